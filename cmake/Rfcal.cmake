@@ -1,0 +1,73 @@
+# Shared build settings and helper functions for the areas.
+
+add_library(rfcal_options INTERFACE)
+target_compile_options(rfcal_options INTERFACE -Wall -Wextra)
+if(RFCAL_WERROR)
+  target_compile_options(rfcal_options INTERFACE -Werror)
+endif()
+if(RFCAL_SANITIZE)
+  target_compile_options(rfcal_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(rfcal_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(rfcal_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+
+# rfcal_library(<name> [DIRS dir...] [DEPS target...])
+# A static library from every .cpp below the given folders (default: the
+# current source folder).
+function(rfcal_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(srcs)
+  foreach(d IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.c)
+    list(APPEND srcs ${s})
+  endforeach()
+  foreach(x IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${x}")
+  endforeach()
+  if(NOT srcs)
+    return()  # nothing built yet in this area
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC rfcal_options ${ARG_DEPS} Threads::Threads)
+endfunction()
+
+# rfcal_test(<name> [DIRS dir...] [DEPS target...])
+# One GoogleTest executable from every .cpp below the given folders, with its
+# test cases registered with CTest.
+function(rfcal_test name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(srcs)
+  foreach(d IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT TARGET ${dep})
+      message(STATUS "${name}: skipped until ${dep} exists")
+      return()
+    endif()
+  endforeach()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE rfcal_options ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    RFCAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    RFCAL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "RFCAL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# rfcal_benchmark(<name> <sources...> DEPS target...)
+function(rfcal_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE rfcal_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
