@@ -1,0 +1,41 @@
+#include "core/ParamKey.h"
+
+#include <cstring>
+
+namespace {
+int32_t ReadInt(const void* value) {
+    int32_t v;
+    std::memcpy(&v, value, sizeof v);
+    return v;
+}
+}  // namespace
+
+void FormatCommandDestination(const void* value, std::string& out) {
+    switch (ReadInt(value)) {
+        case 0: out = "System"; break;
+        case 1: out = "GPIB"; break;
+        case 2: out = "Serial"; break;
+        case 3: out = "TCPIP"; break;
+        case 4: out = "VISA"; break;
+        case 5: out = "AT"; break;
+        default: break;
+    }
+}
+
+void FormatIoOperation(const void* value, std::string& out) {
+    switch (ReadInt(value)) {
+        case 0: out = "Read"; break;
+        case 1: out = "Write"; break;
+        case 2: out = "Write & Read"; break;
+        default: break;
+    }
+}
+
+void FormatEventCollectionMode(const void* value, std::string& out) {
+    switch (ReadInt(value)) {
+        case 0: out = "Blocking"; break;
+        case 1: out = "Enable Events"; break;
+        case 2: out = "Collect Events Result"; break;
+        default: out = "Unknown"; break;
+    }
+}
