@@ -1,0 +1,327 @@
+#include "repository/CGlobalRepositoryV1_0.h"
+
+#include "core/CApplicationException.h"
+#include "platform/PathMap.h"
+#include "repository/ExceptionNames.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool IsIgnoredGroup(int32_t group)
+{
+    return group == 0 || group == 4 || group == 5 || group == 9 || group == 10;
+}
+
+bool PathExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(platform::MapPath(path), ec);
+}
+
+// SEAM: the message streams are not in the tree yet; until they are, the
+// repository's own messages go to stderr.
+void WriteRepositoryDebug(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void WriteRepositoryError(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+} // namespace
+
+CGlobalRepositoryV1_0::CGlobalRepositoryV1_0() = default;
+CGlobalRepositoryV1_0::~CGlobalRepositoryV1_0() = default;
+
+// --- configuration groups --------------------------------------------------
+
+template <class T>
+void CGlobalRepositoryV1_0::StoreGroupItem(int32_t group, const std::string& key, const T* value)
+{
+    if (IsIgnoredGroup(group) || value == nullptr)
+        return;
+    const std::string k = Normalise(key);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    values_.Set(k, *value);
+    // A configuration item has no lifetime, also when the key had one.
+    lifetimes_.erase(k);
+    groupIndex_.emplace(group, k);
+}
+
+void CGlobalRepositoryV1_0::SetGroupItem(int32_t group, const std::string& key, const EquipCommTL_Type* value)
+{
+    StoreGroupItem(group, key, value);
+}
+void CGlobalRepositoryV1_0::SetGroupItem(int32_t group, const std::string& key, const std::string* value)
+{
+    StoreGroupItem(group, key, value);
+}
+void CGlobalRepositoryV1_0::SetGroupItem(int32_t group, const std::string& key, const int* value)
+{
+    StoreGroupItem(group, key, value);
+}
+void CGlobalRepositoryV1_0::SetGroupItem(int32_t group, const std::string& key, const bool* value)
+{
+    StoreGroupItem(group, key, value);
+}
+void CGlobalRepositoryV1_0::SetGroupItem(int32_t group, const std::string& key, const long* value)
+{
+    StoreGroupItem(group, key, value);
+}
+void CGlobalRepositoryV1_0::SetGroupItem(int32_t group, const std::string& key, const double* value)
+{
+    StoreGroupItem(group, key, value);
+}
+
+void CGlobalRepositoryV1_0::ClearGroup(int32_t group)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (group == 5) {
+        ClearGroup(6);
+        ClearGroup(7);
+        ClearGroup(8);
+        return;
+    }
+    const auto range = groupIndex_.equal_range(group);
+    if (range.first == range.second)
+        return;
+    for (auto it = range.first; it != range.second; ++it)
+        values_.Erase(it->second);
+    groupIndex_.erase(range.first, range.second);
+    if (group == 6)
+        ClearEquipmentList();
+}
+
+std::vector<std::string> CGlobalRepositoryV1_0::GroupKeys(int32_t group)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::vector<std::string> keys;
+    const auto range = groupIndex_.equal_range(group);
+    for (auto it = range.first; it != range.second; ++it)
+        keys.push_back(it->second);
+    return keys;
+}
+
+// --- configuration files ---------------------------------------------------
+
+int CGlobalRepositoryV1_0::MultiDutIndex()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!HasKey("Multi_DUT_Index"))
+        return 0;
+    const long index = GetInt("Multi_DUT_Index");
+    return index > 0 ? static_cast<int>(index) : 0;
+}
+
+std::string CGlobalRepositoryV1_0::FindConfigFile(const std::string& folderKey, const std::string& fileKey)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const int dutIndex = MultiDutIndex();
+    const std::string dutPart = dutIndex > 0 ? "\\DUT_" + std::to_string(dutIndex) + "\\" : "\\";
+    const bool hasFolder = HasKey(folderKey);
+    const bool hasFile = HasKey(fileKey);
+    if (hasFolder && hasFile)
+        return ResolvePath(folderKey) + "\\" + GetString(fileKey);
+    if (!hasFile)
+        return {};
+    for (int i = 1; HasKey(folderKey + std::to_string(i)); ++i) {
+        const std::string candidate = ResolvePath(folderKey + std::to_string(i)) + dutPart + GetString(fileKey);
+        if (PathExists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+std::string CGlobalRepositoryV1_0::GetConfigDatabaseFilePath(const std::string& fileKey)
+{
+    return FindConfigFile("ConfigDatabasePath", fileKey);
+}
+
+std::string CGlobalRepositoryV1_0::GetDutPath(const std::string& pathKey)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!HasKey(pathKey))
+        return {};
+    std::string path = ResolvePath(pathKey);
+    const int dutIndex = MultiDutIndex();
+    const auto cut = path.find_last_of("\\/");
+    if (dutIndex > 0 && cut != std::string::npos)
+        path.insert(cut, std::string(1, path[cut]) + "DUT_" + std::to_string(dutIndex));
+    return path;
+}
+
+std::string CGlobalRepositoryV1_0::GetConfigurationFilePath(int kind)
+{
+    static const char* const entries[][2] = {
+        {"CalibrationManagerDBFile", "CalibrationManagerDBPath"},
+        {"EquipConfigFile", "EquipConfigPath"},
+        {"StationConfigFile", "StationConfigPath"},
+    };
+    if (kind < 0 || kind > 2)
+        return {};
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::string path = GetConfigDatabaseFilePath(entries[kind][0]);
+    if (path.empty())
+        path = GetDutPath(entries[kind][1]);
+    return path;
+}
+
+// --- messages --------------------------------------------------------------
+
+bool CGlobalRepositoryV1_0::IsLoading()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return loading_;
+}
+
+void CGlobalRepositoryV1_0::ReportDebug(const std::string& text)
+{
+    std::unique_lock<std::recursive_mutex> lock(mutex_);
+    if (loading_) {
+        pendingDebug_.push_back(text);
+        return;
+    }
+    lock.unlock();
+    WriteRepositoryDebug(text);
+}
+
+void CGlobalRepositoryV1_0::ReportError(const std::string& text)
+{
+    std::unique_lock<std::recursive_mutex> lock(mutex_);
+    if (loading_) {
+        pendingErrors_.push_back(text);
+        return;
+    }
+    lock.unlock();
+    WriteRepositoryError(text);
+}
+
+void CGlobalRepositoryV1_0::ReportConfigError(const std::string& name, const std::string& message)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (loading_) {
+            deferredConfigErrors_.push_back({name, message});
+            return;
+        }
+    }
+    throw CApplicationException(name, message, "", -1, "");
+}
+
+void CGlobalRepositoryV1_0::FlushPendingMessages()
+{
+    std::vector<std::string> debug, errors;
+    std::vector<DeferredConfigError> deferred;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (loading_)
+            return;
+        debug.swap(pendingDebug_);
+        errors.swap(pendingErrors_);
+        deferred.swap(deferredConfigErrors_);
+    }
+    // Written outside the lock: the message streams read their settings from
+    // this repository.
+    for (const auto& text : debug)
+        WriteRepositoryDebug(text);
+    for (const auto& text : errors)
+        WriteRepositoryError(text);
+    if (deferred.empty())
+        return;
+    std::string description;
+    for (const auto& e : deferred) {
+        WriteRepositoryError(e.name + ":  " + e.message);
+        description += e.message + "\n";
+    }
+    throw CApplicationException(ExceptionNames::GENERAL_EXCEPTION, description, "", -1, "");
+}
+
+// --- loading ---------------------------------------------------------------
+
+void CGlobalRepositoryV1_0::LoadDefaultConfiguration(const std::string& /*unused*/)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        loading_ = true;
+    }
+    try {
+        // SEAM: the built-in documents, the server environment variables and
+        // the configuration readers are wired in when they are in the tree.
+        LoadLocalStationConfiguration();
+    } catch (...) {
+        // Never stay in loading mode with the messages queued for ever.
+        {
+            std::lock_guard<std::recursive_mutex> lock(mutex_);
+            loading_ = false;
+        }
+        throw;
+    }
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    loading_ = false;
+}
+
+void CGlobalRepositoryV1_0::LoadLocalStationConfiguration()
+{
+    // SEAM: station and equipment configuration files are read once their
+    // readers are in the tree.
+}
+
+void CGlobalRepositoryV1_0::AddEquipmentConfigItem(const EquipmentConfigTypes::CommonEquipment& /*item*/)
+{
+    ReportError("AddEquipmentConfigItem: equipment configuration not available");
+}
+
+void CGlobalRepositoryV1_0::AddStationConfigItem(const GenericConfigItem& /*item*/)
+{
+    ReportError("AddStationConfigItem: configuration reader not available");
+}
+
+// --- the process-wide repository -------------------------------------------
+
+namespace {
+
+std::recursive_mutex& FirstUseMutex()
+{
+    static std::recursive_mutex m;
+    return m;
+}
+
+CGlobalRepositoryV1_0* g_repository = nullptr;          // guarded by FirstUseMutex
+std::atomic<CGlobalRepositoryV1_0*> g_loadedRepository{nullptr};
+
+} // namespace
+
+IGlobalRepository* GetGlobalRepository()
+{
+    if (auto* loaded = g_loadedRepository.load(std::memory_order_acquire))
+        return loaded;
+    // Other threads wait here until the first load is over; calls made by
+    // the loading thread itself (e.g. from the message streams) get the
+    // object at once.
+    std::lock_guard<std::recursive_mutex> lock(FirstUseMutex());
+    if (g_repository)
+        return g_repository;
+    // Never destroyed: components may still use the repository from their
+    // own static destructors. Its shared-memory objects are removed at exit
+    // by the shared-memory store.
+    g_repository = new CGlobalRepositoryV1_0;
+    try {
+        g_repository->LoadDefaultConfiguration("");
+    } catch (...) {
+        g_loadedRepository.store(g_repository, std::memory_order_release);
+        try {
+            g_repository->FlushPendingMessages();
+        } catch (...) {
+        }
+        throw;
+    }
+    g_loadedRepository.store(g_repository, std::memory_order_release);
+    g_repository->FlushPendingMessages();
+    return g_repository;
+}
