@@ -16,9 +16,11 @@
 //    U+00FF become '?'. "%hs" / "%hc" are narrow, as on Windows.
 //  - "%n" writes nothing and stores nothing (Windows refuses it too).
 // Everything else is the standard printf output (each conversion is rendered
-// by vsnprintf). Not reproduced: the Windows texts for infinities and NaNs
-// ("1.#INF"; here "inf"/"nan") and legacy msvcrt's zero digits beyond the
-// 17th significant digit. Positional arguments ("%1$d") are not supported.
+// by snprintf). Not reproduced: the Windows texts for infinities and NaNs
+// ("1.#INF"; here "inf"/"nan"), legacy msvcrt's zero digits beyond the 17th
+// significant digit, and its rounding of exact decimal ties ("%.1f" of 0.25:
+// "0.3" there, "0.2" here, as glibc rounds to even). Positional arguments
+// ("%1$d") are not supported.
 //
 // WinFormat / WinSnprintf are type-safe variadic templates: each argument's
 // real C++ type is kept, so "%I64d" works without compiler format warnings
