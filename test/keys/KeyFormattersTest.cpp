@@ -1,0 +1,68 @@
+#include "keys/KeyFormatters.h"
+
+#include "core/ParamKey.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::string Show(KeyFormatter f, int32_t v, std::string before = "") {
+    f(&v, before);
+    return before;
+}
+
+struct FormatCase {
+    KeyFormatter f;
+    int32_t value;
+    const char* text;
+};
+
+TEST(KeyFormatters, EnumerationTexts) {
+    const FormatCase cases[] = {
+        {FormatPathType, 0, "PRx"},          {FormatPathType, 2, "Tx"},
+        {FormatPathType, 3, "UNK"},          {FormatTransceiverType, 1, "Tx"},
+        {FormatTransceiverType, -1, "UNK"},  {FormatCalibrationAction, 2, "OFFSET_CAL"},
+        {AntennaTypeToName, 1, "DIPOLE"},    {AntennaTypeToName, 255, "INVALID"},
+        {AntennaTypeToName, 2, "UNKNOWN"},   {PolarizationToName, 0, "HORIZONTAL"},
+        {PlatformTypeToName, 1, "CPE"},      {PlatformTypeToName, 7, "UNKNOWN"},
+        {AntennaModuleTypeToName, 38, "38"}, {AntennaModuleTypeToName, 39, "UNKNOWN"},
+        {FormatPathQueryTechnology, 10, "LTE"},
+        {FormatPathQueryTechnology, 18, "UNKNOWN"},
+        {FormatUnifiedPathTechnology, 18, "NR5G_SUB6"},
+        {FormatUnifiedPathTechnology, 3, "UNKNOWN"},
+        {FormatBandSelection, 1, "ONE BAND"},
+        {FormatBandSelection, 2, ""},
+        {FormatPathErrorDescription, 7, "Max Packet Exceeded"},
+        {FormatPathErrorDescription, 8, "Unknown Error"},
+        {FormatCallbackTestType, 4, "Generic Diag Command"},
+        {FormatCallbackTestType, -1, "AllTests"},
+        {FormatCallbackTestType, 9, "Unknown"},
+        {FormatRemoveCallbackEvent, -1, "AllEvents"},
+        {FormatRemoveCallbackEvent, 7, "BeforeResetMobile"},
+        {FormatRemoveCallbackEvent, 9, "UnknownEvent"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Show(c.f, c.value, "previous"), c.text) << c.value;
+}
+
+TEST(KeyFormatters, UnknownCalibrationActionLeavesTheTextAlone) {
+    EXPECT_EQ(Show(FormatCalibrationAction, 3, "as before"), "as before");
+}
+
+TEST(KeyFormatters, SignalPathCapabilityAppendsOneTextPerBit) {
+    EXPECT_EQ(Show(FormatSignalPathCapability, 0), "");
+    EXPECT_EQ(Show(FormatSignalPathCapability, 3), " Default  Alt Path ");
+    EXPECT_EQ(Show(FormatSignalPathCapability, 1 << 4), " Sawless/Enhanced-TDD ");
+    EXPECT_EQ(Show(FormatSignalPathCapability, 1 << 5), " UNK ");
+    EXPECT_EQ(Show(FormatSignalPathCapability, static_cast<int32_t>(0xFFFF0000u)), "");
+    EXPECT_EQ(Show(FormatSignalPathCapability, 4, "x"), "x MIMO ");
+}
+
+TEST(KeyFormatters, PathErrorDescriptionOfAMissingTable) {
+    EXPECT_EQ(Show(FormatPathErrorDescription, 4), "No RF Path Table Found.");
+    EXPECT_EQ(Show(FormatUnifiedPathErrorDescription, 4), "No RF Path Table Found. RFC Init failure");
+}
+
+}  // namespace
