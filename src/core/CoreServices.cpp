@@ -1,13 +1,31 @@
-// SEAM: the global repository and the UI manager are not in the tree yet.
-// Until they are, no repository flag is set and error lines go to stderr.
 #include "core/CoreServices.h"
 
 #include <iostream>
 
+#include "repository/CGlobalRepositoryV1_0.h"
+#include "repository/IGlobalRepository.h"
+
 namespace core_services {
 
-bool RepositoryFlag(const std::string&) { return false; }
+bool RepositoryFlag(const std::string& key) {
+    IGlobalRepository* repository = GetGlobalRepository();
+    return repository->HasKey(key) && repository->GetBool(key);
+}
 
+std::string ConfigDatabaseFilePath(const std::string& entry) {
+    auto* repository = dynamic_cast<CGlobalRepositoryV1_0*>(GetGlobalRepository());
+    return repository ? repository->GetConfigDatabaseFilePath(entry) : std::string();
+}
+
+// SEAM: the UI manager's error stream is not in the tree yet; until it is,
+// error lines go to stderr.
 void WriteErrorLine(const std::string& text) { std::cerr << text << "\n"; }
+
+// SEAM: the data-logger adapter's style-sheet transform is not in the tree
+// yet; until it is, a transformed log is reported and left empty.
+std::string TransformLog(const std::string&, const std::string& styleSheetPath) {
+    WriteErrorLine("Result-log transform not available: " + styleSheetPath);
+    return std::string();
+}
 
 }  // namespace core_services

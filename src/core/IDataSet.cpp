@@ -187,6 +187,11 @@ std::string IDataSet::GetResultUpperLimitText(const ParamKey& key) const {
 
 bool IDataSet::GetResultStatus(const ParamKey& key) const { return FindResult(key, __LINE__).result.status; }
 int32_t IDataSet::GetResultCode(const ParamKey& key) const { return FindResult(key, __LINE__).result.code; }
+void IDataSet::SetResultCode(const ParamKey& key, int32_t code) {
+    ResultEntry* e = FindResultEntry(key.key);
+    if (!e) Throw("GENERAL_RESULT_NOT_FOUND", key.key, __LINE__);
+    e->result.code = code;
+}
 
 void IDataSet::RemoveResult(const ParamKey& key) {
     if (!results_.erase(key.key)) return;
@@ -239,7 +244,7 @@ std::vector<ParamKey> IDataSet::GetParameterKeys() const {
     return keys;
 }
 
-std::vector<ParamKey> IDataSet::ResultKeysByText() const {
+std::vector<ParamKey> IDataSet::GetResultKeysByText() const {
     std::vector<ParamKey> keys;
     for (const auto& [text, e] : results_) keys.push_back(e.key);
     return keys;
@@ -311,14 +316,14 @@ bool IDataSet::EvaluateResult(const ParamKey& key) {
 }
 
 bool IDataSet::EvaluateAllResults() {
-    for (const ParamKey& k : ResultKeysByText())
+    for (const ParamKey& k : GetResultKeysByText())
         if (!EvaluateResult(k)) return false;
     return true;
 }
 
 void IDataSet::GetResultKeys(std::vector<ParamKey>& keys) {
     keys.clear();
-    for (const ParamKey& k : ResultKeysByText())
+    for (const ParamKey& k : GetResultKeysByText())
         if (!EvaluateResult(k)) keys.push_back(k);
 }
 

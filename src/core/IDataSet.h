@@ -119,6 +119,7 @@ public:
     // evaluation stored; both throw "GENERAL_RESULT_NOT_FOUND" when missing.
     bool GetResultStatus(const ParamKey& key) const;
     int32_t GetResultCode(const ParamKey& key) const;
+    void SetResultCode(const ParamKey& key, int32_t code);
 
     void RemoveResult(const ParamKey& key);
     void SetParameterKeyAttribute(const ParamKey& key, int32_t lp);
@@ -143,6 +144,8 @@ public:
     std::vector<ParamKey> GetParameterKeys() const;
     // The stored result keys in the order of first store.
     std::vector<ParamKey> GetResultKeysInOrder() const;
+    // The stored result keys in key-text order.
+    std::vector<ParamKey> GetResultKeysByText() const;
 
     template <class T>
     void SetParameter(const ParamKey& key, const T& value);
@@ -184,7 +187,6 @@ protected:
         std::string text;
     };
 
-    std::vector<ParamKey> ResultKeysByText() const;
     const ParamEntry& FindParameter(const ParamKey& key, int line) const;
     const ResultEntry& FindResult(const ParamKey& key, int line) const;
     ResultEntry* FindResultEntry(const std::string& key);
