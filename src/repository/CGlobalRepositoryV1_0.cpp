@@ -1,12 +1,15 @@
 #include "repository/CGlobalRepositoryV1_0.h"
 
 #include "core/CApplicationException.h"
+#include "core/VOVIRE_CTest.h"
 #include "platform/PathMap.h"
+#include "repository/config/DefaultConfigurationDocuments.h"
 #include "repository/ExceptionNames.h"
 
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace {
@@ -36,7 +39,7 @@ void WriteRepositoryError(const std::string& text)
 
 } // namespace
 
-CGlobalRepositoryV1_0::CGlobalRepositoryV1_0() = default;
+CGlobalRepositoryV1_0::CGlobalRepositoryV1_0() : equipmentConfiguration_(this), genericConfiguration_(this) {}
 CGlobalRepositoryV1_0::~CGlobalRepositoryV1_0() = default;
 
 // --- configuration groups --------------------------------------------------
@@ -77,6 +80,38 @@ void CGlobalRepositoryV1_0::SetGroupItem(int32_t group, const std::string& key, 
 void CGlobalRepositoryV1_0::SetGroupItem(int32_t group, const std::string& key, const double* value)
 {
     StoreGroupItem(group, key, value);
+}
+
+void CGlobalRepositoryV1_0::SetGroupString(int32_t group, const std::string& key, const std::string& value)
+{
+    StoreGroupItem(group, key, &value);
+}
+void CGlobalRepositoryV1_0::SetGroupDouble(int32_t group, const std::string& key, double value)
+{
+    StoreGroupItem(group, key, &value);
+}
+void CGlobalRepositoryV1_0::SetGroupInt(int32_t group, const std::string& key, int32_t value)
+{
+    const int v = value;
+    StoreGroupItem(group, key, &v);
+}
+void CGlobalRepositoryV1_0::SetGroupLong(int32_t group, const std::string& key, int32_t value)
+{
+    const long v = value;
+    StoreGroupItem(group, key, &v);
+}
+void CGlobalRepositoryV1_0::SetGroupBool(int32_t group, const std::string& key, bool value)
+{
+    StoreGroupItem(group, key, &value);
+}
+void CGlobalRepositoryV1_0::SetGroupLinkType(int32_t group, const std::string& key, EquipCommTL_Type value)
+{
+    StoreGroupItem(group, key, &value);
+}
+
+void CGlobalRepositoryV1_0::AppendEquipment(const EquipmentConfigItem& item)
+{
+    AppendToEquipmentList(item);
 }
 
 void CGlobalRepositoryV1_0::ClearGroup(int32_t group)
@@ -180,6 +215,18 @@ bool CGlobalRepositoryV1_0::IsLoading()
     return loading_;
 }
 
+std::vector<std::string> CGlobalRepositoryV1_0::PendingDebugMessages()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return pendingDebug_;
+}
+
+std::vector<std::string> CGlobalRepositoryV1_0::PendingErrorMessages()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return pendingErrors_;
+}
+
 void CGlobalRepositoryV1_0::ReportDebug(const std::string& text)
 {
     std::unique_lock<std::recursive_mutex> lock(mutex_);
@@ -251,35 +298,107 @@ void CGlobalRepositoryV1_0::LoadDefaultConfiguration(const std::string& /*unused
         loading_ = true;
     }
     try {
-        // SEAM: the built-in documents, the server environment variables and
-        // the configuration readers are wired in when they are in the tree.
+        // The XML document layer is part of the server, so there is no
+        // parser installation to check here.
+        ReportDebug("Loading default software configuration...");
+        if (!LoadMultiDutIndexAndSoftwareDefaults()) {
+            ReportDebug("   -> FAILED: Default software configuration loading.");
+            ReportError("   -> FAILED: Default software configuration loading.");
+        }
+        ReportDebug("Loading default station configuration...");
+        if (!genericConfiguration_.AddConfigurationFromXmlString(2, DEFAULT_STATION_CONFIGURATION)) {
+            ReportDebug("   -> FAILED: Default station configuration loading.");
+            ReportError("   -> FAILED: Default station configuration loading.");
+        }
+        for (int n = 1; n <= 16; ++n) {
+            const std::string name = "ConfigDatabasePath" + std::to_string(n);
+            const char* value = VOVIRE_CTest::GetSuiteEnvironmentVar(name);
+            if (value && *value)
+                SetString(name, value, 3);
+        }
         LoadLocalStationConfiguration();
     } catch (...) {
-        // Never stay in loading mode with the messages queued for ever.
-        {
-            std::lock_guard<std::recursive_mutex> lock(mutex_);
-            loading_ = false;
-        }
+        // Never stay in loading mode with the messages queued for ever; the
+        // caller flushes them and passes the failure on.
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        loading_ = false;
         throw;
     }
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     loading_ = false;
 }
 
+bool CGlobalRepositoryV1_0::LoadMultiDutIndexAndSoftwareDefaults()
+{
+    int32_t index = 0;
+    const char* text = VOVIRE_CTest::GetSuiteEnvironmentVar("DUT_INDEX");
+    if (text && *text) {
+        std::istringstream in(text);
+        in >> index;  // text that is not a number reads as 0
+        if (index < 0) {
+            std::lock_guard<std::recursive_mutex> lock(mutex_);
+            pendingErrors_.push_back("Invalid Multi-DUT Index requested. Multi-DUT Index will be set to 0.");
+            index = 0;
+        }
+    }
+    SetSharedInt("Multi_DUT_Index", index);
+    if (index != 0)
+        ReportDebug("Multi-DUT Index set to " + std::to_string(index));
+    return genericConfiguration_.AddConfigurationFromXmlString(3, DEFAULT_GENERAL_CONFIGURATION);
+}
+
 void CGlobalRepositoryV1_0::LoadLocalStationConfiguration()
 {
-    // SEAM: station and equipment configuration files are read once their
-    // readers are in the tree.
+    ReportDebug("Loading local station configuration...");
+    if (!LoadStationConfigurationFile())
+        ReportDebug("   -> FAILED/WARNING: Station configuration loading from statonconfig.xml.  Please call Test "
+                    "Server API to set up station configuration items");
+    ReportDebug("Loading equipment configuration...");
+    if (!LoadEquipmentConfigurationFile())
+        ReportDebug("   -> -> FAILED/WARNING: Equipment configuration loading from equipconfig.xml.  Please call "
+                    "Test Server API to set up test equipment items.");
 }
 
-void CGlobalRepositoryV1_0::AddEquipmentConfigItem(const EquipmentConfigTypes::CommonEquipment& /*item*/)
+bool CGlobalRepositoryV1_0::LoadStationConfigurationFile()
 {
-    ReportError("AddEquipmentConfigItem: equipment configuration not available");
+    const std::string path = GetConfigurationFilePath(2);
+    if (path.empty())
+        return false;
+    bool ok = genericConfiguration_.AddConfigurationFromXmlFile(7, path);
+    if (!ok) {
+        ReportDebug("Failed to load Station Config File: " + path);
+        return false;
+    }
+    ReportDebug("Using StationConfigPath: " + path);
+    // The file may have named another station file (or other folders).
+    const std::string newPath = GetConfigurationFilePath(2);
+    if (!newPath.empty() && newPath != path) {
+        ok = genericConfiguration_.AddConfigurationFromXmlFile(7, newPath);
+        ReportDebug(ok ? "Using StationConfigPath File: " + newPath : "Failed to load Station Config File: " + newPath);
+    }
+    return ok;
 }
 
-void CGlobalRepositoryV1_0::AddStationConfigItem(const GenericConfigItem& /*item*/)
+bool CGlobalRepositoryV1_0::LoadEquipmentConfigurationFile()
 {
-    ReportError("AddStationConfigItem: configuration reader not available");
+    const std::string path = GetConfigurationFilePath(1);
+    if (path.empty())
+        return false;
+    const bool ok = equipmentConfiguration_.AddConfigurationFromXmlFile(path);
+    ReportDebug(ok ? "Using EquipConfigPath File: " + path : "Failed to load Equip Config File: " + path);
+    return ok;
+}
+
+void CGlobalRepositoryV1_0::AddEquipmentConfigItem(const EquipmentConfigTypes::CommonEquipment& item)
+{
+    EquipmentConfigItem entry;
+    item.ApplyTo(entry);
+    equipmentConfiguration_.AddEquipment(entry);
+}
+
+void CGlobalRepositoryV1_0::AddStationConfigItem(const GenericConfigItem& item)
+{
+    genericConfiguration_.AddConfigurationItem(7, item);
 }
 
 // --- the process-wide repository -------------------------------------------

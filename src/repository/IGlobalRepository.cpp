@@ -216,7 +216,7 @@ void IGlobalRepository::GetEquipmentList(std::vector<EquipmentConfigItem>& list)
     list = equipment_;
 }
 
-void IGlobalRepository::AppendEquipment(const EquipmentConfigItem& item)
+void IGlobalRepository::AppendToEquipmentList(const EquipmentConfigItem& item)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     equipment_.push_back(item);

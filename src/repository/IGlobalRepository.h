@@ -112,7 +112,7 @@ protected:
     static std::string Normalise(const std::string& key);
 
     // Appends to the equipment list / empties it (equipment configuration).
-    void AppendEquipment(const EquipmentConfigItem& item);
+    void AppendToEquipmentList(const EquipmentConfigItem& item);
     void ClearEquipmentList();
 
     HeterogenousMap values_;

@@ -430,6 +430,9 @@ TEST(GlobalRepositoryThreads, ConcurrentUseKeepsEveryValue)
 
 TEST(GlobalRepositoryThreads, FirstUseFromSeveralThreadsBuildsOneRepository)
 {
+    // No station files of the user's installation.
+    TempFolder root;
+    ::setenv("RFCAL_ROOT", root.path().c_str(), 1);
     std::vector<IGlobalRepository*> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i)
