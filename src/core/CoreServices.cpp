@@ -1,6 +1,7 @@
 #include "core/CoreServices.h"
 
-#include <iostream>
+#include "core/CApplicationException.h"
+#include "logging/streams/CUIManagerV1_0.h"
 
 #include "repository/CGlobalRepositoryV1_0.h"
 #include "repository/IGlobalRepository.h"
@@ -17,9 +18,7 @@ std::string ConfigDatabaseFilePath(const std::string& entry) {
     return repository ? repository->GetConfigDatabaseFilePath(entry) : std::string();
 }
 
-// SEAM: the UI manager's error stream is not in the tree yet; until it is,
-// error lines go to stderr.
-void WriteErrorLine(const std::string& text) { std::cerr << text << "\n"; }
+void WriteErrorLine(const std::string& text) { GetUIManager()->WriteError(text, true); }
 
 // SEAM: the data-logger adapter's style-sheet transform is not in the tree
 // yet; until it is, a transformed log is reported and left empty.
