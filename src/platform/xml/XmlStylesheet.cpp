@@ -42,6 +42,23 @@ std::string TakeMessages()
     return m;
 }
 
+// Routes libxml2's own messages (XPath compile errors inside stylesheets) of
+// this thread to the collected messages while a stylesheet is compiled or run.
+class CaptureLibxmlMessages {
+public:
+    CaptureLibxmlMessages() : m_func(xmlGenericError), m_context(xmlGenericErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, CollectMessage);
+    }
+    ~CaptureLibxmlMessages() { xmlSetGenericErrorFunc(m_context, m_func); }
+    CaptureLibxmlMessages(const CaptureLibxmlMessages&) = delete;
+    CaptureLibxmlMessages& operator=(const CaptureLibxmlMessages&) = delete;
+
+private:
+    xmlGenericErrorFunc m_func;
+    void* m_context;
+};
+
 xsltDocLoaderFunc g_defaultLoader = nullptr;
 xsltSecurityPrefsPtr g_prefs = nullptr;
 
@@ -86,6 +103,7 @@ Stylesheet Stylesheet::Parse(std::string_view text, const std::string& baseUrl)
 {
     InitLibraries();
     xmlDocPtr doc = ParseRaw(text, baseUrl, XML_PARSE_NOCDATA);
+    CaptureLibxmlMessages capture;
     TakeMessages();
     xsltStylesheetPtr style = xsltParseStylesheetDoc(doc);
     if (!style || style->errors > 0) {
@@ -118,6 +136,7 @@ xmlDocPtr Apply(xsltStylesheetPtr style, const Document& input, const std::map<s
     }
     list.push_back(nullptr);
 
+    CaptureLibxmlMessages capture;
     TakeMessages();
     xmlDocPtr raw = DocAccess::Raw(source);
     xsltTransformContextPtr ctxt = xsltNewTransformContext(style, raw);
@@ -157,6 +176,12 @@ std::string Stylesheet::TransformToString(const Document& input, const std::map<
         xmlFree(bytes);
     }
     return out;
+}
+
+std::string Stylesheet::OutputEncoding() const
+{
+    const xmlChar* enc = m_state->style->encoding;
+    return enc ? std::string(reinterpret_cast<const char*>(enc)) : std::string();
 }
 
 Document Stylesheet::TransformToDocument(const Document& input, const std::map<std::string, std::string>& params) const

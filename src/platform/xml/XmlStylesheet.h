@@ -26,6 +26,9 @@ public:
     // (quote literal strings). Raises XmlError when the transformation fails.
     std::string TransformToString(const Document& input,
                                   const std::map<std::string, std::string>& params = {}) const;
+    // The encoding named by the stylesheet's xsl:output; empty when none.
+    std::string OutputEncoding() const;
+
     // The result tree as a document.
     Document TransformToDocument(const Document& input,
                                  const std::map<std::string, std::string>& params = {}) const;

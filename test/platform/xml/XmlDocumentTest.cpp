@@ -1,7 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlStylesheet.h"
 
-#include "TestProcess.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,14 @@ using namespace platform::xml;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs an independent reader (xmllint, xsltproc) with its output captured.
+platform::ProcessResult RunChild(const std::vector<std::string>& argv)
+{
+    platform::ProcessOptions options;
+    options.captureOutput = true;
+    return platform::RunProcess(argv, 60000, options);
+}
 
 class TempDir {
 public:
@@ -249,8 +257,8 @@ TEST(XmlDocument, SavesAndLoadsFilesCheckedByXmllint)
     root.AppendTextChild("Name", "x");
     std::string path = dir.File("out.xml");
     doc.Save(path, {"UTF-8", true, true});
-    auto lint = xmltest::RunChild({"xmllint", "--noout", path});
-    EXPECT_EQ(lint.exitCode, 0) << lint.out;
+    auto lint = RunChild({"xmllint", "--noout", path});
+    EXPECT_EQ(lint.exitCode, 0) << lint.output;
 
     Document back = Document::Load(path);
     auto pis = back.ProcessingInstructions();
@@ -305,8 +313,8 @@ TEST(XmlStylesheet, MatchesXsltproc)
     for (const char* sheet : {"s.xsl", "h.xsl"}) {
         Stylesheet s = Stylesheet::Load(dir.File(sheet));
         std::string ours = s.TransformToString(Document::Load(dir.File("in.xml")));
-        auto run = xmltest::RunChild({"xsltproc", "-o", dir.File("out.txt"), dir.File(sheet), dir.File("in.xml")});
-        ASSERT_EQ(run.exitCode, 0) << run.out;
+        auto run = RunChild({"xsltproc", "-o", dir.File("out.txt"), dir.File(sheet), dir.File("in.xml")});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(ours, ReadFile(dir.File("out.txt"))) << sheet;
     }
     Stylesheet s = Stylesheet::Parse(kCsvSheet);
