@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "repository/ExceptionNames.h"
+
 namespace {
 
 struct KindSets {
@@ -17,33 +19,16 @@ void Fill(std::set<std::string>& set, const char* const* names) {
     for (; *names; ++names) set.insert(*names);
 }
 
-// The four kind lists, null-terminated.
-const char* const kCallNames[] = {
-    "CDMA2000_CANNOT_START_CALL", "CDMA2000_CALL_NOT_UP", "WCDMA_CALL_DROPPED",
-    "WCDMA_CALL_NOT_UP", "WCDMA_ORIGINATE_CALL_FAILURE", "WCDMA_REGISTRATION_FAILURE",
-    "GSM_CALL_NOT_UP", "GSM_ORIGINATE_CALL_FAILURE", "AGPS_LOST_TRACK",
-    "LTE_CALL_FAILURE", "LTE_REGISTRATION_FAILURE", "NR5G_CALL_FAILURE", nullptr};
-const char* const kMeasurementNames[] = {"CDMA2000_MeasurementTimeout", nullptr};
-const char* const kTestEnvironmentNames[] = {
-    "GPS_CANNOT_SET_COUNTER_INPUT_COUPLING", "GPS_CANNOT_SET_COUNTER_INPUT_IMPEDANCE",
-    "GPS_CANNOT_SET_COUNTER_TRIGGER_LEVEL", "GPS_CANNOT_SET_COUNTER_TRIGGER_SLOPE",
-    "GPS_CANNOT_SET_COUNTER_TIME_ARM", "GPS_CANNOT_MEASURE_COUNTER_FREQUENCY",
-    "GPS_CANNOT_INITIALIZE_COUNTER", "GPS_EMULATOR_FAILED_RUN",
-    "CDMA2000_InitBSENodeNotRun", "CDMA2000_MakeSureCallUpNodeNotRun", nullptr};
-const char* const kPhoneNames[] = {"GENERAL_NV_READ_ERROR", "GPS_FAILED_NV_WRITE",
-                                   "CGPS_DWELL_PKT_REQ_TIMEOUT",
-                                   "CGPS_PHONE_RESET_DETECTED", nullptr};
-
 KindSets* g_kindSets = nullptr;
 std::once_flag g_kindSetsOnce;
 
 const KindSets& Sets() {
     std::call_once(g_kindSetsOnce, [] {
         static KindSets sets;
-        Fill(sets.call, kCallNames);
-        Fill(sets.measurement, kMeasurementNames);
-        Fill(sets.testEnvironment, kTestEnvironmentNames);
-        Fill(sets.phone, kPhoneNames);
+        Fill(sets.call, ExceptionNames::CallExceptionNames);
+        Fill(sets.measurement, ExceptionNames::MeasurementExceptionNames);
+        Fill(sets.testEnvironment, ExceptionNames::TestEnvironmentExceptionNames);
+        Fill(sets.phone, ExceptionNames::PhoneExceptionNames);
         g_kindSets = &sets;
     });
     return *g_kindSets;
