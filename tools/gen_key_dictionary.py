@@ -296,7 +296,10 @@ def paragraph(lines, lead):
 
 def prose_keys(line):
     """Keys of a prose list: quoted texts directly followed by ' (' and a type."""
-    return re.findall(r'"([^"]+)" \((?:text|list of text|int32|bool)', line)
+    keys = []
+    for m in re.finditer(r'"([^"]+)"(?: and "([^"]+)")? \((?:text|list of text|int32|bool)', line):
+        keys.extend(k for k in m.groups() if k)
+    return keys
 
 
 def handle_band_channel(lines, consts):

@@ -69,6 +69,7 @@ ParamKey kPCFilePath = MakeKey("PC_File_Path", "PC_File_Path", "", 0, 10, nullpt
 ParamKey kEFSFilePath = MakeKey("EFS_File_Path", "EFS_File_Path", "", 0, 10, nullptr);
 ParamKey kCreateFoldersList = MakeKey("Create_Folders_List", "Create_Folders_List", "", 0, 10, nullptr);
 ParamKey kFileExtension = MakeKey("File_Extension", "File_Extension", "", 0, 10, nullptr);
+ParamKey kPlatformID = MakeKey("Platform_ID", "Platform_ID", "", 0, 10, nullptr);
 ParamKey kBoardID = MakeKey("Board_ID", "Board_ID", "", 0, 10, nullptr);
 ParamKey kQueryHWIndicesMethod = MakeKey("Query_HW_Indices_Method", "Query_HW_Indices_Method", "", 0, 10, nullptr);
 ParamKey kDeviceDirectoryType = MakeKey("Device_Directory_Type", "Device_Directory_Type", "", 0, 10, nullptr);

@@ -640,6 +640,7 @@ const DictionaryEntry kKeyDictionary[] = {
     {"FileSystemKeys", "FileSystemKeys::EfsWrite::kEFSFilePath", DictionaryEntry::kKey, &FileSystemKeys::EfsWrite::kEFSFilePath, nullptr, nullptr},
     {"FileSystemKeys", "FileSystemKeys::EfsWrite::kCreateFoldersList", DictionaryEntry::kKey, &FileSystemKeys::EfsWrite::kCreateFoldersList, nullptr, nullptr},
     {"FileSystemKeys", "FileSystemKeys::EfsWrite::kFileExtension", DictionaryEntry::kKey, &FileSystemKeys::EfsWrite::kFileExtension, nullptr, nullptr},
+    {"FileSystemKeys", "FileSystemKeys::EfsWrite::kPlatformID", DictionaryEntry::kKey, &FileSystemKeys::EfsWrite::kPlatformID, nullptr, nullptr},
     {"FileSystemKeys", "FileSystemKeys::EfsWrite::kBoardID", DictionaryEntry::kKey, &FileSystemKeys::EfsWrite::kBoardID, nullptr, nullptr},
     {"FileSystemKeys", "FileSystemKeys::EfsWrite::kQueryHWIndicesMethod", DictionaryEntry::kKey, &FileSystemKeys::EfsWrite::kQueryHWIndicesMethod, nullptr, nullptr},
     {"FileSystemKeys", "FileSystemKeys::EfsWrite::kDeviceDirectoryType", DictionaryEntry::kKey, &FileSystemKeys::EfsWrite::kDeviceDirectoryType, nullptr, nullptr},
@@ -812,4 +813,4 @@ const DictionaryEntry kKeyDictionary[] = {
     {"EndOfRunKeys", "EndOfRunKeys::Unused::kMessageWatch", DictionaryEntry::kTestId, nullptr, &EndOfRunKeys::Unused::kMessageWatch, nullptr},
 };
 
-const size_t kKeyDictionarySize = 785;
+const size_t kKeyDictionarySize = 786;
