@@ -2,6 +2,8 @@
 // A configuration owner that records what the readers hand it, in call order.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -80,3 +82,10 @@ private:
     std::string old_;
     bool hadOld_ = false;
 };
+
+inline std::string ReadFileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
