@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -61,8 +65,14 @@ TEST(KeyFormatters, SignalPathCapabilityAppendsOneTextPerBit) {
 }
 
 TEST(KeyFormatters, PathErrorDescriptionOfAMissingTable) {
+    // The explanation goes to the error stream; keep its files in a scratch root.
+    const auto root = std::filesystem::temp_directory_path() / ("rfcal-keys-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    ::setenv("RFCAL_ROOT", root.c_str(), 1);
     EXPECT_EQ(Show(FormatPathErrorDescription, 4), "No RF Path Table Found.");
     EXPECT_EQ(Show(FormatUnifiedPathErrorDescription, 4), "No RF Path Table Found. RFC Init failure");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 }  // namespace
