@@ -21,10 +21,13 @@ void BuildAll()
 
 TEST(BandTables, EmptyUntilBuiltThenHoldEveryRowOnce)
 {
-    // Each test runs in its own process, so nothing has been built yet.
+    // Under ctest each test runs in a process of its own and finds the
+    // tables unbuilt; in a whole-suite run earlier tests may have built them.
     const CBandHelperTables& t = CBandHelper::Tables();
-    EXPECT_FALSE(t.ChannelTablesBuilt);
-    EXPECT_TRUE(t.BandChannelRanges.empty());
+    if (!t.ChannelTablesBuilt) {
+        EXPECT_TRUE(t.BandChannelRanges.empty());
+        EXPECT_TRUE(t.ULChannelDefinitions.empty());
+    }
 
     for (int round = 0; round < 2; ++round) {
         BuildAll();
