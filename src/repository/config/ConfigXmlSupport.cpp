@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/Codepage.h"
 #include "platform/PathMap.h"
 
 namespace ConfigXmlSupport {
@@ -70,7 +71,7 @@ std::string Describe(const ParseFailure& failure) {
 }
 
 std::string AttributeText(const platform::xml::Element& element, const char* name) {
-    return element.Attribute(name);
+    return platform::Utf8ToCp1252(element.Attribute(name));
 }
 
 } // namespace ConfigXmlSupport

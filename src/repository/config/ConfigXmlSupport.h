@@ -27,7 +27,7 @@ bool LoadFile(const std::string& path, platform::xml::Document& doc, ParseFailur
 // "<reason> <line> Text: <source text>"
 std::string Describe(const ParseFailure& failure);
 
-// An attribute value in the system's internal byte form.
+// An attribute value in the system's internal byte form (Windows-1252).
 std::string AttributeText(const platform::xml::Element& element, const char* name);
 
 } // namespace ConfigXmlSupport

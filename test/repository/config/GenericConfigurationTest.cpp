@@ -150,6 +150,18 @@ TEST(GenericConfiguration, GroupsAreFoundOnlyThroughTheDeclaredId) {
     EXPECT_EQ(owner.Keys(), (std::vector<std::string>{"s", "b"}));
 }
 
+TEST(GenericConfiguration, TextsAreKeptInTheSystemCodePage) {
+    RecordingOwner owner;
+    GenericConfiguration reader(&owner);
+    const std::string doc =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE GeneralConfiguration [ <!ATTLIST ItemGroup id ID "
+        "#REQUIRED> ]><X><ItemGroup id=\"StringItems\"><ConfigItem name=\"TesterName\" value=\"Pr\xC3\xBC" "fplatz "
+        "\xE2\x82\xAC\"/></ItemGroup></X>";
+    ASSERT_TRUE(reader.AddConfigurationFromXmlString(7, doc));
+    ASSERT_EQ(owner.items.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(owner.items[0].value), "Pr\xFC" "fplatz \x80");
+}
+
 TEST(GenericConfiguration, MissingFileGivesOneWarningAndNoParse) {
     RecordingOwner owner;
     GenericConfiguration reader(&owner);
