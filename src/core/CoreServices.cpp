@@ -1,7 +1,11 @@
 #include "core/CoreServices.h"
 
 #include "core/CApplicationException.h"
+#include "logging/CXMLDataLoggerAdapter.h"
+#include "logging/IDataLogger.h"
 #include "logging/streams/CUIManagerV1_0.h"
+
+#include <memory>
 
 #include "repository/CGlobalRepositoryV1_0.h"
 #include "repository/IGlobalRepository.h"
@@ -20,11 +24,21 @@ std::string ConfigDatabaseFilePath(const std::string& entry) {
 
 void WriteErrorLine(const std::string& text) { GetUIManager()->WriteError(text, true); }
 
-// SEAM: the data-logger adapter's style-sheet transform is not in the tree
-// yet; until it is, a transformed log is reported and left empty.
-std::string TransformLog(const std::string&, const std::string& styleSheetPath) {
-    WriteErrorLine("Result-log transform not available: " + styleSheetPath);
-    return std::string();
+std::string TransformLog(const std::string& source, const std::string& styleSheetPath) {
+    std::string output;
+    try {
+        IDataLogger* logger = GetXMLDataLoggerAdapter().CurrentLogger();
+        std::unique_ptr<IDataLogger> own;
+        if (!logger) {
+            CreateXMLDataLogger(own);
+            logger = own.get();
+        }
+        logger->Transform(source, output, styleSheetPath, false);
+    } catch (const CApplicationException& e) {
+        WriteErrorLine(e.FormatReportText());
+        output.clear();
+    }
+    return output;
 }
 
 }  // namespace core_services
