@@ -56,6 +56,9 @@ TEST_F(ErrorCodeTest, ByNumber) {
     EXPECT_EQ(last.GetDefaultText(), "SUB6__CALL__EXCEPTION__CALL_NOT_UP");
     EXPECT_EQ(last.GetCode(), "9Z00");
     EXPECT_EQ(MessageOf([] { ErrorCode bad(-1); }), "Invalid Error Code Generation. [-1]");
+    if (GetErrorCodeNumberIndex().size() == 624u) {  // no code derived yet in this process
+        EXPECT_EQ(MessageOf([] { ErrorCode bad(624); }), "Invalid Error Code Generation. [624]");
+    }
     EXPECT_EQ(MessageOf([] { ErrorCode bad(100000); }), "Invalid Error Code Generation. [100000]");
 }
 
