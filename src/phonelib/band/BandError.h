@@ -2,6 +2,7 @@
 
 // Internal helpers of the band helper's sources.
 
+#include <cstdint>
 #include <string>
 
 #include "phonelib/common/CTRUX_Exception.h"
@@ -23,6 +24,14 @@ inline std::string Quoted(const std::string& text)
 inline std::string Quoted(long long value)
 {
     return Quoted(std::to_string(value));
+}
+
+// Channel arithmetic on caller-supplied numbers: computed in 64 bits and
+// wrapped to 32 bits, so that an absurd channel gives an absurd (invalid)
+// channel instead of undefined behaviour.
+inline int ChannelSum(long long a, long long b)
+{
+    return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(a + b)));
 }
 
 } // namespace band_detail

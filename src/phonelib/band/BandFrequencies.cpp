@@ -11,6 +11,7 @@
 #include "phonelib/band/CBandHelperTables.h"
 #include "platform/WinFormat.h"
 
+using band_detail::ChannelSum;
 using band_detail::Quoted;
 using band_detail::ThrowBandError;
 
@@ -288,13 +289,13 @@ std::int32_t CBandHelper::WLANChannelToFrequency(int c)
 
 int CBandHelper::LTEULChannelOffsetForRFMode(int rfMode, int channel)
 {
-    return rfMode == 83 ? channel - 131972 : channel;
+    return rfMode == 83 ? ChannelSum(channel, -131972) : channel;
 }
 
 int CBandHelper::LTEULChannelOffsetForNVModeId(int nvModeId, int channel)
 {
-    if (nvModeId == 172) return channel - 131972;
-    if (nvModeId == 174) return channel - 133122;
+    if (nvModeId == 172) return ChannelSum(channel, -131972);
+    if (nvModeId == 174) return ChannelSum(channel, -133122);
     return channel;
 }
 
@@ -338,12 +339,12 @@ double CBandHelper::CalculateULFrequency(int b, int n, bool skipCheck)
         invalid();
         break;
     case 1: return 890.0 + 0.2 * n;
-    case 2: return 1710.2 + 0.2 * (n - 512);
-    case 3: return 1850.2 + 0.2 * (n - 512);
-    case 4: return 824.2 + 0.2 * (n - 128);
+    case 2: return 1710.2 + 0.2 * (static_cast<double>(n) - 512);
+    case 3: return 1850.2 + 0.2 * (static_cast<double>(n) - 512);
+    case 4: return 824.2 + 0.2 * (static_cast<double>(n) - 128);
     case 300: return 2402.0 + n;
     case 700: return 1575.42;
-    case 1400: return 58.32 + 2.16 * (n - 1);
+    case 1400: return 58.32 + 2.16 * (static_cast<double>(n) - 1);
     default: break;
     }
     if ((b >= 100 && b <= 110) || b == 118) {

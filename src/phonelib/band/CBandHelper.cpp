@@ -6,6 +6,7 @@
 #include "phonelib/band/BandTableData.h"
 #include "phonelib/band/CBandHelperTables.h"
 
+using band_detail::ChannelSum;
 using band_detail::Quoted;
 using band_detail::ThrowBandError;
 
@@ -296,13 +297,13 @@ int CBandHelper::CalculateDLChan(int bandType, int ulChannel)
         return ulChannel;
     }
     if (IsOffsetChannelBand(bandType)) {
-        return ulChannel + DLULChannelOffset(bandType);
+        return ChannelSum(ulChannel, DLULChannelOffset(bandType));
     }
     if (bandType == 1565 || bandType == 20065) {
         // These bands have downlink-only channels: a channel above the uplink
         // ranges is taken as a downlink channel already.
         if (ulChannel <= 356000) {
-            return ulChannel + DLULChannelOffset(bandType);
+            return ChannelSum(ulChannel, DLULChannelOffset(bandType));
         }
         if (IsValidDLChannel(bandType, ulChannel)) {
             return ulChannel;
@@ -319,14 +320,14 @@ int CBandHelper::CalculateULChan(int bandType, int dlChannel)
         return dlChannel;
     }
     if (IsOffsetChannelBand(bandType)) {
-        return dlChannel - DLULChannelOffset(bandType);
+        return ChannelSum(dlChannel, -static_cast<long long>(DLULChannelOffset(bandType)));
     }
     if (bandType == 1565) {
-        const int ul = dlChannel - DLULChannelOffset(bandType);
+        const int ul = ChannelSum(dlChannel, -static_cast<long long>(DLULChannelOffset(bandType)));
         return ul <= 356000 ? ul : dlChannel;
     }
     if (bandType == 20065) {
-        const int ul = dlChannel - DLULChannelOffset(bandType);
+        const int ul = ChannelSum(dlChannel, -static_cast<long long>(DLULChannelOffset(bandType)));
         return IsValidChannel(20065, ul) ? ul : dlChannel;
     }
     ThrowBandError("CBandHelper::CalculateULChan Band " + Quoted(bandType) + " not yet supported.");
@@ -338,7 +339,7 @@ int CBandHelper::CalculateNVDLChan(int bandType, int ulChannel)
     switch (bandType) {
     case 20045: case 20065: case 20070: case 20071: case 20072: case 20084: case 20085: case 20249:
     case 20251: case 20254:
-        return dl - static_cast<int>(GetLTEBandParameters(bandType).NOffsDL);
+        return ChannelSum(dl, -static_cast<long long>(GetLTEBandParameters(bandType).NOffsDL));
     default:
         return dl;
     }

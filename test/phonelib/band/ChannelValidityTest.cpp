@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "BandTestSupport.h"
 #include "phonelib/band/CBandHelper.h"
 
@@ -115,6 +118,30 @@ TEST(ChannelMapping, DownlinkAndUplinkChannels)
     EXPECT_EQ(H::CalculateNVDLChan(20000, 18100), 100);
     EXPECT_EQ(H::CalculateNVDLChan(20070, 133200), 78);
     EXPECT_EQ(H::CalculateNVDLChan(20249, 253700), 56);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChannelMapping, ExtremeChannelsGiveInvalidChannelsNotUndefinedResults)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (int channel : {kMin, kMax}) {
+        for (int band : {100, 20000, 1500, 20510, 21037}) {
+            const int dl = H::CalculateDLChan(band, channel);
+            EXPECT_EQ(H::CalculateULChan(band, dl), channel) << band;
+        }
+        EXPECT_NO_THROW(H::CalculateNVDLChan(20249, channel));
+        EXPECT_NO_THROW(H::LTEULChannelOffsetForRFMode(83, channel));
+        EXPECT_NO_THROW(H::LTEULChannelOffsetForNVModeId(174, channel));
+        EXPECT_FALSE(H::IsValidChannel(1540, channel));
+        for (int band : {1, 2, 3, 4, 1400, 1000, 1500, 1577, 1756, 20000}) {
+            EXPECT_TRUE(std::isfinite(H::CalculateULFrequency(band, channel, true))) << band;
+        }
+        EXPECT_EQ(H::CalculateULFrequency(2, channel, false), -999.0);
+    }
 }
 
 } // namespace
