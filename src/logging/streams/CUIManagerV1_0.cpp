@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -27,8 +26,10 @@ const char kRoot[] = "C:\\Zentrova\\KIVRA";
 struct Outbox {
     std::vector<std::pair<MessageCallback*, std::string>> items;
     void Add(MessageCallback& hook, std::string text) { items.emplace_back(&hook, std::move(text)); }
-    ~Outbox() {
+    // Outside the lock; an exception of a client function reaches the writer.
+    void Deliver() {
         for (auto& [hook, text] : items) hook->Invoke(text);
+        items.clear();
     }
 };
 
@@ -197,7 +198,7 @@ struct CUIManagerV1_0::State {
                 std::ofstream file(platform::MapPath(*f), std::ios::binary | std::ios::trunc);
                 if (file) file << header;
             }
-        } catch (const std::exception&) {
+        } catch (...) {
             Error("Cannot Log to Files", true, out);
         }
         try {
@@ -211,9 +212,17 @@ struct CUIManagerV1_0::State {
 CUIManagerV1_0::CUIManagerV1_0() : CUIManagerV1_0(*GetGlobalRepository()) {}
 
 CUIManagerV1_0::CUIManagerV1_0(IGlobalRepository& repository) : state_(new State) {
-    Outbox out;
-    std::lock_guard<std::recursive_mutex> lock(state_->mutex);
-    state_->Configure(repository, out);
+    try {
+        Outbox out;
+        {
+            std::lock_guard<std::recursive_mutex> lock(state_->mutex);
+            state_->Configure(repository, out);
+        }
+        out.Deliver();
+    } catch (...) {
+        delete state_;
+        throw;
+    }
 }
 
 CUIManagerV1_0::~CUIManagerV1_0() { delete state_; }
@@ -224,8 +233,11 @@ namespace {
 template <class F>
 void Locked(CUIManagerV1_0::State& s, F&& f) {
     Outbox out;
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    f(out);
+    {
+        std::lock_guard<std::recursive_mutex> lock(s.mutex);
+        f(out);
+    }
+    out.Deliver();
 }
 } // namespace
 

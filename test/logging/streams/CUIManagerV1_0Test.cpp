@@ -207,6 +207,15 @@ TEST_F(UIManagerTest, MultiDutIndexSelectsTheSubfolder) {
     EXPECT_FALSE(fs::exists(TempFolder("Suite_Log_Window_Messages.txt")));
 }
 
+TEST_F(UIManagerTest, UnreadableDutIndexIsReportedAndTheManagerStillWorks) {
+    repo.SetString("Multi_DUT_Index", "two", 3);  // not an integer value
+    auto ui = MakeEnabled();
+    EXPECT_EQ(hooks.Text(kError), "Cannot Log to Files\n");
+    ui->WriteLog("still here", true);
+    EXPECT_EQ(hooks.Text(kLog), "still here\n");
+    EXPECT_EQ(repo.GetString("DatabasesPath"), "C:\\Zentrova\\KIVRA\\Databases");
+}
+
 TEST_F(UIManagerTest, FlushReportsAFileThatDoesNotOpenAndKeepsItsBuffer) {
     auto ui = MakeEnabled();
     const fs::path log = TempFolder("Suite_Log_Window_Messages.txt");
@@ -279,6 +288,19 @@ TEST_F(UIManagerTest, AClientMayWriteFromInsideItsCallback) {
     ui->WriteError("x", false);
     hooks.onMessage = nullptr;
     EXPECT_EQ(hooks.Text(kDebug), "echo x");
+}
+
+TEST_F(UIManagerTest, AClientFunctionThatThrowsReachesTheWriterAndLeavesTheManagerUsable) {
+    auto ui = MakeEnabled();
+    hooks.onMessage = [](HookRecorder&, int kind, const std::string&) {
+        if (kind == kLog) throw CApplicationException("GENERAL_EXCEPTION", "client gone");
+    };
+    EXPECT_THROW(ui->WriteLog("x", true), CApplicationException);
+    hooks.onMessage = nullptr;
+    ui->WriteLog("y", true);
+    ui->FlushMessageFiles();
+    const std::string log = ReadFile(TempFolder("Suite_Log_Window_Messages.txt"));
+    EXPECT_NE(log.find("x\ny\n\n"), std::string::npos) << log;
 }
 
 }  // namespace
