@@ -146,3 +146,47 @@ TEST(BandTables, EveryRowIsWellFormed)
 }
 
 } // namespace
+
+namespace {
+
+// The ranges taken from the standards agree with the offsets, duplex
+// spacings and uplink ranges that the band operations state on their own.
+TEST(BandTables, StandardRangesAgreeWithOffsetsAndDuplexSpacings)
+{
+    CBandHelper::BuildChannelTables();
+    const CBandHelperTables& t = CBandHelper::Tables();
+
+    for (const band_data::LTEULRangeRow& r : band_data::kLTEULChannelRanges) {
+        SCOPED_TRACE(r.bandType);
+        const auto& ul = t.ULChannelDefinitions.at(r.bandType).ChannelRanges;
+        ASSERT_EQ(ul.size(), 1u);
+        EXPECT_EQ(ul[0], (CChannelDefinition::Range{static_cast<std::int32_t>(r.lo), static_cast<std::int32_t>(r.hi)}));
+    }
+
+    int fdd = 0;
+    for (const auto& [band, ranges] : t.BandChannelRanges) {
+        const bool lte = band >= 20000 && band <= 21037;
+        const bool nr = band >= 1500 && band <= 1594;
+        if (!(lte || nr) || ranges.size() != 2 || ranges[0] == ranges[1]) {
+            continue;
+        }
+        SCOPED_TRACE(band);
+        ++fdd;
+        const int offset = ranges[0].first - ranges[1].first;  // DL minus UL
+        EXPECT_EQ(CBandHelper::DLULChannelOffset(band), offset);
+        if (lte) {
+            const CBandHelper::LTEBandParameters p = CBandHelper::GetLTEBandParameters(band);
+            EXPECT_NEAR(CBandHelper::LTEDuplexMHz(band), p.FDLLow - p.FULLow, 1e-9);
+            // Band 12's parameters count from 728 MHz / 5000, ten channels
+            // below its first channel: the same channel-frequency relation.
+            const double below = band == 20011 ? 10.0 : 0.0;
+            EXPECT_EQ(p.NOffsDL, ranges[0].first - below);
+            EXPECT_EQ(p.NOffsUL, ranges[1].first - below);
+        } else {
+            EXPECT_EQ(CBandHelper::NR5GDuplexMHz(band) * 200, offset);  // 5 kHz per NR-ARFCN
+        }
+    }
+    EXPECT_GT(fdd, 40);
+}
+
+} // namespace
