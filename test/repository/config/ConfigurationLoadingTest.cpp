@@ -11,6 +11,7 @@
 #include "core/VOVIRE_CTest.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "platform/PathMap.h"
+#include "repository/config/DefaultConfigurationDocuments.h"
 #include "repository/IGlobalRepository.h"
 #include "RecordingOwner.h"
 
@@ -28,7 +29,26 @@ void InstallFixtures(const fs::path& root, const std::string& dutFolder) {
     fs::copy_file(FixturePath("EquipConfig.xml"), db / "EquipConfig.xml");
 }
 
+// Every built-in item that the station fixture does not override reads back
+// with its type and value, under its name as written.
+void ExpectBuiltInItems(IGlobalRepository& repo, const DefaultConfigItem* items, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const DefaultConfigItem& it = items[i];
+        const std::string name = it.name;
+        if (name == "DeltaLoss_LB" || name == "Verbose" || name == "TesterName") continue;
+        SCOPED_TRACE(name);
+        switch (it.type) {
+            case 0: EXPECT_EQ(repo.GetString(name), it.value); break;
+            case 1: EXPECT_EQ(repo.GetDouble(name), std::stod(it.value)); break;
+            case 2: EXPECT_EQ(repo.GetInt(name), std::stol(it.value)); break;
+            case 3: EXPECT_EQ(repo.GetBool(name), std::string(it.value) == "1"); break;
+        }
+    }
+}
+
 void ExpectLoadedValues(IGlobalRepository& repo) {
+    ExpectBuiltInItems(repo, DEFAULT_GENERAL_CONFIGURATION_ITEMS, DEFAULT_GENERAL_CONFIGURATION_ITEMS_COUNT);
+    ExpectBuiltInItems(repo, DEFAULT_STATION_CONFIGURATION_ITEMS, DEFAULT_STATION_CONFIGURATION_ITEMS_COUNT);
     // Built-in software and station defaults.
     EXPECT_EQ(repo.GetInt("SigGen_Offset_KHz"), 200);
     EXPECT_EQ(repo.GetInt("8960 APP change timeout in seconds"), 300);
