@@ -104,11 +104,19 @@ TEST_F(TestLoggerTest, TextPairsBecomeCollectionElements) {
     RefPtr<CDataSetCollection> c = RefPtr<CDataSetCollection>::MakeNew();
     c->SetName("Main");
     logger.BeginCollection(c);
-    const std::string before = Xml();
+    auto collections = [&] {
+        size_t n = 0;
+        const std::string xml = Xml();
+        for (size_t at = xml.find("<DataSetCollection>"); at != std::string::npos;
+             at = xml.find("<DataSetCollection>", at + 1))
+            ++n;
+        return n;
+    };
     logger.LogTextPairs(c);
-    EXPECT_EQ(Xml(), before);
+    EXPECT_EQ(collections(), 1u);
     c->AddTextPair("TEST FAILURE", "Test stopped by user");
     logger.LogTextPairs(c);
+    EXPECT_EQ(collections(), 2u);
     EXPECT_NE(Xml().find("TEST FAILURE"), std::string::npos) << Xml();
     EXPECT_NE(Xml().find("Test stopped by user"), std::string::npos);
 }
