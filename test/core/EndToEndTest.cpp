@@ -12,6 +12,8 @@
 #include "core/StiInterface.h"
 #include "core/VOVIRE_CTest.h"
 #include "logging/CXMLDataLoggerAdapter.h"
+#include "logging/streams/MessageCallback.h"
+#include "repository/IGlobalRepository.h"
 
 namespace {
 
@@ -108,6 +110,26 @@ TEST_F(EndToEndTest, ByNameByIdAndAll) {
     db.Clear();
     EXPECT_EQ(logs.GetTestLog(0, fail), lastLog);
     EXPECT_EQ(logs.GetTestLog(3, fail), "");
+}
+
+TEST_F(EndToEndTest, LogsTransformedWithTheConfiguredStyleSheet) {
+    const int32_t id = db.AddTest("Pass", "DEVud_TestOnlyPowerCheck");
+    db.AddParameter(id, "Measured", "21", "24", "20", "");
+    EXPECT_TRUE(db.ExecuteAll());
+    std::string complete;
+    GetXMLDataLoggerAdapter().CurrentLogger()->GetXmlText(complete);
+    CompleteLogHook.Invoke(complete);
+
+    IGlobalRepository* repository = GetGlobalRepository();
+    repository->SetString("ConfigDatabasePath", std::string(RFCAL_SOURCE_DIR) + "/testing/fixtures/stylesheets", 3);
+    repository->SetString("DataLogStyleCSV", "result-log-csv.xsl", 3);
+    const std::string csv = logs.GetCompleteLog(1);
+    EXPECT_NE(csv.find("Test,DataSet,Name,Value,Units,Min,Max,Status"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("Tx Power,21,dBm,20,24,PASS"), std::string::npos) << csv;
+    EXPECT_EQ(logs.GetCompleteLog(2), "");  // no HTML style sheet configured
+    repository->RemoveValue("ConfigDatabasePath");
+    repository->RemoveValue("DataLogStyleCSV");
+    EXPECT_EQ(logs.GetCompleteLog(1), "");
 }
 
 }  // namespace
