@@ -83,7 +83,12 @@ int CTRUX_Exception::GetKind() const
     return isRegistered(KIND_PHONE, m_name) ? KIND_PHONE : KIND_GENERAL;
 }
 
-std::string CTRUX_Exception::GetKindName(int kind) const
+std::string CTRUX_Exception::GetKindName() const
+{
+    return KindName(GetKind());
+}
+
+std::string CTRUX_Exception::KindName(int kind)
 {
     switch (kind) {
     case KIND_GENERAL:

@@ -36,8 +36,12 @@ public:
     virtual bool IsKnownKind() const;
     // 1 when the name is registered as a phone exception, else 0.
     virtual int GetKind() const;
-    // "GENERAL_EXCEPTION", "PHONE_EXCEPTION" or "UNKNOWN".
-    virtual std::string GetKindName(int kind) const;
+    // The name of GetKind(): "GENERAL_EXCEPTION" or "PHONE_EXCEPTION".
+    virtual std::string GetKindName() const;
+
+    // Name of a kind number: "GENERAL_EXCEPTION" for 0, "PHONE_EXCEPTION"
+    // for 1, "UNKNOWN" for any other.
+    static std::string KindName(int kind);
 
     // Adds a name to one of the four kind registries (kind 0 to 3); other
     // kinds are ignored. Nothing in the library registers names by itself.

@@ -37,10 +37,11 @@ TEST(CTRUX_Exception, KindsComeFromTheRegistries)
     EXPECT_EQ(other.GetKind(), 0);
     EXPECT_FALSE(ignored.IsKnownKind());
 
-    EXPECT_EQ(general.GetKindName(0), "GENERAL_EXCEPTION");
-    EXPECT_EQ(general.GetKindName(1), "PHONE_EXCEPTION");
-    EXPECT_EQ(general.GetKindName(2), "UNKNOWN");
-    EXPECT_EQ(general.GetKindName(-1), "UNKNOWN");
+    EXPECT_EQ(general.GetKindName(), "GENERAL_EXCEPTION");
+    EXPECT_EQ(phone.GetKindName(), "PHONE_EXCEPTION");
+    EXPECT_EQ(other.GetKindName(), "GENERAL_EXCEPTION");
+    EXPECT_EQ(CTRUX_Exception::KindName(2), "UNKNOWN");
+    EXPECT_EQ(CTRUX_Exception::KindName(-1), "UNKNOWN");
 }
 
 TEST(CTRUX_Exception, CanBeThrownAndCaughtByValue)
