@@ -393,11 +393,13 @@ void PhoneEmulator::ThreadMain()
             if (m_stop)
                 return;
             const int64_t now = NowMs();
-            while (!m_pending.empty() && m_pending.begin()->first <= now) {
+            // Without a connected client, packets wait for one.
+            const bool canWrite = m_ptyMaster >= 0 || m_clientFd >= 0;
+            while (canWrite && !m_pending.empty() && m_pending.begin()->first <= now) {
                 WriteNow(m_pending.begin()->second);
                 m_pending.erase(m_pending.begin());
             }
-            if (!m_pending.empty())
+            if (canWrite && !m_pending.empty())
                 timeout = static_cast<int>(std::min<int64_t>(timeout, m_pending.begin()->first - now));
             ioFd = m_ptyMaster >= 0 ? m_ptyMaster : m_clientFd;
             listenFd = m_listenFd;

@@ -165,18 +165,26 @@ TEST_P(DiagLink, ConnectsPingsAndExchangesSynchronously)
 
 TEST_P(DiagLink, ErrorResponsesUnrelatedPacketsAndSplitFrames)
 {
+    // Lines arrive from the caller's, the receive and the event thread; the
+    // collector outlives the connection.
+    struct Lines {
+        std::mutex lock;
+        std::vector<std::string> texts;
+    } lines;
     Connected c(GetParam(), NextPort());
     ASSERT_NE(c.handle, nullptr);
     Diag_FTM* client = c.Client();
     ASSERT_NE(client, nullptr);
-    std::vector<std::string> lines;
     client->SetLogFlags(0xFFFFFFFF);
     client->Log().SetLoggingOn(true);
     client->ConfigureLibraryTextLogCallBack(&lines, [](uint32_t, const uint8_t* r, void* user) {
-        static_cast<std::vector<std::string>*>(user)->emplace_back(reinterpret_cast<const char*>(r + 8));
+        auto* l = static_cast<Lines*>(user);
+        std::lock_guard<std::mutex> guard(l->lock);
+        l->texts.emplace_back(reinterpret_cast<const char*>(r + 8));
     });
     auto hasLine = [&](const std::string& text) {
-        for (const auto& l : lines)
+        std::lock_guard<std::mutex> guard(lines.lock);
+        for (const auto& l : lines.texts)
             if (l.find(text) != std::string::npos)
                 return true;
         return false;
