@@ -11,6 +11,7 @@
 
 using band_detail::Quoted;
 using band_detail::ThrowBandError;
+using band_detail::WithNumber;
 
 namespace {
 
@@ -227,13 +228,13 @@ std::string CBandHelper::BandNameFromNVMode(int b)
     }
     if (b >= 600 && b <= 611) {
         static const int kWidth[] = {8, 7, 6, 5};
-        return "DVBH UHF_BW" + std::to_string(kWidth[(b - 600) / 3]) + "_N=" + std::to_string((b - 600) % 3);
+        return WithNumber("DVBH UHF_BW", kWidth[(b - 600) / 3]) + WithNumber("_N=", (b - 600) % 3);
     }
     if (b >= 1000 && b <= 1010) {
-        return "B" + std::to_string(b - 967);
+        return WithNumber("B", b - 967);
     }
     if (IsNamedNRBandType(b)) {
-        return "n" + std::to_string(b - 1499);
+        return WithNumber("n", b - 1499);
     }
     if (IsNamedLTEBandType(b)) {
         return std::to_string(b - 19999);
@@ -340,7 +341,7 @@ int CBandHelper::TechFamilyToFTMRFTech(int technologyFamily)
     case 18: return 7;
     case 21: return 8;
     default:
-        ThrowBandError("No FTM RF tech for this technology family : " + std::to_string(technologyFamily));
+        ThrowBandError(WithNumber("No FTM RF tech for this technology family : ", technologyFamily));
     }
 }
 
@@ -354,7 +355,7 @@ std::string CBandHelper::TechnologyToString(int technologyFamily)
         kNames[technologyFamily] != nullptr) {
         return kNames[technologyFamily];
     }
-    return "UNK" + std::to_string(technologyFamily);
+    return WithNumber("UNK", technologyFamily);
 }
 
 namespace {
@@ -391,7 +392,7 @@ const int kSUB6BandwidthKHz[] = {5000,   10000,  15000,  20000,  25000,  30000, 
 std::string CBandHelper::LTEBandwidthToString(int index)
 {
     const LTEBandwidthEntry* e = FindLTEBandwidth(index);
-    return e != nullptr ? std::string(e->text) : "UNK" + std::to_string(index);
+    return e != nullptr ? std::string(e->text) : WithNumber("UNK", index);
 }
 
 std::string CBandHelper::LTEBandwidthIndexToString(int index)
@@ -403,7 +404,7 @@ int CBandHelper::LTEBandwidthToKHz(int index)
 {
     const LTEBandwidthEntry* e = FindLTEBandwidth(index);
     if (e == nullptr || e->kHz == 0) {
-        ThrowBandError("Invalid RF Bandwidth for LTE = " + std::to_string(index));
+        ThrowBandError(WithNumber("Invalid RF Bandwidth for LTE = ", index));
     }
     return e->kHz;
 }
@@ -411,7 +412,7 @@ int CBandHelper::LTEBandwidthToKHz(int index)
 int CBandHelper::SUB6BandwidthToKHz(int index)
 {
     if (index < 0 || index >= static_cast<int>(std::size(kSUB6BandwidthKHz))) {
-        ThrowBandError("Invalid RF Bandwidth for SUB6 = " + std::to_string(index));
+        ThrowBandError(WithNumber("Invalid RF Bandwidth for SUB6 = ", index));
     }
     return kSUB6BandwidthKHz[index];
 }
@@ -432,7 +433,7 @@ std::string CBandHelper::XPTModeToString(int xptMode)
     case 0: return "APT";
     case 1: return "EPT";
     case 2: return "ET";
-    default: return "UNK" + std::to_string(xptMode);
+    default: return WithNumber("UNK", xptMode);
     }
 }
 
@@ -485,7 +486,7 @@ bool ComputeBandType(int bandNumber, int tech, bool allLTE, int& bandType, bool&
 
 std::string InvalidBandNumberText(int bandNumber, int tech)
 {
-    return "BandNumber: " + std::to_string(bandNumber) + " for technology:" +
+    return WithNumber("BandNumber: ", bandNumber) + " for technology:" +
            Quoted(CBandHelper::TechnologyToString(tech)) +
            ", is invalid. Please check the correctness of the BandNumber.";
 }
@@ -619,7 +620,7 @@ int CBandHelper::BandNameToBandType(const std::string& name, int technologyFamil
                                      34, 38, 39, 40, 41, 48, 50, 51, 53, 65, 66, 70, 71, 74, 75, 76,
                                      77, 78, 79, 80, 81, 82, 83, 84, 86, 89, 90, 91, 92, 93, 94, 95};
         for (int band : kBands) {
-            if (name == "n" + std::to_string(band)) {
+            if (name == WithNumber("n", band)) {
                 return 1499 + band;
             }
         }

@@ -15,6 +15,13 @@ namespace band_detail {
     throw CTRUX_Exception("GENERAL_EXCEPTION", message, "", -1);
 }
 
+// The text followed by the number in decimal.
+inline std::string WithNumber(std::string text, long long value)
+{
+    text += std::to_string(value);
+    return text;
+}
+
 // The text in double quotes.
 inline std::string Quoted(const std::string& text)
 {
@@ -23,7 +30,10 @@ inline std::string Quoted(const std::string& text)
 
 inline std::string Quoted(long long value)
 {
-    return Quoted(std::to_string(value));
+    std::string text = "\"";
+    text += std::to_string(value);
+    text += '"';
+    return text;
 }
 
 // Channel arithmetic on caller-supplied numbers: computed in 64 bits and

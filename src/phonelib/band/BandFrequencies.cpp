@@ -14,6 +14,7 @@
 using band_detail::ChannelSum;
 using band_detail::Quoted;
 using band_detail::ThrowBandError;
+using band_detail::WithNumber;
 
 namespace {
 
@@ -317,7 +318,7 @@ double CBandHelper::LTE_CalculateFrequency(int bandType, int earfcn, bool uplink
         if (IsValidDLChannel(20065, earfcn)) {
             return 1780.0;  // a downlink-only channel: the top of the uplink band
         }
-        ThrowBandError("CBandHelper::LTE_CalculateFrequency \"" + std::to_string(bandType) + ": Channel" +
+        ThrowBandError(WithNumber("CBandHelper::LTE_CalculateFrequency \"", bandType) + ": Channel" +
                        Quoted(earfcn) + " not yet supported.");
     }
     return f;
@@ -457,7 +458,7 @@ double CBandHelper::CalculateDLFrequency(int b, int channel, bool skipCheck)
     if (b == 1565) {
         if (channel <= 356000) return ul + NR5GDuplexMHz(b);
         if (IsValidDLChannel(b, channel)) return ul;  // already a downlink NR-ARFCN
-        ThrowBandError("CBandHelper::CalculateDLFrequency \"" + std::to_string(b) + ": Channel" + Quoted(channel) +
+        ThrowBandError(WithNumber("CBandHelper::CalculateDLFrequency \"", b) + ": Channel" + Quoted(channel) +
                        " not yet supported.");
     }
     if (b == 20065) {
@@ -465,7 +466,7 @@ double CBandHelper::CalculateDLFrequency(int b, int channel, bool skipCheck)
         return LTE_CalculateFrequency(b, channel, false);
     }
     if (IsLTEFrequencyBandType(b)) return ul + LTEDuplexMHz(b);
-    ThrowBandError("Invalid/unsupported band enumeration: " + std::to_string(b));
+    ThrowBandError(WithNumber("Invalid/unsupported band enumeration: ", b));
 }
 
 std::uint64_t CBandHelper::ULFrequencyToDLFrequency(int b, std::uint64_t ulHz)
@@ -488,7 +489,7 @@ std::uint64_t CBandHelper::ULFrequencyToDLFrequency(int b, std::uint64_t ulHz)
     }
     if (b >= 1574 && b <= 1583) return add(1000000LL * NR5GDuplexMHz(b));
     if (IsLTEFrequencyBandType(b)) return add(LTEDuplexHz(b));
-    ThrowBandError("Invalid/unsupported band enumeration: " + std::to_string(b));
+    ThrowBandError(WithNumber("Invalid/unsupported band enumeration: ", b));
 }
 
 int CBandHelper::AddFrequencyToULChannel(int rfMode, int ulChannel, double deltaMHz)

@@ -9,6 +9,7 @@
 using band_detail::ChannelSum;
 using band_detail::Quoted;
 using band_detail::ThrowBandError;
+using band_detail::WithNumber;
 
 // ---------------------------------------------------------------- CChannelDefinition
 
@@ -308,7 +309,7 @@ int CBandHelper::CalculateDLChan(int bandType, int ulChannel)
         if (IsValidDLChannel(bandType, ulChannel)) {
             return ulChannel;
         }
-        ThrowBandError("CBandHelper::CalculateDLChan \"" + std::to_string(bandType) + ": Channel" +
+        ThrowBandError(WithNumber("CBandHelper::CalculateDLChan \"", bandType) + ": Channel" +
                        Quoted(ulChannel) + " not yet supported.");
     }
     ThrowBandError("CBandHelper::CalculateDLChan Band " + Quoted(bandType) + " not yet supported.");
