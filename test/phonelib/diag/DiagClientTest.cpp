@@ -274,8 +274,9 @@ TEST_P(DiagLink, ServiceProgrammingCodeNeverReachesTheLogs)
 {
     Connected c(GetParam(), NextPort());
     ASSERT_NE(c.handle, nullptr);
-    const std::string logPath = std::string(RFCAL_BINARY_DIR) + "/diag_client_spc_" + std::to_string(c.port) + ".txt";
-    const std::string dlfPath = std::string(RFCAL_BINARY_DIR) + "/diag_client_spc_" + std::to_string(c.port) + ".dlf";
+    const std::string stem = std::string(RFCAL_BINARY_DIR) + "/diag_client_spc_" + std::to_string(getpid()) + "_" + std::to_string(c.port);
+    const std::string logPath = stem + ".txt";
+    const std::string dlfPath = stem + ".dlf";
     ASSERT_EQ(DLIX_SetLogFlags(c.handle, 0xFFFF), 1);
     ASSERT_EQ(DLIX_StartLogging(c.handle, logPath.c_str()), 1);
     EXPECT_EQ(DLIX_IsTextLogActive(c.handle), 1);
@@ -456,7 +457,7 @@ TEST(DiagTcpLink, LaunchCommandRunsWithoutAShellAndIsReapedAtClose)
 {
     emu::PhoneEmulator phone;
     const uint16_t port = phone.ListenTcp(0);
-    const std::string marker = std::string(RFCAL_BINARY_DIR) + "/diag_launch_marker";
+    const std::string marker = std::string(RFCAL_BINARY_DIR) + "/diag_launch_marker_" + std::to_string(getpid());
     std::remove(marker.c_str());
     // a shell would run the second command; with an argument vector it is only text for sleep
     const std::string address = "127.0.0.1:" + std::to_string(port) + "|sleep 30;touch " + marker;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "phonelib/diag/DataLogFileHandler.h"
@@ -35,7 +36,7 @@ std::string ReadFile(const std::string& path)
 
 std::string TempPath(const std::string& name)
 {
-    return std::string(RFCAL_BINARY_DIR) + "/diag_log_test_" + name;
+    return std::string(RFCAL_BINARY_DIR) + "/diag_log_test_" + std::to_string(getpid()) + "_" + name;
 }
 
 } // namespace
