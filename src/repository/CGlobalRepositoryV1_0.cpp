@@ -2,12 +2,12 @@
 
 #include "core/CApplicationException.h"
 #include "core/VOVIRE_CTest.h"
+#include "logging/streams/CUIManagerV1_0.h"
 #include "platform/PathMap.h"
 #include "repository/config/DefaultConfigurationDocuments.h"
 #include "repository/ExceptionNames.h"
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -25,16 +25,15 @@ bool PathExists(const std::string& path)
     return std::filesystem::exists(platform::MapPath(path), ec);
 }
 
-// SEAM: the message streams are not in the tree yet; until they are, the
-// repository's own messages go to stderr.
+// The repository's own messages go to the process-wide message streams.
 void WriteRepositoryDebug(const std::string& text)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    GetUIManager()->WriteDebug(text, true);
 }
 
 void WriteRepositoryError(const std::string& text)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    GetUIManager()->WriteError(text, true);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "core/CApplicationException.h"
 #include "core/VOVIRE_CTest.h"
+#include "logging/streams/MessageCallback.h"
+#include "platform/Process.h"
 #include "repository/config/EquipmentConfiguration.h"
 #include "repository/config/GenericConfigItem.h"
 
@@ -244,6 +246,9 @@ TEST_F(ConfigurationLoading, EquipmentFileAndClientItems)
 
 TEST_F(ConfigurationLoading, FailureDuringLoadLeavesLoadingModeAndKeepsTheMessages)
 {
+    // The process-wide repository (behind the message streams) is loaded
+    // before the broken file appears.
+    GetGlobalRepository();
     // A ConfigItem without its value attribute makes the reader throw.
     Write(databases_ / "StationConfig.xml",
           StationDocument("<ItemGroup id=\"StringItems\"><ConfigItem name=\"Broken\"/></ItemGroup>"));
@@ -274,6 +279,55 @@ TEST_F(ConfigurationLoading, MalformedStationFileIsReportedAndLoadingGoesOn)
     EXPECT_TRUE(Contains(debug, "Failed to load Station Config File: \\Zentrova\\KIVRA\\Databases\\StationConfig.xml"));
     EXPECT_FALSE(repo.PendingErrorMessages().empty());  // the reader's own report
     EXPECT_EQ(repo.GetInt("Verbose"), 1);
+}
+
+// The first use of the process-wide repository runs in a fresh process (this
+// test binary, re-run for the test below), so that it really is the first.
+TEST_F(ConfigurationLoading, FailedFirstUseThrowsOnceAndLeavesTheRepositoryUsable)
+{
+    Write(databases_ / "StationConfig.xml",
+          StationDocument("<ItemGroup id=\"StringItems\"><ConfigItem name=\"Broken\"/></ItemGroup>"));
+    platform::ProcessOptions options;
+    options.extraEnvironment = {"RFCAL_ROOT=" + root_.string(), "RFCAL_REPOSITORY_FIRST_USE_CHILD=1"};
+    options.captureOutput = true;
+    const auto result = platform::RunProcess(
+        {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=FirstUseChild.BrokenStationFile"}, 60000,
+        options);
+    ASSERT_TRUE(result.started) << result.error;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("[  PASSED  ] 1 test"), std::string::npos) << result.output;
+}
+
+// Runs only inside the process started by the test above.
+TEST(FirstUseChild, BrokenStationFile)
+{
+    if (!std::getenv("RFCAL_REPOSITORY_FIRST_USE_CHILD"))
+        GTEST_SKIP() << "runs as the child of ConfigurationLoading.FailedFirstUse...";
+    EXPECT_THROW(GetGlobalRepository(), CApplicationException);
+    IGlobalRepository* repo = GetGlobalRepository();  // loaded now, no second load
+    ASSERT_NE(repo, nullptr);
+    EXPECT_EQ(repo, GetGlobalRepository());
+    EXPECT_EQ(repo->GetInt("Verbose"), 1);
+    auto* impl = dynamic_cast<CGlobalRepositoryV1_0*>(repo);
+    ASSERT_NE(impl, nullptr);
+    EXPECT_FALSE(impl->IsLoading());
+}
+
+TEST_F(ConfigurationLoading, QueuedErrorsReachTheErrorStreamWhenFlushed)
+{
+    std::string received;
+    ErrorStreamHook.Bind(&received, [](void* context, const std::string& text) {
+        *static_cast<std::string*>(context) += text;
+    });
+    VOVIRE_CTest::SetSuiteEnvironmentVar("DUT_INDEX", "-4");
+    CGlobalRepositoryV1_0 repo;
+    repo.LoadDefaultConfiguration("");
+    EXPECT_EQ(received.find("Invalid Multi-DUT Index"), std::string::npos);  // queued while loading
+    repo.FlushPendingMessages();
+    EXPECT_NE(received.find("Invalid Multi-DUT Index requested. Multi-DUT Index will be set to 0."), std::string::npos);
+    repo.ReportError("written at once");
+    EXPECT_NE(received.find("written at once"), std::string::npos);
+    ErrorStreamHook.Bind(nullptr, nullptr);
 }
 
 } // namespace
