@@ -4,6 +4,7 @@
 #include "core/VOVIRE_CTest.h"
 #include "logging/streams/MessageCallback.h"
 #include "platform/Process.h"
+#include "repository/config/DefaultConfigurationDocuments.h"
 #include "repository/config/EquipmentConfiguration.h"
 #include "repository/config/GenericConfigItem.h"
 
@@ -125,6 +126,53 @@ TEST_F(ConfigurationLoading, BuiltInDefaultsWithoutFilesOrEnvironment)
     EXPECT_TRUE(repo.PendingDebugMessages().empty());
     repo.ReportDebug("after");
     EXPECT_TRUE(repo.PendingDebugMessages().empty());
+}
+
+// Every built-in item is stored under its normalised name with its type;
+// station defaults are loaded after the software defaults.
+TEST_F(ConfigurationLoading, EveryBuiltInItemIsStoredWithItsType)
+{
+    CGlobalRepositoryV1_0 repo;
+    repo.LoadDefaultConfiguration("");
+    struct Table { const DefaultConfigItem* items; std::size_t count; };
+    for (const Table& t : {Table{DEFAULT_GENERAL_CONFIGURATION_ITEMS, DEFAULT_GENERAL_CONFIGURATION_ITEMS_COUNT},
+                           Table{DEFAULT_STATION_CONFIGURATION_ITEMS, DEFAULT_STATION_CONFIGURATION_ITEMS_COUNT}}) {
+        for (std::size_t i = 0; i < t.count; ++i) {
+            const DefaultConfigItem& item = t.items[i];
+            switch (item.type) {
+            case 0: {
+                std::string v;
+                repo.GetItem(item.name, v);
+                EXPECT_EQ(v, item.value) << item.name;
+                break;
+            }
+            case 1: {
+                double v = -1;
+                repo.GetItem(item.name, v);
+                EXPECT_DOUBLE_EQ(v, std::strtod(item.value, nullptr)) << item.name;
+                break;
+            }
+            case 2: {
+                long v = -1;
+                repo.GetItem(item.name, v);
+                EXPECT_EQ(v, std::strtol(item.value, nullptr, 10)) << item.name;
+                break;
+            }
+            case 3: {
+                bool v = false;
+                repo.GetItem(item.name, v);
+                EXPECT_EQ(v, std::string(item.value) == "1") << item.name;
+                break;
+            }
+            default:
+                ADD_FAILURE() << item.name;
+            }
+        }
+    }
+    // Items that the software document carries only as comments.
+    for (const char* commented : {"Test In Progress File Name", "DEVUD_GetCAGC_RX_AGC_DelayMS", "GSM_SetLNARange_Delay",
+                                  "GSM_SetMode_Delay"})
+        EXPECT_FALSE(repo.HasKey(commented)) << commented;
 }
 
 TEST_F(ConfigurationLoading, MultiDutIndexFromTheEnvironment)
