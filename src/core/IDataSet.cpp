@@ -1,5 +1,6 @@
 #include "core/IDataSet.h"
 
+#include <atomic>
 #include <iomanip>
 #include <sstream>
 
@@ -11,7 +12,8 @@ namespace {
 const char kSourceFile[] = "DataSet\\idataset";
 const char kTemplateSourceFile[] = "utilities\\dataset\\idataset_templates";
 
-int32_t g_nextDataSetId = 0;
+// Process-wide log-id counter; never reused.
+std::atomic<int32_t> g_nextDataSetId{0};
 
 RefPtr<IGenericData> CloneHolder(const RefPtr<IGenericData>& h) {
     return h ? RefPtr<IGenericData>(h->Clone()) : RefPtr<IGenericData>();
