@@ -112,6 +112,14 @@ TEST_F(EndToEndTest, ByNameByIdAndAll) {
     EXPECT_EQ(logs.GetTestLog(3, fail), "");
 }
 
+TEST_F(EndToEndTest, ArrayRunsStoreNoTestLog) {
+    EXPECT_TRUE(db.ExecuteWithArrays("Adhoc", "DEVud_TestOnlyPowerCheck", {"Measured"}, {"22"}));
+    EXPECT_EQ(db.GetLastIndex(), -1);
+    EXPECT_EQ(logs.GetTestLog(0, -1), "");
+    EXPECT_EQ(logs.GetTestLog(0, 0), "");
+    EXPECT_FALSE(db.ExecuteWithArrays("Adhoc", "DEVud_TestOnlyPowerCheck", {"Measured"}, {"19"}));
+}
+
 TEST_F(EndToEndTest, LogsTransformedWithTheConfiguredStyleSheet) {
     const int32_t id = db.AddTest("Pass", "DEVud_TestOnlyPowerCheck");
     db.AddParameter(id, "Measured", "21", "24", "20", "");
