@@ -67,6 +67,24 @@ void PhoneEmulator::InstallDefaults()
             return std::vector<Reply>{{request}};
         return std::vector<Reply>{{ErrorReply(20, request)}};
     };
+    // Packet-mode switch: acknowledged, then the line carries raw data.
+    m_handlers[68] = [](const Bytes&, PhoneState& state) {
+        state.framing = Framing::Raw;
+        return std::vector<Reply>{{Bytes{68, 1}}};
+    };
+    // Raw mode: AT commands answered "OK"; the diag-mode command switches
+    // back to HDLC. Lone flag bytes (buffer flushes) are ignored.
+    m_rawHandler = [](const Bytes& request, PhoneState& state) {
+        bool onlyFlags = true;
+        for (uint8_t b : request)
+            onlyFlags = onlyFlags && b == 0x7E;
+        if (onlyFlags)
+            return std::vector<Reply>{};
+        const std::string text(request.begin(), request.end());
+        if (text.find("AT$ZVDMG") != std::string::npos)
+            state.framing = Framing::Hdlc;
+        return std::vector<Reply>{{Bytes{'\r', '\n', 'O', 'K', '\r', '\n'}}};
+    };
 }
 
 void PhoneEmulator::Wake()
@@ -210,6 +228,12 @@ void PhoneEmulator::SetSubsystemHandler(uint8_t subsystemId, Handler handler)
     m_subsystemHandlers[subsystemId] = std::move(handler);
 }
 
+void PhoneEmulator::SetRawHandler(Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_rawHandler = std::move(handler);
+}
+
 void PhoneEmulator::QueueReplies(uint8_t commandCode, std::vector<Reply> replies)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -231,7 +255,7 @@ void PhoneEmulator::CorruptNextReplies(int count)
 void PhoneEmulator::SetFraming(Framing framing)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_framing = framing;
+    m_state.framing = framing;
 }
 
 void PhoneEmulator::SendUnsolicited(const Bytes& payload, bool corruptFcs)
@@ -241,7 +265,7 @@ void PhoneEmulator::SendUnsolicited(const Bytes& payload, bool corruptFcs)
         Reply r;
         r.payload = payload;
         r.corruptFcs = corruptFcs;
-        Schedule(r);
+        Schedule(r, m_state.framing);
     }
     Wake();
 }
@@ -286,10 +310,10 @@ int PhoneEmulator::BadFrames()
 }
 
 // Called with m_lock held.
-void PhoneEmulator::Schedule(const Reply& reply)
+void PhoneEmulator::Schedule(const Reply& reply, Framing framing)
 {
     Bytes frame;
-    switch (m_framing) {
+    switch (framing) {
     case Framing::Hdlc: frame = HdlcFrame(reply.payload, reply.corruptFcs); break;
     case Framing::NonHdlc: frame = NonHdlcFrame(reply.payload); break;
     case Framing::Raw: frame = reply.payload; break;
@@ -310,18 +334,22 @@ void PhoneEmulator::HandleRequest(const Bytes& request)
     m_requestCv.notify_all();
     if (m_silent || request.empty())
         return;
+    // Replies go out in the framing the request came in; a handler may
+    // change the framing for what follows.
+    const Framing framing = m_state.framing;
     std::vector<Reply> replies;
     const uint8_t code = request[0];
     auto scripted = m_scripted.find(code);
-    if (scripted != m_scripted.end() && !scripted->second.empty()) {
+    if (framing == Framing::Raw) {
+        if (m_rawHandler)
+            replies = m_rawHandler(request, m_state);
+    } else if (scripted != m_scripted.end() && !scripted->second.empty()) {
         replies = std::move(scripted->second.front());
         scripted->second.pop_front();
     } else if ((code == 75 || code == 128) && request.size() >= 2 && m_subsystemHandlers.count(request[1])) {
         replies = m_subsystemHandlers[request[1]](request, m_state);
     } else if (m_handlers.count(code)) {
         replies = m_handlers[code](request, m_state);
-    } else if (m_framing == Framing::Raw) {
-        replies = {{Bytes{'\r', '\n', 'O', 'K', '\r', '\n'}}};
     } else {
         replies = {{ErrorReply(19, request)}};
     }
@@ -330,7 +358,7 @@ void PhoneEmulator::HandleRequest(const Bytes& request)
             --m_corruptCount;
             r.corruptFcs = true;
         }
-        Schedule(r);
+        Schedule(r, framing);
     }
 }
 
@@ -338,7 +366,7 @@ void PhoneEmulator::HandleRequest(const Bytes& request)
 void PhoneEmulator::HandleBytes(const uint8_t* data, size_t n)
 {
     m_state.wire.insert(m_state.wire.end(), data, data + n);
-    switch (m_framing) {
+    switch (m_state.framing) {
     case Framing::Hdlc:
         for (ReceivedFrame& f : m_hdlcReader.Feed(data, n)) {
             if (f.fcsOk)

@@ -33,6 +33,7 @@ struct Reply {
 // Everything the phone keeps between requests. Later phone features (NV
 // items, file system, FTM modes, sequencer) add their state here.
 struct PhoneState {
+    Framing framing = Framing::Hdlc;  // how requests are read and replies framed
     int operatingMode = 0;
     std::map<uint32_t, Bytes> nvItems;
     std::map<std::string, Bytes> files;
@@ -65,6 +66,8 @@ public:
     // Scripting.
     void SetHandler(uint8_t commandCode, Handler handler);
     void SetSubsystemHandler(uint8_t subsystemId, Handler handler);
+    // Answers requests read while the line is in raw (AT command) mode.
+    void SetRawHandler(Handler handler);
     void QueueReplies(uint8_t commandCode, std::vector<Reply> replies);  // one-shot, for the next such request
     void SetSilent(bool silent);
     void CorruptNextReplies(int count);
@@ -102,7 +105,7 @@ private:
     void StartThread();
     void HandleBytes(const uint8_t* data, size_t n);
     void HandleRequest(const Bytes& request);
-    void Schedule(const Reply& reply);
+    void Schedule(const Reply& reply, Framing framing);
     void WriteNow(const Bytes& bytes);
     void Wake();
     void InstallDefaults();
@@ -113,9 +116,9 @@ private:
     std::map<uint8_t, Handler> m_handlers;
     std::map<uint8_t, Handler> m_subsystemHandlers;
     std::map<uint8_t, std::deque<std::vector<Reply>>> m_scripted;
+    Handler m_rawHandler;
     bool m_silent = false;
     int m_corruptCount = 0;
-    Framing m_framing = Framing::Hdlc;
     HdlcReader m_hdlcReader;
     NonHdlcReader m_nonHdlcReader;
     std::multimap<int64_t, Bytes> m_pending;  // due time (ms) -> bytes

@@ -340,7 +340,19 @@ bool CDlixThreadInterface::SetPacketMode(int mode)
 
 bool CDlixThreadInterface::SwitchToDiagMode(int baudRateMask)
 {
-    return m_framer->Data2DM(baudRateMask) == 1;
+    // The switch reads the phone's answer from the port itself: the receive
+    // thread is held meanwhile so that it does not take the answer away.
+    const bool hold = m_running && !m_paused;
+    if (hold)
+        PauseThread();
+    const bool ok = m_framer->Data2DM(baudRateMask) == 1;
+    {
+        std::lock_guard<std::mutex> lock(m_deframeLock);
+        m_deframer->Reset();
+    }
+    if (hold && m_connected)
+        Resume();
+    return ok;
 }
 
 bool CDlixThreadInterface::SendSync(uint16_t requestSize, const uint8_t* request, uint16_t* responseSize, uint8_t* response,

@@ -11,10 +11,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -23,8 +20,7 @@
 #include "phonelib/diag/CDlixThreadInterface.h"
 #include "phonelib/diag/DiagPacketQueue.h"
 #include "platform/Clock.h"
-
-extern char** environ;
+#include "platform/Process.h"
 
 namespace {
 
@@ -703,17 +699,12 @@ bool Diag_FTM::ConnectTcp(uint8_t role, const char* address, uint32_t addressLen
 
     if (!m_tcpLaunchCommand.empty()) {
         // Started with an argument vector, never through a shell.
-        const std::vector<std::string> args = SplitCommandLine(m_tcpLaunchCommand);
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        if (args.empty() || posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            m_log.TextOut(LOG_ERR, "Launch command could not be started: %s", m_tcpLaunchCommand.c_str());
-            pid = -1;
+        m_tcpLaunchProcess = std::make_unique<platform::ChildProcess>();
+        if (!m_tcpLaunchProcess->Start(SplitCommandLine(m_tcpLaunchCommand))) {
+            m_log.TextOut(LOG_ERR, "Launch command could not be started: %s (%s)", m_tcpLaunchCommand.c_str(),
+                          m_tcpLaunchProcess->LastError().c_str());
+            m_tcpLaunchProcess.reset();
         }
-        m_tcpLaunchPid = pid;
     }
 
     const int64_t timeout = timeoutMs;
@@ -807,21 +798,15 @@ bool Diag_FTM::ConnectTcp(uint8_t role, const char* address, uint32_t addressLen
 
 void Diag_FTM::StopLaunchProcess()
 {
-    if (m_tcpLaunchPid <= 0)
-        return;
-    const pid_t pid = m_tcpLaunchPid;
-    m_tcpLaunchPid = -1;
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid)
-        return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (m_tcpLaunchProcess) {
+        m_tcpLaunchProcess->Terminate(1000);  // ends and reaps the child
+        m_tcpLaunchProcess.reset();
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+}
+
+int Diag_FTM::GetTcpLaunchPid() const
+{
+    return m_tcpLaunchProcess ? static_cast<int>(m_tcpLaunchProcess->Pid()) : -1;
 }
 
 bool Diag_FTM::CloseTcp()

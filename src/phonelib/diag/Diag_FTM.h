@@ -21,6 +21,9 @@ class CDlixThreadInterface;
 class DiagPacketQueue;
 class DiagEventQueue;
 class ZurpServer;
+namespace platform {
+class ChildProcess;
+}
 
 // Time-out ids of the diag client (0..21).
 enum eTimeOutId : int {
@@ -151,7 +154,7 @@ public:
     int GetTcpPort() const { return m_tcpPort; }
     const std::string& GetTcpHost() const { return m_tcpHost; }
     const std::string& GetTcpLaunchCommand() const { return m_tcpLaunchCommand; }
-    int GetTcpLaunchPid() const { return m_tcpLaunchPid; }
+    int GetTcpLaunchPid() const;
 
 private:
     void DefaultSetup();
@@ -197,7 +200,7 @@ private:
     int32_t m_tcpPort = 0;
     std::string m_tcpHost;
     std::string m_tcpLaunchCommand;
-    int m_tcpLaunchPid = -1;
+    std::unique_ptr<platform::ChildProcess> m_tcpLaunchProcess;
     std::atomic<int> m_socket{-1};
     std::atomic<bool> m_tcpPeerClosed{false};
 };
