@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -19,9 +20,18 @@ public:
     void SetUp() override
     {
         root_ = fs::temp_directory_path() / ("rfcal_pathloss_env_" + std::to_string(getpid()));
-        fs::create_directories(root_);
+        // A station configuration where the default one looks for it, with
+        // the streams' output switched on; loading it builds the streams.
+        const fs::path databases = root_ / "drive_c" / "Zentrova" / "KIVRA" / "Databases";
+        fs::create_directories(databases);
+        std::ofstream(databases / "StationConfig.xml")
+            << "<?xml version=\"1.0\"?>\n"
+               "<!DOCTYPE StationConfiguration [ <!ATTLIST ItemGroup id ID #REQUIRED> ]>\n"
+               "<StationConfiguration><ItemGroup id=\"BoolItems\">"
+               "<ConfigItem name=\"enableServerDebugLogsOutput\" value=\"1\"/>"
+               "</ItemGroup></StationConfiguration>\n";
         setenv("RFCAL_ROOT", root_.c_str(), 1);
-        GetGlobalRepository()->SetBool("enableServerDebugLogsOutput", true, 3);
+        GetGlobalRepository();
         GetUIManager();
     }
     void TearDown() override
