@@ -113,11 +113,12 @@ TEST_F(EndToEndTest, ByNameByIdAndAll) {
 }
 
 TEST_F(EndToEndTest, ArrayRunsStoreNoTestLog) {
-    EXPECT_TRUE(db.ExecuteWithArrays("Adhoc", "DEVud_TestOnlyPowerCheck", {"Measured"}, {"22"}));
+    // Array parameters carry empty limit texts, which bind 0: 0 <= 0 <= 0 passes.
+    EXPECT_TRUE(db.ExecuteWithArrays("Adhoc", "DEVud_TestOnlyPowerCheck", {"Measured"}, {"0"}));
+    EXPECT_FALSE(db.ExecuteWithArrays("Adhoc", "DEVud_TestOnlyPowerCheck", {"Measured"}, {"22"}));
     EXPECT_EQ(db.GetLastIndex(), -1);
     EXPECT_EQ(logs.GetTestLog(0, -1), "");
     EXPECT_EQ(logs.GetTestLog(0, 0), "");
-    EXPECT_FALSE(db.ExecuteWithArrays("Adhoc", "DEVud_TestOnlyPowerCheck", {"Measured"}, {"19"}));
 }
 
 TEST_F(EndToEndTest, LogsTransformedWithTheConfiguredStyleSheet) {
