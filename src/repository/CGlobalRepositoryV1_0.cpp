@@ -8,6 +8,7 @@
 #include "repository/ExceptionNames.h"
 
 #include <atomic>
+#include <exception>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -419,27 +420,35 @@ IGlobalRepository* GetGlobalRepository()
 {
     if (auto* loaded = g_loadedRepository.load(std::memory_order_acquire))
         return loaded;
-    // Other threads wait here until the first load is over; calls made by
-    // the loading thread itself (e.g. from the message streams) get the
-    // object at once.
-    std::lock_guard<std::recursive_mutex> lock(FirstUseMutex());
-    if (g_repository)
-        return g_repository;
-    // Never destroyed: components may still use the repository from their
-    // own static destructors. Its shared-memory objects are removed at exit
-    // by the shared-memory store.
-    g_repository = new CGlobalRepositoryV1_0;
-    try {
-        g_repository->LoadDefaultConfiguration("");
-    } catch (...) {
-        g_loadedRepository.store(g_repository, std::memory_order_release);
+    CGlobalRepositoryV1_0* repository = nullptr;
+    std::exception_ptr loadFailure;
+    {
+        // Other threads wait here until the first load is over; calls made
+        // by the loading thread itself get the object at once.
+        std::lock_guard<std::recursive_mutex> lock(FirstUseMutex());
+        if (g_repository)
+            return g_repository;
+        // Never destroyed: components may still use the repository from
+        // their own static destructors. Its shared-memory objects are
+        // removed at exit by the shared-memory store.
+        repository = new CGlobalRepositoryV1_0;
+        g_repository = repository;
         try {
-            g_repository->FlushPendingMessages();
+            repository->LoadDefaultConfiguration("");
+        } catch (...) {
+            loadFailure = std::current_exception();
+        }
+        g_loadedRepository.store(repository, std::memory_order_release);
+    }
+    // The queued messages build the message streams, which read their
+    // settings from the repository: flushed outside the first-use lock.
+    if (loadFailure) {
+        try {
+            repository->FlushPendingMessages();
         } catch (...) {
         }
-        throw;
+        std::rethrow_exception(loadFailure);
     }
-    g_loadedRepository.store(g_repository, std::memory_order_release);
-    g_repository->FlushPendingMessages();
-    return g_repository;
+    repository->FlushPendingMessages();
+    return repository;
 }
