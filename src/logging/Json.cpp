@@ -165,13 +165,14 @@ bool JSON_Reader::Read(const std::string& text, std::vector<JSON_NODE_TYPE>& top
 
 void JSON_Writer::WriteDocument(const std::vector<JSON_NODE_TYPE>& top, std::string& out)
 {
-    out = "{";
+    std::string text(1, '{');
     for (size_t i = 0; i < top.size(); ++i) {
         if (i)
-            out += ", ";
-        out += WriteNode(top[i]);
+            text.append(", ");
+        text.append(WriteNode(top[i]));
     }
-    out += "}";
+    text.push_back('}');
+    out.swap(text);
 }
 
 std::string JSON_Writer::WriteNode(const JSON_NODE_TYPE& node)
