@@ -1,7 +1,10 @@
 #include "phonelib/diag/CDlixEventListener.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DiagEventNames.h"
@@ -179,13 +182,339 @@ void CDlixEventListener::QueueAsync(const DiagPacketRecord& record, uint32_t siz
 void CDlixEventListener::ParseLog(const DiagPacketRecord& record)
 {
     const uint16_t logCode = Le16(record.data + 6);
-    if (logCode != kFtmLogCode)
-        return;  // logs of other codes are only queued
+    switch (logCode) {
+    case 0x108A: ParseEvdoLog(0, record); return;
+    case 0x1068: ParseEvdoLog(3, record); return;
+    case 0x1084: ParseEvdoLog(4, record); return;
+    case 0x1069: ParseEvdoLog(5, record); return;
+    case 0x1192: ParseEvdoLog(6, record); return;
+    case 0x1296: ParseEvdoLog(7, record); return;
+    case 0x12A2: ParseEvdoLog(8, record); return;
+    case 0x129C: ParseEvdoLog(9, record); return;
+    case 0x119A:
+    case 0x119C:
+        if (m_log != nullptr)
+            m_log->TextOut(LOG_ASYNC, "%s", "FTM_CDMA2000_NS_Log_FingerInfo");
+        return;
+    case 0x10C9: RaiseCdma2000Event(3); return;
+    case 0x10D9: RaiseCdma2000Event(4); return;
+    case 0x1558: ParseWcnssAudioLog(record); return;
+    case 0x1802: ParseNfcLog(record); return;
+    case kFtmLogCode: break;
+    default: return;  // logs of other codes are only queued
+    }
     const uint16_t ftmLogId = Le16(record.data + 16);
-    if (ftmLogId == 17)
-        StoreSequencerLog(record, true);
-    else
-        ParseRadioFtmLog(ftmLogId, record);
+    switch (ftmLogId) {
+    case 4: RaiseCdma2000Event(5); break;
+    case 5: ParseEvdoLog(1, record); break;
+    case 6: RaiseCdma2000Event(6); break;
+    case 7: ParseEvdoLog(2, record); break;
+    case 13: ParseAntLog(record); break;
+    case 17: StoreSequencerLog(record, true); break;
+    default: ParseRadioFtmLog(ftmLogId, record); break;
+    }
+}
+
+namespace {
+
+const char* const kEvdoLogNames[10] = {
+    "FTM_EVDO_NS_Log_FingerInfo", "FTM_EVDO_NS_Log_AGC_C0", "FTM_EVDO_NS_Log_AGC_C1", "FTM_EVDO_NS_Log_PER",
+    "FTM_EVDO_NS_Log_FWD_Stat_Summary", "FTM_EVDO_NS_Log_Power_Summary", "FTM_EVDO_NS_Log_RevA_SU_FWD_Stat_Summary",
+    "FTM_EVDO_NS_Log_MC_Airlink_Summary", "FTM_EVDO_NS_Log_MC_SU_FWD_Stat_Summary", "FTM_EVDO_NS_Log_MC_Power_Summary",
+};
+const char* const kEvdoEventNames[14] = {
+    "FTM_EVDO_NS_Event_Synchronization", "FTM_EVDO_NS_Event_Idle", "FTM_EVDO_NS_Event_Traffic",
+    "FTM_EVDO_NS_Event_Deassign", "FTM_EVDO_NS_Event_PrimaryAGC", "FTM_EVDO_NS_Event_SecondaryAGC",
+    "FTM_EVDO_NS_Event_PER_Update", "FTM_EVDO_NS_Event_C2I_Update", "FTM_EVDO_NS_Event_FWD_Stat_Summary_Update",
+    "FTM_EVDO_NS_Event_Power_Update", "FTM_EVDO_NS_Event_RevA_SU_FWD_Stat_Summary_Update",
+    "FTM_EVDO_NS_Event_MC_Airlink_Summary_Update", "FTM_EVDO_NS_Event_MC_SU_FWD_Stat_Summary_Update",
+    "FTM_EVDO_NS_Event_MC_Power_Update",
+};
+const char* const kCdma2000EventNames[7] = {
+    "FTM_CDMA2000_NS_Event_PilotAcq", "FTM_CDMA2000_NS_Event_RecSync", "FTM_CDMA2000_NS_Event_Traffic",
+    "FTM_CDMA2000_NS_Event_RDA_Update", "FTM_CDMA2000_NS_Event_RDA2_Update", "FTM_CDMA2000_NS_Event_PrimaryAGC",
+    "FTM_CDMA2000_NS_Event_SecondaryAGC",
+};
+// Event raised by EV-DO log types 1..9.
+const int kEvdoTypeEvent[10] = {-1, 4, 5, 6, 8, 9, 10, 11, 12, 13};
+
+const char* NciNotificationType(uint8_t b0, uint8_t b1)
+{
+    const uint8_t g = b0 & 0xEF;
+    const uint8_t o = b1 & 0x3F;
+    if (g == 0x60) {
+        switch (o) {
+        case 0: return "NCI Notification type = CORE_RESET_NTF";
+        case 6: return "NCI Notification type = CORE_CONN_CREDITS_NTF";
+        case 7: return "NCI Notification type = CORE_GENERIC_ERROR_NTF";
+        case 8: return "NCI Notification type = CORE_INTERFACE_ERROR_NTF";
+        default: break;
+        }
+    } else if (g == 0x61) {
+        switch (o) {
+        case 2: return "NCI Notification type = RF_GET_LISTEN_MODE_ROUTING_NTF";
+        case 3: return "NCI Notification type = RF_DISCOVER_NTF";
+        case 5: return "NCI Notification type = RF_INTF_ACTIVATED_NTF";
+        case 6: return "NCI Notification type = RF_DEACTIVATE_NTF";
+        case 7: return "NCI Notification type = RF_FIELD_INFO_NTF";
+        case 8: return "NCI Notification type = RF_T3T_POLLING_NTF";
+        case 9: return "NCI Notification type = RF_NFCEE_ACTION_NTF";
+        case 10: return "NCI Notification type = RF_NFCEE_DISCOVERY_REQ_NTF";
+        default: break;
+        }
+    } else if (g == 0x62 && o == 0) {
+        return "NCI Notification type = NFCEE_DISCOVER_NTF";
+    } else if (g == 0x6F) {
+        return "NCI Notification type = PROPRIETARY_NTF";
+    }
+    return "NCI Notification type = UNKNOWN_NTF";
+}
+
+} // namespace
+
+void CDlixEventListener::RaiseEvdoEvent(int index)
+{
+    const bool wasClear = !m_evdoMarkers[index];
+    m_evdoMarkers[index] = true;
+    if (index == 4 || index == 5 || m_log == nullptr)
+        return;
+    m_log->TextOut(LOG_ASYNC, "1XEVDO NS Event: %s", kEvdoEventNames[index]);
+    if (wasClear)
+        m_log->TextOut(LOG_RET, "1XEVDO NS Event: %s", kEvdoEventNames[index]);
+}
+
+void CDlixEventListener::RaiseCdma2000Event(int index)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const bool wasClear = !m_cdma2000Markers[index];
+    m_cdma2000Markers[index] = true;
+    if (index == 5 || index == 6 || m_log == nullptr)
+        return;
+    m_log->TextOut(LOG_ASYNC, "CDMA2000 NS Event: %s", kCdma2000EventNames[index]);
+    if (wasClear)
+        m_log->TextOut(LOG_RET, "CDMA2000 NS Event: %s", kCdma2000EventNames[index]);
+}
+
+void CDlixEventListener::ParseEvdoLog(int type, const DiagPacketRecord& record)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const uint8_t* p = record.data;
+    if ((type == 0 || type == 3) && m_log != nullptr)
+        m_log->TextOut(LOG_ASYNC, "%s", kEvdoLogNames[type]);
+    if (type == 0) {
+        const int state = p[16];
+        if (m_log != nullptr)
+            m_log->TextOut(LOG_ASYNC, "Searcher state = %d", state);
+        switch (state) {
+        case 2: RaiseEvdoEvent(0); break;
+        case 3: RaiseEvdoEvent(1); break;
+        case 4: RaiseEvdoEvent(2); break;
+        case 0: RaiseEvdoEvent(3); break;
+        default: break;
+        }
+        return;
+    }
+    if (type == 8) {
+        const int carrier = p[22] & 0x0F;
+        const uint16_t w = Le16(p + 23);
+        if (carrier > 2 && m_log != nullptr)
+            m_log->TextOut(LOG_ERR,
+                           "MC Throughput log packet 0x12A2 received with invalid carrier id = %d, band class = %d, channel = %d.",
+                           carrier, (w >> 11) & 0x1F, w & 0x7FF);
+    }
+    RaiseEvdoEvent(kEvdoTypeEvent[type]);
+}
+
+void CDlixEventListener::ParseAntLog(const DiagPacketRecord& record)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const uint8_t* p = record.data;
+    if (m_antFull) {
+        if (m_log != nullptr)
+            m_log->TextOut(LOG_ASYNC, "Received ANT FTM log.  Buffer is already full. Log is NOT copied internal Bluetooth FTM log buffer!");
+        return;
+    }
+    if (p[19] == 0x40 && p[21] == 0x01)
+        return;
+    if (m_antLogs.empty())
+        m_antLogs.resize(kAntEntries);
+    ShortLogEntry& e = m_antLogs[m_antCount];
+    e.timeStampLow = Le32(p + 8);
+    e.timeStampHigh = Le32(p + 12);
+    const int length = std::clamp(static_cast<int>(Le16(p + 2)) - 14, 0, 258);
+    e.length = static_cast<uint16_t>(length);
+    std::memcpy(e.data, p + 18, static_cast<size_t>(length));
+    ++m_antCount;
+    if (m_log != nullptr)
+        m_log->TextOut(LOG_ASYNC, "Received ANT FTM Log 0x117C.  Log is copied to the internal ANT FTM log buffer.");
+    if (m_antCount >= kAntEntries) {
+        m_antFull = true;
+        if (m_log != nullptr)
+            m_log->TextOut(LOG_ASYNC, "Buffer is full!");
+    }
+}
+
+void CDlixEventListener::ParseNfcLog(const DiagPacketRecord& record)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const uint8_t* p = record.data;
+    if (m_nfcFull) {
+        if (m_log != nullptr)
+            m_log->TextOut(LOG_ASYNC, "Received NFC FTM log.  Buffer is already full. Log is NOT copied internal NFC FTM log buffer!");
+        return;
+    }
+    if (m_nfcLogs.empty())
+        m_nfcLogs.resize(kNfcEntries);
+    ShortLogEntry& e = m_nfcLogs[m_nfcCount];
+    e.timeStampLow = Le32(p + 8);
+    e.timeStampHigh = Le32(p + 12);
+    const int length = std::clamp(static_cast<int>(Le16(p + 2)) - 12, 0, 258);
+    e.length = static_cast<uint16_t>(length);
+    std::memcpy(e.data, p + 16, static_cast<size_t>(length));
+    ++m_nfcCount;
+    if (m_log != nullptr) {
+        m_log->TextOut(LOG_ASYNC, "Received NFC FTM Log 0x1802.  Log is copied to the internal NFC FTM log buffer.");
+        char text[1024];
+        std::snprintf(text, sizeof text, "NCI Notification( len = %d, payload = ", length);
+        std::string line = text;
+        for (int i = 0; i < length; ++i) {
+            std::snprintf(text, sizeof text, " %02X", e.data[i]);
+            line += text;
+        }
+        line += " )";
+        m_log->TextOut(LOG_ASYNC, "%s", line.c_str());
+        m_log->TextOut(LOG_ASYNC, "%s", NciNotificationType(e.data[0], e.data[1]));
+    }
+    if (m_nfcCount >= kNfcEntries) {
+        m_nfcFull = true;
+        if (m_log != nullptr)
+            m_log->TextOut(LOG_ASYNC, "Buffer is full!");
+    }
+}
+
+void CDlixEventListener::ParseWcnssAudioLog(const DiagPacketRecord& record)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_wcnssFull)
+        return;
+    const uint8_t* p = record.data;
+    if (m_wcnssLogs.empty())
+        m_wcnssLogs.resize(kWcnssEntries);
+    WcnssAudioEntry& e = m_wcnssLogs[m_wcnssIndex];
+    for (int i = 0; i < 4; ++i)
+        e.header[i] = Le32(p + 8 + 4 * i);
+    const uint32_t source = e.header[3];
+    if (source != m_wcnssDesiredSource) {
+        if (m_log != nullptr)
+            m_log->TextOut(LOG_ASYNC,
+                           "Received WCNSS AUDIO Log (0x%X). Audio Source (0x%X) is NOT the desired Audio Source (0x%X). Log is NOT "
+                           "copied to the internal WCNSS AUDIO log buffer",
+                           0x1558, source, m_wcnssDesiredSource);
+        std::memset(e.header, 0, sizeof e.header);
+        return;
+    }
+    for (int i = 0; i < 5; ++i)
+        e.info[i] = Le32(p + 24 + 4 * i);
+    uint32_t size = e.info[4];
+    if (size > 960) {
+        if (m_log != nullptr)
+            m_log->TextOut(LOG_ERR,
+                           "Received WCNSS AUDIO Log (0x%X). Payload size %d exceeds buffer size (WCNSS_AUDIO_LOG_PAYLOAD_MAX_SIZE = "
+                           "%d). Audio payload data has been truncated",
+                           0x1558, static_cast<int>(size), 960);
+        size = 960;
+    }
+    std::memcpy(e.payload, p + 44, size);
+    if (m_log != nullptr)
+        m_log->TextOut(LOG_ASYNC, "Received WCNSS AUDIO Log (0x%X).  Log is copied to the internal WCNSS AUDIO log buffer at index %d",
+                       0x1558, static_cast<int>(m_wcnssIndex));
+    m_wcnssTotalBytes += size;
+    if (m_wcnssIndex++ == kWcnssEntries - 1) {
+        m_wcnssFull = true;
+        if (m_log != nullptr)
+            m_log->TextOut(LOG_ASYNC, "WCNSS AUDIO Log Buffer is full!");
+    }
+}
+
+bool CDlixEventListener::GetEvdoMarker(int index)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return index >= 0 && index < kEvdoEvents && m_evdoMarkers[index];
+}
+
+bool CDlixEventListener::GetCdma2000Marker(int index)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return index >= 0 && index < kCdma2000Events && m_cdma2000Markers[index];
+}
+
+uint16_t CDlixEventListener::GetAntCount()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_antCount;
+}
+
+bool CDlixEventListener::IsAntBufferFull()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_antFull;
+}
+
+bool CDlixEventListener::GetAntEntry(uint16_t index, ShortLogEntry& out)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index >= m_antCount)
+        return false;
+    out = m_antLogs[index];
+    return true;
+}
+
+uint16_t CDlixEventListener::GetNfcCount()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_nfcCount;
+}
+
+bool CDlixEventListener::IsNfcBufferFull()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_nfcFull;
+}
+
+bool CDlixEventListener::GetNfcEntry(uint16_t index, ShortLogEntry& out)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index >= m_nfcCount)
+        return false;
+    out = m_nfcLogs[index];
+    return true;
+}
+
+uint32_t CDlixEventListener::GetWcnssIndex()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_wcnssIndex;
+}
+
+uint32_t CDlixEventListener::GetWcnssTotalBytes()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_wcnssTotalBytes;
+}
+
+bool CDlixEventListener::IsWcnssBufferFull()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_wcnssFull;
+}
+
+bool CDlixEventListener::GetWcnssEntry(uint32_t index, WcnssAudioEntry& out)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_wcnssLogs.empty() || index >= kWcnssEntries)
+        return false;
+    out = m_wcnssLogs[index];
+    return true;
 }
 
 void CDlixEventListener::ParseRadioFtmLog(uint16_t ftmLogId, const DiagPacketRecord& record)

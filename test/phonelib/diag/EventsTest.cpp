@@ -280,3 +280,109 @@ TEST(DiagEventNames, LooksUpIdsByTheirLow16Bits)
     for (unsigned i = 1; i < kDiagEventNameCount; ++i)
         ASSERT_LT(kDiagEventNames[i - 1].id, kDiagEventNames[i].id);
 }
+
+namespace {
+
+Bytes FtmLog(uint16_t ftmLogId, Bytes rest)
+{
+    Bytes payload{static_cast<uint8_t>(ftmLogId), static_cast<uint8_t>(ftmLogId >> 8)};
+    payload.insert(payload.end(), rest.begin(), rest.end());
+    return emu::PhoneEmulator::LogPacket(0x117C, payload);
+}
+
+size_t CountLines(const std::vector<std::string>& lines, const std::string& text)
+{
+    size_t n = 0;
+    for (const auto& l : lines)
+        n += l == text ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ListenerFixture, EvdoAndCdma2000MarkersAndTheirLines)
+{
+    // finger info with searcher state 1: the state line, no event
+    Deliver(emu::PhoneEmulator::LogPacket(0x108A, {1}));
+    EXPECT_TRUE(HasLine("Searcher state = 1"));
+    for (int k = 0; k < CDlixEventListener::kEvdoEvents; ++k)
+        EXPECT_FALSE(listener.GetEvdoMarker(k));
+    // state 3 -> Idle, logged twice the first time and once after
+    Deliver(emu::PhoneEmulator::LogPacket(0x108A, {3}));
+    Deliver(emu::PhoneEmulator::LogPacket(0x108A, {3}));
+    EXPECT_TRUE(listener.GetEvdoMarker(1));
+    EXPECT_EQ(CountLines(lines, "1XEVDO NS Event: FTM_EVDO_NS_Event_Idle"), 3u);
+    // primary AGC (FTM log id 5) is silent
+    Deliver(FtmLog(5, {}));
+    EXPECT_TRUE(listener.GetEvdoMarker(4));
+    EXPECT_FALSE(HasLine("FTM_EVDO_NS_Event_PrimaryAGC"));
+    // 0x12A2 with carrier id 3: the error line and the event all the same
+    Bytes mc(16, 0);
+    mc[6] = 3;
+    mc[7] = 0x34;
+    mc[8] = (5 << 3) | 0x1;  // band class 5, channel 0x134
+    Deliver(emu::PhoneEmulator::LogPacket(0x12A2, mc));
+    EXPECT_TRUE(HasLine("MC Throughput log packet 0x12A2 received with invalid carrier id = 3, band class = 5, channel = 308."));
+    EXPECT_TRUE(listener.GetEvdoMarker(12));
+    // CDMA2000: RDA update raises event 3; FTM log id 6 the silent secondary AGC
+    Deliver(emu::PhoneEmulator::LogPacket(0x10C9, {}));
+    Deliver(FtmLog(6, {}));
+    EXPECT_TRUE(listener.GetCdma2000Marker(3));
+    EXPECT_TRUE(listener.GetCdma2000Marker(6));
+    EXPECT_TRUE(HasLine("CDMA2000 NS Event: FTM_CDMA2000_NS_Event_RDA_Update"));
+    EXPECT_FALSE(HasLine("FTM_CDMA2000_NS_Event_SecondaryAGC"));
+}
+
+TEST_F(ListenerFixture, AntBufferFillsAndStaysFull)
+{
+    for (int i = 0; i < 255; ++i)
+        Deliver(FtmLog(13, {0x00, 0x11, 0x22, 0x33}));
+    EXPECT_EQ(listener.GetAntCount(), 255);
+    EXPECT_TRUE(listener.IsAntBufferFull());
+    EXPECT_TRUE(HasLine("Buffer is full!"));
+    CDlixEventListener::ShortLogEntry e;
+    ASSERT_TRUE(listener.GetAntEntry(0, e));
+    EXPECT_EQ(e.length, 4);  // outer length 18 - 14
+    EXPECT_EQ(e.data[1], 0x11);
+    Deliver(FtmLog(13, {0x00, 0x11}));
+    EXPECT_EQ(listener.GetAntCount(), 255);
+    EXPECT_TRUE(HasLine("Buffer is already full"));
+}
+
+TEST_F(ListenerFixture, NfcNotificationLines)
+{
+    Deliver(emu::PhoneEmulator::LogPacket(0x1802, {0x71, 0x05, 0x00}));
+    EXPECT_EQ(listener.GetNfcCount(), 1);
+    EXPECT_TRUE(HasLine("NCI Notification( len = 3, payload =  71 05 00 )"));
+    EXPECT_TRUE(HasLine("NCI Notification type = RF_INTF_ACTIVATED_NTF"));
+    Deliver(emu::PhoneEmulator::LogPacket(0x1802, {0x6F, 0x3F}));
+    EXPECT_TRUE(HasLine("NCI Notification type = PROPRIETARY_NTF"));
+    Deliver(emu::PhoneEmulator::LogPacket(0x1802, {0x65, 0x01}));
+    EXPECT_TRUE(HasLine("NCI Notification type = UNKNOWN_NTF"));
+}
+
+TEST_F(ListenerFixture, WcnssAudioSourceAndTruncation)
+{
+    auto audio = [](uint32_t source, uint32_t size, size_t payloadBytes) {
+        Bytes p(28 + payloadBytes, 0);
+        // header words at packet offsets 8..23 are the log's time stamp area and
+        // the first payload bytes; the fourth word (offset 20) is the source
+        p[4] = static_cast<uint8_t>(source);
+        p[5] = static_cast<uint8_t>(source >> 8);
+        p[24] = static_cast<uint8_t>(size);
+        p[25] = static_cast<uint8_t>(size >> 8);
+        for (size_t i = 0; i < payloadBytes; ++i)
+            p[28 + i] = static_cast<uint8_t>(i);
+        return emu::PhoneEmulator::LogPacket(0x1558, p);
+    };
+    Deliver(audio(0x2000, 10, 10));
+    EXPECT_EQ(listener.GetWcnssIndex(), 0u);
+    EXPECT_TRUE(HasLine("is NOT the desired Audio Source (0x1003)"));
+    Deliver(audio(0x1003, 2000, 2000));
+    EXPECT_EQ(listener.GetWcnssIndex(), 1u);
+    EXPECT_EQ(listener.GetWcnssTotalBytes(), 960u);
+    EXPECT_TRUE(HasLine("Payload size 2000 exceeds buffer size (WCNSS_AUDIO_LOG_PAYLOAD_MAX_SIZE = 960)"));
+    CDlixEventListener::WcnssAudioEntry e;
+    ASSERT_TRUE(listener.GetWcnssEntry(0, e));
+    EXPECT_EQ(e.payload[959], static_cast<uint8_t>(959));
+}
