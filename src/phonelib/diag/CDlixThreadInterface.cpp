@@ -137,8 +137,10 @@ bool CDlixThreadInterface::Start(uint16_t port, void* userValue, int portId, Dli
 {
     // The library frames what it sends when the transport does not.
     const int userMode = txHdlc ? 0 : 2;
-    m_userDefined = false;
     if (m_running) {
+        // The receive thread must not read while the port is swapped.
+        PauseThread();
+        m_userDefined = false;
         if (send != nullptr) {
             AttachUserDefined(userValue, portId, send, receive, flush);
             m_framer->SetPacketMode(userMode);
@@ -151,6 +153,7 @@ bool CDlixThreadInterface::Start(uint16_t port, void* userValue, int portId, Dli
             PauseThread();
         return true;
     }
+    m_userDefined = false;
     if (!m_connected) {
         m_portNumber = port;
         m_noPort = port == kNoPort;

@@ -127,11 +127,12 @@ int CProtAHDLC::FlushPhoneBuffer()
 
 bool CProtAHDLC::Send(const uint8_t* data, uint32_t size, uint32_t timeoutMs, bool leading)
 {
-    if (m_port == nullptr || m_log == nullptr)
+    DataLogFileHandler* const log = m_log;
+    if (m_port == nullptr || log == nullptr)
         return false;
-    m_log->TextOut(LOG_FN_AHDLC, "CProtAHDLC::Send(iSize=%d, iTimeout=%d)", static_cast<int>(size), static_cast<int>(timeoutMs));
+    log->TextOut(LOG_FN_AHDLC, "CProtAHDLC::Send(iSize=%d, iTimeout=%d)", static_cast<int>(size), static_cast<int>(timeoutMs));
     if (size >= kHdlcMaxPayload + 1) {
-        m_log->TextOut(LOG_INF_AHDLC, "Error. String size exceeds maximum buffer size.");
+        log->TextOut(LOG_INF_AHDLC, "Error. String size exceeds maximum buffer size.");
         return false;
     }
     const uint8_t* frame = m_frame;
@@ -139,13 +140,13 @@ bool CProtAHDLC::Send(const uint8_t* data, uint32_t size, uint32_t timeoutMs, bo
     if (m_packetMode == 0) {
         length = HdlcEncode(data, size, m_frame, kHdlcFrameBufferSize, m_leadingFlag || leading);
         if (length == 0) {
-            m_log->TextOut(LOG_INF_AHDLC, "Error. String size exceeds maximum buffer size.");
+            log->TextOut(LOG_INF_AHDLC, "Error. String size exceeds maximum buffer size.");
             return false;
         }
     } else if (m_packetMode == 3) {
         length = NonHdlcEncode(data, size, m_frame, kHdlcFrameBufferSize);
         if (length == 0) {
-            m_log->TextOut(LOG_INF_AHDLC, "Error. String size exceeds maximum buffer size.");
+            log->TextOut(LOG_INF_AHDLC, "Error. String size exceeds maximum buffer size.");
             return false;
         }
     } else {
@@ -154,31 +155,32 @@ bool CProtAHDLC::Send(const uint8_t* data, uint32_t size, uint32_t timeoutMs, bo
     }
     const uint32_t written = m_port->Send(frame, static_cast<uint32_t>(length));
     const bool ok = written == length;
-    m_log->TextOut(LOG_RET_AHDLC, "CProtAHDLC::Send(_iALen=%d) ... %s", static_cast<int>(length), ok ? "OK" : "FAIL");
+    log->TextOut(LOG_RET_AHDLC, "CProtAHDLC::Send(_iALen=%d) ... %s", static_cast<int>(length), ok ? "OK" : "FAIL");
     return ok;
 }
 
 int CProtAHDLC::Receive(uint8_t* buffer, uint32_t& size, uint32_t timeoutMs)
 {
+    DataLogFileHandler* log = m_log;
     if (m_port == nullptr)
         return 0;
     const int64_t start = platform::NowMs();
     std::memset(buffer, 0xFF, size);
     size = m_port->Receive(buffer, size);
     if (size == 0) {
-        if (m_log != nullptr)
-            m_log->TextOut(LOG_INF_AHDLC, "Device received 0 bytes");
+        if (log != nullptr)
+            log->TextOut(LOG_INF_AHDLC, "Device received 0 bytes");
         return 0;
     }
-    if (timeoutMs != 0 && platform::NowMs() - start > timeoutMs && m_log != nullptr)
-        m_log->TextOut(LOG_INF_AHDLC, "Timeout = %d ms", static_cast<int>(timeoutMs));
+    if (timeoutMs != 0 && platform::NowMs() - start > timeoutMs && log != nullptr)
+        log->TextOut(LOG_INF_AHDLC, "Timeout = %d ms", static_cast<int>(timeoutMs));
     return 1;
 }
 
 int CProtAHDLC::Data2DM(int baudRateMask)
 {
-    if (m_log != nullptr)
-        m_log->TextOut(LOG_FN_AHDLC, "CProtAHDLC::Data2DM(baudrate_mask=%d)", baudRateMask);
+    if (DataLogFileHandler* log = m_log)
+        log->TextOut(LOG_FN_AHDLC, "CProtAHDLC::Data2DM(baudrate_mask=%d)", baudRateMask);
     if (m_port == nullptr)
         return 0;
     int remembered = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Async HDLC framing of diag packets (FCS-16, 0x7D/0x7E escaping), the
 // length-prefixed non-HDLC frame and raw mode, over a CSerialPort.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,7 +46,7 @@ public:
 private:
     bool m_leadingFlag = false;
     CSerialPort* m_port = nullptr;
-    DataLogFileHandler* m_log = nullptr;
+    std::atomic<DataLogFileHandler*> m_log{nullptr};
     int m_packetMode = 0;
     uint8_t* m_frame;  // kHdlcFrameBufferSize bytes
 };

@@ -237,8 +237,8 @@ int CSerialPort::GetBaudRate(int& rate)
 
 int CSerialPort::FlushPCBuffer()
 {
-    if (m_log != nullptr)
-        m_log->TextOut(LOG_FN_DEV, "CSerialPort::FlushPCBuffer()");
+    if (DataLogFileHandler* log = m_log)
+        log->TextOut(LOG_FN_DEV, "CSerialPort::FlushPCBuffer()");
     if (m_userDefined) {
         if (m_flush != nullptr) {
             m_flush(m_userValue, m_portId);
@@ -257,8 +257,9 @@ void CSerialPort::SetLog(DataLogFileHandler* log)
 
 uint32_t CSerialPort::Send(const uint8_t* data, uint32_t n)
 {
-    if (m_log != nullptr)
-        m_log->TextOut(LOG_FN_DEV, "CSerialPort::Send(nbyte=%d)", static_cast<int>(n));
+    DataLogFileHandler* log = m_log;
+    if (log != nullptr)
+        log->TextOut(LOG_FN_DEV, "CSerialPort::Send(nbyte=%d)", static_cast<int>(n));
     uint32_t written = 0;
     if (m_userDefined) {
         if (m_send == nullptr) {
@@ -289,8 +290,8 @@ uint32_t CSerialPort::Send(const uint8_t* data, uint32_t n)
             ::poll(&pfd, 1, static_cast<int>(std::min<int64_t>(left, 50)));
         }
     }
-    if (m_log != nullptr)
-        m_log->TextOut(LOG_RET_DEV, "CSerialPort::Send(bytes_sent=%d) ... OK", static_cast<int>(written));
+    if (log != nullptr)
+        log->TextOut(LOG_RET_DEV, "CSerialPort::Send(bytes_sent=%d) ... OK", static_cast<int>(written));
     return written;
 }
 
@@ -317,8 +318,9 @@ uint32_t CSerialPort::Receive(uint8_t* buffer, uint32_t n)
             break;  // input queue empty, or the device is gone
         }
     }
-    if (got != 0 && m_log != nullptr)
-        m_log->TextOut(LOG_RET_DEV, "CSerialPort::Receive(wRec=%d) ... OK", static_cast<int>(got));
+    DataLogFileHandler* log = m_log;
+    if (got != 0 && log != nullptr)
+        log->TextOut(LOG_RET_DEV, "CSerialPort::Receive(wRec=%d) ... OK", static_cast<int>(got));
     return got;
 }
 

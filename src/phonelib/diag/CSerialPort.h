@@ -69,7 +69,7 @@ private:
     bool OpenDevice(const std::string& path, int baud);
     int MapErrno(int err) const;
 
-    DataLogFileHandler* m_log = nullptr;
+    std::atomic<DataLogFileHandler*> m_log{nullptr};
     std::atomic<int> m_fd{-1};
     int m_userWaitFd = -1;
     int m_resultCode = 0;
