@@ -2,6 +2,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/PathMap.h"
+#include "platform/WinFormat.h"
 #include "platform/xml/XmlDocument.h"
 #include "repository/pathloss/CalibrationMessages.h"
 
@@ -111,7 +112,7 @@ bool NonEmptyAttribute(const Element& element, const char* name, std::string& va
 void ReportSkippedPoint(const std::string& path, const std::string& where, double freq, double loss)
 {
     WriteCalibrationError("Calibration point skipped in " + path + ": " + where + ": frequency " +
-                          FormatReal(freq) + " MHz, loss " + FormatReal(loss) +
+                          platform::WinFormat("%g", freq) + " MHz, loss " + platform::WinFormat("%g", loss) +
                           " dB (frequency and loss must be finite numbers).");
 }
 

@@ -1,12 +1,12 @@
 #include "repository/pathloss/CalibrationManager.h"
 
 #include "core/CApplicationException.h"
+#include "platform/WinFormat.h"
 #include "platform/xml/XmlDocument.h"
 #include "repository/ExceptionNames.h"
 #include "repository/pathloss/CalibrationMessages.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <iterator>
 
@@ -33,12 +33,7 @@ std::string DateNow()
     return std::string(text, n);
 }
 
-std::string NumberText(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
+std::string NumberText(double value) { return platform::WinFormat("%g", value); }
 
 void RequireFiniteFrequency(double freqMhz)
 {
