@@ -14,6 +14,9 @@ CDlixEvents::~CDlixEvents()
 
 void CDlixEvents::AddListener(CDlixEvents_Listener* listener, CDlixEvents_Filter* filter)
 {
+    // The table lock is held from the thread start to the append, so that the
+    // new thread delivers nothing before the first listener is in place.
+    std::lock_guard<std::mutex> lock(m_listenerLock);
     {
         std::lock_guard<std::mutex> threadLock(m_threadLock);
         if (!m_threadStarted) {
@@ -21,7 +24,6 @@ void CDlixEvents::AddListener(CDlixEvents_Listener* listener, CDlixEvents_Filter
             m_thread = std::thread(&CDlixEvents::ThreadMain, this);
         }
     }
-    std::lock_guard<std::mutex> lock(m_listenerLock);
     m_listeners.emplace_back(listener, filter);
 }
 
@@ -38,16 +40,22 @@ void CDlixEvents::RemoveListener(CDlixEvents_Listener* listener)
 
 void CDlixEvents::Stop()
 {
-    std::lock_guard<std::mutex> threadLock(m_threadLock);
-    if (!m_threadStarted || !m_thread.joinable())
-        return;
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> threadLock(m_threadLock);
+        if (!m_threadStarted || !m_thread.joinable())
+            return;
+        thread = std::move(m_thread);
+    }
     {
         std::lock_guard<std::mutex> lock(m_eventMutex);
         m_stopSet = true;
         m_wakeSet = true;
     }
     m_wake.notify_one();
-    m_thread.join();
+    // No lock is held while waiting: the thread may be delivering under the
+    // listener lock.
+    thread.join();
 }
 
 int CDlixEvents::PostEvent(uint32_t size, const uint8_t* data, uint32_t a, uint32_t b, uint32_t c, uint32_t d)
