@@ -1,6 +1,7 @@
 #include "repository/pathloss/CCalibrationManagerFactory.h"
 
 #include "PathLossTestSupport.h"
+#include "platform/Process.h"
 #include "repository/CGlobalRepositoryV1_0.h"
 #include "repository/pathloss/CalibrationManager.h"
 #include "repository/pathloss/RfNetLoss.h"
@@ -215,6 +216,35 @@ TEST(ProcessWideCalibrationManager, FirstUseOpensAndShutdownSaves)
     RfNetLoss::ClearRfNetLoss();
     EXPECT_TRUE(again->IsEmpty());
     ShutdownCalibrationManager();
+}
+
+// Pending edits are saved only by the shutdown step: a process that ends
+// without it (static destruction) leaves the file as it was.
+TEST(ProcessWideCalibrationManager, ExitWithoutShutdownSavesNothing)
+{
+    if (const char* childRoot = std::getenv("RFCAL_PATHLOSS_EXIT_CHILD")) {
+        setenv("RFCAL_ROOT", childRoot, 1);
+        ICalibrationManager* manager = GetCalibrationManager();
+        manager->SetConfiguration("DEVUD_WCDMA");
+        manager->SetPoint(4, 1000, 3.0);
+        return;  // the process ends here, without ShutdownCalibrationManager
+    }
+    TempInstall install;
+    install.InstallFixture("caldb_station.xml", "Zentrova/KIVRA/Databases/CalDB_NET.xml");
+    const auto file = install.DriveC("Zentrova/KIVRA/Databases/CalDB_NET.xml");
+    const std::string before = ReadFile(file);
+
+    platform::ProcessOptions options;
+    options.captureOutput = true;
+    options.extraEnvironment = {"RFCAL_PATHLOSS_EXIT_CHILD=" + install.Root().string()};
+    const auto child = platform::RunProcess(
+        {std::filesystem::read_symlink("/proc/self/exe").string(),
+         "--gtest_filter=ProcessWideCalibrationManager.ExitWithoutShutdownSavesNothing"},
+        60000, options);
+    ASSERT_TRUE(child.started) << child.error;
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+    EXPECT_EQ(ReadFile(file), before);
 }
 
 } // namespace
