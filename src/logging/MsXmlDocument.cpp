@@ -72,7 +72,9 @@ std::optional<platform::xml::Document> MsXmlDocument::GetIndentedXml() const
     const platform::xml::Document& doc = GetDocument();
     try {
         static const platform::xml::Stylesheet sheet = platform::xml::Stylesheet::Parse(kIndentSheet);
-        return sheet.TransformToDocument(doc);
+        // The indentation lives in the serialised result; parsing it back
+        // keeps it as white-space text, so saving the copy writes it.
+        return platform::xml::Document::Parse(sheet.TransformToString(doc));
     } catch (const platform::xml::XmlError&) {
         return std::nullopt;
     }

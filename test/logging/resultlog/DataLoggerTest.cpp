@@ -417,3 +417,37 @@ TEST_F(DataLoggerTest, FactoryAndAdapter)
     EXPECT_EQ(ds.references, std::vector<std::string>{"9"});
     EXPECT_TRUE(adapter.IsPassed());
 }
+
+TEST_F(DataLoggerTest, LogBuiltThroughTheAdapterValidates)
+{
+    CXMLDataLoggerAdapter& adapter = GetXMLDataLoggerAdapter();
+    adapter.SelectLogger(7);
+    IDataLogger* logger = adapter.CurrentLogger();
+    ASSERT_NE(logger, nullptr);
+    logger->BeginTestCollection("Adapter run");
+    logger->BeginTest("Node", 1);
+    logger->BeginDataSetCollection("set");
+    logger->BeginDataSet(0);
+    ParamKey channel("Channel");
+    ParamKey power("Tx Power", "Tx Power", "dBm");
+    ParamKey mask("Mask", KeyBase{16});
+    mask.lp = 1000;
+    adapter.LogInput(channel, 9750);
+    adapter.LogInput(mask, 255u);
+    adapter.LogResultText(power, "23.5", true);
+    logger->SetLimits("20", "25");
+    logger->SetLimitVerdict(true);
+    adapter.LogResultUnsigned(ParamKey("Count"), 3, false);
+    adapter.AddDataSetReference(0);
+    logger->EndTest(adapter.IsPassed() ? 1 : 0, "", "");
+    fs::path gz = m_dir / "adapter.cxml";
+    logger->Write(gz.string(), true, true);
+    auto rng = RunChild({"xmllint", "--noout", "--relaxng", SourceFile("docs/schemas/result-log.rng"), (m_dir / "adapter.xml").string()});
+    EXPECT_EQ(rng.exitCode, 0) << rng.output;
+    auto gzipTest = RunChild({"gzip", "-t", gz.string()});
+    EXPECT_EQ(gzipTest.exitCode, 0) << gzipTest.output;
+    auto doc = platform::xml::Document::Load((m_dir / "adapter.xml").string());
+    EXPECT_EQ(doc.EvaluateString("string(//Inputs/DI[N='Mask']/@base)"), "16");
+    EXPECT_EQ(doc.EvaluateString("string(//Result[DI/N='Tx Power']/Limits/PassFail/DI/V)"), "PASS");
+    EXPECT_EQ(doc.EvaluateString("string(/source/TestCollection/Test/PassFail/DI/V)"), "PASS");
+}
