@@ -59,7 +59,12 @@ void PhoneEmulator::InstallDefaults()
 {
     // Loopback: the request comes back unchanged.
     m_handlers[123] = [](const Bytes& request, PhoneState&) { return std::vector<Reply>{{request}}; };
-    m_handlers[0] = [](const Bytes&, PhoneState&) { return std::vector<Reply>{{VersionReply()}}; };
+    // Version: the request is the command code alone.
+    m_handlers[0] = [](const Bytes& request, PhoneState&) {
+        if (request.size() != 1)
+            return std::vector<Reply>{{ErrorReply(21, request)}};
+        return std::vector<Reply>{{VersionReply()}};
+    };
     // Subsystem dispatch: by subsystem id; the tools-subsystem ping (50, 3)
     // echoes its request.
     m_subsystemHandlers[50] = [](const Bytes& request, PhoneState&) {
@@ -238,6 +243,13 @@ void PhoneEmulator::QueueReplies(uint8_t commandCode, std::vector<Reply> replies
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_scripted[commandCode].push_back(std::move(replies));
+}
+
+void PhoneEmulator::ReplyWithError(uint8_t commandCode, uint8_t errorCode)
+{
+    SetHandler(commandCode, [errorCode](const Bytes& request, PhoneState&) {
+        return std::vector<Reply>{{ErrorReply(errorCode, request)}};
+    });
 }
 
 void PhoneEmulator::SetSilent(bool silent)

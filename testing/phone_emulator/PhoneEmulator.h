@@ -69,6 +69,10 @@ public:
     // Answers requests read while the line is in raw (AT command) mode.
     void SetRawHandler(Handler handler);
     void QueueReplies(uint8_t commandCode, std::vector<Reply> replies);  // one-shot, for the next such request
+    // Every request with this command code is answered with the diag error
+    // response errorCode (19 bad command, 20 bad parameter, 21 bad length,
+    // 24 bad mode) followed by the request.
+    void ReplyWithError(uint8_t commandCode, uint8_t errorCode);
     void SetSilent(bool silent);
     void CorruptNextReplies(int count);
     void SetFraming(Framing framing);

@@ -213,6 +213,12 @@ TEST_P(DiagLink, ErrorResponsesUnrelatedPacketsAndSplitFrames)
     }
     EXPECT_TRUE(hasLine("SEND SYNC Failed: expected 75 received 24"));
 
+    // built-in answers: a version request with extra bytes is a bad length
+    uint16_t badSize = sizeof response;
+    const Bytes longVersion{0, 1};
+    EXPECT_FALSE(client->SendSync(2, longVersion.data(), &badSize, response, 0, 1000));
+    EXPECT_EQ(response[0], 21);
+
     // an unrelated response ahead of the real one is skipped
     c.phone.QueueReplies(123, {{{0x4B, 0x01, 0x02}}, {Loopback()}});
     uint16_t size = sizeof response;
@@ -417,14 +423,33 @@ TEST(DiagTcpLink, ServerRoleListensOnLoopbackAndTimesOut)
     EXPECT_EQ(DLIX_ConnectServerOverTcp(81, 0, static_cast<uint32_t>(address.size()), address.c_str(), 0, 50, &status), nullptr);
     EXPECT_EQ(status, 7);
 
-    // the emulator connects to the library's listening socket
+    // the emulator connects to the library's listening socket, which is bound
+    // to the loopback address only
     emu::PhoneEmulator phone;
-    std::thread connector([&] { phone.ConnectTcp(47392, 2000); });
+    std::string listenAddress;
+    std::thread connector([&] {
+        for (int i = 0; i < 400 && listenAddress.empty(); ++i) {
+            std::ifstream tcp("/proc/net/tcp");
+            std::string line;
+            while (std::getline(tcp, line)) {
+                // "sl local_address rem_address st ..."; port 47392 = 0xB920, state 0A = listening
+                if (line.find(":B920 ") != std::string::npos && line.find(" 0A ") != std::string::npos) {
+                    std::istringstream fields(line);
+                    std::string slot;
+                    fields >> slot >> listenAddress;
+                }
+            }
+            if (listenAddress.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        phone.ConnectTcp(47392, 2000);
+    });
     const std::string server = "47392";
     DLIX_HANDLE h = DLIX_ConnectServerOverTcp(82, 0, static_cast<uint32_t>(server.size()), server.c_str(), 1, 2000, &status);
     connector.join();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(listenAddress, "0100007F:B920");
     EXPECT_EQ(DLIX_GetTimeOut(h, 0), 120000);
     EXPECT_EQ(DLIX_GetTimeOut(h, 1), 10000);
     uint8_t response[256];
