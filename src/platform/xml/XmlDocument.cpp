@@ -2,6 +2,7 @@
 
 #include "platform/xml/XmlInternal.h"
 
+#include <libxml/dict.h>
 #include <libxml/valid.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
@@ -498,6 +499,8 @@ Document::Document()
     xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
     if (!d)
         throw XmlError("out of memory creating an XML document");
+    // Element and attribute names are interned, as in parsed documents.
+    d->dict = xmlDictCreate();
     m_state = std::make_shared<DocState>(d);
 }
 
