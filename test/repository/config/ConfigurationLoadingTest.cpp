@@ -10,6 +10,7 @@
 #include "core/CApplicationException.h"
 #include "core/VOVIRE_CTest.h"
 #include "logging/streams/CUIManagerV1_0.h"
+#include "logging/streams/MessageCallback.h"
 #include "platform/PathMap.h"
 #include "repository/config/DefaultConfigurationDocuments.h"
 #include "repository/IGlobalRepository.h"
@@ -84,7 +85,23 @@ void ExpectLoadedValues(IGlobalRepository& repo) {
     EXPECT_FALSE(repo.HasKey("PAD"));
 }
 
+// Texts received through a message hook.
+void Collect(void* context, const std::string& text) { *static_cast<std::string*>(context) += text; }
+
+// The lines appear in the text in this order.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = text.find(line + "\n", at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << "\nin:\n" << text;
+        if (found != std::string::npos) at = found + line.size();
+    }
+}
+
 void LoadScenario(const char* dutIndex, const char* expectedFolder, long expectedIndex) {
+    std::string debug, errors;
+    DebugStreamHook.Bind(&debug, &Collect);
+    ErrorStreamHook.Bind(&errors, &Collect);
     TempInstallRoot root;
     InstallFixtures(root.Path(), expectedIndex ? "DUT_" + std::to_string(expectedIndex) : "");
     if (dutIndex) VOVIRE_CTest::SetSuiteEnvironmentVar("DUT_INDEX", dutIndex);
@@ -103,6 +120,31 @@ void LoadScenario(const char* dutIndex, const char* expectedFolder, long expecte
     EXPECT_EQ(text.rfind("Starting Log at :", 0), 0u) << text;
     EXPECT_NE(text.find("after loading\n"), std::string::npos) << text;
     EXPECT_EQ(repo->GetString("DatabasesPath"), "C:\\Zentrova\\KIVRA\\Databases");
+
+    // The repository's queued messages reached the client after loading.
+    const std::string dut = expectedIndex ? "DUT_" + std::to_string(expectedIndex) + "\\" : "";
+    std::vector<std::string> debugLines = {"Loading default software configuration..."};
+    if (expectedIndex) debugLines.push_back("Multi-DUT Index set to " + std::to_string(expectedIndex));
+    for (const std::string& line :
+         {std::string("Loading default station configuration..."), std::string("Loading local station configuration..."),
+          "Using StationConfigPath: \\Zentrova\\KIVRA\\Databases\\" + dut + "StationConfig.xml",
+          std::string("Loading equipment configuration..."),
+          "Using EquipConfigPath File: \\Zentrova\\KIVRA\\Databases\\" + dut + "EquipConfig.xml"})
+        debugLines.push_back(line);
+    ExpectInOrder(debug, debugLines);
+    std::vector<std::string> errorLines;
+    if (dutIndex && std::string(dutIndex) == "-1")
+        errorLines.push_back("Invalid Multi-DUT Index requested. Multi-DUT Index will be set to 0.");
+    errorLines.push_back("EquipmentConfigTypes::EquipmentConfiguration::AddEquipment - ERROR: Equipment entry "
+                         "without identifier skipped (name [orphan], type [XX]).");
+    ExpectInOrder(errors, errorLines);
+    EXPECT_EQ(errors.find("Invalid Multi-DUT"), errorLines.size() == 2 ? 0u : std::string::npos);
+    // ... and the debug message file.
+    std::string debugFile;
+    ui->GetDebugFileName(debugFile);
+    ExpectInOrder(ReadFileText(platform::MapPath(debugFile)), debugLines);
+    DebugStreamHook.Bind(nullptr, nullptr);
+    ErrorStreamHook.Bind(nullptr, nullptr);
 }
 
 TEST(ConfigurationLoading, StationAndEquipmentFilesOnFirstUse) {
