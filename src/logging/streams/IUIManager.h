@@ -8,8 +8,8 @@
 
 class CCommonAlgorithmManager;
 
-// Calendar time with milliseconds, field for field as the Windows structure
-// the streams were specified with (local time).
+// Calendar time with milliseconds (local time), field for field as the
+// Windows calendar-time structure.
 struct SYSTEMTIME {
     uint16_t wYear = 0;
     uint16_t wMonth = 0;
