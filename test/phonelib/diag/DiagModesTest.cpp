@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -170,4 +171,72 @@ TEST(DiagClientTimers, ElapsedTimeAndUnknownIds)
     EXPECT_EQ(b, a + 1);
     EXPECT_EQ(client.GetTimerElapsed(b + 100), 0u);
     EXPECT_EQ(client.EndTimer(b + 100), 0u);
+}
+
+TEST(DiagFtmPackets, HeaderChecksOfBothFtmForms)
+{
+    PtyPhone p(95);
+    ASSERT_NE(p.handle, nullptr);
+    Diag_FTM* client = p.Client();
+    // subsystem dispatch form: the first four response bytes must echo the request's
+    p.phone.SetSubsystemHandler(11, [](const Bytes& request, emu::PhoneState&) {
+        Bytes reply = request;
+        reply.push_back(0x5A);
+        if (request.size() > 4 && request[4] == 0xBD)
+            reply[3] ^= 1;  // a corrupted header
+        return std::vector<emu::Reply>{{reply}};
+    });
+    auto packet = std::make_unique<DiagPacketBuffer>();
+    client->BuildFtmHeader(*packet, 0x0102);
+    packet->PushByte(0x11);
+    ASSERT_TRUE(client->SendFtmPacket(*packet));
+    uint8_t last = 0;
+    ASSERT_TRUE(packet->PopByte(last));
+    EXPECT_EQ(last, 0x5A);
+    client->BuildFtmHeader(*packet, 0x0102);
+    packet->PushByte(0xBD);
+    EXPECT_FALSE(client->SendFtmPacket(*packet));
+
+    // the older form (command 59): length field set, extra response bytes dropped
+    client->SetFtmCommandCode(59);
+    p.phone.SetHandler(59, [](const Bytes& request, emu::PhoneState&) {
+        Bytes reply = request;
+        reply.push_back(0xEE);
+        reply.push_back(0xEF);
+        return std::vector<emu::Reply>{{reply}};
+    });
+    client->BuildFtmHeader(*packet, 0x0007);
+    packet->PushWord(0);  // length field at offset 3..4 (filled in)
+    packet->PushByte(0x42);
+    ASSERT_TRUE(client->SendFtmPacket(*packet));
+    const Bytes sent = p.phone.Requests().back();
+    ASSERT_EQ(sent.size(), 7u);
+    EXPECT_EQ(sent[3] | (sent[4] << 8), 2);
+    ASSERT_TRUE(packet->PopByte(last));
+    EXPECT_EQ(last, 0x42);  // pops start at the request layout's last field
+    client->SetFtmCommandCode(75);
+}
+
+TEST(DiagConnectionCheck, LoopbackEchoMustBeExactAndAsyncSendsAreFramed)
+{
+    PtyPhone p(96);
+    ASSERT_NE(p.handle, nullptr);
+    Diag_FTM* client = p.Client();
+    ASSERT_TRUE(client->IsPhoneConnected());
+    p.phone.SetHandler(123, [](const Bytes& request, emu::PhoneState&) {
+        Bytes reply = request;
+        reply[5] ^= 0xFF;
+        return std::vector<emu::Reply>{{reply}};
+    });
+    EXPECT_FALSE(client->IsPhoneConnected());
+
+    const Bytes async{75, 11, 9, 0};
+    const size_t before = p.phone.WireBytes().size();
+    const size_t requests = p.phone.RequestCount();
+    ASSERT_TRUE(client->SendASync(4, async.data(), 100, 1));
+    ASSERT_TRUE(p.phone.WaitForRequests(requests + 1, 1000));
+    const Bytes wire = p.phone.WireBytes();
+    ASSERT_GT(wire.size(), before);
+    EXPECT_EQ(wire[before], 0x7E);  // the leading flag was asked for
+    EXPECT_EQ(p.phone.Requests().back(), async);
 }
