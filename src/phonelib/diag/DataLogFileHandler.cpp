@@ -86,7 +86,10 @@ DLF_LogFileHandler::~DLF_LogFileHandler()
 
 bool DLF_LogFileHandler::StartDLF(const std::string& path)
 {
-    m_fileName = path.substr(0, 500);
+    {
+        std::lock_guard<std::mutex> lock(m_writeLock);
+        m_fileName = path.substr(0, 500);
+    }
     return Open();
 }
 

@@ -199,4 +199,12 @@ Diag_FTM* GetDiagFtm(DLIX_HANDLE handle, bool /*connectCheck*/)
     return client;
 }
 
+Dlix_ZurpPortManagement* GetZurpPortManagement(DLIX_HANDLE handle)
+{
+    if (FindContext(handle) == nullptr || DlixGetProcessLibraryMode() != 1)
+        return nullptr;
+    std::cerr << "DLIX: the phone support server (library mode 1) is not available in this build yet" << std::endl;
+    return nullptr;
+}
+
 } // namespace Dlix_ResourceManager

@@ -10,6 +10,7 @@
 #include "phonelib/diag/DlixTypes.h"
 
 class Diag_FTM;
+struct Dlix_ZurpPortManagement;
 
 class BaseResource {
 public:
@@ -70,6 +71,9 @@ void AddResource(DlixContextSlot* slot, const std::string& name, T** object, typ
 }
 
 Diag_FTM* GetDiagFtm(DLIX_HANDLE handle, bool connectCheck);
+// The phone-support-server port management of a handle: only in library
+// mode 1, which this build does not contain yet (always null).
+Dlix_ZurpPortManagement* GetZurpPortManagement(DLIX_HANDLE handle);
 
 // Name of the mutex-like object behind a handle (for diagnostics).
 std::string HandleName(DLIX_HANDLE handle);
