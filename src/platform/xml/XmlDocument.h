@@ -118,8 +118,9 @@ public:
     // A new, empty document (no root element).
     Document();
 
-    // Parse from memory or from a file; raise XmlError with the parser's
-    // message and line when the input is not well-formed.
+    // Parse from memory or from a file (a file-system path: map Windows
+    // path texts with platform::MapPath first); raise XmlError with the
+    // parser's message and line when the input is not well-formed.
     static Document Parse(std::string_view text, const std::string& baseUrl = {});
     static Document Load(const std::string& path);
 
