@@ -1,0 +1,75 @@
+#include "server/CRavelin_ServerApp.h"
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+#include "server/ConsoleView.h"
+#include "server/FrontEnd.h"
+#include "server/JsonRpcServer.h"
+#include "server/Registration.h"
+
+int RunAutorun(const CCustomCommandLineInfo& info) {
+    // The console's dialog object is made before the autorun sequence: no
+    // finalize test is known yet.
+    front_end::FinalizeTestId() = front_end::kNoFinalizeTestId;
+    StiInterfaceImpl& suite = front_end::CreateFrontEndSuiteInterface();
+    if (!front_end::LoadTestTreeToConsole(info.xttPath)) return 2;
+
+    RunThreadParameters parameters;
+    parameters.suite = &suite;
+    parameters.testCount = front_end::LoadedTestCount();
+    parameters.finalizeIdMinusOne = front_end::FinalizeTestId() - 1;
+    parameters.uutId = info.uutId;
+    parameters.xttPath = info.xttPath;
+    ConsoleRunReporter reporter;
+    RunOutcome outcome;
+    std::thread run([&] { outcome = RunTestTreeThread(parameters, reporter); });
+    run.join();
+
+    if (::isatty(STDIN_FILENO)) {
+        std::printf("Press <ENTER> to continue...\n");
+        std::fflush(stdout);
+        std::getchar();
+    }
+    return outcome.verdict == RunVerdict::Pass ? 0 : 1;
+}
+
+int CRavelin_ServerApp::InitInstance(const std::vector<std::string>& tokens) {
+    StandardCommandLineInfo standard;
+    standard.Parse(tokens);
+    CCustomCommandLineInfo custom;
+    custom.Parse(tokens);
+
+    std::string error;
+    switch (standard.action) {
+        case StandardCommandLineInfo::Action::Embedding:
+        case StandardCommandLineInfo::Action::Automation:
+            // A client that goes away must not kill the server mid-write.
+            std::signal(SIGPIPE, SIG_IGN);
+            return RunEmbeddingServer();
+        case StandardCommandLineInfo::Action::Unregister:
+            if (!registration::UnregisterServer(error)) {
+                std::fprintf(stderr, "rfcal-server: unregistration failed: %s\n", error.c_str());
+                return 1;
+            }
+            return 0;
+        case StandardCommandLineInfo::Action::Register:
+            if (!registration::RegisterServer(registration::CurrentExecutable(), error)) {
+                std::fprintf(stderr, "rfcal-server: registration failed: %s\n", error.c_str());
+                return 1;
+            }
+            return 0;
+        case StandardCommandLineInfo::Action::None:
+            break;
+    }
+    if (custom.autorun) return RunAutorun(custom);
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr,
+                     "rfcal-server: the operator console needs a terminal; use --embedding for a client or "
+                     "'autorun xtt <file>' for an unattended run\n");
+        return 2;
+    }
+    return RunOperatorConsole(custom);
+}
