@@ -76,7 +76,7 @@ void CGenericTestLogger::LogDataSet(RefPtr<IDataSet> dataSet) {
 
     for (const CApplicationException& e : dataSet->Exceptions()) result_log::AddException(e);
 
-    if (dataSet->IsTimed()) result_log::SetDataSetDuration(dataSet->GetDurationMs());
+    if (dataSet->HasRunTime()) result_log::SetDataSetDuration(dataSet->GetRunTimeMs());
 
     StoreDataSetErrorCodes(dataSet);
 }

@@ -226,19 +226,24 @@ void IDataSet::SetTextResult(const ParamKey& key, const std::string& text) {
     }
 }
 
-void IDataSet::MarkStartTime() {
+void IDataSet::StartRunTimer() {
     if (started_) return;
     started_ = true;
     startTick_ = platform::GetTickCount();
 }
 
-void IDataSet::MarkEndTime() {
-    if (stopped_) return;
+uint32_t IDataSet::StopRunTimer() {
+    if (stopped_) return 0;
     stopped_ = true;
     endTick_ = platform::GetTickCount();
+    return endTick_;
 }
 
-uint32_t IDataSet::GetDurationMs() const { return IsTimed() ? endTick_ - startTick_ : 0; }
+uint32_t IDataSet::GetRunTimeMs() const {
+    if (!started_) return 0;
+    const uint32_t end = stopped_ ? endTick_ : platform::GetTickCount();
+    return end < startTick_ ? end - startTick_ - 1 : end - startTick_;
+}
 
 std::vector<ParamKey> IDataSet::GetParameterKeys() const {
     std::vector<ParamKey> keys;

@@ -133,12 +133,19 @@ public:
     void AddReferencedLogId(int32_t id) { referencedLogIds_.push_back(id); }
     void GetReferencedLogIds(std::vector<int32_t>& out) const { out = referencedLogIds_; }
 
-    // Timing of the data set: the first call of each records the tick count.
-    void MarkStartTime();
-    void MarkEndTime();
-    bool IsTimed() const { return started_ && stopped_; }
-    // End minus start in milliseconds (0 unless timed).
-    uint32_t GetDurationMs() const;
+    // Run timer of the data set (tick counts of the process clock).
+    // The first start is kept; later starts do nothing.
+    void StartRunTimer();
+    // Records the stop tick and returns it; 0 when it was stopped before.
+    uint32_t StopRunTimer();
+    bool HasRunTime() const { return started_ && stopped_; }
+    // 0 when not started; else end - start, end being the stop tick or, while
+    // running, the tick count now (a wrapped counter gives end - start - 1).
+    uint32_t GetRunTimeMs() const;
+    void ClearRunTimer() { started_ = stopped_ = false; }
+    // The same timer under the names the node phases use.
+    void MarkStartTime() { StartRunTimer(); }
+    void MarkEndTime() { StopRunTimer(); }
 
     // The stored parameter keys in key-text order.
     std::vector<ParamKey> GetParameterKeys() const;
@@ -162,6 +169,19 @@ public:
     template <class T, class L = T>
     void SetResultWithBothLimits(ParamKey& key, const T& value, const L& lower, const L& upper,
                                  int32_t code);
+    // The same for a short-lived key (the code written into it is dropped).
+    template <class T, class L = T>
+    void SetResultWithLowerLimit(ParamKey&& key, const T& value, const L& lower, int32_t code) {
+        SetResultWithLowerLimit<T, L>(key, value, lower, code);
+    }
+    template <class T, class L = T>
+    void SetResultWithUpperLimit(ParamKey&& key, const T& value, const L& upper, int32_t code) {
+        SetResultWithUpperLimit<T, L>(key, value, upper, code);
+    }
+    template <class T, class L = T>
+    void SetResultWithBothLimits(ParamKey&& key, const T& value, const L& lower, const L& upper, int32_t code) {
+        SetResultWithBothLimits<T, L>(key, value, lower, upper, code);
+    }
     // Parameter limits (for nodes that check their inputs before a run).
     template <class L>
     void SetParameterLimits(const ParamKey& key, const L& lower, const L& upper);
@@ -173,7 +193,6 @@ public:
     // Result code that a limit setter passes to keep the key's code.
     static constexpr int32_t kKeepResultCode = 624;
 
-protected:
     struct ParamEntry {
         ParamKey key;
         CParameter param;
@@ -182,6 +201,10 @@ protected:
         ParamKey key;
         CResult result;
     };
+    // The results by key text (stored key and result).
+    const std::map<std::string, ResultEntry>& GetResultMap() const { return results_; }
+
+protected:
     struct TextEntry {
         ParamKey key;
         std::string text;

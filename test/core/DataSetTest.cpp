@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Clock.h"
+
 namespace {
 
 void Hex(const void* v, std::string& out) { out = "h" + std::to_string(*static_cast<const int*>(v)); }
@@ -209,7 +211,7 @@ TEST_F(DataSetTest, StoringAnotherTypeReplacesTheHolder) {
 
 TEST_F(DataSetTest, CloneIsDeepAndDropsTextResults) {
     ds->SetParameter(ParamKey("P"), 1);
-    ds->SetResultWithBothLimits(*std::make_unique<ParamKey>("R"), 2, 0, 5, 624);
+    ds->SetResultWithBothLimits(ParamKey("R"), 2, 0, 5, 624);
     ds->SetTextResult(ParamKey("T"), "link");
     ds->AddException(CApplicationException("GENERAL_EXCEPTION", "e"));
     ds->AddReferencedLogId(17);
@@ -252,13 +254,26 @@ TEST_F(DataSetTest, RemoveResultAndKeyAttribute) {
     EXPECT_EQ(params[0].text, "1");
 }
 
-TEST_F(DataSetTest, TimingRecordsFirstMarksOnly) {
-    EXPECT_FALSE(ds->IsTimed());
+TEST_F(DataSetTest, RunTimerKeepsTheFirstStartAndStop) {
+    platform::ManualClock clock(1000);
+    platform::ScopedClock use(clock);
+    EXPECT_FALSE(ds->HasRunTime());
+    EXPECT_EQ(ds->GetRunTimeMs(), 0u);
     ds->MarkStartTime();
-    EXPECT_FALSE(ds->IsTimed());
-    ds->MarkEndTime();
-    ds->MarkStartTime();
-    EXPECT_TRUE(ds->IsTimed());
+    clock.Advance(30);
+    ds->StartRunTimer();  // keeps the first start
+    EXPECT_FALSE(ds->HasRunTime());
+    EXPECT_EQ(ds->GetRunTimeMs(), 30u);  // running: up to now
+    clock.Advance(20);
+    EXPECT_NE(ds->StopRunTimer(), 0u);
+    clock.Advance(100);
+    EXPECT_EQ(ds->StopRunTimer(), 0u);  // already stopped
+    EXPECT_TRUE(ds->HasRunTime());
+    EXPECT_EQ(ds->GetRunTimeMs(), 50u);
+    RefPtr<IDataSet> copy(ds->Clone());
+    EXPECT_EQ(copy->GetRunTimeMs(), 50u);
+    ds->ClearRunTimer();
+    EXPECT_FALSE(ds->HasRunTime());
 }
 
 }  // namespace
