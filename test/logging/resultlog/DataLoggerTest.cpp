@@ -334,13 +334,19 @@ TEST_F(DataLoggerTest, StreamTransformOfText)
 {
     StreamDataLogger logger;
     FillRun(logger);
+    logger.BeginTest("Caf\xE9 test");  // Windows-1252 text
+    logger.BeginDataSetCollection();
+    logger.BeginDataSet(5);
+    logger.AddResult("T\xB0", "\x80 5", 0, 10, true);
     std::string text;
     logger.GetXmlText(text);
+    EXPECT_NE(text.find("Caf\xC3\xA9 test"), std::string::npos);  // the text form is UTF-8
     std::string out;
     logger.Transform(text, out, SourceFile("testing/fixtures/stylesheets/result-log-csv.xsl"), false);
     EXPECT_EQ(out.rfind("Test,DataSet,Name,Value,Units,Min,Max,Status\r\n", 0), 0u) << out;
     EXPECT_NE(out.find("Tx Cal,0,Power,23.5,dBm,20,25,PASS\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Overall,,,,,,,FAIL"), std::string::npos);
+    EXPECT_NE(out.find("Caf\xE9 test,5,T\xB0,\x80 5,,,,\r\n"), std::string::npos) << out;  // back in the code page
 }
 
 TEST_F(DataLoggerTest, FactoryAndAdapter)
