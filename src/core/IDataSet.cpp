@@ -208,10 +208,9 @@ void IDataSet::RemoveResult(const ParamKey& key) {
 void IDataSet::SetParameterKeyAttribute(const ParamKey& key, int32_t lp) {
     auto it = parameters_.find(key.key);
     if (it == parameters_.end()) return;
-    ParamEntry entry = it->second;
-    entry.key.lp = lp;
-    parameters_.erase(it);
-    parameters_.emplace(entry.key.key, entry);
+    // The entry stays where it is (same key text); only its stored key copy
+    // changes, so the value holder and its limits are kept as they are.
+    it->second.key.lp = lp;
     for (auto& k : parameterOrder_)
         if (k.key == key.key) k.lp = lp;
 }

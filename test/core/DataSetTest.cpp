@@ -244,7 +244,9 @@ TEST_F(DataSetTest, RemoveResultAndKeyAttribute) {
 
     ds->SetParameter(ParamKey("X", "label"), 1);
     ds->SetParameter(ParamKey("Y"), 2);
+    RefPtr<IGenericData> holder = ds->GetParameterValue(ParamKey("X"));
     ds->SetParameterKeyAttribute(ParamKey("X"), 1000);
+    EXPECT_TRUE(ds->GetParameterValue(ParamKey("X")) == holder);
     std::vector<ParameterText> params;
     ds->GetParameterTexts(params);
     ASSERT_EQ(params.size(), 2u);
