@@ -67,7 +67,7 @@ void CDiagDeframer::EndHdlcFrame()
     const bool good = HdlcCrc16(p, n) == kHdlcGoodCheck;
     if (m_log != nullptr && m_log->IsCategoryEnabled(LOG_IO))
         m_log->TextOut(LOG_IO, good ? "SYNC REC (%d bytes): %s" : "ERROR SYNC REC (%d bytes): %s", static_cast<int>(n),
-                       DataLogFileHandler::HexText(p, static_cast<long>(n)).c_str());
+                       PacketHexText(p, n).c_str());
     if (good)
         Emit(p, n);
 }

@@ -150,7 +150,7 @@ void CDlixEventListener::OnEvent(uint32_t size, const uint8_t* data, uint32_t, u
         } else {
             if (m_log != nullptr && m_log->IsCategoryEnabled(LOG_IO))
                 m_log->TextOut(LOG_IO, "ASYNC REC--listener--(%d bytes): %s", static_cast<int>(size),
-                               DataLogFileHandler::HexText(record->data, record->length).c_str());
+                               PacketHexText(record->data, record->length).c_str());
             m_responseQueue->Push(*record);
         }
         break;
@@ -159,7 +159,7 @@ void CDlixEventListener::OnEvent(uint32_t size, const uint8_t* data, uint32_t, u
     default:
         if (m_log != nullptr && m_log->IsCategoryEnabled(LOG_IO))
             m_log->TextOut(LOG_IO, "SYNC REC--listener--(%d bytes): %s", static_cast<int>(size),
-                           DataLogFileHandler::HexText(record->data, record->length).c_str());
+                           PacketHexText(record->data, record->length).c_str());
         m_responseQueue->Push(*record);
         break;
     }
@@ -174,7 +174,7 @@ void CDlixEventListener::QueueAsync(const DiagPacketRecord& record, uint32_t siz
         return;
     if (m_log->IsCategoryEnabled(lineCategory))
         m_log->TextOut(lineCategory, "ASYNC REC (%d bytes): %s", static_cast<int>(size),
-                       DataLogFileHandler::HexText(record.data, std::min<long>(size, DiagPacketRecord::kMaxData)).c_str());
+                       PacketHexText(record.data, std::min<size_t>(size, DiagPacketRecord::kMaxData)).c_str());
     if (dlf)
         m_log->Dlf().WritePacket(record.data, record.length);
 }

@@ -58,10 +58,10 @@ void CDlixThreadInterface::LogHex(const char* format, const uint8_t* data, size_
         return;
     std::string hex;
     if (request) {
-        const std::vector<uint8_t> safe = RedactDiagRequest(data, n);
-        hex = DataLogFileHandler::HexText(safe.data(), static_cast<long>(n));
+        hex = PacketHexText(data, n);
     } else {
-        hex = DataLogFileHandler::HexText(data, static_cast<long>(n));
+        const std::vector<uint8_t> safe = m_streamRedactor.Apply(data, n);
+        hex = DataLogFileHandler::HexText(safe.data(), static_cast<long>(n));
     }
     log->TextOut(LOG_IO, format, static_cast<int>(n), hex.c_str());
 }

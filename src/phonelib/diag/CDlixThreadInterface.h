@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DlixTypes.h"
 
 class CDlixEvents;
@@ -95,4 +96,5 @@ private:
     bool m_userDefined = false;
     bool m_sendLoopbackAtOpen = false;
     bool m_keepBuffersAtOpen = false;
+    SpcStreamRedactor m_streamRedactor;  // receive thread only
 };

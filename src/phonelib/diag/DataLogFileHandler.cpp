@@ -66,13 +66,56 @@ const char* LogCategoryIndent(uint32_t category)
     }
 }
 
-std::vector<uint8_t> RedactDiagRequest(const uint8_t* data, size_t n)
+std::vector<uint8_t> RedactDiagPacket(const uint8_t* data, size_t n)
 {
     std::vector<uint8_t> copy(data, data + n);
+    size_t codeStart = 0;
     if (n > 0 && copy[0] == kSpcCommand)
-        for (size_t i = 1; i < n && i <= kSpcCodeLength; ++i)
+        codeStart = 1;
+    else if (n > 1 && copy[1] == kSpcCommand && (copy[0] == 19 || copy[0] == 20 || copy[0] == 21 || copy[0] == 24))
+        codeStart = 2;
+    if (codeStart != 0)
+        for (size_t i = codeStart; i < n && i < codeStart + kSpcCodeLength; ++i)
             copy[i] = '*';
     return copy;
+}
+
+std::string PacketHexText(const uint8_t* data, size_t n)
+{
+    const std::vector<uint8_t> safe = RedactDiagPacket(data, n);
+    return DataLogFileHandler::HexText(safe.data(), static_cast<long>(n));
+}
+
+std::vector<uint8_t> SpcStreamRedactor::Apply(const uint8_t* data, size_t n)
+{
+    auto isDigit = [](uint8_t b) { return b >= '0' && b <= '9'; };
+    std::vector<uint8_t> out(data, data + n);
+    size_t i = 0;
+    // digits that continue a code begun at the end of the previous chunk
+    while (m_pending > 0 && i < n && isDigit(out[i])) {
+        out[i++] = '*';
+        --m_pending;
+    }
+    m_pending = 0;
+    for (; i < n; ++i) {
+        if (out[i] != kSpcCommand)
+            continue;
+        size_t j = i + 1;
+        size_t digits = 0;
+        while (j < n && digits < kSpcCodeLength && isDigit(out[j])) {
+            ++j;
+            ++digits;
+        }
+        // a whole code, or one that may go on in the next chunk
+        if (digits == kSpcCodeLength || j == n) {
+            for (size_t k = i + 1; k < j; ++k)
+                out[k] = '*';
+            if (j == n)
+                m_pending = kSpcCodeLength - digits;
+        }
+        i = j - 1;
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -175,13 +218,14 @@ void DLF_LogFileHandler::WriteEvent(const uint8_t* record, size_t length)
 
 void DLF_LogFileHandler::WriteRequest(const uint8_t* packet, size_t length)
 {
-    const std::vector<uint8_t> safe = RedactDiagRequest(packet, length);
+    const std::vector<uint8_t> safe = RedactDiagPacket(packet, length);
     WriteRecord(kCodeRequest, PcTimeStamp(), safe.data(), safe.size());
 }
 
 void DLF_LogFileHandler::WriteResponse(const uint8_t* packet, size_t length)
 {
-    WriteRecord(kCodeResponse, PcTimeStamp(), packet, length);
+    const std::vector<uint8_t> safe = RedactDiagPacket(packet, length);
+    WriteRecord(kCodeResponse, PcTimeStamp(), safe.data(), safe.size());
 }
 
 void DLF_LogFileHandler::WritePacket(const uint8_t* packet, size_t length)

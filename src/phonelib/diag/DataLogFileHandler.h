@@ -35,9 +35,23 @@ const char* LogCategoryName(uint32_t category);
 // Indent of a category (only for the exact single-bit values that have one).
 const char* LogCategoryIndent(uint32_t category);
 
-// Copy of a diag request with the service programming code replaced, so that
-// the code never reaches a log line or a DLF record.
-std::vector<uint8_t> RedactDiagRequest(const uint8_t* data, size_t n);
+// Copy of a diag packet with the service programming code replaced by '*',
+// so that the code never reaches a log line or a DLF record: the code bytes of
+// the code command (65) and of a diag error response that echoes it.
+std::vector<uint8_t> RedactDiagPacket(const uint8_t* data, size_t n);
+// Hex text of a packet with the code redacted.
+std::string PacketHexText(const uint8_t* data, size_t n);
+
+// The same for a raw received byte stream (chunks of framed data): a code
+// command (0x41) followed by code digits has its digits replaced, also when
+// the code runs on into the next chunk.
+class SpcStreamRedactor {
+public:
+    std::vector<uint8_t> Apply(const uint8_t* data, size_t n);
+
+private:
+    size_t m_pending = 0;
+};
 
 class DLF_LogFileHandler {
 public:

@@ -292,13 +292,19 @@ TEST_P(DiagLink, ServiceProgrammingCodeNeverReachesTheLogs)
     uint8_t response[8192];
     uint16_t size = sizeof response;
     ASSERT_EQ(DLIX_SendSync(c.handle, 7, spc.data(), &size, response, 1000), 1);
+    // a phone that rejects the command echoes it in its error response
+    c.phone.QueueReplies(65, {{emu::PhoneEmulator::ErrorReply(20, spc)}});
+    size = sizeof response;
+    EXPECT_EQ(DLIX_SendSync(c.handle, 7, spc.data(), &size, response, 1000), 0);
     EXPECT_EQ(DLIX_StopDLF_Logging(c.handle), 1);
     const std::string text = ReadFile(logPath);
     const std::string dlf = ReadFile(dlfPath);
     EXPECT_NE(text.find("DLIX_SendSync"), std::string::npos);
     EXPECT_NE(text.find("TRUX DLL Version: DLIX V6.1.432,DROVANMS"), std::string::npos);
     EXPECT_NE(text.find("SEND (7 bytes):41 2A 2A 2A 2A 2A 2A"), std::string::npos);
-    EXPECT_EQ(text.find("39 38 37 36 35 34"), std::string::npos);
+    EXPECT_EQ(text.find("39 38 37"), std::string::npos);
+    EXPECT_EQ(text.find("36 35 34"), std::string::npos);
+    EXPECT_NE(text.find("14 41 2A 2A 2A 2A 2A 2A"), std::string::npos);  // the error echo, redacted
     EXPECT_EQ(dlf.find("987654"), std::string::npos);
     EXPECT_NE(dlf.find("A******"), std::string::npos);
     EXPECT_EQ(DLIX_StopLogging(c.handle), 1);

@@ -132,11 +132,33 @@ TEST(DataLogFileHandler, ComponentsAndHexText)
 
 TEST(DataLogFileHandler, ServiceProgrammingCodeIsRedacted)
 {
-    const std::vector<uint8_t> spc{65, '1', '2', '3', '4', '5', '6'};
-    const auto safe = RedactDiagRequest(spc.data(), spc.size());
-    EXPECT_EQ(safe, (std::vector<uint8_t>{65, '*', '*', '*', '*', '*', '*'}));
-    const std::vector<uint8_t> other{75, '1', '2'};
-    EXPECT_EQ(RedactDiagRequest(other.data(), other.size()), other);
+    using Bytes = std::vector<uint8_t>;
+    struct Case {
+        Bytes packet;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {{65, '1', '2', '3', '4', '5', '6'}, {65, '*', '*', '*', '*', '*', '*'}},
+        {{65, '1', '2'}, {65, '*', '*'}},
+        {{20, 65, '1', '2', '3', '4', '5', '6', 9}, {20, 65, '*', '*', '*', '*', '*', '*', 9}},
+        {{19, 65, '1', '2', '3', '4', '5', '6'}, {19, 65, '*', '*', '*', '*', '*', '*'}},
+        {{75, '1', '2'}, {75, '1', '2'}},
+        {{20, 75, '1', '2'}, {20, 75, '1', '2'}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RedactDiagPacket(c.packet.data(), c.packet.size()), c.expected);
+    EXPECT_EQ(PacketHexText(cases[0].packet.data(), 3), "41 2A 2A ");
+
+    // a raw stream: the code is found in a frame and across a chunk border
+    SpcStreamRedactor stream;
+    const Bytes first{0x7E, 0x14, 0x41, '9', '8'};
+    const Bytes second{'7', '6', '5', '4', 0x12, 0x34, 0x7E, 0x41, 'x'};
+    const std::string a(reinterpret_cast<const char*>(stream.Apply(first.data(), first.size()).data()), first.size());
+    const auto secondOut = stream.Apply(second.data(), second.size());
+    const std::string b(secondOut.begin(), secondOut.end());
+    EXPECT_EQ(a.substr(2), "A**");
+    EXPECT_EQ(b.substr(0, 4), "****");
+    EXPECT_EQ(b.substr(7), "Ax");  // not followed by digits: left alone
 }
 
 namespace {
