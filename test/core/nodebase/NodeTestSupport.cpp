@@ -1,0 +1,170 @@
+#include "NodeTestSupport.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/CApplicationException.h"
+#include "logging/CTimeProfiler.h"
+#include "logging/streams/MessageCallback.h"
+#include "repository/IGlobalRepository.h"
+
+namespace nodebase_test {
+
+namespace {
+
+std::mutex g_contextsMutex;
+std::vector<std::string> g_contexts;
+
+// Every test process works below its own installation root, and the time
+// profiler shows its algorithm contexts in the sequence window, which the
+// tests read back.
+class NodeBaseEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/rfcal-nodebase-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        ASSERT_NE(dir, nullptr);
+        root_ = dir;
+        // A station configuration where the default one looks for it, with
+        // the streams' output switched on and the time profiler's algorithm
+        // contexts shown in the sequence window; loading it builds the streams.
+        const std::filesystem::path databases =
+            std::filesystem::path(root_) / "drive_c" / "Zentrova" / "KIVRA" / "Databases";
+        std::filesystem::create_directories(databases);
+        std::ofstream(databases / "StationConfig.xml")
+            << "<?xml version=\"1.0\"?>\n"
+               "<!DOCTYPE StationConfiguration [ <!ATTLIST ItemGroup id ID #REQUIRED> ]>\n"
+               "<StationConfiguration><ItemGroup id=\"BoolItems\">"
+               "<ConfigItem name=\"enableServerDebugLogsOutput\" value=\"1\"/>"
+               "<ConfigItem name=\"suppressModalDlg\" value=\"1\"/>"
+               "</ItemGroup></StationConfiguration>\n";
+        setenv("RFCAL_ROOT", root_.c_str(), 1);
+        IGlobalRepository* repository = GetGlobalRepository();
+        GetUIManager();
+        repository->SetInt("SequenceWindowBitMask", 4, 3);
+        GetTimeProfiler().SetSequenceWindowSink(
+            [](const SYSTEMTIME&, const std::string& context, const std::string&) {
+                std::lock_guard<std::mutex> lock(g_contextsMutex);
+                g_contexts.push_back(context);
+            });
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+    }
+
+private:
+    std::string root_;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new NodeBaseEnvironment());
+
+}  // namespace
+
+std::vector<std::string> TakeProfilerContexts() {
+    std::lock_guard<std::mutex> lock(g_contextsMutex);
+    std::vector<std::string> out;
+    out.swap(g_contexts);
+    return out;
+}
+
+StreamCapture::StreamCapture() {
+    DebugStreamHook.Bind(this, &StreamCapture::OnDebug);
+    ErrorStreamHook.Bind(this, &StreamCapture::OnError);
+}
+
+StreamCapture::~StreamCapture() {
+    DebugStreamHook.Bind(nullptr, nullptr);
+    ErrorStreamHook.Bind(nullptr, nullptr);
+}
+
+void StreamCapture::OnDebug(void* context, const std::string& text) {
+    auto* self = static_cast<StreamCapture*>(context);
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    self->debug_ += text;
+}
+
+void StreamCapture::OnError(void* context, const std::string& text) {
+    auto* self = static_cast<StreamCapture*>(context);
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    self->error_ += text;
+}
+
+std::string StreamCapture::Debug() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return debug_;
+}
+
+std::string StreamCapture::Error() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return error_;
+}
+
+void StreamCapture::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    debug_.clear();
+    error_.clear();
+}
+
+// ---- phone services ----
+
+RecordingPhoneServices::RecordingPhoneServices() { phone_seam::SetPhoneServices(this); }
+RecordingPhoneServices::~RecordingPhoneServices() { phone_seam::SetPhoneServices(nullptr); }
+
+phone_seam::PhoneHandle RecordingPhoneServices::HandleOf(uint16_t port) {
+    return reinterpret_cast<phone_seam::PhoneHandle>(static_cast<uintptr_t>(port) + 0x1000);
+}
+
+phone_seam::PhoneHandle RecordingPhoneServices::GetPhoneHandle(uint16_t port, int32_t timeoutMs, int32_t extra) {
+    calls.push_back("GetPhoneHandle " + std::to_string(port) + " " + std::to_string(timeoutMs) + " " +
+                    std::to_string(extra));
+    if (failHandles)
+        throw CApplicationException("GENERAL_EXCEPTION", "no phone on port " + std::to_string(port), "", -1, "");
+    openedPorts.push_back(port);
+    return HandleOf(port);
+}
+
+bool RecordingPhoneServices::AddExtendedLogCode(phone_seam::PhoneHandle, uint8_t equipmentId, uint16_t logCode) {
+    char text[64];
+    snprintf(text, sizeof text, "AddExtendedLogCode %u 0x%04X", equipmentId, logCode);
+    calls.push_back(text);
+    return true;
+}
+
+void RecordingPhoneServices::ClearAllLogCodes(phone_seam::PhoneHandle, uint8_t equipmentId) {
+    calls.push_back("ClearAllLogCodes " + std::to_string(equipmentId));
+}
+
+void RecordingPhoneServices::SetPhoneLoggingState(phone_seam::PhoneHandle, bool on) {
+    calls.push_back(std::string("SetPhoneLoggingState ") + (on ? "on" : "off"));
+}
+
+void RecordingPhoneServices::EventReportControl(phone_seam::PhoneHandle, bool on) {
+    calls.push_back(std::string("EventReportControl ") + (on ? "on" : "off"));
+}
+
+void RecordingPhoneServices::SetEntireEventMaskState(phone_seam::PhoneHandle, bool on) {
+    calls.push_back(std::string("SetEntireEventMaskState ") + (on ? "on" : "off"));
+}
+
+bool RecordingPhoneServices::StartDLF_Logging(phone_seam::PhoneHandle, const std::string& path, bool alwaysUsePcTime) {
+    calls.push_back("StartDLF_Logging " + path + (alwaysUsePcTime ? " pc" : " phone"));
+    return dlfFileCreated;
+}
+
+void RecordingPhoneServices::StopDLF_Logging(phone_seam::PhoneHandle) { calls.push_back("StopDLF_Logging"); }
+
+bool RecordingPhoneServices::SetExtendedMessageMask(phone_seam::PhoneHandle handle, uint16_t mask,
+                                                    uint16_t subsystemId) {
+    calls.push_back("SetExtendedMessageMask " +
+                    std::to_string(reinterpret_cast<uintptr_t>(handle) - 0x1000) + " " + std::to_string(mask) + " " +
+                    std::to_string(subsystemId));
+    return true;
+}
+
+void RecordingPhoneServices::SetLibraryTargetType(uint8_t type) { targetTypes.push_back(type); }
+
+}  // namespace nodebase_test
