@@ -1,5 +1,7 @@
 #include "phone_emulator/EmulatorHdlc.h"
 
+#include <algorithm>
+
 namespace emu {
 
 uint16_t Fcs16(const uint8_t* data, size_t n)
@@ -38,9 +40,13 @@ std::vector<uint8_t> HdlcFrame(const std::vector<uint8_t>& payload, bool corrupt
 
 std::vector<uint8_t> NonHdlcFrame(const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> out{0x7E, 0x01, static_cast<uint8_t>(payload.size() & 0xFF), static_cast<uint8_t>(payload.size() >> 8)};
-    out.insert(out.end(), payload.begin(), payload.end());
-    out.push_back(0x7E);
+    std::vector<uint8_t> out(payload.size() + 5);
+    out[0] = 0x7E;
+    out[1] = 0x01;
+    out[2] = static_cast<uint8_t>(payload.size() & 0xFF);
+    out[3] = static_cast<uint8_t>(payload.size() >> 8);
+    std::copy(payload.begin(), payload.end(), out.begin() + 4);
+    out.back() = 0x7E;
     return out;
 }
 

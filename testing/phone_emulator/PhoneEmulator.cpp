@@ -1,5 +1,6 @@
 #include "phone_emulator/PhoneEmulator.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -488,8 +489,9 @@ void PhoneEmulator::ThreadMain()
 
 Bytes PhoneEmulator::ErrorReply(uint8_t errorCode, const Bytes& request)
 {
-    Bytes out{errorCode};
-    out.insert(out.end(), request.begin(), request.end());
+    Bytes out(request.size() + 1);
+    out[0] = errorCode;
+    std::copy(request.begin(), request.end(), out.begin() + 1);
     return out;
 }
 
@@ -540,8 +542,13 @@ Bytes PhoneEmulator::EventReport(const std::vector<Event>& events)
 Bytes PhoneEmulator::ExtendedMessage(const std::string& format, const std::string& file, uint16_t line,
                                      const std::vector<uint32_t>& args)
 {
-    Bytes out{0x79, 0x00, static_cast<uint8_t>(args.size()), 0x00};
-    out.insert(out.end(), 8, 0x22);
+    Bytes out;
+    out.reserve(20 + 4 * args.size() + format.size() + file.size() + 2);
+    out.push_back(0x79);
+    out.push_back(0x00);
+    out.push_back(static_cast<uint8_t>(args.size()));
+    out.push_back(0x00);
+    out.resize(12, 0x22);  // time stamp
     PutLe16(out, line);
     PutLe16(out, 5);         // subsystem id
     PutLe32(out, 0x00000004);  // subsystem mask

@@ -285,9 +285,8 @@ namespace {
 
 Bytes FtmLog(uint16_t ftmLogId, Bytes rest)
 {
-    Bytes payload{static_cast<uint8_t>(ftmLogId), static_cast<uint8_t>(ftmLogId >> 8)};
-    payload.insert(payload.end(), rest.begin(), rest.end());
-    return emu::PhoneEmulator::LogPacket(0x117C, payload);
+    rest.insert(rest.begin(), {static_cast<uint8_t>(ftmLogId), static_cast<uint8_t>(ftmLogId >> 8)});
+    return emu::PhoneEmulator::LogPacket(0x117C, rest);
 }
 
 size_t CountLines(const std::vector<std::string>& lines, const std::string& text)
