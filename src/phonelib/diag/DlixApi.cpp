@@ -333,8 +333,8 @@ unsigned char DLIX_ConfigureTimeOut(DLIX_HANDLE handle, int timeOutId, int newVa
                                    timeOutId, newValueMs);
     if (timeOutId >= 0 && timeOutId < TRUX_Timeout_Count)
         return Client(handle)->ConfigureTimeOut(timeOutId, newValueMs) ? 1 : 0;
-    if (timeOutId == 22)
-        std::cerr << "DLIX: the software-download time-out is not available in this build yet" << std::endl;
+    // Id 22 belongs to the software-download object, which exists only in
+    // library mode 1 (not in this build).
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "phonelib/diag/Dlix_ResourceManager.h"
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -179,8 +180,10 @@ Diag_FTM* GetDiagFtm(DLIX_HANDLE handle, bool /*connectCheck*/)
     if (mode == 1 || mode == 2) {
         // The phone support server and the tools service are reached through
         // their own clients, which this build does not contain yet.
-        std::cerr << "DLIX: library mode " << mode << (mode == 1 ? " (ZURP)" : " (SIVO)")
-                  << " is not available in this build yet" << std::endl;
+        static std::atomic<bool> told[3];
+        if (!told[mode].exchange(true))
+            std::cerr << "DLIX: library mode " << mode << (mode == 1 ? " (ZURP)" : " (SIVO)")
+                      << " is not available in this build yet" << std::endl;
         return nullptr;
     }
     Diag_FTM* client = nullptr;
