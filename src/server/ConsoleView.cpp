@@ -1,6 +1,7 @@
 #include "server/ConsoleView.h"
 
 #include <algorithm>
+#include <clocale>
 #include <curses.h>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,12 @@
 namespace {
 
 enum class Kind { Button, Check, Edit, Selector };
+
+// Columns: test list on the left, the run controls from kMid, the message
+// pane from kPane (expanded view on a wide enough terminal).
+constexpr int kListWidth = 30;
+constexpr int kMid = kListWidth + 2;
+constexpr int kPane = kMid + 66;
 
 struct Control {
     int32_t id;
@@ -69,10 +76,10 @@ private:
         return true;
     }
 
-    bool PaneShown() const { return !dlg_.compactNow && COLS >= 110; }
+    bool PaneShown() const { return !dlg_.compactNow && COLS >= kPane + 30; }
 
     void Layout() {
-        const int mid = 20;
+        const int mid = kMid;
         auto place = [&](int32_t id, int row, int col, int width) {
             Control* c = Find(id);
             c->row = row;
@@ -89,12 +96,12 @@ private:
         place(IDC_MULTI_DUT, 4, mid, 14);
         place(IDC_MUX_CONFIG, 6, mid + 1, 36);
         place(IDC_TIMEOUT, 6, mid + 39, 8);
-        place(IDC_COM, 6, mid + 49, 5);
-        place(IDC_DUT, 6, mid + 56, 4);
+        place(IDC_COM, 6, mid + 51, 5);
+        place(IDC_DUT, 6, mid + 58, 4);
         place(IDC_UUT_ID, 9, mid + 9, 20);
         place(IDC_RUN, 9, mid + 32, 9);
         place(IDC_ABORT, 9, mid + 43, 9);
-        place(IDC_STREAM_SELECT, 1, 82, 20);
+        place(IDC_STREAM_SELECT, 1, kPane, 20);
     }
 
     void DrawControl(const Control& c, bool focused) {
@@ -168,22 +175,22 @@ private:
     void Draw() {
         erase();
         Layout();
-        const int mid = 20;
+        const int mid = kMid;
         mvprintw(0, 1, "Version: %s", dlg_.versionText.c_str());
         mvaddstr(0, mid, dlg_.title.c_str());
         mvaddstr(2, mid, "XTT");
         mvaddstr(5, mid + 1, "Multiplex manager configuration file");
         mvaddstr(5, mid + 39, "Timeout(s)");
-        mvaddstr(5, mid + 49, "COM");
-        mvaddstr(5, mid + 56, "DUT");
+        mvaddstr(5, mid + 51, "COM");
+        mvaddstr(5, mid + 58, "DUT");
         mvaddstr(9, mid, "UUT ID");
 
         // Test list.
         const int listTop = 7, listHeight = std::max(3, LINES - 11);
-        Box(listTop - 1, 0, listHeight + 2, 19, "");
+        Box(listTop - 1, 0, listHeight + 2, kListWidth, "");
         const int first = std::max(0, static_cast<int>(dlg_.listLines.size()) - listHeight);
         for (int i = 0; i < listHeight && first + i < static_cast<int>(dlg_.listLines.size()); ++i)
-            mvaddnstr(listTop + i, 1, dlg_.listLines[static_cast<size_t>(first + i)].c_str(), 17);
+            mvaddnstr(listTop + i, 1, dlg_.listLines[static_cast<size_t>(first + i)].c_str(), kListWidth - 2);
 
         // Status.
         Box(11, mid, 6, 60, "Status");
@@ -207,7 +214,7 @@ private:
                   COLS - 1);
 
         if (PaneShown()) {
-            const int left = 82, width = std::min(COLS - left, 90), top = 2, height = LINES - 4;
+            const int left = kPane, width = std::min(COLS - left, 90), top = 2, height = LINES - 4;
             const std::string* text = nullptr;
             const char* label = "";
             if (dlg_.IsVisible(IDC_DEBUG_VIEW)) text = &dlg_.debugView, label = "Debug";
@@ -361,6 +368,7 @@ int RunOperatorConsole(const CCustomCommandLineInfo& info) {
     CRavelin_ServerDlg dialog;
     dialog.ApplyCommandLine(info);
     dialog.OnInitDialog();
+    std::setlocale(LC_ALL, "");  // line drawing and texts in the terminal's encoding
     initscr();
     cbreak();
     noecho();
