@@ -2,67 +2,68 @@
 // do not edit by hand.
 #include "keys/BandChannelKeys.h"
 
+#include "core/nodebase/KeyDisplayFormatters.h"
 #include "keys/KeyMaker.h"
 
 namespace BandChannelKeys {
-ParamKey kCDMABand = MakeKey("CDMA Band", "CDMA Band", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kCDMABand = MakeKey("CDMA Band", "CDMA Band", "", 0, 10, FormatBand);
 ParamKey kCDMAChannel = MakeKey("CDMA Channel", "CDMA Channel", "", 0, 10, nullptr);
 ParamKey kCDMACellPwr = MakeKey("CDMA Cell Pwr", "CDMA Cell Pwr", "", 0, 10, nullptr);
 ParamKey kCDMATargetPwr = MakeKey("CDMA Target Pwr", "CDMA Target Pwr", "", 0, 10, nullptr);
 ParamKey kCDMATxPwr = MakeKey("CDMA Tx Pwr", "CDMA Tx Pwr", "", 0, 10, nullptr);
 ParamKey kCDMAIntegrity = MakeKey("CDMA Integrity", "CDMA Integrity", "", 0, 10, nullptr);
-ParamKey kHDRBand = MakeKey("HDR Band", "HDR Band", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kHDRBand = MakeKey("HDR Band", "HDR Band", "", 0, 10, FormatBand);
 ParamKey kHDRChannel = MakeKey("HDR Channel", "HDR Channel", "", 0, 10, nullptr);
 ParamKey kHDRCellPwr = MakeKey("HDR Cell Pwr", "HDR Cell Pwr", "", 0, 10, nullptr);
 ParamKey kHDRTargetPwr = MakeKey("HDR Target Pwr", "HDR Target Pwr", "", 0, 10, nullptr);
 ParamKey kHDRTxPwr = MakeKey("HDR Tx Pwr", "HDR Tx Pwr", "", 0, 10, nullptr);
 ParamKey kHDRIntegrity = MakeKey("HDR Integrity", "HDR Integrity", "", 0, 10, nullptr);
-ParamKey kLTEBand = MakeKey("LTE Band", "LTE Band", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kLTEBand = MakeKey("LTE Band", "LTE Band", "", 0, 10, FormatBand);
 ParamKey kLTEChannel = MakeKey("LTE Channel", "LTE Channel", "", 0, 10, nullptr);
 ParamKey kLTECellPwr = MakeKey("LTE Cell Pwr", "LTE Cell Pwr", "", 0, 10, nullptr);
 ParamKey kLTETargetPwr = MakeKey("LTE Target Pwr", "LTE Target Pwr", "", 0, 10, nullptr);
 ParamKey kLTETxPwr = MakeKey("LTE Tx Pwr", "LTE Tx Pwr", "", 0, 10, nullptr);
 ParamKey kLTEIntegrity = MakeKey("LTE Integrity", "LTE Integrity", "", 0, 10, nullptr);
-ParamKey kNR5GBand = MakeKey("NR5G Band", "NR5G Band", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kNR5GBand = MakeKey("NR5G Band", "NR5G Band", "", 0, 10, FormatBand);
 ParamKey kNR5GChannel = MakeKey("NR5G Channel", "NR5G Channel", "", 0, 10, nullptr);
 ParamKey kNR5GCellPwr = MakeKey("NR5G Cell Pwr", "NR5G Cell Pwr", "", 0, 10, nullptr);
 ParamKey kNR5GTargetPwr = MakeKey("NR5G Target Pwr", "NR5G Target Pwr", "", 0, 10, nullptr);
 ParamKey kNR5GTxPwr = MakeKey("NR5G Tx Pwr", "NR5G Tx Pwr", "", 0, 10, nullptr);
 ParamKey kNR5GIntegrity = MakeKey("NR5G Integrity", "NR5G Integrity", "", 0, 10, nullptr);
-ParamKey kGSMBand = MakeKey("GSM Band", "GSM Band", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kGSMBand = MakeKey("GSM Band", "GSM Band", "", 0, 10, FormatBand);
 ParamKey kGSMChannel = MakeKey("GSM Channel", "GSM Channel", "", 0, 10, nullptr);
 ParamKey kGSMCellPwr = MakeKey("GSM Cell Pwr", "GSM Cell Pwr", "", 0, 10, nullptr);
 ParamKey kGSMTargetPwr = MakeKey("GSM Target Pwr", "GSM Target Pwr", "", 0, 10, nullptr);
 ParamKey kGSMTxPwr = MakeKey("GSM Tx Pwr", "GSM Tx Pwr", "", 0, 10, nullptr);
 ParamKey kGSMIntegrity = MakeKey("GSM Integrity", "GSM Integrity", "", 0, 10, nullptr);
-ParamKey kWCDMABand = MakeKey("WCDMA Band", "WCDMA Band", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kWCDMABand = MakeKey("WCDMA Band", "WCDMA Band", "", 0, 10, FormatBand);
 ParamKey kWCDMAChannel = MakeKey("WCDMA Channel", "WCDMA Channel", "", 0, 10, nullptr);
 ParamKey kWCDMACellPwr = MakeKey("WCDMA Cell Pwr", "WCDMA Cell Pwr", "", 0, 10, nullptr);
 ParamKey kWCDMATargetPwr = MakeKey("WCDMA Target Pwr", "WCDMA Target Pwr", "", 0, 10, nullptr);
 ParamKey kWCDMATxPwr = MakeKey("WCDMA Tx Pwr", "WCDMA Tx Pwr", "", 0, 10, nullptr);
 ParamKey kWCDMAIntegrity = MakeKey("WCDMA Integrity", "WCDMA Integrity", "", 0, 10, nullptr);
-ParamKey kTDSCDMABand = MakeKey("TDSCDMA Band", "TDSCDMA Band", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kTDSCDMABand = MakeKey("TDSCDMA Band", "TDSCDMA Band", "", 0, 10, FormatBand);
 ParamKey kTDSCDMAChannel = MakeKey("TDSCDMA Channel", "TDSCDMA Channel", "", 0, 10, nullptr);
 ParamKey kTDSCDMACellPwr = MakeKey("TDSCDMA Cell Pwr", "TDSCDMA Cell Pwr", "", 0, 10, nullptr);
 ParamKey kTDSCDMATargetPwr = MakeKey("TDSCDMA Target Pwr", "TDSCDMA Target Pwr", "", 0, 10, nullptr);
 ParamKey kTDSCDMATxPwr = MakeKey("TDSCDMA Tx Pwr", "TDSCDMA Tx Pwr", "", 0, 10, nullptr);
 ParamKey kTDSCDMAIntegrity = MakeKey("TDSCDMA Integrity", "TDSCDMA Integrity", "", 0, 10, nullptr);
-ParamKey kBand = MakeKey("Band", "Band", "", 0, 10, nullptr /* FormatBand not available yet */);
-ParamKey kBand2 = MakeKey("Band2", "Band2", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kBand = MakeKey("Band", "Band", "", 0, 10, FormatBand);
+ParamKey kBand2 = MakeKey("Band2", "Band2", "", 0, 10, FormatBand);
 ParamKey kChannel = MakeKey("Channel", "Channel", "", 0, 10, nullptr);
 ParamKey kEnableCATM1 = MakeKey("Enable CATM1", "Enable CATM1", "", 0, 10, nullptr);
 ParamKey kWCDMAILPCExcCount = MakeKey("WCDMA ILPC exc count", "WCDMA ILPC exc count", "", 0, 10, nullptr);
 ParamKey kWCDMAILPCSubStep = MakeKey("WCDMA_ILPC_SubStep", "WCDMA_ILPC_SubStep", "", 0, 10, nullptr);
 ParamKey kWCDMAILPCExcCountC1 = MakeKey("WCDMA ILPC exc count C1", "WCDMA ILPC exc count C1", "", 0, 10, nullptr);
 ParamKey kWCDMAILPCSubStepC1 = MakeKey("WCDMA_ILPC_SubStep C1", "WCDMA_ILPC_SubStep C1", "", 0, 10, nullptr);
-ParamKey kRxSelectedChain = MakeKey("Rx_Selected_Chain", "Rx Selected Chain", "", 0, 10, nullptr /* FormatRxSelectedChain not available yet */);
-ParamKey kCoExGSMBand = MakeKey("Co-ex GSM Band", "Co-ex GSM Band", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kRxSelectedChain = MakeKey("Rx_Selected_Chain", "Rx Selected Chain", "", 0, 10, FormatRxSelectedChain);
+ParamKey kCoExGSMBand = MakeKey("Co-ex GSM Band", "Co-ex GSM Band", "", 0, 10, FormatBand);
 ParamKey kCoExGSMChannel = MakeKey("Co-ex GSM Channel", "Co-ex GSM Channel", "", 0, 10, nullptr);
 ParamKey kCoExGSMCellPwr = MakeKey("Co-ex GSM Cell Pwr", "Co-ex GSM Cell Pwr", "", 0, 10, nullptr);
 ParamKey kCoExGSMTxPwr = MakeKey("Co-ex GSM Tx Pwr", "Co-ex GSM Tx Pwr", "", 0, 10, nullptr);
 ParamKey kLTETxPwrMin = MakeKey("LTE Tx Pwr(min)", "LTE Tx Pwr(min)", "", 0, 10, nullptr);
 ParamKey kLTETxPwrMax = MakeKey("LTE Tx Pwr(max)", "LTE Tx Pwr(max)", "", 0, 10, nullptr);
-ParamKey kTechnology = MakeKey("Technology", "Technology", "", 0, 10, nullptr /* FormatTechnology not available yet */);
+ParamKey kTechnology = MakeKey("Technology", "Technology", "", 0, 10, FormatTechnology);
 ParamKey kRFMode = MakeKey("RFMode", "RFMode", "", 0, 10, nullptr);
 
 }  // namespace BandChannelKeys

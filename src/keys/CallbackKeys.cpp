@@ -2,6 +2,7 @@
 // do not edit by hand.
 #include "keys/CallbackKeys.h"
 
+#include "core/nodebase/KeyDisplayFormatters.h"
 #include "keys/KeyMaker.h"
 
 namespace CallbackKeys {
@@ -9,14 +10,14 @@ ParamKey kCallProcessorIndex = MakeKey("CallProcessorIndex", "CallProcessorIndex
 ParamKey kSecondCallProcessorIndex = MakeKey("SecondCallProcessorIndex", "SecondCallProcessorIndex", "", 0, 10, nullptr);
 ParamKey kActivePhoneIndex = MakeKey("ActivePhoneIndex", "ActivePhoneIndex", "", 0, 10, nullptr);
 ParamKey kPhoneRFHWConfigNV = MakeKey("PhoneRFHWConfigNV", "PhoneRFHWConfigNV", "", 0, 10, nullptr);
-ParamKey kBand2ndPhone = MakeKey("Band 2nd Phone", "Band 2nd Phone", "", 0, 10, nullptr /* FormatBand not available yet */);
+ParamKey kBand2ndPhone = MakeKey("Band 2nd Phone", "Band 2nd Phone", "", 0, 10, FormatBand);
 ParamKey kChannel2ndPhone = MakeKey("Channel 2nd Phone", "Channel 2nd Phone", "", 0, 10, nullptr);
-ParamKey kTechnology2ndPhone = MakeKey("Technology 2nd Phone", "Technology 2nd Phone", "", 0, 10, nullptr /* FormatTechnology not available yet */);
+ParamKey kTechnology2ndPhone = MakeKey("Technology 2nd Phone", "Technology 2nd Phone", "", 0, 10, FormatTechnology);
 ParamKey kSuccess = MakeKey("Success", "Success", "", 0, 10, nullptr);
-ParamKey kRegisterCallback = MakeKey("RegisterCallback", "RegisterCallback", "", 0, 10, nullptr /* FormatYesNo not available yet */);
-ParamKey kCallbackEvent = MakeKey("CallbackEvent", "CallbackEvent", "", 0, 10, nullptr /* FormatCallBackEvent not available yet */);
+ParamKey kRegisterCallback = MakeKey("RegisterCallback", "RegisterCallback", "", 0, 10, FormatYesNo);
+ParamKey kCallbackEvent = MakeKey("CallbackEvent", "CallbackEvent", "", 0, 10, FormatCallBackEvent);
 ParamKey kCallbackPriority = MakeKey("CallbackPriority", "CallbackPriority", "", 0, 10, nullptr);
-ParamKey kCallbackKeepPreviousInstances = MakeKey("CallbackKeepPreviousInstances", "CallbackKeepPreviousInstances", "", 0, 10, nullptr /* FormatYesNo not available yet */);
+ParamKey kCallbackKeepPreviousInstances = MakeKey("CallbackKeepPreviousInstances", "CallbackKeepPreviousInstances", "", 0, 10, FormatYesNo);
 ParamKey kIsInCallBack = MakeKey("IsInCallBack", "IsInCallBack", "", 1000, 10, nullptr);
 
 }  // namespace CallbackKeys

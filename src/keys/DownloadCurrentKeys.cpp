@@ -2,6 +2,7 @@
 // do not edit by hand.
 #include "keys/DownloadCurrentKeys.h"
 
+#include "core/nodebase/KeyDisplayFormatters.h"
 #include "keys/KeyMaker.h"
 
 namespace DownloadCurrentKeys {
@@ -15,7 +16,7 @@ ParamKey kChannelNameList = MakeKey("ChannelNameList", "ChannelNameList", "", 10
 ParamKey kCurrentMaxLimitList = MakeKey("CurrentMaxLimitList", "CurrentMaxLimitList", "", 1000, 10, nullptr);
 ParamKey kCurrentMeasStructure = MakeKey("CurrentMeasStructure", "CurrentMeasStructure", "", 1000, 10, nullptr);
 ParamKey kCurrentMeasTestName = MakeKey("CurrentMeasTestName", "Test Name", "", 0, 10, nullptr);
-ParamKey kCurrentMeasTriggerType = MakeKey("CurrentMeasTriggerType", "Trigger", "", 0, 10, nullptr /* FormatTriggerSource not available yet */);
+ParamKey kCurrentMeasTriggerType = MakeKey("CurrentMeasTriggerType", "Trigger", "", 0, 10, FormatTriggerSource);
 ParamKey kCurrentMinLimitList = MakeKey("CurrentMinLimitList", "CurrentMinLimitList", "", 1000, 10, nullptr);
 ParamKey kGatingChannelName = MakeKey("GatingChannelName", "Gating Channel Name", "", 0, 10, nullptr);
 ParamKey kGatingWaveChIDList = MakeKey("GatingWaveChIDList", "GatingWaveChIDList", "", 1000, 10, nullptr);
@@ -37,7 +38,7 @@ ParamKey kSweepTimeMS = MakeKey("SweepTimeMS", "SweepTime", "ms", 0, 10, nullptr
 ParamKey kSweepTimeSec = MakeKey("SweepTimeSec", "SweepTime", "sec", 0, 10, nullptr);
 ParamKey kTracePoints = MakeKey("TracePoints", "TracePoints", "", 0, 10, nullptr);
 ParamKey kTriggerGuardDelayList = MakeKey("TriggerGuardDelayList", "TriggerGuardDelayList", "", 1000, 10, nullptr);
-ParamKey kTriggerSlope = MakeKey("TriggerSlope", "Slope", "", 0, 10, nullptr /* FormatTriggerSlope not available yet */);
+ParamKey kTriggerSlope = MakeKey("TriggerSlope", "Slope", "", 0, 10, FormatTriggerSlope);
 ParamKey kTriggerThresh = MakeKey("TriggerThresh", "Thresh", "", 0, 10, nullptr);
 ParamKey kTriggerThreshList = MakeKey("TriggerThreshList", "TriggerThreshList", "", 1000, 10, nullptr);
 ParamKey kTriggerDelay = MakeKey("TriggerDelay", "TriggerDelay", "", 0, 10, nullptr);

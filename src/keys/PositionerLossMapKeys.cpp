@@ -2,6 +2,7 @@
 // do not edit by hand.
 #include "keys/PositionerLossMapKeys.h"
 
+#include "core/nodebase/KeyDisplayFormatters.h"
 #include "keys/KeyMaker.h"
 
 namespace PositionerLossMapKeys {
@@ -29,7 +30,7 @@ ParamKey kAngleActualAxis1 = MakeKey("AngleActualAxis1", "AngleActualAxis1", "",
 ParamKey kAngleActualAxis2 = MakeKey("AngleActualAxis2", "AngleActualAxis2", "", 0, 10, nullptr);
 ParamKey kAngleActualAxis3 = MakeKey("AngleActualAxis3", "AngleActualAxis3", "", 0, 10, nullptr);
 const CTestID kAddRadiatedCalConfig("AddRadiatedCalConfig", "AddRadiatedCalConfig", CTestID::kNoId);
-ParamKey kBackupCalDB = MakeKey("Backup_CalDB", "Backup_CalDB", "", 0, 10, nullptr /* FormatYesNo not available yet */);
+ParamKey kBackupCalDB = MakeKey("Backup_CalDB", "Backup_CalDB", "", 0, 10, FormatYesNo);
 ParamKey kSourceCalconfig = MakeKey("Source_Calconfig", "Source_Calconfig", "", 0, 10, nullptr);
 ParamKey kTargetCalconfig = MakeKey("Target_Calconfig", "Target_Calconfig", "", 0, 10, nullptr);
 ParamKey kCalPath = MakeKey("CalPath", "CalPath", "", 0, 10, nullptr);

@@ -2,15 +2,16 @@
 // do not edit by hand.
 #include "keys/RadioSetupKeys.h"
 
+#include "core/nodebase/KeyDisplayFormatters.h"
 #include "keys/KeyMaker.h"
 
 namespace RadioSetupKeys {
-ParamKey kRFOutPort = MakeKey("RFOutPort", "RF Out Port", "", 0, 10, nullptr /* FormatRFPort not available yet */);
+ParamKey kRFOutPort = MakeKey("RFOutPort", "RF Out Port", "", 0, 10, FormatRFPort);
 ParamKey kAntSwitching = MakeKey("AntSwitching", "Enable Antennna Port Switching", "", 0, 10, nullptr);
 ParamKey kAntPortState = MakeKey("AntPortState", "Antennna Port State", "", 0, 10, nullptr);
-ParamKey kRXChain = MakeKey("RXChain", "RX Chain", "", 0, 10, nullptr /* FormatRxChain not available yet */);
-ParamKey kRXChainSecond = MakeKey("RXChain", "RX Chain", "", 0, 10, nullptr /* FormatRxChainV2 not available yet */);
-ParamKey kRXChainPhoneLogs = MakeKey("RXChainPhoneLogs", "RX Chain of Phone Logs", "", 0, 10, nullptr /* FormatRxChain not available yet */);
+ParamKey kRXChain = MakeKey("RXChain", "RX Chain", "", 0, 10, FormatRxChain);
+ParamKey kRXChainSecond = MakeKey("RXChain", "RX Chain", "", 0, 10, FormatRxChainV2);
+ParamKey kRXChainPhoneLogs = MakeKey("RXChainPhoneLogs", "RX Chain of Phone Logs", "", 0, 10, FormatRxChain);
 ParamKey kFadingScenario = MakeKey("Fading Scenario", "Fading Scenario", "", 1000, 10, nullptr);
 ParamKey kLocalOscillatorSource = MakeKey("Local Oscillator Source", "LO Src", "", 0, 10, nullptr);
 ParamKey kIsFadingOnChannel1Static = MakeKey("Is Fading on Channel 1 Static", "Is Fading on Channel 1 Static", "", 1000, 10, nullptr);

@@ -2,10 +2,11 @@
 // do not edit by hand.
 #include "keys/SpectrumKeys.h"
 
+#include "core/nodebase/KeyDisplayFormatters.h"
 #include "keys/KeyMaker.h"
 
 namespace SpectrumKeys {
-ParamKey kAmbientSpursOnlyIndicator = MakeKey("AmbientSpursOnlyIndicator", "Ambient Spurs Only", "", 0, 10, nullptr /* FormatYesNo not available yet */);
+ParamKey kAmbientSpursOnlyIndicator = MakeKey("AmbientSpursOnlyIndicator", "Ambient Spurs Only", "", 0, 10, FormatYesNo);
 ParamKey kCarrFreqMHz = MakeKey("CarrFreqMHz", "CarrFreqMHz", "", 1000, 10, nullptr);
 ParamKey kGuardBand = MakeKey("GuardBand", "Guard Band Width", "MHz", 0, 10, nullptr);
 ParamKey kHarmonic = MakeKey("Harmonic", "Harmonic", "", 0, 10, nullptr);
@@ -18,7 +19,7 @@ ParamKey kBurstsPerSweep = MakeKey("BurstsPerSweep", "Bursts Per Sweep", "", 0, 
 ParamKey kSAPwrTarget = MakeKey("SAPwrTarget", "Auto Attenuation Power Target", "", 0, 10, nullptr);
 ParamKey kSAAttn = MakeKey("SAAttn", "Atten", "", 0, 10, nullptr);
 ParamKey kSAAttTotal = MakeKey("SAAttTotal", "Total Atten", "", 0, 10, nullptr);
-ParamKey kSAAttnAuto = MakeKey("SAAttnAuto", "Auto Atten", "", 0, 10, nullptr /* FormatYesNo not available yet */);
+ParamKey kSAAttnAuto = MakeKey("SAAttnAuto", "Auto Atten", "", 0, 10, FormatYesNo);
 ParamKey kSpan = MakeKey("Span", "Span", "MHz", 0, 10, nullptr);
 ParamKey kSpurDetectionLevel = MakeKey("SpurDetectionLevel", "Spur Detect Lvl", "dBm", 0, 10, nullptr);
 ParamKey kSpurMaxLevel = MakeKey("SpurMaxLevel", "SpurMaxLevel", "", 1000, 10, nullptr);
@@ -29,7 +30,7 @@ ParamKey kEnablePreamp = MakeKey("EnablePreamp", "EnablePreamp", "", 1000, 10, n
 ParamKey kDCCoupled = MakeKey("DCCoupled", "DCCoupled", "", 0, 10, nullptr);
 ParamKey kVideoAverages = MakeKey("VideoAverages", "VideoAverages", "", 0, 10, nullptr);
 ParamKey kPwrAverages = MakeKey("PwrAverages", "PwrAverages", "", 0, 10, nullptr);
-ParamKey kVideoAverageState = MakeKey("VideoAverageState", "Video Averaging", "", 0, 10, nullptr /* FormatOnOff not available yet */);
+ParamKey kVideoAverageState = MakeKey("VideoAverageState", "Video Averaging", "", 0, 10, FormatOnOff);
 ParamKey kVideoBandWidth = MakeKey("VideoBandWidth", "VBW", "kHz", 0, 10, nullptr);
 ParamKey kPowerVersusTime = MakeKey("PowerVersusTime", "PwrVsTime", "dBm", 0, 10, nullptr);
 ParamKey kSpurFrequency = MakeKey("SpurFrequency", "Spur Freq", "MHz", 0, 10, nullptr);

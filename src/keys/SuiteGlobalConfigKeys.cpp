@@ -2,16 +2,17 @@
 // do not edit by hand.
 #include "keys/SuiteGlobalConfigKeys.h"
 
+#include "core/nodebase/KeyDisplayFormatters.h"
 #include "keys/KeyMaker.h"
 
 namespace SuiteGlobalConfigKeys {
-ParamKey kSUITEGlobalConfigurationHasRun = MakeKey("SUITE Global Configuration Has Run", "SUITE Global Configuration Has Run", "", 0, 10, nullptr /* FormatYesNo not available yet */);
+ParamKey kSUITEGlobalConfigurationHasRun = MakeKey("SUITE Global Configuration Has Run", "SUITE Global Configuration Has Run", "", 0, 10, FormatYesNo);
 ParamKey kPhoneComportTimeout = MakeKey("Phone Comport Timeout", "Phone Comport Timeout", "ms", 0, 10, nullptr);
 ParamKey kPhoneSingleNodeTestTimeout = MakeKey("Phone Single Node Test Timeout", "Phone Single Node Test Timeout", "ms", 0, 10, nullptr);
-ParamKey kPhoneResetMethod = MakeKey("Phone Reset Method", "Phone Reset Method", "", 0, 10, nullptr /* FormatPhoneResetMethod not available yet */);
+ParamKey kPhoneResetMethod = MakeKey("Phone Reset Method", "Phone Reset Method", "", 0, 10, FormatPhoneResetMethod);
 ParamKey kMaxNumberOfAttemptsToCommunicateWithPhone = MakeKey("Max Number of Attempts to Communicate with Phone", "Max Number of Attempts to Communicate with Phone", "", 0, 10, nullptr);
-ParamKey kPhoneChangeBootMode = MakeKey("Phone Change Boot Mode", "Phone Change Boot Mode", "", 0, 10, nullptr /* FormatYesNo not available yet */);
-ParamKey kKeyPressRequired = MakeKey("KeyPress Required", "KeyPress Required", "", 0, 10, nullptr /* FormatYesNo not available yet */);
+ParamKey kPhoneChangeBootMode = MakeKey("Phone Change Boot Mode", "Phone Change Boot Mode", "", 0, 10, FormatYesNo);
+ParamKey kKeyPressRequired = MakeKey("KeyPress Required", "KeyPress Required", "", 0, 10, FormatYesNo);
 ParamKey kKeyPressID = MakeKey("KeyPress ID", "KeyPress ID", "", 0, 10, nullptr);
 ParamKey kKeyPressDelay = MakeKey("KeyPress Delay", "KeyPress Delay", "ms", 0, 10, nullptr);
 ParamKey kKeyPressDelayAfter = MakeKey("KeyPress Delay After", "KeyPress Delay After", "ms", 0, 10, nullptr);

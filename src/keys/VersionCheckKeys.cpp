@@ -2,6 +2,7 @@
 // do not edit by hand.
 #include "keys/VersionCheckKeys.h"
 
+#include "core/nodebase/KeyDisplayFormatters.h"
 #include "keys/KeyMaker.h"
 
 namespace VersionCheckKeys {
@@ -9,15 +10,15 @@ ParamKey kNVCompensation = MakeKey("NV_Compensation", "NV Compensation Pass/Fail
 ParamKey kVerifySWVersionResult = MakeKey("VerifySWVersionResult", "System SW Version on phone", "", 0, 10, nullptr);
 ParamKey kVerifyHWVersionResult = MakeKey("VerifyHWVersionResult", "System HW Version on phone", "", 0, 10, nullptr);
 ParamKey kPassFailStatus = MakeKey("PassFailStatus", "Pass/Fail status of test", "", 0, 10, nullptr);
-ParamKey kVerifySWPrint = MakeKey("VerifySWPrint", "Action", "", 0, 10, nullptr /* FormatPrintOrCheck not available yet */);
+ParamKey kVerifySWPrint = MakeKey("VerifySWPrint", "Action", "", 0, 10, FormatPrintOrCheck);
 ParamKey kSWVersion = MakeKey("SWVersion", "Software version to check against", "", 0, 10, nullptr);
-ParamKey kVerifyHWPrint = MakeKey("VerifyHWPrint", "Action", "", 0, 10, nullptr /* FormatPrintOrCheck not available yet */);
+ParamKey kVerifyHWPrint = MakeKey("VerifyHWPrint", "Action", "", 0, 10, FormatPrintOrCheck);
 ParamKey kHWVersion = MakeKey("HWVersion", "Hardware version to check against", "", 0, 10, nullptr);
 ParamKey kVerifyFWVersionResult = MakeKey("VerifyFWVersionResult", "Call Box FW Version", "", 0, 10, nullptr);
 ParamKey kPassFailStatus2 = MakeKey("PassFailStatus", "Pass/Fail status of test", "", 0, 10, nullptr);
-ParamKey kFWPrint = MakeKey("FWPrint", "Action", "", 0, 10, nullptr /* FormatPrintOrCheck not available yet */);
-ParamKey kForceClearDeviceResource = MakeKey("ForceClearDeviceResource", "Action", "", 0, 10, nullptr /* FormatPrintOrCheck not available yet */);
-ParamKey kForceClearAPIVersion = MakeKey("ForceClearAPIVersion", "Version", "", 0, 10, nullptr /* FormatPrintOrCheck not available yet */);
+ParamKey kFWPrint = MakeKey("FWPrint", "Action", "", 0, 10, FormatPrintOrCheck);
+ParamKey kForceClearDeviceResource = MakeKey("ForceClearDeviceResource", "Action", "", 0, 10, FormatPrintOrCheck);
+ParamKey kForceClearAPIVersion = MakeKey("ForceClearAPIVersion", "Version", "", 0, 10, FormatPrintOrCheck);
 ParamKey kFWVersion = MakeKey("FWVersion", "Firmware version to check against", "", 0, 10, nullptr);
 ParamKey kVerifyFWVersionResult2 = MakeKey("VerifyFWVersionResult", "VerifyFWVersionResult", "", 1000, 10, nullptr);
 ParamKey kCleanupIEEEResourceResult = MakeKey("CleanupIEEEResourceResult", "Cleanup IEEE resource", "", 0, 10, nullptr);

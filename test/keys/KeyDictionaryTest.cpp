@@ -29,6 +29,7 @@
 #include "keys/SpectrumKeys.h"
 #include "keys/SuiteGlobalConfigKeys.h"
 #include "keys/VersionCheckKeys.h"
+#include "core/nodebase/KeyDisplayFormatters.h"
 
 namespace {
 
@@ -125,6 +126,25 @@ TEST(KeyDictionary, FormattersAttachedByTheGroups) {
     EXPECT_EQ(RfPathQueryKeys::MmwThermRead::kTechnology.formatter, nullptr);
     EXPECT_EQ(EndOfRunKeys::CallbackHistory::kRemoveCallbackEvent.formatter, &FormatRemoveCallbackEvent);
     EXPECT_EQ(EndOfRunKeys::CallbackHistory::kRemoveCallbackPriority.formatter, nullptr);
+
+    // Shared display formatters of the data-set core.
+    EXPECT_EQ(BandChannelKeys::kBand.formatter, &FormatBand);
+    EXPECT_EQ(BandChannelKeys::kNR5GBand.formatter, &FormatBand);
+    EXPECT_EQ(BandChannelKeys::kNR5GChannel.formatter, nullptr);
+    EXPECT_EQ(BandChannelKeys::kTechnology.formatter, &FormatTechnology);
+    EXPECT_EQ(BandChannelKeys::kRxSelectedChain.formatter, &FormatRxSelectedChain);
+    EXPECT_EQ(CallbackKeys::kCallbackEvent.formatter, &FormatCallBackEvent);
+    EXPECT_EQ(CallbackKeys::kRegisterCallback.formatter, &FormatYesNo);
+    EXPECT_EQ(RadioSetupKeys::kRXChain.formatter, &FormatRxChain);
+    EXPECT_EQ(RadioSetupKeys::kRXChainSecond.formatter, &FormatRxChainV2);
+    EXPECT_EQ(RadioSetupKeys::kRFOutPort.formatter, &FormatRFPort);
+    EXPECT_EQ(SpectrumKeys::kVideoAverageState.formatter, &FormatOnOff);
+    EXPECT_EQ(SuiteGlobalConfigKeys::kPhoneResetMethod.formatter, &FormatPhoneResetMethod);
+    EXPECT_EQ(SuiteGlobalConfigKeys::kPhoneResetMethod2.formatter, nullptr);
+    EXPECT_EQ(VersionCheckKeys::kForceClearAPIVersion.formatter, &FormatPrintOrCheck);
+    EXPECT_EQ(DownloadCurrentKeys::kCurrentMeasTriggerType.formatter, &FormatTriggerSource);
+    EXPECT_EQ(DownloadCurrentKeys::kTriggerSlope.formatter, &FormatTriggerSlope);
+    EXPECT_EQ(PositionerLossMapKeys::kBackupCalDB.formatter, &FormatYesNo);
 }
 
 TEST(KeyDictionary, GroupSizes) {

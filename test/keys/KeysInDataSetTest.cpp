@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/IDataSet.h"
+#include "keys/CallbackKeys.h"
 #include "keys/FtmCommandKeys.h"
 #include "keys/RadioSetupKeys.h"
 #include "keys/RfPathRecordKeys.h"
@@ -63,6 +64,10 @@ TEST(KeysInDataSet, StoredValuesShowThroughTheKeysFormatter) {
     EXPECT_EQ(ds.GetResultText(RfPathRecordKeys::kPathType), "DRx");
     EXPECT_EQ(ds.GetResultText(RfPathRecordKeys::kSignalPathCapability), " Default  Alt Path ");
     EXPECT_EQ(ds.GetResultText(RfPathRecordKeys::kSignalPath), "42");
+    ds.SetParameter(CallbackKeys::kCallbackEvent, int32_t{-1});
+    EXPECT_EQ(ds.GetParameterText(CallbackKeys::kCallbackEvent), "ForgetAllCallbacks");
+    ds.SetParameter(CallbackKeys::kRegisterCallback, true);
+    EXPECT_EQ(ds.GetParameterText(CallbackKeys::kRegisterCallback), "Yes");
 }
 
 }  // namespace
