@@ -80,3 +80,18 @@ TEST(BandPathRecord, StartsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HierarchicalRFConfigRepository, OneProcessWideStoreOfIndexedCollections) {
+    IRFConfigRepository* repo = GetHierarchicalRFConfigRepository();
+    ASSERT_NE(repo, nullptr);
+    EXPECT_EQ(GetHierarchicalRFConfigRepository(), repo);
+    BandPathInfo* info = repo->GetBandPathInfo(901, 3, 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->GetPaths().empty());
+    EXPECT_EQ(GetHierarchicalRFConfigRepository()->GetBandPathInfo(901, 3, 0), info);
+    EXPECT_EQ(repo->ListBandKeys(901), (Keys{{3, 0}}));
+}
+
+}  // namespace
