@@ -198,6 +198,10 @@ void CRavelin_ServerDlg::OnRun() {
     }
 }
 
+void CRavelin_ServerDlg::OnAbout() {
+    if (messageBox_) messageBox_("About Ravelin_Server", "Ravelin_NR5G_Server [2-4G, NR5G], Version 1.0");
+}
+
 void CRavelin_ServerDlg::OnAbort() { front_end::AbortFlag() = 1; }
 
 void CRavelin_ServerDlg::OnView() { compactNow = !compactNow; }

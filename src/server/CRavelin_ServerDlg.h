@@ -123,6 +123,8 @@ public:
     void OnBrowse(const std::string& chosenPath);
     void OnHotKey(int32_t modifiers, int32_t virtualKey);
     void OnExit() { closeRequested = true; }
+    // The About box (the console's F1).
+    void OnAbout();
 
     // Thread-safe; applied by ProcessMessages on the console's thread.
     void PostMessage(DialogMessage message);

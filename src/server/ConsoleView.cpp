@@ -209,7 +209,7 @@ private:
         mvaddstr(18, mid, "SubErrorCode        [                ]");
         mvaddstr(19, mid, "SubErrorCodeString  [                ]");
         mvaddnstr(LINES - 1, 0,
-                  "F2 Initialize (Ctrl+I)  F3 Load  F4 Run  F5 Abort  F8 Exit  F9 View  Tab/Shift+Tab move  "
+                  "F1 About  F2 Initialize (Ctrl+I)  F3 Load  F4 Run  F5 Abort  F8 Exit  F9 View  Tab/Shift+Tab move  "
                   "Enter/Space press",
                   COLS - 1);
 
@@ -275,6 +275,7 @@ private:
 
     void HandleKey(int key) {
         switch (key) {
+            case KEY_F(1): dlg_.OnAbout(); return;
             case KEY_F(2): dlg_.OnHotKey(MOD_CONTROL, VK_I); return;
             case KEY_F(3): dlg_.OnHotKey(0, VK_F3); return;
             case KEY_F(4): dlg_.OnHotKey(0, VK_F4); return;

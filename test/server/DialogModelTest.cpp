@@ -208,6 +208,11 @@ TEST_F(ServerDialog, OneTestMakesTheProgressRangeZeroToZero) {
     Finish();
 }
 
+TEST_F(ServerDialog, AboutBox) {
+    dlg.OnAbout();
+    EXPECT_EQ(boxes, std::vector<std::string>{"About Ravelin_Server|Ravelin_NR5G_Server [2-4G, NR5G], Version 1.0"});
+}
+
 TEST_F(ServerDialog, CommandLineFields) {
     CCustomCommandLineInfo info;
     info.Parse({"xtt", "/t.xtt", "uutid", "U1", "com", "9", "dut_index", "3", "size", "c", "init_pos", "bottomright"});

@@ -129,6 +129,23 @@ TEST_F(ServerWire, RunWithEventsBeforeEachResponseAndTestLogs) {
     std::vector<std::string> order;
     client.SetEventHandler([&](const RFCalibrationClient::Event& e) { order.push_back(e.name + ":" + e.data); });
 
+    // Stream texts end with their line end.
+    const auto has = [&](const std::string& text) {
+        return std::find(order.begin(), order.end(), text + "\n") != order.end();
+    };
+    const auto hasHtml = [&] {  // a path, without line end
+        return std::find(order.begin(), order.end(), "ReceiveMessageHTML:" + html) != order.end();
+    };
+    // The configuration methods' messages arrive before their responses too.
+    client.Call("LoadDatabaseConfiguration");
+    EXPECT_TRUE(has("ReceiveMessageDebug:Loading local station configuration...")) << testing::PrintToString(order);
+    order.clear();
+    client.Call("AddStationConfigItem", {1, "ServerTestDouble", "abc"});
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_NE(order[0].find("ReceiveMessageError:"), std::string::npos) << order[0];
+    EXPECT_NE(order[0].find("Invalid value [abc]"), std::string::npos) << order[0];
+    order.clear();
+
     EXPECT_EQ(client.AddTest("Open", "DEVud_TestOnlyStartLog"), 0);
     const int32_t pass = client.AddTest("TxPass", "DEVud_TestOnlyMeasure");
     client.AddParameter(pass, "Channel", "32");
@@ -141,13 +158,6 @@ TEST_F(ServerWire, RunWithEventsBeforeEachResponseAndTestLogs) {
     EXPECT_EQ(client.ExecuteTestId(0), 1);
     EXPECT_EQ(client.ExecuteTestName("TxPass"), 1);
     // Everything the run wrote arrived before the response.
-    // Stream texts end with their line end.
-    const auto has = [&](const std::string& text) {
-        return std::find(order.begin(), order.end(), text + "\n") != order.end();
-    };
-    const auto hasHtml = [&] {  // a path, without line end
-        return std::find(order.begin(), order.end(), "ReceiveMessageHTML:" + html) != order.end();
-    };
     EXPECT_TRUE(has("ReceiveMessageLog:Result log opened")) << testing::PrintToString(order);
     EXPECT_TRUE(has("ReceiveMessageDebug:measuring channel 32")) << testing::PrintToString(order);
     EXPECT_TRUE(has("ReceiveMessageLog:Power Check passed")) << testing::PrintToString(order);
