@@ -61,6 +61,12 @@ CRavelin_ServerDlg::CRavelin_ServerDlg() {
 }
 
 CRavelin_ServerDlg::~CRavelin_ServerDlg() {
+    {
+        // A run thread waiting for an operator box goes on.
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        closing_ = true;
+    }
+    promptDone_.notify_all();
     if (runThreadActive_) front_end::AbortFlag() = 1;
     JoinRunThread();
     DialogListener().SetDialog(nullptr);
@@ -259,12 +265,40 @@ void CRavelin_ServerDlg::PostMessage(DialogMessage message) {
 
 size_t CRavelin_ServerDlg::ProcessMessages() {
     std::deque<DialogMessage> messages;
+    std::deque<PendingPrompt*> prompts;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         messages.swap(queue_);
+        prompts.swap(prompts_);
     }
     for (const DialogMessage& m : messages) OnRunMessage(m);
-    return messages.size();
+    for (PendingPrompt* p : prompts) {
+        ShowMessageBox(p->text);
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        p->done = true;
+    }
+    if (!prompts.empty()) promptDone_.notify_all();
+    return messages.size() + prompts.size();
+}
+
+void CRavelin_ServerDlg::ShowOperatorError(const std::string& text) {
+    if (std::this_thread::get_id() == uiThread_) {
+        ShowMessageBox(text);
+        return;
+    }
+    PendingPrompt prompt{text};
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    if (closing_) return;
+    prompts_.push_back(&prompt);
+    promptDone_.wait(lock, [&] { return prompt.done || closing_; });
+    if (!prompt.done) {
+        // Not shown: take it off the queue before it goes out of scope.
+        for (auto it = prompts_.begin(); it != prompts_.end(); ++it)
+            if (*it == &prompt) {
+                prompts_.erase(it);
+                break;
+            }
+    }
 }
 
 void CRavelin_ServerDlg::OnRunMessage(const DialogMessage& m) {

@@ -10,6 +10,7 @@
 // is thread-safe); every other member runs on the console's thread, which
 // applies the posted messages with ProcessMessages.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -126,6 +127,11 @@ public:
     // The About box (the console's F1).
     void OnAbout();
 
+    // The operator error box of an exception report, from any thread: shown
+    // by ProcessMessages on the console's thread (at once when called there);
+    // the caller waits until the operator closes it or the dialog goes away.
+    void ShowOperatorError(const std::string& text);
+
     // Thread-safe; applied by ProcessMessages on the console's thread.
     void PostMessage(DialogMessage message);
     // Applies every posted message; the number applied.
@@ -176,6 +182,14 @@ private:
     MessageBoxFunction messageBox_;
     std::mutex queueMutex_;
     std::deque<DialogMessage> queue_;
+    struct PendingPrompt {
+        std::string text;
+        bool done = false;
+    };
+    std::condition_variable promptDone_;
+    std::deque<PendingPrompt*> prompts_;  // guarded by queueMutex_
+    bool closing_ = false;                // guarded by queueMutex_
+    std::thread::id uiThread_ = std::this_thread::get_id();
     std::thread runThread_;
     std::atomic<bool> runThreadActive_{false};
 };

@@ -1,12 +1,14 @@
 #include "server/ConsoleView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <curses.h>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/CApplicationException.h"
 #include "platform/PathMap.h"
 #include "server/CRavelin_ServerDlg.h"
 
@@ -363,6 +365,13 @@ private:
     size_t focus_ = 0;
 };
 
+std::atomic<CRavelin_ServerDlg*> g_consoleDialog{nullptr};
+
+// Exception reports ask the operator through the console.
+void ConsoleOperatorError(const std::string& text) {
+    if (CRavelin_ServerDlg* dialog = g_consoleDialog.load()) dialog->ShowOperatorError(text);
+}
+
 }  // namespace
 
 int RunOperatorConsole(const CCustomCommandLineInfo& info) {
@@ -379,7 +388,11 @@ int RunOperatorConsole(const CCustomCommandLineInfo& info) {
     int status = 0;
     {
         ConsoleView view(dialog);
+        g_consoleDialog = &dialog;
+        SetOperatorErrorDialog(&ConsoleOperatorError);
         status = view.Run();
+        SetOperatorErrorDialog(nullptr);
+        g_consoleDialog = nullptr;
         // The dialog waits for a running test to complete.
         dialog.SetMessageBox(nullptr);
         if (dialog.RunThreadActive()) {

@@ -3,12 +3,29 @@
 // stream listener.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 #include "core/VOVIRE_CTest.h"
 #include "platform/Clock.h"
 #include "server/CRavelin_ServerDlg.h"
 #include "ServerTestSupport.h"
 
 namespace {
+
+// A test that asks the operator through the dialog.
+CRavelin_ServerDlg* g_askDialog = nullptr;
+class AskNode : public VOVIRE_CTest {
+public:
+    bool Run() override {
+        if (g_askDialog) g_askDialog->ShowOperatorError("never shown");
+        return true;
+    }
+};
+VOVIRE_CTest* CreateAsk() { return new AskNode(); }
+void DeclareAsk(VOVIRE_CTestClassInfo&) {}
+VOVIRE_CTestClassInfo g_askClass(&CreateAsk, &DeclareAsk, "DEVud_TestOnlyAsk", "1");
 
 class ServerDialog : public ::testing::Test {
 protected:
@@ -206,6 +223,32 @@ TEST_F(ServerDialog, OneTestMakesTheProgressRangeZeroToZero) {
     EXPECT_EQ(dlg.progressMin, 0);
     EXPECT_EQ(dlg.progressMax, 0);
     Finish();
+}
+
+TEST_F(ServerDialog, OperatorErrorsFromTheRunThreadBecomeBoxesOnTheConsoleThread) {
+    std::atomic<bool> returned{false};
+    std::thread run([&] {
+        dlg.ShowOperatorError("GENERAL_EXCEPTION:  boom");
+        returned = true;
+    });
+    while (!returned) dlg.ProcessMessages();
+    run.join();
+    EXPECT_EQ(boxes, std::vector<std::string>{"RF Calibration|GENERAL_EXCEPTION:  boom"});
+    dlg.ShowOperatorError("same thread");  // shown at once
+    EXPECT_EQ(boxes.back(), "RF Calibration|same thread");
+}
+
+TEST_F(ServerDialog, AWaitingOperatorErrorEndsWhenTheDialogGoes) {
+    auto other = std::make_unique<CRavelin_ServerDlg>();
+    other->OnInitDialog();
+    other->xttPath = WriteTree("<Test name='Ask' class='DEVud_TestOnlyAsk'/>");
+    other->OnInitialize();
+    other->OnLoad();
+    g_askDialog = other.get();
+    other->OnRun();
+    other.reset();  // the run thread's box is never shown: the run must end
+    g_askDialog = nullptr;
+    DialogListener().SetDialog(&dlg);
 }
 
 TEST_F(ServerDialog, AboutBox) {
