@@ -99,9 +99,10 @@ bool RFCalibrationClient::Start(const std::string& executable, const std::vector
     return true;
 }
 
-void RFCalibrationClient::WriteLine(const std::string& line) {
+void RFCalibrationClient::WriteLine(const std::string& line) { WriteRaw(line + "\n"); }
+
+void RFCalibrationClient::WriteRaw(const std::string& text) {
     if (toServer_ < 0) throw Error("the server's input is closed");
-    const std::string text = line + "\n";
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(toServer_, text.data() + done, text.size() - done);
@@ -210,6 +211,12 @@ std::string RFCalibrationClient::RequestTestLogId(int32_t mode, int32_t testId) 
     return Call("RequestTestLogId", {{"mode", mode}, {"testId", testId}})["value"].get<std::string>();
 }
 
+std::vector<json> RFCalibrationClient::TakeUnclaimedMessages() {
+    std::vector<json> messages;
+    messages.swap(unclaimed_);
+    return messages;
+}
+
 std::vector<RFCalibrationClient::Event> RFCalibrationClient::TakeEvents() {
     std::vector<Event> events;
     events.swap(events_);
@@ -261,8 +268,7 @@ int RFCalibrationClient::Close(int timeoutMs) {
     // Whatever is left on the pipes (late events) is still collected.
     while (fromServer_ >= 0 || errorFromServer_ >= 0) Pump(100);
     try {
-        while (ReadMessage(0)) {
-        }
+        while (std::optional<json> m = ReadMessage(0)) unclaimed_.push_back(std::move(*m));
     } catch (const Error&) {
     }
     pid_ = -1;

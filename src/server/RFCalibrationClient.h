@@ -56,6 +56,9 @@ public:
     // (a response, an error or a batch); nullopt when none arrives in time.
     std::optional<nlohmann::json> SendLine(const std::string& line, int timeoutMs = 10000);
 
+    // Writes bytes as they are (no line end is added).
+    void WriteRaw(const std::string& bytes);
+
     // Typed shorthands.
     int32_t AddTest(const std::string& testName, const std::string& className);
     void AddParameter(int32_t testId, const std::string& name, const std::string& value,
@@ -67,6 +70,8 @@ public:
     std::vector<std::string> GetTestList(int32_t verbose);
     std::string RequestTestLogId(int32_t mode, int32_t testId);
 
+    // Responses that arrived after the last call, collected by Close (cleared).
+    std::vector<nlohmann::json> TakeUnclaimedMessages();
     // Events received so far (cleared).
     std::vector<Event> TakeEvents();
     // The server's standard error so far (cleared).
@@ -95,6 +100,7 @@ private:
     std::string outBuffer_;
     std::string errBuffer_;
     std::vector<Event> events_;
+    std::vector<nlohmann::json> unclaimed_;
     EventHandler handler_;
     std::string lastError_;
 };

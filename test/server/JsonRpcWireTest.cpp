@@ -217,7 +217,12 @@ TEST_F(ServerWire, EndOfInputIsTheReleaseEvenMidLine) {
     RFCalibrationClient raw;
     ASSERT_TRUE(raw.Start(server_test::ServerExe(), {"-Automation"}, {root.Env()}));
     EXPECT_EQ(raw.Call("ExecuteAll"), json({{"passFail", 1}}));
+    raw.WriteRaw("{\"jsonrpc\":\"2.0\",\"id\":9,\"method\":\"AddTest\",\"params\":[\"A\",\"B\"]}");
     EXPECT_EQ(raw.Close(), 0);
+    const auto late = raw.TakeUnclaimedMessages();
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0]["id"], 9);
+    EXPECT_EQ(late[0]["result"], json({{"testId", 0}}));
 }
 
 }  // namespace
