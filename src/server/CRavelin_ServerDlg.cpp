@@ -61,6 +61,8 @@ CRavelin_ServerDlg::CRavelin_ServerDlg() {
 }
 
 CRavelin_ServerDlg::~CRavelin_ServerDlg() {
+    // Stream messages written from now on go nowhere.
+    if (DialogListener().Dialog() == this) DialogListener().SetDialog(nullptr);
     {
         // A run thread waiting for an operator box goes on.
         std::lock_guard<std::mutex> lock(queueMutex_);
@@ -69,7 +71,6 @@ CRavelin_ServerDlg::~CRavelin_ServerDlg() {
     promptDone_.notify_all();
     if (runThreadActive_) front_end::AbortFlag() = 1;
     JoinRunThread();
-    DialogListener().SetDialog(nullptr);
 }
 
 void CRavelin_ServerDlg::ApplyCommandLine(const CCustomCommandLineInfo& info) {

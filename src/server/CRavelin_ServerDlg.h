@@ -90,6 +90,7 @@ class MySuiteSystemEventCallbackBase : public SuiteSystemEventCallbackBase {
 public:
     void OnSuiteMessage(int32_t& kind, const std::string& text) override;
     void SetDialog(CRavelin_ServerDlg* dialog) { dialog_ = dialog; }
+    CRavelin_ServerDlg* Dialog() const { return dialog_; }
 
 private:
     std::atomic<CRavelin_ServerDlg*> dialog_{nullptr};
