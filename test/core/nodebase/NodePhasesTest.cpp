@@ -293,6 +293,23 @@ TEST_F(NodePhasesTest, ExitFailureFailsTheVerdict) {
     CTestLoggerFactory::DestroyLogger("NodeUnderTest", 0);
 }
 
+TEST_F(NodePhasesTest, ExitHandlersKeepTheVerdictOnlyForOutOfMemory) {
+    for (const OuterCase& k : OuterCases()) {
+        SCOPED_TRACE(k.label);
+        TestOnlyNode node;
+        node.SetLastResult(true);
+        const bool verdict = node.HandleExitFailure(k.raise);
+        EXPECT_EQ(verdict, k.label == std::string("out of memory"));
+        const auto recorded = RecordedExceptions(node);
+        ASSERT_EQ(recorded.size(), 1u);
+        EXPECT_EQ(recorded[0].GetName(), k.name);
+        if (k.label == std::string("anything else")) {
+            EXPECT_EQ(recorded[0].GetMessageText(),
+                      "Unknown exception caught in CCommonAlgorithmManager::Exit during NodeUnderTest test.");
+        }
+    }
+}
+
 TEST_F(NodePhasesTest, NodeWithoutAlgorithmFailsInsteadOfCrashing) {
     TestOnlyNode node{TestOnlyNode::NoAlgorithm{}};
     ASSERT_TRUE(node.Init());

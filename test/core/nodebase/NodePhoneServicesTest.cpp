@@ -102,6 +102,31 @@ TEST_F(NodePhoneServicesTest, DlfFileFailureGoesToTheErrorStreamAndInitPasses) {
     EXPECT_THROW(noPhone.Init(), CApplicationException);
 }
 
+// The phone library's own DLF start refuses a handle it does not know; the
+// node reports the missing file and goes on.
+class HandleOnlyServices : public phone_seam::IPhoneServices {
+public:
+    phone_seam::PhoneHandle GetPhoneHandle(uint16_t, int32_t, int32_t) override { return nullptr; }
+};
+
+TEST(NodeDefaultPhoneServicesTest, LibraryRefusalOfTheDlfFileIsReported) {
+    ResetScript();
+    OpenResultLog();
+    HandleOnlyServices services;
+    phone_seam::SetPhoneServices(&services);
+    StreamCapture streams;
+    TestOnlyNode node;
+    node.SetParameters(0, 0, 1);
+    EXPECT_TRUE(node.Init());
+    EXPECT_NE(streams.Error().find("GENERAL_EXCEPTION:  File Could Not be Created"), std::string::npos)
+        << streams.Error();
+    EXPECT_TRUE(node.Run());
+    node.Exit();
+    phone_seam::SetPhoneServices(nullptr);
+    // Without any phone access layer the handle request itself fails.
+    EXPECT_THROW(phone_seam::GetPhoneServices().GetPhoneHandle(0xFFFF, 30000, -1), CApplicationException);
+}
+
 TEST_F(NodePhoneServicesTest, DlfOffTouchesNoPhone) {
     TestOnlyNode node;
     ASSERT_TRUE(node.Init());

@@ -95,6 +95,17 @@ public:
         m_dlfLogPackets = packets;
         m_dlfFileNameMarker = marker;
     }
+    // Runs the exit phase's exception handler on what the function raises,
+    // as Exit does for its main block; the verdict afterwards.
+    bool HandleExitFailure(const std::function<void()>& raise) {
+        try {
+            raise();
+        } catch (...) {
+            HandlePhaseException(Phase::Exit, nullptr);
+        }
+        return m_lastResult;
+    }
+    void SetLastResult(bool verdict) { m_lastResult = verdict; }
     void SetCallback(int32_t reg, int32_t event, int32_t priority, int32_t keep) {
         m_registerCallback = reg;
         m_callbackEvent = event;
