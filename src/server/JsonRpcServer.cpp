@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/CApplicationException.h"
 #include "platform/Codepage.h"
 #include "repository/pathloss/CCalibrationManagerFactory.h"
 #include "server/CRFCalibration.h"
@@ -23,6 +24,7 @@ enum ErrorCode {
     kInvalidRequest = -32600,
     kMethodNotFound = -32601,
     kInvalidParams = -32602,
+    kInternalError = -32603,
 };
 
 json ErrorResponse(const json& id, int code, const std::string& message) {
@@ -357,6 +359,13 @@ json JsonRpcServer::HandleRequest(const json& request) {
         result = found->call(*object_, args);
     } catch (const InvalidParams& e) {
         return hasId ? ErrorResponse(id, kInvalidParams, "Invalid params: " + e.message) : json();
+    } catch (const CApplicationException& e) {
+        // Never expected (the methods report their failures themselves);
+        // answered rather than ending the server.
+        return hasId ? ErrorResponse(id, kInternalError, "Internal error: " + platform::Cp1252ToUtf8(e.FormatReportText()))
+                     : json();
+    } catch (const std::exception& e) {
+        return hasId ? ErrorResponse(id, kInternalError, std::string("Internal error: ") + e.what()) : json();
     }
     if (!hasId) return json();
     return json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}};
