@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "core/CApplicationException.h"
+#include "logging/streams/CUIManagerV1_0.h"
 #include "platform/InstallRoot.h"
 
 std::string StationLock::PathOf(const std::string& name) {
@@ -19,7 +22,11 @@ StationLock::StationLock(const std::string& name) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return;
+    if (fd < 0) {
+        GetUIManager()->WriteError("Station lock unavailable, working unlocked: " + path + ": " + std::strerror(errno),
+                                   true);
+        return;
+    }
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX);

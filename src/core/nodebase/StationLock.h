@@ -9,7 +9,8 @@
 class StationLock {
 public:
     // Blocks until the lock is held. When the lock file cannot be opened the
-    // holder runs unlocked and IsHeld answers false.
+    // holder runs unlocked (and says so on the error stream); IsHeld answers
+    // false then.
     explicit StationLock(const std::string& name);
     ~StationLock();
     StationLock(const StationLock&) = delete;

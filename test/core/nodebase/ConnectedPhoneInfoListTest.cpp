@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "repository/IGlobalRepository.h"
 
 namespace {
+
+using nodebase_test::StreamCapture;
 
 IGlobalRepository& Repo() { return *GetGlobalRepository(); }
 
@@ -157,6 +160,24 @@ TEST(StationLockTest, AnotherProcessWaitsForTheListLock) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReadFile(order), "parent releasing\nchild saved\n");
     std::remove(order.c_str());
+}
+
+TEST(StationLockTest, UnavailableLockIsReportedAndTheListStillWorks) {
+    const std::string root = getenv("RFCAL_ROOT");
+    setenv("RFCAL_ROOT", "/proc/self/no-such-folder", 1);
+    StreamCapture streams;
+    {
+        StationLock lock("anything");
+        EXPECT_FALSE(lock.IsHeld());
+        ConnectedPhoneInfoList list;
+        list.AddPhone("COM4", "U", "B", "R", 2, "S");
+        list.SaveToRepository();
+    }
+    setenv("RFCAL_ROOT", root.c_str(), 1);
+    EXPECT_NE(streams.Error().find("Station lock unavailable, working unlocked: /proc/self/no-such-folder/locks/"),
+              std::string::npos)
+        << streams.Error();
+    EXPECT_EQ(Repo().GetString("cpinfo_comport0"), "COM4");
 }
 
 TEST(StationLockTest, HoldersInOneProcessExcludeEachOther) {
