@@ -9,6 +9,7 @@
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DiagEventNames.h"
 #include "phonelib/diag/DiagPacketQueue.h"
+#include "phonelib/diag/Diag_FTM.h"
 
 namespace {
 
@@ -115,10 +116,14 @@ void CDlixEventListener::OnEvent(uint32_t size, const uint8_t* data, uint32_t, u
             ParseLog(*record);
         break;
     case kExtMessage:
-        // Expanded message text is produced by the message parser of the
-        // diag command family; without it the line says so.
-        if (m_log != nullptr && m_log->IsCategoryEnabled(LOG_ASYNC))
-            m_log->TextOut(LOG_ASYNC, "Debug Msg (cannot display expanded text): ParseExtendedMessage returns fail.");
+        if (m_log != nullptr && m_log->IsCategoryEnabled(LOG_ASYNC)) {
+            auto message = std::make_unique<ExtendedMessageRecord>();
+            if (Diag_FTM::ParseExtendedMessage(record->data, record->length, *message, m_log))
+                m_log->TextOut(LOG_ASYNC, "Debug Msg: %d.%d - %s-%d\t%s", message->ssid, static_cast<int>(message->mask),
+                               message->fileName, message->line, message->text);
+            else
+                m_log->TextOut(LOG_ASYNC, "Debug Msg (cannot display expanded text): ParseExtendedMessage returns fail.");
+        }
         break;
     case kEventReport: {
         const uint16_t streamLength = Le16(record->data + 1);

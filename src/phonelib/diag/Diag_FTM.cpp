@@ -19,6 +19,7 @@
 #include "phonelib/diag/CDlixEvents.h"
 #include "phonelib/diag/CDlixThreadInterface.h"
 #include "phonelib/diag/DiagPacketQueue.h"
+#include "phonelib/diag/FtmSequencer.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 
@@ -206,6 +207,7 @@ bool Diag_FTM::ConnectPort(int port, void* userContext, DlixUserSendFn send, Dli
     m_nvBatchMode = false;
     m_asyncQueue->Clear();
     m_responseQueue->Clear();
+    DIAG_NV_ClearWriteQueue();
     return m_portOpen;
 }
 
@@ -359,6 +361,21 @@ bool Diag_FTM::SendSync(uint16_t requestSize, const uint8_t* request, uint16_t* 
                         uint8_t expectedCode, uint32_t timeoutMs, uint32_t delayMs)
 {
     response[0] = 0;
+    if (m_batchMode) {
+        // Batch mode: the PC-side sequencer takes the request.
+        FtmSequencerResponse answer;
+        FTM_Sequencer_ProcessClientRequestPacket(m_phoneHandle, requestSize, request, &answer);
+        const int n = answer.size;
+        if (n > static_cast<int>(FtmSequencerResponse::kSize) || n < 0) {
+            *responseSize = 0;
+        } else {
+            const uint16_t copy = std::min<uint16_t>(static_cast<uint16_t>(n), *responseSize);
+            if (copy > 0)
+                std::memcpy(response, answer.buffer.data(), copy);
+            *responseSize = copy;
+        }
+        return true;
+    }
     const bool ok = SendSyncTransport(requestSize, request, responseSize, response, expectedCode, timeoutMs, delayMs);
     if (!ok)
         LogBadResponse(response);

@@ -54,3 +54,57 @@ unsigned char DLIX_SetLogFlags(DLIX_HANDLE handle, uint32_t flags);
 unsigned char DLIX_ExtendedTextMessage_SetCategoryEnable(DLIX_HANDLE handle, uint16_t category, unsigned char enable);
 unsigned char DLIX_StartDLF_Logging(DLIX_HANDLE handle, const char* logFile, unsigned char alwaysUsePcTime);
 unsigned char DLIX_StopDLF_Logging(DLIX_HANDLE handle);
+
+// NV items, log and event masks, message filters, mode control and
+// identification.
+unsigned char DLIX_DIAG_SetPhoneLoggingState(DLIX_HANDLE handle, unsigned char enable);
+unsigned char DLIX_DIAG_AddExtendedLogCode(DLIX_HANDLE handle, int equipmentId, uint16_t logCode);
+unsigned char DLIX_DIAG_AddExtendedLogCodes(DLIX_HANDLE handle, int equipmentId, const uint16_t* logCodes, uint16_t count);
+unsigned char DLIX_DIAG_ClearAllLogCodes(DLIX_HANDLE handle, int equipmentId);
+unsigned char DLIX_DIAG_SetEventMaskBit(DLIX_HANDLE handle, uint16_t eventId, unsigned char state);
+unsigned char DLIX_DIAG_SetEntireEventMaskState(DLIX_HANDLE handle, unsigned char state);
+unsigned char DLIX_DIAG_SetEventMaskBits(DLIX_HANDLE handle, const uint16_t* eventIds, uint8_t count, unsigned char state);
+unsigned char DLIX_DIAG_EventReportControl(DLIX_HANDLE handle, unsigned char enable);
+unsigned char DLIX_DIAG_SetMessageFilter(DLIX_HANDLE handle, uint16_t ssid, uint32_t runtimeMask);
+unsigned char DLIX_DIAG_SetAllMessageFilter(DLIX_HANDLE handle, uint32_t runtimeMask);
+unsigned char DLIX_DIAG_CONTROL_F(DLIX_HANDLE handle, int mode);
+unsigned char DLIX_GetPhoneOperatingMode(DLIX_HANDLE handle, uint32_t* mode);
+unsigned char DLIX_ChangeFTM_BootMode(DLIX_HANDLE handle, unsigned char ftmMode, unsigned char reset);
+unsigned char DLIX_DIAG_HS_KEY_F(DLIX_HANDLE handle, int key, int hold);
+// The two texts receive at most 255 characters and their zero (256-byte buffers).
+unsigned char DLIX_DIAG_EXT_BUILD_ID_F(DLIX_HANDLE handle, int32_t* hwVersion, int32_t* mobModel, char* swRev, char* modelStr);
+unsigned char DLIX_DIAG_TOOLSDIAG_EXT_MOBILE_ID(DLIX_HANDLE handle, int32_t* version, int32_t* chipFamily, int32_t* chipInfoId);
+unsigned char DLIX_DIAG_NV_READ_F(DLIX_HANDLE handle, uint16_t itemId, uint8_t* buffer, int length, uint16_t* status);
+unsigned char DLIX_DIAG_NV_READ_EXT_F(DLIX_HANDLE handle, uint16_t itemId, uint8_t* buffer, uint16_t contextId, int length,
+                                      uint16_t* status);
+unsigned char DLIX_DIAG_NV_WRITE_F(DLIX_HANDLE handle, uint16_t itemId, const uint8_t* data, int length, uint16_t* status);
+unsigned char DLIX_DIAG_NV_WRITE_EXT_F(DLIX_HANDLE handle, uint16_t itemId, const uint8_t* data, uint16_t contextId, int length,
+                                       uint16_t* status);
+unsigned char DLIX_DIAG_NV_WRITE_SetBatchMode(DLIX_HANDLE handle, unsigned char startBatchMode);
+unsigned char DLIX_DIAG_NV_WRITE_FlushBatchQueue(DLIX_HANDLE handle, uint16_t* lastErrorNvId, uint16_t* lastTotalStatus,
+                                                 uint8_t* lastItemStatus);
+unsigned char DLIX_SPC(DLIX_HANDLE handle, const uint8_t code[6], uint8_t* status);
+
+// EFS2.
+unsigned char DLIX_ConfigureEfs2CallBacks(DLIX_HANDLE handle, DlixEfsProgressFn progress, DlixEfsDirectoryFn directory);
+unsigned char DLIX_EfsDirectory(DLIX_HANDLE handle, const char* path);
+unsigned char DLIX_EfsWrite(DLIX_HANDLE handle, const char* localFile, const char* efsFile);
+unsigned char DLIX_EfsPutItemFromMem(DLIX_HANDLE handle, const uint8_t* memory, const char* efsFile, int size);
+unsigned char DLIX_EfsRead(DLIX_HANDLE handle, const char* efsFile, const char* localFile);
+unsigned char DLIX_EfsDelete(DLIX_HANDLE handle, const char* path);
+unsigned char DLIX_EfsDelTreee(DLIX_HANDLE handle, const char* path);
+unsigned char DLIX_EfsMkDir(DLIX_HANDLE handle, const char* path);
+unsigned char DLIX_EfsRmDir(DLIX_HANDLE handle, const char* path);
+unsigned char DLIX_EFS2_SyncWithWait(DLIX_HANDLE handle, const char* path, uint32_t timeoutMs, uint8_t* status);
+unsigned char DLIX_EFS2_GetGroupInfo(DLIX_HANDLE handle, const char* path, int64_t* usedBytes, int64_t* freeBytes);
+unsigned char DLIX_Efs2ReadToMemoryBuffer(DLIX_HANDLE handle, uint8_t* buffer, int* bufferSize, const char* efsFile);
+
+// FTM sequencer.
+unsigned char DLIX_FTM_SEQ_ADD_WAIT(DLIX_HANDLE handle, uint32_t waitUs, uint16_t* error);
+unsigned char DLIX_FTM_SEQ_ADD_TIMING_MARKER(DLIX_HANDLE handle, uint16_t* error);
+unsigned char DLIX_FTM_SEQ_Resize_Command_Buffer(DLIX_HANDLE handle, uint16_t newSize);
+unsigned char DLIX_FTM_SEQ_EXECUTE_QUEUE(DLIX_HANDLE handle, uint16_t* error, uint8_t* completed);
+unsigned char DLIX_FTM_SEQ_CLEAR_QUEUE(DLIX_HANDLE handle, uint16_t* error);
+unsigned char DLIX_FTM_SEQ_ActivateBatchMode(DLIX_HANDLE handle);
+unsigned char DLIX_FTM_SEQ_DeactivateBatchMode(DLIX_HANDLE handle);
+unsigned char DLIX_FTM_SEQ_SetSequencerMode(DLIX_HANDLE handle, unsigned char usePcSequencer);

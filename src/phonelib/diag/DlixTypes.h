@@ -15,3 +15,12 @@ using DlixUserFlushFn = int (*)(void* userValue, int portId);
 using DlixAsyncPacketCallback = void (*)(uint32_t size, const uint8_t* packet, void* userValue);
 // Text-log callback: (record size, record, user value).
 using DlixTextLogCallback = void (*)(uint32_t size, const uint8_t* record, void* userValue);
+
+// EFS2 progress: (source, destination, operation 4 read / 5 write / 39 get
+// item, 0, bytes so far, total bytes, user value).
+using DlixEfsProgressFn = void (*)(const char* source, const char* destination, int operation, int zero, int soFar, int total,
+                                   void* user);
+// EFS2 directory entry: (full path, kind, three unused fields, creation
+// time, size, user value).
+using DlixEfsDirectoryFn = void (*)(const char* path, uint8_t kind, int unused1, int unused2, int unused3, int32_t creationTime,
+                                    int32_t size, void* user);

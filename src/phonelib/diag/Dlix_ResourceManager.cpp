@@ -8,6 +8,7 @@
 
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/diag/Diag_FTM.h"
+#include "phonelib/diag/FtmSequencer.h"
 
 namespace {
 
@@ -199,7 +200,25 @@ Diag_FTM* GetDiagFtm(DLIX_HANDLE handle, bool /*connectCheck*/)
         return nullptr;
     }
     AddResource<Diag_FTM>(slot, kName, &client, &DeleteDiagFtm);
+    FTM_Sequencer_InitializeState(handle);
     return client;
+}
+
+FtmSequencerState* GetFtmSequencerState(DLIX_HANDLE handle)
+{
+    static const std::string kName = "TRUX_RSC_FTM_SEQUENCER_STATE";
+    DlixContextSlot* slot = FindContext(handle);
+    if (slot == nullptr)
+        return nullptr;
+    void* existing = nullptr;
+    if (FindResource(slot, kName, &existing))
+        return static_cast<FtmSequencerState*>(existing);
+    FtmSequencerState* state = new FtmSequencerState;
+    AddResource<FtmSequencerState>(slot, kName, &state, [](FtmSequencerState** s) {
+        delete *s;
+        *s = nullptr;
+    });
+    return state;
 }
 
 Dlix_ZurpPortManagement* GetZurpPortManagement(DLIX_HANDLE handle)

@@ -10,6 +10,7 @@
 #include "phonelib/diag/DlixTypes.h"
 
 class Diag_FTM;
+struct FtmSequencerState;
 struct Dlix_ZurpPortManagement;
 
 class BaseResource {
@@ -71,6 +72,8 @@ void AddResource(DlixContextSlot* slot, const std::string& name, T** object, typ
 }
 
 Diag_FTM* GetDiagFtm(DLIX_HANDLE handle, bool connectCheck);
+// The PC-side FTM sequencer state of a handle, made zero-filled on first use.
+FtmSequencerState* GetFtmSequencerState(DLIX_HANDLE handle);
 // The phone-support-server port management of a handle: only in library
 // mode 1, which this build does not contain yet (always null).
 Dlix_ZurpPortManagement* GetZurpPortManagement(DLIX_HANDLE handle);
