@@ -16,9 +16,12 @@ constexpr uint8_t kNvSubsystem = 48;
 
 } // namespace
 
+// Requests up to the largest sequencer command buffer (13312 bytes) go out whole.
+constexpr size_t kMaxRequest = 13312;
+
 bool Diag_FTM::Exchange(const std::vector<uint8_t>& request, std::vector<uint8_t>& response, uint32_t timeoutMs)
 {
-    if (request.empty() || request.size() > DiagPacketBuffer::kSize)
+    if (request.empty() || request.size() > kMaxRequest)
         return false;
     response.assign(DiagPacketBuffer::kSize, 0);
     uint16_t size = DiagPacketBuffer::kSize;
@@ -29,7 +32,7 @@ bool Diag_FTM::Exchange(const std::vector<uint8_t>& request, std::vector<uint8_t
 
 bool Diag_FTM::ExchangeNoQueue(const std::vector<uint8_t>& request, std::vector<uint8_t>& response, uint32_t timeoutMs)
 {
-    if (request.empty() || request.size() > DiagPacketBuffer::kSize)
+    if (request.empty() || request.size() > kMaxRequest)
         return false;
     response.assign(DiagPacketBuffer::kSize, 0);
     uint16_t size = DiagPacketBuffer::kSize;

@@ -188,7 +188,8 @@ bool Diag_FTM::FlushSequencerQueue()
         // The whole buffer goes out, also when it was resized beyond 4096 bytes.
         std::vector<uint8_t> copy(m_sequencerQueue.Request(), m_sequencerQueue.Request() + m_sequencerQueue.Used());
         std::vector<uint8_t> response;
-        ExchangeNoQueue(copy, response, DefaultTimeout());
+        if (!ExchangeNoQueue(copy, response, DefaultTimeout()))
+            m_log.TextOut(LOG_ERR, "Flush of %d commands to embedded sequencer failed", m_sequencerQueue.Count());
     }
     m_sequencerQueue.Reset();
     m_sequencerQueue.ResetSequenceIds();
