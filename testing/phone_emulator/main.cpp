@@ -3,13 +3,15 @@
 //   phone-emulator --pty               prints the device path to open
 //   phone-emulator --tcp-listen PORT   listens on 127.0.0.1:PORT (0: any)
 //   phone-emulator --tcp-connect PORT  connects to a listening library
-// Runs until standard input ends.
+// The phone has the NV store, file system, modes, masks and sequencer of
+// PhoneModel. Runs until standard input ends.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "phone_emulator/PhoneEmulator.h"
+#include "phone_emulator/PhoneModel.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +20,8 @@ int main(int argc, char** argv)
         return 2;
     }
     emu::PhoneEmulator phone;
+    emu::PhoneModel model(phone);
+    model.Install();
     const std::string mode = argv[1];
     if (mode == "--pty") {
         const std::string path = phone.OpenPty();
