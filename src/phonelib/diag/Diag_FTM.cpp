@@ -364,7 +364,7 @@ bool Diag_FTM::SendSync(uint16_t requestSize, const uint8_t* request, uint16_t* 
     if (m_batchMode) {
         // Batch mode: the PC-side sequencer takes the request.
         FtmSequencerResponse answer;
-        FTM_Sequencer_ProcessClientRequestPacket(m_phoneHandle, requestSize, request, &answer);
+        const int status = FTM_Sequencer_ProcessClientRequestPacket(m_phoneHandle, requestSize, request, &answer);
         const int n = answer.size;
         if (n > static_cast<int>(FtmSequencerResponse::kSize) || n < 0) {
             *responseSize = 0;
@@ -374,7 +374,10 @@ bool Diag_FTM::SendSync(uint16_t requestSize, const uint8_t* request, uint16_t* 
                 std::memcpy(response, answer.buffer.data(), copy);
             *responseSize = copy;
         }
-        return true;
+        // A plain request the phone did not answer is a failed exchange;
+        // sequencer commands report their status inside the response.
+        const bool sequencerCommand = requestSize > 4 && request[0] == 75 && request[1] == 11 && request[2] == 37;
+        return sequencerCommand || status != FTM_SEQ_STATUS_SEND_FAILED;
     }
     const bool ok = SendSyncTransport(requestSize, request, responseSize, response, expectedCode, timeoutMs, delayMs);
     if (!ok)

@@ -276,6 +276,7 @@ TEST_F(Efs2, StatAndStatfsAboveTwoGigabytes)
     ASSERT_EQ(DLIX_EFS2_GetGroupInfo(handle, nullptr, &used, &freeBytes), 1);
     EXPECT_EQ(freeBytes, 655360LL * 4096);
     EXPECT_EQ(used, 131072LL * 4096);
+    EXPECT_TRUE(Logged("Space used is: 536870912 bytes"));
     EXPECT_EQ(Client()->StatFSAvailSpace("/"), 655360LL * 4096);
 }
 

@@ -32,7 +32,7 @@ inline std::string ReadText(const std::string& path)
 
 inline uint16_t NextPort()
 {
-    static std::atomic<uint16_t> next{200};
+    static std::atomic<uint16_t> next{2000};
     return next++;
 }
 

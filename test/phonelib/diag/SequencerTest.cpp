@@ -251,6 +251,11 @@ TEST_F(Sequencer, BatchModeSendsGoThroughTheEngine)
     EXPECT_EQ(r.size, 25);
     EXPECT_EQ(Le32At(r.buffer, 12), 1u);
     EXPECT_EQ(Le32At(r.buffer, 17), 0xFFFFFFFFu);
+    // a request the phone leaves unanswered is not reported as sent
+    ASSERT_EQ(DLIX_ConfigureTimeOut(handle, TRUX_Timeout_SendSync, 60), 1);
+    phone.SetSilent(true);
+    size = sizeof response;
+    EXPECT_EQ(DLIX_SendSync(handle, 4, loop.data(), &size, response, 60), 0);
 }
 
 TEST_F(Sequencer, EngineRunsQueueWithTimedWaits)
