@@ -335,10 +335,11 @@ void PhoneModel::SetShortWrites(int count)
     m_shortWrites = count;
 }
 
-void PhoneModel::SetFailingEfsCommand(uint16_t command, int count)
+void PhoneModel::SetFailingEfsCommand(uint16_t command, int count, bool errorReply)
 {
     std::lock_guard<std::mutex> l(m_mx);
     m_failing[command] = count;
+    m_failingWithError[command] = errorReply;
 }
 
 void PhoneModel::SetStatfs(uint32_t blockSize, uint32_t totalBlocks, uint32_t freeBlocks)
@@ -386,6 +387,8 @@ std::vector<Reply> PhoneModel::OnEfs(const Bytes& r)
     auto failing = m_failing.find(cmd);
     if (failing != m_failing.end() && failing->second > 0) {
         --failing->second;
+        if (m_failingWithError[cmd])
+            return One(PhoneEmulator::ErrorReply(20, r));
         return {};  // no answer: the library's attempt times out
     }
     Bytes out(r.begin(), r.begin() + 4);
@@ -448,8 +451,6 @@ std::vector<Reply> PhoneModel::OnEfs(const Bytes& r)
             --m_shortWrites;
             n /= 2;
         }
-        const uint64_t used = static_cast<uint64_t>(m_totalBlocks - m_freeBlocks) * m_blockSize;
-        (void)used;
         Bytes& data = m_files[it->second.path];
         if (data.size() < offset + n)
             data.resize(offset + n, 0);

@@ -40,7 +40,9 @@ public:
     bool HasDirectory(const std::string& path);
     void AddDirectory(const std::string& path);
     void SetShortWrites(int count);            // the next count writes confirm only half their bytes
-    void SetFailingEfsCommand(uint16_t command, int count);  // the next count requests get no answer
+    // The next count requests of the command get no answer, or with
+    // errorReply the bad-parameter error response.
+    void SetFailingEfsCommand(uint16_t command, int count, bool errorReply = false);
     void SetStatfs(uint32_t blockSize, uint32_t totalBlocks, uint32_t freeBlocks);
     void SetSyncBehaviour(int32_t syncErrno, int pollsUntilComplete, bool supported = true);
     int SyncPolls();
@@ -134,6 +136,7 @@ private:
     uint32_t m_nextDir = 1;
     int m_shortWrites = 0;
     std::map<uint16_t, int> m_failing;
+    std::map<uint16_t, bool> m_failingWithError;
     std::map<uint16_t, int> m_efsCounts;
     uint32_t m_blockSize = 512, m_totalBlocks = 8192, m_freeBlocks = 8192;
     int32_t m_syncErrno = 0;

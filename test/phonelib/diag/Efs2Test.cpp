@@ -121,6 +121,24 @@ TEST_F(Efs2, MissingFilesAndRetriesExhausted)
     EXPECT_TRUE(Logged("all read retries failed"));
 }
 
+TEST_F(Efs2, WriteChunksAreTriedFiveTimes)
+{
+    const Bytes content = Random(1500, 12);
+    const std::string local = LocalFile(content);
+    model.SetFailingEfsCommand(5, 4, true);
+    ASSERT_EQ(DLIX_EfsWrite(handle, local.c_str(), "/w.bin"), 1);
+    Bytes stored;
+    ASSERT_TRUE(model.GetFile("/w.bin", stored));
+    EXPECT_EQ(stored, content);
+    EXPECT_EQ(model.EfsRequests(5), 4 + 3);
+
+    model.SetFailingEfsCommand(5, 5, true);
+    EXPECT_EQ(DLIX_EfsWrite(handle, local.c_str(), "/w2.bin"), 0);
+    EXPECT_TRUE(Logged("EFS2WriteEntireFile() failed"));
+    EXPECT_TRUE(Logged("DLIX_EfsWrite() - FAIL"));
+    EXPECT_EQ(model.OpenDescriptors(), 0);  // the EFS file was closed
+}
+
 TEST_F(Efs2, WriteRefusedWithoutFreeSpaceAndZeroByteFileWritten)
 {
     model.SetStatfs(512, 100, 1);
