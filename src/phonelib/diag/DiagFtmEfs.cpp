@@ -49,6 +49,12 @@ std::string Str(const char* s)
     return s != nullptr ? std::string(s) : std::string();
 }
 
+// The path, or the root when none is given.
+std::string PathOrRoot(const char* s)
+{
+    return (s != nullptr && *s != 0) ? std::string(s) : std::string(1, '/');
+}
+
 } // namespace
 
 void Diag_FTM::ConfigureEfs2CallBacks(void* user, EfsProgressFn progress, EfsDirectoryFn directory)
@@ -438,9 +444,7 @@ bool Diag_FTM::EFS2PutItem(const char* path, const uint8_t* data, int size)
 
 bool Diag_FTM::EFS2ListDirectory(const char* path, std::vector<EfsDirectoryEntry>& entries, int& count, uint8_t kindFilter)
 {
-    std::string dir = Str(path);
-    if (dir.empty())
-        dir = "/";
+    const std::string dir = PathOrRoot(path);
     count = 0;
     std::vector<uint8_t> request = Header(kOpenDir), response;
     PutPath(request, dir);
@@ -591,9 +595,7 @@ bool Diag_FTM::EFS2_DIAG_STAT(const char* path, int32_t* errorNo, int32_t* mode,
 
 bool Diag_FTM::EFS2_GetGroupInfo(const char* path, int64_t* usedBytes, int64_t* freeBytes)
 {
-    std::string p = Str(path);
-    if (p.empty())
-        p = "/";
+    const std::string p = PathOrRoot(path);
     if (usedBytes != nullptr)
         *usedBytes = -1;
     if (freeBytes != nullptr)
@@ -627,9 +629,7 @@ bool Diag_FTM::EFS2_SyncWithWait(const char* path, uint32_t timeoutMs, uint8_t* 
     uint8_t localStatus = 255;
     uint8_t& st = status != nullptr ? *status : localStatus;
     st = 255;
-    std::string p = Str(path);
-    if (p.empty())
-        p = "/";
+    const std::string p = PathOrRoot(path);
     m_log.TextOut(LOG_FN, "DLIX_EFS2_SyncWithWait( iTimeOut_ms = %d )", static_cast<int>(timeoutMs));
     const int64_t start = platform::NowMs();
     std::vector<uint8_t> request = Header(kSyncNoWait), response;

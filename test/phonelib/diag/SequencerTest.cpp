@@ -21,8 +21,10 @@ protected:
     }
     Bytes SequencerRequest(uint16_t command, const Bytes& data = {})
     {
-        Bytes b{75, 11, 37, 0, static_cast<uint8_t>(command), static_cast<uint8_t>(command >> 8), 0, 0, 12, 0};
-        b.insert(b.end(), data.begin(), data.end());
+        Bytes b(10 + data.size(), 0);
+        const uint8_t header[10] = {75, 11, 37, 0, static_cast<uint8_t>(command), static_cast<uint8_t>(command >> 8), 0, 0, 12, 0};
+        std::copy(header, header + 10, b.begin());
+        std::copy(data.begin(), data.end(), b.begin() + 10);
         return b;
     }
     int Engine(const Bytes& request, FtmSequencerResponse* response = nullptr)
@@ -34,13 +36,18 @@ protected:
     // A queue-commands request holding the given FTM commands with their ids.
     static Bytes QueueCommands(const std::vector<std::pair<int32_t, Bytes>>& commands)
     {
-        Bytes b{75, 11, 37, 0, 0, 0, 0, 0, 12, 0, static_cast<uint8_t>(commands.size()), 0};
+        Bytes b;
+        for (uint8_t x : {75, 11, 37, 0, 0, 0, 0, 0, 12, 0})
+            b.push_back(x);
+        b.push_back(static_cast<uint8_t>(commands.size()));
+        b.push_back(0);
         for (const auto& c : commands) {
             b.push_back(static_cast<uint8_t>(c.second.size()));
             b.push_back(static_cast<uint8_t>(c.second.size() >> 8));
             for (int i = 0; i < 4; ++i)
                 b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(c.first) >> (8 * i)));
-            b.insert(b.end(), c.second.begin(), c.second.end());
+            for (uint8_t x : c.second)
+                b.push_back(x);
         }
         b[6] = static_cast<uint8_t>(b.size());
         b[7] = static_cast<uint8_t>(b.size() >> 8);
