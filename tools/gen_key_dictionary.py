@@ -181,7 +181,7 @@ def formatter_of(group, words):
     for table in (over, FORMATTERS):
         if words in table:
             return table[words]
-    # "antenna type (Part 0.39)" and "test type: 0 to 7 ..." forms
+    # "antenna type (see ...)" and "test type: 0 to 7 ..." forms
     base = re.split(r"\s*[(:]", words)[0].strip()
     for table in (over, FORMATTERS):
         if base in table:
