@@ -326,3 +326,45 @@ TEST_F(Efs2, SyncPollsUntilCompleteAlreadyInSyncAndTimeOut)
     EXPECT_EQ(DLIX_EFS2_SyncWithWait(handle, "/", 1000, &status), 0);
     EXPECT_EQ(status, 2);
 }
+
+TEST(Efs2OverTcp, ShortWritesReadBackAndNvBatch)
+{
+    emu::PhoneEmulator phone;
+    emu::PhoneModel model(phone);
+    model.Install();
+    const std::string address = "127.0.0.1:" + std::to_string(phone.ListenTcp(0));
+    int32_t status = -1;
+    DLIX_HANDLE handle =
+        DLIX_ConnectServerOverTcp(NextPort(), 1, static_cast<uint32_t>(address.size()), address.c_str(), 1, 2000, &status);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(status, 0);
+
+    std::mt19937 gen(99);
+    Bytes content(70000);
+    for (auto& x : content)
+        x = static_cast<uint8_t>(gen());
+    model.SetShortWrites(10);
+    ASSERT_TRUE(Dlix_ResourceManager::GetDiagFtm(handle, true)->EfsWriteFromMemory("/tcp.bin", content.data(), 1,
+                                                                                   static_cast<uint32_t>(content.size())));
+    std::vector<uint8_t> back(content.size() + 100);
+    int size = static_cast<int>(back.size());
+    ASSERT_EQ(DLIX_Efs2ReadToMemoryBuffer(handle, back.data(), &size, "/tcp.bin"), 1);
+    ASSERT_EQ(size, static_cast<int>(content.size()));
+    EXPECT_TRUE(std::equal(content.begin(), content.end(), back.begin()));
+
+    ASSERT_EQ(DLIX_DIAG_NV_WRITE_SetBatchMode(handle, 1), 1);
+    for (uint16_t i = 0; i < 40; ++i) {
+        const uint8_t data[3] = {static_cast<uint8_t>(i), 1, 2};
+        uint16_t nvStatus = 0;
+        ASSERT_EQ(DLIX_DIAG_NV_WRITE_F(handle, static_cast<uint16_t>(3000 + i), data, 3, &nvStatus), 1);
+    }
+    uint16_t lastError = 0, total = 0;
+    uint8_t item = 0;
+    ASSERT_EQ(DLIX_DIAG_NV_WRITE_FlushBatchQueue(handle, &lastError, &total, &item), 1);
+    EXPECT_EQ(model.NvBatchRequests(), 1);  // 40 x 7 bytes fit one request
+    Bytes stored;
+    ASSERT_TRUE(model.GetNvItem(3039, stored));
+    EXPECT_EQ(stored[0], 39);
+    DLIX_DisconnectServer(handle);
+    phone.Stop();
+}
