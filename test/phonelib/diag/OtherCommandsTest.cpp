@@ -58,6 +58,16 @@ TEST_F(OtherCommands, ControlPollsUntilThePhoneReportsTheMode)
     EXPECT_EQ(CountRequests({41, 3, 0}), 1u);
 }
 
+TEST_F(OtherCommands, SwitchTakingRealTimeIsPolledThrough)
+{
+    model.SetModeSwitch(0, 150);
+    ASSERT_EQ(DLIX_ConfigureTimeOut(handle, TRUX_Timeout_Online_Mode_Delay, 0), 1);
+    model.SetPhoneMode(1);
+    ASSERT_EQ(DLIX_DIAG_CONTROL_F(handle, 4), 1);
+    EXPECT_EQ(model.PhoneMode(), 5);
+    EXPECT_GE(model.ModeQueries(), 2);
+}
+
 TEST_F(OtherCommands, ControlDelaysByModeAndTimesOut)
 {
     struct Case {
