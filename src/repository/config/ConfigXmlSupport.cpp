@@ -1,4 +1,5 @@
 #include "repository/config/ConfigXmlSupport.h"
+#include "repository/config/IConfigurationOwner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,23 @@ std::string Describe(const ParseFailure& failure) {
 
 std::string AttributeText(const platform::xml::Element& element, const char* name) {
     return platform::Utf8ToCp1252(element.Attribute(name));
+}
+
+bool LoadFileReporting(IConfigurationOwner* owner, const char* prefix, const std::string& path,
+                       platform::xml::Document& doc) {
+    if (!PathExists(path)) {
+        if (owner) owner->ReportError(std::string(prefix) + " - WARNING: File NOT Found [" + path + "]");
+        return false;
+    }
+    ParseFailure failure;
+    if (!LoadFile(path, doc, failure)) {
+        if (owner) {
+            owner->ReportError(std::string(prefix) + " - ERROR: XML Parsing Error. File: " + path + ". " +
+                               Describe(failure));
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace ConfigXmlSupport

@@ -6,6 +6,8 @@
 
 #include "platform/xml/XmlDocument.h"
 
+class IConfigurationOwner;
+
 namespace ConfigXmlSupport {
 
 struct ParseFailure {
@@ -23,6 +25,12 @@ bool ParseText(const std::string& text, platform::xml::Document& doc, ParseFailu
 // Loads the file at the (Windows-style) path; on failure fills `failure` and
 // returns false.
 bool LoadFile(const std::string& path, platform::xml::Document& doc, ParseFailure& failure);
+
+// Loads a configuration file for a reader: a missing file is reported to the
+// owner as "<prefix> - WARNING: File NOT Found [<path>]", a parse error as
+// "<prefix> - ERROR: XML Parsing Error. File: <path>. <details>"; false then.
+bool LoadFileReporting(IConfigurationOwner* owner, const char* prefix, const std::string& path,
+                       platform::xml::Document& doc);
 
 // "<reason> <line> Text: <source text>"
 std::string Describe(const ParseFailure& failure);

@@ -130,19 +130,8 @@ void Rs232Connection::ApplyTo(EquipmentConfigItem& item) const {
 EquipmentConfiguration::EquipmentConfiguration(IConfigurationOwner* owner) : owner_(owner) {}
 
 bool EquipmentConfiguration::AddConfigurationFromXmlFile(const std::string& path) {
-    if (!ConfigXmlSupport::PathExists(path)) {
-        if (owner_) owner_->ReportError(std::string(kFromFile) + " - WARNING: File NOT Found [" + path + "]");
-        return false;
-    }
     platform::xml::Document doc;
-    ConfigXmlSupport::ParseFailure failure;
-    if (!ConfigXmlSupport::LoadFile(path, doc, failure)) {
-        if (owner_) {
-            owner_->ReportError(std::string(kFromFile) + " - ERROR: XML Parsing Error. File: " + path + ". " +
-                                ConfigXmlSupport::Describe(failure));
-        }
-        return false;
-    }
+    if (!ConfigXmlSupport::LoadFileReporting(owner_, kFromFile, path, doc)) return false;
     platform::xml::Element root = doc.Root();
     if (!root) return true;
     for (const platform::xml::Element& e : root.Descendants(EquipmentConfigNames::Equipment)) {

@@ -75,19 +75,8 @@ bool GenericConfiguration::AddConfigurationFromXmlString(int32_t group, const st
 }
 
 bool GenericConfiguration::AddConfigurationFromXmlFile(int32_t group, const std::string& path) {
-    if (!ConfigXmlSupport::PathExists(path)) {
-        if (owner_) owner_->ReportError(std::string(kFromFile) + " - WARNING: File NOT Found [" + path + "]");
-        return false;
-    }
     platform::xml::Document doc;
-    ConfigXmlSupport::ParseFailure failure;
-    if (!ConfigXmlSupport::LoadFile(path, doc, failure)) {
-        if (owner_) {
-            owner_->ReportError(std::string(kFromFile) + " - ERROR: XML Parsing Error. File: " + path + ". " +
-                                ConfigXmlSupport::Describe(failure));
-        }
-        return false;
-    }
+    if (!ConfigXmlSupport::LoadFileReporting(owner_, kFromFile, path, doc)) return false;
     ParseItemGroups(*this, group, doc);
     return true;
 }
