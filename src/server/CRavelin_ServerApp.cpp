@@ -10,11 +10,35 @@
 #include "server/JsonRpcServer.h"
 #include "server/Registration.h"
 
+#include "core/StiInterface.h"
+#include "platform/Codepage.h"
+
+namespace {
+
+// Nobody is connected to the message streams in an unattended run: error
+// messages go to standard error so that the operator sees why a test failed.
+class AutorunErrorPrinter : public SuiteSystemEventCallbackBase {
+public:
+    void OnSuiteMessage(int32_t& kind, const std::string& text) override
+    {
+        if (kind != 3 || text.empty())
+            return;
+        const std::string line = platform::Cp1252ToUtf8(text);
+        std::fputs(line.c_str(), stderr);
+        if (line.back() != '\n')
+            std::fputc('\n', stderr);
+    }
+};
+
+} // namespace
+
 int RunAutorun(const CCustomCommandLineInfo& info) {
     // The console's dialog object is made before the autorun sequence: no
     // finalize test is known yet.
     front_end::FinalizeTestId() = front_end::kNoFinalizeTestId;
     StiInterfaceImpl& suite = front_end::CreateFrontEndSuiteInterface();
+    static AutorunErrorPrinter errorPrinter;
+    suite.GetEventSlot().Set(&errorPrinter);
     if (!front_end::LoadTestTreeToConsole(info.xttPath)) return 2;
 
     RunThreadParameters parameters;
