@@ -18,6 +18,22 @@ platform::ProcessResult RunServer(const server_test::ScratchRoot& root, const st
     return platform::RunProcess(argv, 60000, options);
 }
 
+// The run's console lines only: error-stream messages go to standard error,
+// which the capture interleaves with them.
+std::string ConsoleLines(const std::string& output) {
+    std::istringstream in(output);
+    std::string line, kept;
+    while (std::getline(in, line)) {
+        for (const char* prefix : {"XTT: ", "[Test ID:", "Running test id ", "PASS", "FAIL at Test ID:", "ABORT"}) {
+            if (line.rfind(prefix, 0) == 0) {
+                kept += line + "\n";
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
 std::string Tree(const std::vector<std::pair<std::string, std::string>>& tests) {
     std::string text = "<TestTree>";
     for (const auto& [name, cls] : tests) text += "<Test name='" + name + "' class='" + cls + "'/>";
@@ -45,9 +61,11 @@ TEST(ServerAutorun, FailureRunsTheFinalizeTestAndExitsOne) {
                           {"DEVud_KIVRA_FinalizeDataLogging", "DEVud_TestOnlyFinalizeLog"}}));
     const auto r = RunServer(root, {server_test::FixtureServerExe(), "autorun", "xtt", tree});
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("Running test id 0\nRunning test id 1\nRunning test id 3\nFAIL at Test ID:1\n"),
+    EXPECT_NE(ConsoleLines(r.output).find("Running test id 0\nRunning test id 1\nRunning test id 3\nFAIL at Test ID:1\n"),
               std::string::npos)
         << r.output;
+    // Nobody listens to the error stream in this mode: its messages reach the operator.
+    EXPECT_NE(r.output.find("ended by an exception: test-only failure"), std::string::npos) << r.output;
 }
 
 TEST(ServerAutorun, ATreeThatCannotBeLoadedExitsTwoWithoutPass) {
