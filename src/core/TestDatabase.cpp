@@ -6,6 +6,7 @@
 #include "core/CTestLoggerFactory.h"
 #include "core/CoreServices.h"
 #include "core/VOVIRE_CTest.h"
+#include "platform/Codepage.h"
 
 int32_t TestDatabase::AddTest(const std::string& testName, const std::string& className) {
     const int32_t id = static_cast<int32_t>(records_.size());
@@ -23,7 +24,13 @@ void TestDatabase::AddParameter(int32_t testId, const std::string& name, const s
 
 bool TestDatabase::ExecuteRecord(const TestRecord& record, int32_t id) {
     VOVIRE_CTestClassInfo* info = FindTestClassInfo(record.className);
-    if (!info) return false;
+    if (!info) {
+        // The test fails without touching the indexes; say why, so a misspelt
+        // or not yet available class in a test tree is not a silent failure.
+        core_services::WriteErrorLine("TestDatabase::ExecuteRecord - Test [" + record.testName +
+                                      "] names an unknown test class [" + record.className + "]");
+        return false;
+    }
     VOVIRE_TreeFacade::SetCurrentTestName(record.testName);
     currentIndex_ = id;
     const bool pass = RunTest(record, *info);
@@ -161,7 +168,9 @@ std::string TestLogStore::GetTestLog(int32_t mode, int32_t testId) const {
 std::string TestLogStore::GetCompleteLog(int32_t mode) const { return FormatLog(mode, completeLog_); }
 
 std::string TestLogStore::FormatLog(int32_t mode, const std::string& source) {
-    if (mode == 0) return source;
+    // The data logger hands over UTF-8 texts; the front ends expect the
+    // system's Windows-1252 texts and convert at their own boundary.
+    if (mode == 0) return platform::Utf8ToCp1252(source);
     if (mode != 1 && mode != 2) return std::string();
     const std::string styleSheet =
         core_services::ConfigDatabaseFilePath(mode == 1 ? "DataLogStyleCSV" : "DataLogStyleHTML");

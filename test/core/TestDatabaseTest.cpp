@@ -9,6 +9,7 @@
 #include "core/CTestLoggerFactory.h"
 #include "core/IDataSet.h"
 #include "core/VOVIRE_CTest.h"
+#include "logging/streams/MessageCallback.h"
 
 namespace {
 
@@ -253,11 +254,18 @@ TEST_F(TestDatabaseTest, MemberOfAnotherTypeFailsWithoutPhases) {
 }
 
 TEST_F(TestDatabaseTest, UnknownClassFailsWithoutTouchingIndexes) {
+    std::string errors;
+    ErrorStreamHook.Bind(&errors, [](void* context, const std::string& text) {
+        *static_cast<std::string*>(context) += text;
+    });
     VOVIRE_TreeFacade::SetCurrentTestName("before");
     db.AddTest("T", "NoSuchClass");
     EXPECT_FALSE(db.ExecuteById(0));
+    ErrorStreamHook.Bind(nullptr, nullptr);
     EXPECT_EQ(db.GetLastIndex(), -1);
     EXPECT_EQ(VOVIRE_TreeFacade().GetCurrentTestName(0), "before");
+    // The reason reaches the error stream.
+    EXPECT_NE(errors.find("Test [T] names an unknown test class [NoSuchClass]"), std::string::npos) << errors;
 }
 
 TEST_F(TestDatabaseTest, ExecuteAllRunsEveryTest) {
@@ -321,3 +329,14 @@ TEST(SetTreeFileNameTest, SetsFacadeAndVariable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TestLogStoreText, StoredLogsComeBackInTheSystemCodePage)
+{
+    // The data logger hands over UTF-8; front ends expect Windows-1252 texts.
+    EXPECT_EQ(TestLogStore::FormatLog(0, "<Label>caf\xc3\xa9 \xe2\x82\xac</Label>"), "<Label>caf\xe9 \x80</Label>");
+    EXPECT_EQ(TestLogStore::FormatLog(7, "<x/>"), "");
+}
+
+} // namespace
