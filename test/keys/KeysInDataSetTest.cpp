@@ -44,6 +44,22 @@ TEST(KeysInDataSet, TwinConstantsShareOneEntryWithTheCreatorsAttributes) {
     EXPECT_EQ(all[0].text, "600");
 }
 
+// The twin "RXChain" constants carry different formatters: the entry keeps
+// the creator's label and takes the formatter of the last writer.
+TEST(KeysInDataSet, TwinConstantsShowTheLastWritersFormatter) {
+    CGenericDataSet ds;
+    ds.SetParameter(RadioSetupKeys::kRXChain, int32_t{2});
+    EXPECT_EQ(ds.GetParameterText(RadioSetupKeys::kRXChain), "DIVERSITY");
+    ds.SetParameter(RadioSetupKeys::kRXChainSecond, int32_t{2});
+    EXPECT_EQ(ds.GetParameterText(RadioSetupKeys::kRXChain), "DUAL");
+    ds.SetParameter(RadioSetupKeys::kRXChain, int32_t{2});
+    EXPECT_EQ(ds.GetParameterText(RadioSetupKeys::kRXChainSecond), "DIVERSITY");
+    std::vector<ParameterText> all;
+    ds.GetParameterTexts(all);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].key.label, "RX Chain");
+}
+
 TEST(KeysInDataSet, BlanksInKeyTextsCount) {
     CGenericDataSet ds;
     ds.SetParameter(FtmCommandKeys::DevicePath::kMasterDeviceID, int32_t{3});

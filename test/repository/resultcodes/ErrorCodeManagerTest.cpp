@@ -82,6 +82,33 @@ TEST_F(ErrorCodeTest, ByDescriptionIsExactAndCaseSensitive) {
               "Invalid Error Code Generation. [GENERAL_EXCEPTION ]");
 }
 
+// Each failure names where it was raised and carries no context.
+TEST_F(ErrorCodeTest, FailuresCarryTheirSourceLocation) {
+    ErrorCodeManager m;
+    struct {
+        std::function<void()> raise;
+        const char* file;
+        int line;
+    } cases[] = {
+        {[] { ErrorCode bad(-1); }, "ErrorCodes\\ErrorCode", 31},
+        {[] { ErrorCode bad("no such description"); }, "ErrorCodes\\ErrorCode", 48},
+        {[&] { m.CreateErrorCode("no such description", "CtxLocation"); }, "ErrorCodes\\ErrorCodeManager", 100},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.raise();
+            ADD_FAILURE() << "no exception from " << c.file;
+        } catch (const CApplicationException& e) {
+            std::string file;
+            int32_t line = 0;
+            e.GetSourceLocation(file, line);
+            EXPECT_EQ(file, c.file);
+            EXPECT_EQ(line, c.line);
+            EXPECT_EQ(e.GetContext(), "");
+        }
+    }
+}
+
 TEST_F(ErrorCodeTest, CopiesAreIndependentValues) {
     ErrorCode a(2);
     ErrorCode b(581);
