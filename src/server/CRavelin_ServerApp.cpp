@@ -12,6 +12,7 @@
 
 #include "core/StiInterface.h"
 #include "platform/Codepage.h"
+#include "repository/pathloss/CCalibrationManagerFactory.h"
 
 namespace {
 
@@ -60,12 +61,9 @@ int RunAutorun(const CCustomCommandLineInfo& info) {
     return outcome.verdict == RunVerdict::Pass ? 0 : 1;
 }
 
-int CRavelin_ServerApp::InitInstance(const std::vector<std::string>& tokens) {
-    StandardCommandLineInfo standard;
-    standard.Parse(tokens);
-    CCustomCommandLineInfo custom;
-    custom.Parse(tokens);
+namespace {
 
+int RunMode(const StandardCommandLineInfo& standard, const CCustomCommandLineInfo& custom) {
     std::string error;
     switch (standard.action) {
         case StandardCommandLineInfo::Action::Embedding:
@@ -96,4 +94,21 @@ int CRavelin_ServerApp::InitInstance(const std::vector<std::string>& tokens) {
         return 2;
     }
     return RunOperatorConsole(custom);
+}
+
+} // namespace
+
+int CRavelin_ServerApp::InitInstance(const std::vector<std::string>& tokens) {
+    StandardCommandLineInfo standard;
+    standard.Parse(tokens);
+    CCustomCommandLineInfo custom;
+    custom.Parse(tokens);
+    const int status = RunMode(standard, custom);
+    // Orderly end of every mode: the calibration manager saves its pending
+    // edits now (nothing is saved during static destruction).
+    try {
+        ShutdownCalibrationManager();
+    } catch (...) {
+    }
+    return status;
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Process.h"
+#include "server/RFCalibrationClient.h"
 #include "ServerTestSupport.h"
 
 namespace {
@@ -90,6 +91,33 @@ TEST(ServerAutorun, ExampleTreeRunsAndItsVerdictIsTheExitStatus) {
         EXPECT_EQ(r.exitCode, 0) << r.output;
     else
         EXPECT_TRUE(r.exitCode == 1 && r.output.find("FAIL at Test ID:") != std::string::npos) << r.output;
+}
+
+// A test edits the process-wide calibration manager; the orderly end of the
+// unattended run and of the automation server (the client's release) saves
+// the edit to the calibration database.
+TEST(ServerShutdown, EveryModeSavesTheCalibrationManagersPendingEdits) {
+    const char* modes[] = {"autorun", "embedding"};
+    for (const std::string mode : modes) {
+        server_test::ScratchRoot root;
+        const std::string database = root.Write("drive_c/Zentrova/KIVRA/Databases/CalDB_NET.xml",
+                                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CalibrationData/>");
+        if (mode == "autorun") {
+            const std::string tree = root.Write("edit.xtt", Tree({{"Edit", "DEVud_TestOnlyCalibrationEdit"}}));
+            const auto r = RunServer(root, {server_test::FixtureServerExe(), "autorun", "xtt", tree});
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+        } else {
+            RFCalibrationClient client;
+            ASSERT_TRUE(client.Start(server_test::FixtureServerExe(), {"--embedding"}, {root.Env()}));
+            client.AddTest("Edit", "DEVud_TestOnlyCalibrationEdit");
+            EXPECT_EQ(client.ExecuteTestId(0), 1);
+            EXPECT_EQ(client.Close(), 0);
+        }
+        std::ifstream in(database);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("<CalConfig name=\"SAVED_AT_SHUTDOWN\""), std::string::npos) << mode << ": " << text.str();
+    }
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& p) {
