@@ -134,26 +134,31 @@ def general_items(secs):
     check('general', items)
     # The comments of the document: disabled items and notes, with the
     # position the description gives them.
-    text = ' '.join(body.split())
+    # The prose around the quoted texts may be wrapped; the quoted texts keep
+    # their own blanks (a note may hold two blanks after a full stop).
+    text = body
     comments = {}
+
+    def search(pattern):
+        return re.search(pattern.replace(' ', r'\s+'), text)
 
     def disabled(name, value):
         return comment_xml(item_xml(name, value))
 
-    m = re.search(r'before "SubSysID" a disabled item "([^"]+)" with the value "([^"]+)"', text)
+    m = search(r'before "SubSysID" a disabled item "([^"]+)" with the value "([^"]+)"')
     comments.setdefault(('before', 'SubSysID'), []).append(disabled(m.group(1), m.group(2)))
-    m = re.search(r'before the call-processor path numbers the note "([^"]+)"', text)
+    m = search(r'before the call-processor path numbers the note "([^"]+)"')
     first_cp = [x for x in items if x[1].startswith('Call_Processor1')][0][1]
     comments.setdefault(('before', first_cp), []).append(comment_xml(m.group(1)))
-    m = re.search(r'after "CMUAuxOutPort" the note "([^"]+)" and a disabled item of that name with the value (\d+)', text)
+    m = search(r'after "CMUAuxOutPort" the note "([^"]+)" and a disabled item of that name with the value (\d+)')
     note = m.group(1)
     dname = note.split(' ')[0]
     comments.setdefault(('after', 'CMUAuxOutPort'), []).extend(
         [comment_xml(note), disabled(dname, m.group(2))])
-    m = re.search(r'two disabled items, "([^"]+)" \((\d+)\) and "([^"]+)" \((\d+)\)', text)
+    m = search(r'two disabled items, "([^"]+)" \((\d+)\) and "([^"]+)" \((\d+)\)')
     comments.setdefault(('end', 'LongItems'), []).extend(
         [disabled(m.group(1), m.group(2)), disabled(m.group(3), m.group(4))])
-    m = re.search(r'before "DEVUDDiversityUseAuxOutPort" the note "([^"]+)"', text)
+    m = search(r'before "DEVUDDiversityUseAuxOutPort" the note "([^"]+)"')
     comments.setdefault(('before', 'DEVUDDiversityUseAuxOutPort'), []).append(comment_xml(m.group(1)))
     return items, comments
 

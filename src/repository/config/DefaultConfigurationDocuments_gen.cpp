@@ -52,7 +52,7 @@ const char DEFAULT_GENERAL_CONFIGURATION[] =
     "    <ConfigItem name=\"suppressModalDlg\" value=\"1\"/>\n"
     "    <ConfigItem name=\"Display Status Window\" value=\"1\"/>\n"
     "    <ConfigItem name=\"sigGen_Modulation_On\" value=\"1\"/>\n"
-    "    <!-- Applies to call processors. When using two combiner boxes use 1. When just using a splitter use 0 -->\n"
+    "    <!-- Applies to call processors. When using two combiner boxes use 1.  When just using a splitter use 0 -->\n"
     "    <ConfigItem name=\"DEVUDDiversityUseAuxOutPort\" value=\"1\"/>\n"
     "    <ConfigItem name=\"UseCPAsFullSG\" value=\"1\"/>\n"
     "  </ItemGroup>\n"

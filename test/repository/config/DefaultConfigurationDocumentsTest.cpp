@@ -70,6 +70,13 @@ TEST(DefaultConfigurationDocuments, GeneralDocumentHoldsExactlyItsItems) {
         EXPECT_NE(doc.find(disabled), std::string::npos) << disabled;
         EXPECT_EQ(WithoutComments(doc).find(disabled), std::string::npos) << disabled;
     }
+    // The notes keep their own blanks (two after a full stop in one of them).
+    for (const char* note : {"<!-- Necessary for CDMA Composite Cal -->",
+                             "<!-- DEVUD_GetCAGC_RX_AGC_DelayMS item should be enabled only is the phones are too slow -->",
+                             "<!-- Applies to call processors. When using two combiner boxes use 1.  When just using a "
+                             "splitter use 0 -->"}) {
+        EXPECT_NE(doc.find(note), std::string::npos) << note;
+    }
 }
 
 TEST(DefaultConfigurationDocuments, StationDocumentHoldsExactlyItsItems) {
