@@ -1,5 +1,7 @@
 #include "keys/KeyFormatters.h"
 
+#include "keys/BandChannelKeys.h"
+
 #include "core/ParamKey.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,16 @@ TEST(KeyFormatters, PathErrorDescriptionOfAMissingTable) {
     EXPECT_EQ(Show(FormatUnifiedPathErrorDescription, 4), "No RF Path Table Found. RFC Init failure");
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
+}
+
+// The shared display formatters as the band and channel keys carry them.
+TEST(KeyFormatters, BandChannelKeysShowUnknownValuesAndTheTrailingBlank) {
+    const FormatCase cases[] = {
+        {BandChannelKeys::kBand.formatter, 99999, "UNKNOWN"},
+        {BandChannelKeys::kTechnology.formatter, 99999, "UNK99999"},
+        {BandChannelKeys::kRxSelectedChain.formatter, 4, "PRx+DRx "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Show(c.f, c.value, "previous"), c.text) << c.value;
 }
 
 }  // namespace
