@@ -201,8 +201,10 @@ bool Diag_FTM::ChangeFTM_BootMode(bool ftmMode, bool reset)
         m_log.TextOut(LOG_ERR, "DLIX_ChangeFTM_BootMode() - Failed to write NV FTM mode");
         return false;
     }
+    // A resetting phone may not answer properly; the result stands on the
+    // offline switch and the NV write.
     if (reset)
-        return DIAG_CONTROL_F(2);
+        DIAG_CONTROL_F(2);
     return true;
 }
 

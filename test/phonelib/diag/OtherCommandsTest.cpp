@@ -155,6 +155,29 @@ TEST_F(OtherCommands, BootModeWritesNvAndResets)
     EXPECT_TRUE(Logged("DLIX_ChangeFTM_BootMode() - Failed to write NV FTM mode"));
 }
 
+TEST_F(OtherCommands, BootModeResultIsTheControlAndTheNvWriteNotTheReset)
+{
+    // The phone goes offline and takes the NV write, then does not answer
+    // the reset request properly: the boot mode is still written.
+    ASSERT_EQ(DLIX_ConfigureTimeOut(handle, TRUX_Timeout_Offline_Mode_Delay, 0), 1);
+    model.SetPhoneMode(3);
+    phone.QueueReplies(41, {{Bytes{41, 1, 0}}});
+    phone.QueueReplies(41, {{emu::PhoneEmulator::ErrorReply(19, Bytes{41, 2, 0})}});
+    EXPECT_EQ(DLIX_ChangeFTM_BootMode(handle, 1, 1), 1);
+    EXPECT_EQ(CountRequests(Bytes{41, 2, 0}), 1u);
+    Bytes item;
+    ASSERT_TRUE(model.GetNvItem(453, item));
+    EXPECT_EQ(item[0], 1);
+
+    // A failed offline switch stops before the NV write.
+    phone.QueueReplies(41, {{emu::PhoneEmulator::ErrorReply(19, Bytes{41, 1, 0})}});
+    model.SetPhoneMode(1);
+    ASSERT_EQ(DLIX_ConfigureTimeOut(handle, TRUX_Timeout_Runtime_Mode_Switching, 0), 1);
+    EXPECT_EQ(DLIX_ChangeFTM_BootMode(handle, 0, 1), 0);
+    ASSERT_TRUE(model.GetNvItem(453, item));
+    EXPECT_EQ(item[0], 1);
+}
+
 TEST_F(OtherCommands, IdentificationAndKeys)
 {
     int32_t hw = 0, model_ = 0;
