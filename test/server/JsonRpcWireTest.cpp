@@ -208,6 +208,16 @@ TEST_F(ServerWire, StrayOutputAndThrowingTestsStayOffTheProtocol) {
     EXPECT_NE(err.find("stray stderr output"), std::string::npos) << err;
 }
 
+TEST_F(ServerWire, EndOfInputShutsTheSuiteDownAndExitsZero) {
+    Start();
+    client.AddTest("Watch", "DEVud_TestOnlyShutdownWatch");
+    EXPECT_EQ(client.ExecuteTestId(0), 1);
+    EXPECT_EQ(client.TakeStandardError().find("suite shutdown notified"), std::string::npos);
+    EXPECT_EQ(client.Close(), 0);
+    EXPECT_NE(client.TakeStandardError().find("test-only: suite shutdown notified\n"), std::string::npos);
+    EXPECT_TRUE(client.TakeUnclaimedMessages().empty());
+}
+
 TEST_F(ServerWire, EndOfInputIsTheReleaseEvenMidLine) {
     Start(server_test::ServerExe());
     client.Notify("ClearTestDB");
