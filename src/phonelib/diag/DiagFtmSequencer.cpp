@@ -133,9 +133,13 @@ bool Diag_FTM::SendFtmPacketSequenced(DiagPacketBuffer& packet, int32_t* sequenc
     id = -1;
     m_listener->ClearSequenceResponses();
     const int64_t start = platform::NowMs();
-    std::vector<uint8_t> answer;
-    int status = 0;
-    const bool ok = ExchangeSequencerRequest(packet.request, packet.requestLength, answer, &status);
+    // An 8192-byte answer area: FTM responses above 4096 bytes come back whole.
+    FtmSequencerResponse engine;
+    engine.buffer.assign(DiagPacketBuffer::kSize, 0);
+    const int status = FTM_Sequencer_ProcessClientRequestPacket(m_phoneHandle, packet.requestLength, packet.request, &engine);
+    const bool ok = status == FTM_SEQ_STATUS_OK;
+    const std::vector<uint8_t> answer(engine.buffer.begin(),
+                                      engine.buffer.begin() + std::min<size_t>(std::max(engine.size, 0), engine.buffer.size()));
     const uint32_t duration = static_cast<uint32_t>(platform::NowMs() - start);
     auto record = std::make_unique<DiagPacketRecord>();
     std::memset(record->data, 0, sizeof record->data);

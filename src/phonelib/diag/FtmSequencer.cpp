@@ -53,7 +53,9 @@ void Put32At(std::vector<uint8_t>& b, size_t at, uint32_t v)
 int ExecuteRequest(DLIX_HANDLE handle, uint32_t size, const uint8_t* request, FtmSequencerResponse& response)
 {
     Diag_FTM* client = Dlix_ResourceManager::GetDiagFtm(handle, true);
-    response.buffer.assign(FtmSequencerResponse::kSize, 0);
+    // A caller may bring a larger answer area; otherwise 4096 bytes.
+    if (response.buffer.size() < FtmSequencerResponse::kSize)
+        response.buffer.assign(FtmSequencerResponse::kSize, 0);
     response.size = 0;
     if (client == nullptr || size == 0 || size > DiagPacketBuffer::kSize)
         return FTM_SEQ_STATUS_SEND_FAILED;
@@ -62,7 +64,7 @@ int ExecuteRequest(DLIX_HANDLE handle, uint32_t size, const uint8_t* request, Ft
     // The client's own send, never the sequencer path.
     if (!client->SendSyncNoQueue(static_cast<uint16_t>(size), request, &n, answer.data(), request[0], client->DefaultTimeout()))
         return FTM_SEQ_STATUS_SEND_FAILED;
-    const size_t copy = std::min<size_t>(n, FtmSequencerResponse::kSize);
+    const size_t copy = std::min<size_t>(n, response.buffer.size());
     std::memcpy(response.buffer.data(), answer.data(), copy);
     response.size = static_cast<int>(n);
     return FTM_SEQ_STATUS_OK;

@@ -216,6 +216,26 @@ TEST_F(Sequencer, OutsideBatchModeResponsesReadAtOnce)
     EXPECT_TRUE(Logged("Diag_FTM::UpdateSequenceResponseEntries Error"));
 }
 
+TEST_F(Sequencer, OutsideBatchModeLongResponsesComeBackWhole)
+{
+    // A response above 4096 bytes fits the 8192-byte answer area whole.
+    Bytes reply{75, 11, 0x30, 0};
+    for (size_t i = 4; i < 6000; ++i)
+        reply.push_back(static_cast<uint8_t>(i * 7));
+    phone.QueueReplies(75, {{reply}});
+    DiagPacketBuffer p;
+    BuildCommand(p, 12, 0x5A);
+    int32_t id = 0;
+    ASSERT_TRUE(Client()->SendFtmPacketSequenced(p, &id));
+    ASSERT_EQ(p.responseLength, reply.size());
+    EXPECT_EQ(Bytes(p.response, p.response + p.responseLength), reply);
+    // the kept record still holds the first 4048 bytes for the entries
+    uint8_t byte = 0;
+    ASSERT_TRUE(Client()->AddSequenceResponseEntry1(-1, 4047, &byte));
+    Client()->ApplySequenceResponsesNow();
+    EXPECT_EQ(byte, reply[4047]);
+}
+
 TEST_F(Sequencer, PcSequencerRejectsWhatItCannotDo)
 {
     Diag_FTM* client = Client();
