@@ -95,11 +95,21 @@ PhoneHandle IPhoneServices::GetPhoneHandle(uint16_t port, int32_t, int32_t) {
                                 -1, "");
 }
 
-bool IPhoneServices::AddExtendedLogCode(PhoneHandle, uint8_t, uint16_t) { return false; }
-void IPhoneServices::ClearAllLogCodes(PhoneHandle, uint8_t) {}
-void IPhoneServices::SetPhoneLoggingState(PhoneHandle, bool) {}
-void IPhoneServices::EventReportControl(PhoneHandle, bool) {}
-void IPhoneServices::SetEntireEventMaskState(PhoneHandle, bool) {}
+bool IPhoneServices::AddExtendedLogCode(PhoneHandle handle, uint8_t equipmentId, uint16_t logCode) {
+    return DLIX_DIAG_AddExtendedLogCode(handle, equipmentId, logCode) != 0;
+}
+void IPhoneServices::ClearAllLogCodes(PhoneHandle handle, uint8_t equipmentId) {
+    DLIX_DIAG_ClearAllLogCodes(handle, equipmentId);
+}
+void IPhoneServices::SetPhoneLoggingState(PhoneHandle handle, bool on) {
+    DLIX_DIAG_SetPhoneLoggingState(handle, on ? 1 : 0);
+}
+void IPhoneServices::EventReportControl(PhoneHandle handle, bool on) {
+    DLIX_DIAG_EventReportControl(handle, on ? 1 : 0);
+}
+void IPhoneServices::SetEntireEventMaskState(PhoneHandle handle, bool on) {
+    DLIX_DIAG_SetEntireEventMaskState(handle, on ? 1 : 0);
+}
 
 bool IPhoneServices::StartDLF_Logging(PhoneHandle handle, const std::string& path, bool alwaysUsePcTime) {
     // The node composes a Windows-style path; the file lives below its mapped folder.
@@ -110,7 +120,11 @@ bool IPhoneServices::StartDLF_Logging(PhoneHandle handle, const std::string& pat
 }
 
 void IPhoneServices::StopDLF_Logging(PhoneHandle handle) { DLIX_StopDLF_Logging(handle); }
-bool IPhoneServices::SetExtendedMessageMask(PhoneHandle, uint16_t, uint16_t) { return false; }
+// Runtime extended message mask of one subsystem id (the id as first and
+// last of the range).
+bool IPhoneServices::SetExtendedMessageMask(PhoneHandle handle, uint16_t mask, uint16_t subsystemId) {
+    return DLIX_DIAG_SetMessageFilter(handle, subsystemId, mask) != 0;
+}
 void IPhoneServices::SetLibraryTargetType(uint8_t type) { DLIX_SetTargetType(type); }
 void IPhoneServices::CloseAllConnections() {}
 

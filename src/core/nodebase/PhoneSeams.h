@@ -2,11 +2,12 @@
 // STAND-INS for phone-library and phone-access services that the node base
 // calls but that are not built yet: the asynchronous diagnostic-message
 // dispatch (dispatcher, message filter and collector), the calibration-data
-// exception, the diag log-code and event controls, the phone handle manager
-// and its active-phone state. Everything sits behind IPhoneServices so that
-// the real layers replace the default implementation in one place; the
-// default opens no phone (GetPhoneHandle raises) and sends DLF start/stop
-// and the target type to the phone library.
+// exception, closing all phone connections, the phone handle manager and its
+// active-phone state. Everything sits behind IPhoneServices so that the real
+// layers replace the default implementation in one place; the default opens
+// no phone (GetPhoneHandle raises) and sends the log codes, logging state,
+// event report and event mask, message masks, DLF start/stop and the target
+// type to the phone library.
 
 #include <cstdint>
 #include <map>

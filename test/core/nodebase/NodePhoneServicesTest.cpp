@@ -2,6 +2,8 @@
 // watching of the phone's diagnostic messages.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "NodeTestSupport.h"
 #include "TestOnlyNode.h"
 #include "core/CApplicationException.h"
+#include "phonelib/diag/DlixApi.h"
 #include "repository/IGlobalRepository.h"
 
 namespace {
@@ -125,6 +128,142 @@ TEST(NodeDefaultPhoneServicesTest, LibraryRefusalOfTheDlfFileIsReported) {
     phone_seam::SetPhoneServices(nullptr);
     // Without any phone access layer the handle request itself fails.
     EXPECT_THROW(phone_seam::GetPhoneServices().GetPhoneHandle(0xFFFF, 30000, -1), CApplicationException);
+}
+
+// A phone-library handle over a user-defined transport that answers every
+// request frame with its own payload (the event-report switch with its
+// command byte alone, as a phone does) and keeps the request payloads.
+class EchoTransport {
+public:
+    EchoTransport() {
+        current_ = this;
+        handle_ = DLIX_ConnectServerUserDefinedTransport(412, &Send, &Receive, &Flush, 1, 1);
+    }
+    ~EchoTransport() {
+        if (handle_) DLIX_DisconnectServer(handle_);
+        current_ = nullptr;
+    }
+    DLIX_HANDLE Handle() const { return handle_; }
+    std::vector<std::vector<uint8_t>> Requests() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+
+private:
+    static uint16_t Fcs16(const std::vector<uint8_t>& bytes) {
+        uint16_t fcs = 0xFFFF;
+        for (uint8_t b : bytes) {
+            fcs ^= b;
+            for (int i = 0; i < 8; ++i) fcs = (fcs & 1) ? static_cast<uint16_t>((fcs >> 1) ^ 0x8408) : fcs >> 1;
+        }
+        return static_cast<uint16_t>(~fcs);
+    }
+    void Answer(std::vector<uint8_t> payload) {
+        requests_.push_back(payload);
+        if (!payload.empty() && payload[0] == 0x60) payload.resize(1);
+        const uint16_t fcs = Fcs16(payload);
+        payload.push_back(static_cast<uint8_t>(fcs & 0xFF));
+        payload.push_back(static_cast<uint8_t>(fcs >> 8));
+        for (uint8_t b : payload) {
+            if (b == 0x7E || b == 0x7D) {
+                pending_.push_back(0x7D);
+                b ^= 0x20;
+            }
+            pending_.push_back(b);
+        }
+        pending_.push_back(0x7E);
+    }
+    static int Send(void*, int, uint32_t count, const uint8_t* bytes, uint32_t* written) {
+        EchoTransport& t = *current_;
+        std::lock_guard<std::mutex> lock(t.mutex_);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t b = bytes[i];
+            if (b == 0x7E) {
+                if (t.frame_.size() > 2) t.Answer(std::vector<uint8_t>(t.frame_.begin(), t.frame_.end() - 2));
+                t.frame_.clear();
+            } else if (b == 0x7D) {
+                t.escaped_ = true;
+            } else {
+                t.frame_.push_back(t.escaped_ ? static_cast<uint8_t>(b ^ 0x20) : b);
+                t.escaped_ = false;
+            }
+        }
+        *written = count;
+        return 0;
+    }
+    static int Receive(void*, int, uint32_t* count, uint8_t* buffer) {
+        EchoTransport& t = *current_;
+        std::lock_guard<std::mutex> lock(t.mutex_);
+        uint32_t n = 0;
+        while (n < *count && !t.pending_.empty()) {
+            buffer[n++] = t.pending_.front();
+            t.pending_.pop_front();
+        }
+        *count = n;
+        return 0;
+    }
+    static int Flush(void*, int) { return 0; }
+
+    static inline EchoTransport* current_ = nullptr;
+    std::mutex mutex_;
+    std::vector<uint8_t> frame_;
+    bool escaped_ = false;
+    std::vector<std::vector<uint8_t>> requests_;
+    std::deque<uint8_t> pending_;
+    DLIX_HANDLE handle_ = nullptr;
+};
+
+class LibraryHandleServices : public phone_seam::IPhoneServices {
+public:
+    explicit LibraryHandleServices(phone_seam::PhoneHandle handle) : handle_(handle) {}
+    phone_seam::PhoneHandle GetPhoneHandle(uint16_t, int32_t, int32_t) override { return handle_; }
+
+private:
+    phone_seam::PhoneHandle handle_;
+};
+
+// The default services hand the message masks and the DLF log codes and
+// event controls to the phone library's own entry points.
+TEST(NodeDefaultPhoneServicesTest, DiagControlsGoThroughThePhoneLibrary) {
+    ResetScript();
+    OpenResultLog();
+    Repo().SetContainerItem("Message String", std::vector<std::string>{"fault"}, 3);
+    Repo().SetContainerItem("Message Mask", std::vector<uint16_t>{0x1F}, 3);
+    Repo().SetContainerItem("Message SSID", std::vector<uint16_t>{5000}, 3);
+    EchoTransport phone;
+    ASSERT_NE(phone.Handle(), nullptr);
+    LibraryHandleServices services(phone.Handle());
+    phone_seam::SetPhoneServices(&services);
+    StreamCapture streams;
+    {
+        TestOnlyNode node;
+        node.collections = 1;
+        node.dataSets = 1;
+        node.SetParameters(1, 0, 1);
+        node.SetDlf("0x1234", "ECHO");
+        EXPECT_TRUE(node.Init());
+        EXPECT_TRUE(node.Run());
+        node.Exit();
+    }
+    phone_seam::SetPhoneServices(nullptr);
+    for (const char* key : {"Message String", "Message Mask", "Message SSID"}) Repo().RemoveValue(key);
+
+    const std::vector<std::vector<uint8_t>> requests = phone.Requests();
+    auto sent = [&](const std::vector<uint8_t>& prefix) {
+        for (const auto& r : requests)
+            if (r.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), r.begin())) return true;
+        return false;
+    };
+    // Runtime message mask 0x1F for subsystem id 5000 (0x1388) alone.
+    EXPECT_TRUE(sent({125, 4, 0x88, 0x13, 0x88, 0x13, 0, 0, 0x1F, 0, 0, 0}));
+    // Event reporting on at the start of the DLF log and off at its end.
+    EXPECT_TRUE(sent({0x60, 1}));
+    EXPECT_TRUE(sent({0x60, 0}));
+    // The log codes go through the log-mask command (the range query first);
+    // the stop clears the mask of equipment id 1 and sets the event mask.
+    EXPECT_TRUE(sent({0x73, 0, 0, 0, 1}));
+    EXPECT_TRUE(sent({0x73, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_TRUE(sent({129}));
 }
 
 TEST_F(NodePhoneServicesTest, DlfOffTouchesNoPhone) {
