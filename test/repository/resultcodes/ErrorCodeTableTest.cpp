@@ -51,6 +51,8 @@ const RowCase kRows[] = {
     {281, "DEVUD__COMMON__RX_FCOMP_DVGA_OFFSET", 3, "RxFCompDVGAOffset", "6000"},
     {317, "DEVUD__V3__WIDEBAND__PA_STATE", 3, "PA State", "6100"},
     {336, "DEVUD__V3__WIDEBAND__NV_TX_LIN_MASTER", 3, "NV_TX_LIN_MASTER", "610K"},
+    {350, "DEVUD__V3__WIDEBAND__NV_LNA_OFFSET", 3, "NV_LNA_OFFSET", "610Z"},  // "0Z" is followed by "10"
+    {351, "DEVUD__V3__WIDEBAND__TX_LIM_FCOMP_POWER_NV_IN", 3, "TxLimFCompPowerNvIn", "6110"},
     {396, "DEVUD__V3__WIDEBAND__TX_LIN_TX_TEMP_COMP__PA_3", 3, "Tx Lin Tx Tempcomp Adjust: PA State 3", "612B"},
     {397, "DEVUD__V4__WIDEBAND__A", 3, "a", "6200"},
     {423, "DEVUD__V4__WIDEBAND__NV_VGA_GAIN_OFFSET_VS_FREQ", 3, "NV_VGA_GAIN_OFFSET_VS_FREQ", "620S"},
