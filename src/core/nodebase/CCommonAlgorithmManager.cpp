@@ -71,8 +71,13 @@ bool IsRelativeWinPath(const std::string& path) {
     return true;
 }
 
+// A folder is no readable file (opening one for reading succeeds here but
+// yields nothing).
 bool CanOpenForReading(const std::string& path) {
-    std::ifstream f(platform::MapPath(path), std::ios::binary);
+    const std::filesystem::path mapped = platform::MapPath(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(mapped, ec)) return false;
+    std::ifstream f(mapped, std::ios::binary);
     return f.is_open();
 }
 

@@ -72,6 +72,13 @@ TEST_F(LinkedFilesTest, ResolveKeepsAWorkingPathAndFallsBackToTheTreeFolder) {
     EXPECT_TRUE(node.CheckInputFile("D:\\Trees\\limits.csv"));
     EXPECT_FALSE(node.CheckInputFile("D:\\Trees\\absent.csv"));
     EXPECT_EQ(streams.Error(), "Invalid path or file name: D:\\Trees\\absent.csv\n");
+    // A folder is not an input file.
+    streams.Clear();
+    EXPECT_FALSE(node.CheckInputFile("D:\\Trees\\Data"));
+    EXPECT_EQ(streams.Error(), "Invalid path or file name: D:\\Trees\\Data\n");
+    std::string folder = "Data";
+    EXPECT_THROW(node.ResolveLinkedFilePath(folder), CApplicationException);
+    EXPECT_EQ(folder, "D:\\Trees\\Data");
 }
 
 TEST_F(LinkedFilesTest, TreeNameWithoutFolderUsesTheToolFolder) {
