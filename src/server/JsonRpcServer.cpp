@@ -430,12 +430,14 @@ int ServeJsonRpc(int inFd, int outFd) {
 }
 
 int RunEmbeddingServer() {
-    std::fflush(stdout);
-    std::cout.flush();
     const int protocolFd = ::dup(STDOUT_FILENO);
     if (protocolFd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
         std::fprintf(stderr, "rfcal-server: cannot set up the protocol stream\n");
         return 2;
     }
+    // Output still buffered from before (start-up) goes to standard error
+    // now, never to the protocol.
+    std::cout.flush();
+    std::fflush(stdout);
     return ServeJsonRpc(STDIN_FILENO, protocolFd);
 }

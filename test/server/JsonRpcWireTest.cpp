@@ -208,6 +208,16 @@ TEST_F(ServerWire, StrayOutputAndThrowingTestsStayOffTheProtocol) {
     EXPECT_NE(err.find("stray stderr output"), std::string::npos) << err;
 }
 
+TEST_F(ServerWire, OutputWrittenBeforeTheServerStartsStaysOffTheProtocol) {
+    ASSERT_TRUE(client.Start(server_test::FixtureServerExe(), {"--embedding"},
+                             {root.Env(), "RFCAL_TEST_STARTUP_OUTPUT=1"}))
+        << client.LastError();
+    EXPECT_EQ(client.ExecuteAll(), 1);  // a non-JSON line would make the client throw
+    EXPECT_EQ(client.Close(), 0);
+    EXPECT_TRUE(client.TakeUnclaimedMessages().empty());
+    EXPECT_NE(client.TakeStandardError().find("stray start-up output\n"), std::string::npos);
+}
+
 TEST_F(ServerWire, EndOfInputShutsTheSuiteDownAndExitsZero) {
     Start();
     client.AddTest("Watch", "DEVud_TestOnlyShutdownWatch");
