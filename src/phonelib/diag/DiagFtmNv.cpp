@@ -56,7 +56,7 @@ bool Diag_FTM::DIAG_NV_READ_F(uint16_t itemId, uint8_t* buffer, int length, uint
     if (!Exchange(request, response, DefaultTimeout()) || response.size() < request.size())
         return false;
     *status = Le16(response.data() + response.size() - 2);
-    if (*status == 0)
+    if (*status == 0 && length > 0)
         std::memcpy(buffer, response.data() + 3, static_cast<size_t>(length));
     return true;
 }
@@ -78,7 +78,7 @@ bool Diag_FTM::DIAG_NV_READ_EXT_F(uint16_t itemId, uint8_t* buffer, uint16_t con
     if (!Exchange(request, response, DefaultTimeout()) || response.size() < request.size())
         return false;
     *status = Le16(response.data() + response.size() - 2);
-    if (*status == 0)
+    if (*status == 0 && length > 0)
         std::memcpy(buffer, response.data() + 8, static_cast<size_t>(length));
     return true;
 }

@@ -86,6 +86,18 @@ TEST_F(NvItems, ShortReadResponseAndOverlongLengthsFail)
     EXPECT_EQ(phone.RequestCount(), before);
 }
 
+TEST_F(NvItems, ZeroLengthReadsNeedNoBuffer)
+{
+    model.SetNvItem(11, Bytes{1, 2, 3});
+    uint16_t status = 0xFFFF;
+    EXPECT_EQ(DLIX_DIAG_NV_READ_F(handle, 11, nullptr, 0, &status), 1);
+    EXPECT_EQ(status, 0);
+    status = 0xFFFF;
+    EXPECT_EQ(DLIX_DIAG_NV_READ_EXT_F(handle, 11, nullptr, 0, 0, &status), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(phone.Requests().back().size(), 10u);
+}
+
 TEST_F(NvItems, ErrorResponseAndSilentPhoneFail)
 {
     phone.ReplyWithError(39, 24);
