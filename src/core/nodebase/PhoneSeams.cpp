@@ -120,10 +120,16 @@ bool IPhoneServices::StartDLF_Logging(PhoneHandle handle, const std::string& pat
 }
 
 void IPhoneServices::StopDLF_Logging(PhoneHandle handle) { DLIX_StopDLF_Logging(handle); }
-// Runtime extended message mask of one subsystem id (the id as first and
-// last of the range).
+// Sets the runtime extended message mask (command 125, sub-command 4) of one
+// subsystem id, given as first and last id of the range; the phone has one
+// second to answer.
 bool IPhoneServices::SetExtendedMessageMask(PhoneHandle handle, uint16_t mask, uint16_t subsystemId) {
-    return DLIX_DIAG_SetMessageFilter(handle, subsystemId, mask) != 0;
+    const uint8_t lo = static_cast<uint8_t>(subsystemId & 0xFF), hi = static_cast<uint8_t>(subsystemId >> 8);
+    const uint8_t request[] = {125, 4, lo, hi, lo, hi, 0, 0,
+                               static_cast<uint8_t>(mask & 0xFF), static_cast<uint8_t>(mask >> 8), 0, 0};
+    uint8_t response[64];
+    uint16_t responseSize = sizeof response;
+    return DLIX_SendSync(handle, sizeof request, request, &responseSize, response, 1000) != 0;
 }
 void IPhoneServices::SetLibraryTargetType(uint8_t type) { DLIX_SetTargetType(type); }
 void IPhoneServices::CloseAllConnections() {}
