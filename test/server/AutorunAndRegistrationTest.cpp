@@ -116,7 +116,8 @@ TEST(ServerShutdown, EveryModeSavesTheCalibrationManagersPendingEdits) {
         std::ifstream in(database);
         std::stringstream text;
         text << in.rdbuf();
-        EXPECT_NE(text.str().find("<CalConfig name=\"SAVED_AT_SHUTDOWN\""), std::string::npos) << mode << ": " << text.str();
+        EXPECT_NE(text.str().find("<CalConfig name=\"SAVED_AT_SHUTDOWN\""), std::string::npos)
+            << mode << ": " << text.str();
     }
 }
 
