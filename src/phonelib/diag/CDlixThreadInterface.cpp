@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <vector>
 
 #include "phonelib/diag/CDiagDeframer.h"
 #include "phonelib/diag/CDlixEvents.h"
@@ -456,7 +457,17 @@ bool CDlixThreadInterface::SendRAW(uint16_t size, const uint8_t* bytes, uint16_t
 {
     if (m_responseQueue == nullptr)
         return false;
-    LogHex("SEND RAW (%d bytes):%s", bytes, size, true);
+    {
+        // Raw traffic is mostly AT text, whose leading 'A' is the code
+        // command's byte: only a code of digits after it is masked.
+        DataLogFileHandler* log = m_log;
+        if (log != nullptr && log->IsCategoryEnabled(LOG_IO)) {
+            SpcStreamRedactor redactor;
+            const std::vector<uint8_t> safe = redactor.Apply(bytes, size);
+            log->TextOut(LOG_IO, "SEND RAW (%d bytes):%s", static_cast<int>(size),
+                         DataLogFileHandler::HexText(safe.data(), static_cast<long>(size)).c_str());
+        }
+    }
     m_responseQueue->Clear();
     m_responseQueue->ResetSignal();
     {

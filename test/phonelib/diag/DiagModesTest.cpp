@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -74,6 +75,50 @@ TEST(DiagPacketModes, RawAtTrafficAndTheSwitchBackToDiagMode)
     EXPECT_EQ(DLIX_SetPacketMode(p.handle, 2), 1);
     EXPECT_EQ(p.phone.RequestCount(), before);
     EXPECT_EQ(DLIX_SetPacketMode(p.handle, 0), 1);
+}
+
+TEST(DiagPacketModes, RawSendDumpsAtTextAndMasksOnlyACode)
+{
+    // Lines arrive from the caller's and the receive thread; the collector
+    // outlives the connection.
+    struct Lines {
+        std::mutex lock;
+        std::vector<std::string> texts;
+    } lines;
+    PtyPhone p(97);
+    ASSERT_NE(p.handle, nullptr);
+    Diag_FTM* client = p.Client();
+    ASSERT_NE(client, nullptr);
+    client->SetLogFlags(LOG_IO);
+    client->ConfigureLibraryTextLogCallBack(&lines, [](uint32_t, const uint8_t* r, void* user) {
+        auto* l = static_cast<Lines*>(user);
+        std::lock_guard<std::mutex> guard(l->lock);
+        l->texts.emplace_back(reinterpret_cast<const char*>(r + 8));
+    });
+    ASSERT_EQ(DLIX_SetPacketMode(p.handle, 1), 1);
+    struct Case {
+        std::string bytes;
+        const char* line;
+    };
+    const Case cases[] = {
+        // AT commands begin with 0x41, the code command's byte: they stay readable
+        {"ATI\r", "SEND RAW (4 bytes):41 54 49 0D "},
+        {"AT+CGMR\r", "SEND RAW (8 bytes):41 54 2B 43 47 4D 52 0D "},
+        // a code command sent raw still has its digits masked
+        {"A123456", "SEND RAW (7 bytes):41 2A 2A 2A 2A 2A 2A "},
+    };
+    for (const Case& c : cases) {
+        uint8_t response[256];
+        uint16_t size = sizeof response;
+        DLIX_SendRAW(p.handle, static_cast<uint16_t>(c.bytes.size()), reinterpret_cast<const uint8_t*>(c.bytes.data()), &size,
+                     response, 200);
+        std::lock_guard<std::mutex> guard(lines.lock);
+        bool seen = false;
+        for (const auto& l : lines.texts)
+            seen = seen || l == c.line;
+        EXPECT_TRUE(seen) << c.line;
+    }
+    client->ConfigureLibraryTextLogCallBack(nullptr, nullptr);
 }
 
 TEST(DiagPacketModes, NonHdlcFramesBothWays)
