@@ -1,4 +1,6 @@
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "core/CApplicationException.h"
 #include "logging/streams/CUIManagerV1_0.h"
@@ -16,14 +18,24 @@ std::string& UIManagerVersionSetting() {
 }
 
 CUIManagerV1_0* GetUIManager() {
-    static std::unique_ptr<CUIManagerV1_0> manager;
-    if (manager) return manager.get();
+    static std::atomic<CUIManagerV1_0*> instance{nullptr};
+    static std::unique_ptr<CUIManagerV1_0> owner;
+    static std::mutex mutex;
+    if (CUIManagerV1_0* manager = instance.load(std::memory_order_acquire)) return manager;
+    // The manager reads its settings from the repository, and the
+    // repository's first load hands its queued messages to this function.
+    // Load the repository before taking the lock, so that nested call makes
+    // the one manager and the messages stay in it.
+    GetGlobalRepository();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (CUIManagerV1_0* manager = instance.load(std::memory_order_acquire)) return manager;
     const std::string& version = UIManagerVersionSetting();
     if (version != "1.0")
         throw CApplicationException("GENERAL_EXCEPTION", "Unknown UI Manager version requested, version: " + version,
                                     "", -1, "");
-    manager = std::make_unique<CUIManagerV1_0>();
-    return manager.get();
+    owner = std::make_unique<CUIManagerV1_0>();
+    instance.store(owner.get(), std::memory_order_release);
+    return owner.get();
 }
 
 void CApplicationException::Report() {

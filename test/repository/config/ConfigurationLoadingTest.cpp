@@ -98,13 +98,16 @@ void ExpectInOrder(const std::string& text, const std::vector<std::string>& line
     }
 }
 
-void LoadScenario(const char* dutIndex, const char* expectedFolder, long expectedIndex) {
+void LoadScenario(const char* dutIndex, const char* expectedFolder, long expectedIndex, bool streamsFirst = false) {
     std::string debug, errors;
     DebugStreamHook.Bind(&debug, &Collect);
     ErrorStreamHook.Bind(&errors, &Collect);
     TempInstallRoot root;
     InstallFixtures(root.Path(), expectedIndex ? "DUT_" + std::to_string(expectedIndex) : "");
     if (dutIndex) VOVIRE_CTest::SetSuiteEnvironmentVar("DUT_INDEX", dutIndex);
+    // The stream manager may be the first object asked for: it loads the
+    // repository, whose queued messages must still reach the message files.
+    if (streamsFirst) GetUIManager();
     IGlobalRepository* repo = GetGlobalRepository();
     ExpectLoadedValues(*repo);
     EXPECT_EQ(repo->GetInt("Multi_DUT_Index"), expectedIndex);
@@ -151,6 +154,15 @@ TEST(ConfigurationLoading, StationAndEquipmentFilesOnFirstUse) {
     EXPECT_EXIT(
         {
             LoadScenario(nullptr, "C:\\Zentrova\\KIVRA\\Temp\\", 0);
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ConfigurationLoading, StreamsMadeFirstKeepTheLoadingMessages) {
+    EXPECT_EXIT(
+        {
+            LoadScenario(nullptr, "C:\\Zentrova\\KIVRA\\Temp\\", 0, true);
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
