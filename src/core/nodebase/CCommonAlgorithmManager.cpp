@@ -14,7 +14,10 @@
 #include "core/CTestLoggerFactory.h"
 #include "core/ITestLogger.h"
 #include "core/nodebase/CCommonAlgorithmManagerProxy.h"
+#include "keys/BenchConditionKeys.h"
 #include "keys/CallbackKeys.h"
+#include "keys/PositionerLossMapKeys.h"
+#include "keys/RunIdentityKeys.h"
 #include "logging/CTimeProfiler.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "phonelib/common/CTRUX_Exception.h"
@@ -47,17 +50,17 @@ void ProcessMemoryCounters(uint64_t& usage, uint64_t& peak) {
     }
 }
 
-// Shared keys of the node base.
-const ParamKey kComportKey("comport", "comport", "");
+// Keys the node base writes; their one home is the shared key dictionary.
 const ParamKey kTextMarkerKey("Text_Marker");
-const ParamKey kTemperatureKey("TemperatureDesired", "Temp", "C");
-const ParamKey kVoltageKey("VoltageSet", "Voltage", "V");
-const ParamKey kAngle1Key("AngleDesiredAxis1", "AngleDesiredAxis1", "");
-const ParamKey kAngle2Key("AngleDesiredAxis2", "AngleDesiredAxis2", "");
-const ParamKey kAngle3Key("AngleDesiredAxis3", "AngleDesiredAxis3", "");
-const ParamKey kUtilityIdKey("utilityID", "utilityID", "");
-ParamKey g_utilityStatusKey("utilityStatus", "Status", "");
-const ParamKey kUtilityStatusDescKey("utilityStatusDesc", "Description", "");
+const ParamKey& kComportKey = RunIdentityKeys::kComport;
+const ParamKey& kTemperatureKey = BenchConditionKeys::kTemperatureDesired;
+const ParamKey& kVoltageKey = BenchConditionKeys::kVoltageSet;
+const ParamKey& kAngle1Key = PositionerLossMapKeys::kAngleDesiredAxis1;
+const ParamKey& kAngle2Key = PositionerLossMapKeys::kAngleDesiredAxis2;
+const ParamKey& kAngle3Key = PositionerLossMapKeys::kAngleDesiredAxis3;
+const ParamKey& kUtilityIdKey = RunIdentityKeys::kUtilityID;
+ParamKey& g_utilityStatusKey = RunIdentityKeys::kUtilityStatus;
+const ParamKey& kUtilityStatusDescKey = RunIdentityKeys::kUtilityStatusDesc;
 
 const CTestID& UtilityTestId() {
     static const CTestID id("Utility", "Utility", -100);
