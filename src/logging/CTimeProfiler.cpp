@@ -293,8 +293,11 @@ uint32_t CTimeProfiler::EndTest()
     }
     m_records.clear();
     m_open.clear();
+    // Finished without the stream logger's hand-over to the automation
+    // server: the server files that text as the log of the node that is
+    // running, and the profile would replace the node's own test log.
     if (logger)
-        logger->EndTest(1, "", "");
+        logger->IDataLogger::EndTest(1, "", "");
     return duration;
 }
 

@@ -26,12 +26,16 @@ class TimeProfilerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetDataLoggerVersion(0);
+        // As inside the automation server: the loggers, the profiler's one
+        // included, are stream loggers.
+        SetDataLoggerVersion(1);
         std::string tmpl = (fs::temp_directory_path() / "prof-XXXXXX").string();
         m_dir = mkdtemp(tmpl.data());
     }
     void TearDown() override
     {
+        TestLogHook.Bind(nullptr, nullptr);
+        SetDataLoggerVersion(0);
         platform::SetDriveFolder('C', {});
         std::error_code ec;
         fs::remove_all(m_dir, ec);
@@ -214,6 +218,31 @@ TEST_F(TimeProfilerTest, NestedContextsPointsAndTotals)
     }
     // The log is discarded after it is written.
     EXPECT_FALSE(GetXMLDataLoggerAdapter().GetLogger(-1)->HasTestCollection());
+}
+
+namespace {
+void CountTestLog(void* context, const std::string&) { ++*static_cast<int*>(context); }
+} // namespace
+
+TEST_F(TimeProfilerTest, ProfileTestsAreNotHandedOverAsTheRunningNodesTestLog)
+{
+    int handedOver = 0;
+    TestLogHook.Bind(&handedOver, CountTestLog);
+    auto p = Make(true);
+    p->BeginProfileLog();
+    ASSERT_NE(dynamic_cast<StreamDataLogger*>(GetXMLDataLoggerAdapter().GetLogger(-1)), nullptr);
+    p->BeginTest("N", "E");
+    {
+        CTimeProfiler::CTimestamp a("A", PROFILE_ALG);
+        p->Start(a);
+        m_clock.Advance(2);
+    }
+    p->EndTest();
+    EXPECT_EQ(handedOver, 0);
+    // The profile itself is complete.
+    auto doc = Save(*p);
+    EXPECT_EQ(doc.EvaluateString("string(//Test[Name='Profiler']/PassFail/DI/V)"), "PASS");
+    EXPECT_EQ(doc.EvaluateString("string(//Test[Name='Profiler']//Result/DI[N='Duration']/V)"), "2");
 }
 
 TEST_F(TimeProfilerTest, ProfileLogIsAValidResultLogAtTheMappedPath)
