@@ -130,8 +130,12 @@ bool Diag_FTM::DIAG_ModifyExtendedLogCodes(uint8_t equipmentId, const uint16_t* 
         std::vector<uint8_t> data(exactBytes + 8, 0);
         data[0] = equipmentId;
         uint16_t size = static_cast<uint16_t>(data.size());
-        const bool got = DIAG_SetExtendedLogMask(4, data.data(), &size);
-        if (!got || size < 8 || Le32(data.data()) != equipmentId) {
+        // Without the current mask a set would switch off every other code.
+        if (!DIAG_SetExtendedLogMask(4, data.data(), &size) || size < 8) {
+            m_log.TextOut(LOG_RET, "DIAG_ModifyExtendedLogCodes() -- failed to get the current log mask");
+            return false;
+        }
+        if (Le32(data.data()) != equipmentId) {
             m_log.TextOut(LOG_RET, "DIAG_ModifyExtendedLogCodes: Error fetching current log mask");
         } else {
             std::memcpy(current, data.data() + 8, std::min<uint32_t>(size - 8u, kMaskBytes));

@@ -123,6 +123,34 @@ TEST_F(LogMasks, ClearAllAndRangeFailure)
     EXPECT_TRUE(Logged("DIAG_ModifyExtendedLogCodes() -- failed to get log range"));
 }
 
+TEST_F(LogMasks, CurrentMaskReadIsRequiredAndAnotherEquipmentsMaskCountsAsZero)
+{
+    ASSERT_EQ(DLIX_DIAG_AddExtendedLogCode(handle, 1, 0x1001), 1);
+    const int sets = model.LogMaskSets();
+    Bytes range{115, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    for (uint32_t last : {0x3FFu, 0x17Fu, 0x2FFu, 0u, 0x7FFu, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u})
+        for (int i = 0; i < 4; ++i)
+            range.push_back(static_cast<uint8_t>(last >> (8 * i)));
+
+    // the current mask cannot be read: nothing is set, enabled codes stay
+    phone.QueueReplies(115, {{range}});
+    phone.QueueReplies(115, {{emu::PhoneEmulator::ErrorReply(20, Bytes{115, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0})}});
+    EXPECT_EQ(DLIX_DIAG_AddExtendedLogCode(handle, 1, 0x1010), 0);
+    EXPECT_EQ(model.LogMaskSets(), sets);
+    EXPECT_TRUE(model.IsLogCodeEnabled(0x1001));
+    EXPECT_FALSE(model.IsLogCodeEnabled(0x1010));
+
+    // a mask answered for another equipment id counts as all zero
+    Bytes other{115, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0x7F, 0x01, 0, 0};
+    other.resize(other.size() + 48, 0xFF);
+    phone.QueueReplies(115, {{range}});
+    phone.QueueReplies(115, {{other}});
+    EXPECT_EQ(DLIX_DIAG_AddExtendedLogCode(handle, 1, 0x1010), 1);
+    EXPECT_TRUE(Logged("DIAG_ModifyExtendedLogCodes: Error fetching current log mask"));
+    EXPECT_TRUE(model.IsLogCodeEnabled(0x1010));
+    EXPECT_FALSE(model.IsLogCodeEnabled(0x1001));
+}
+
 TEST_F(LogMasks, EventMaskBitsAllOnAndErrors)
 {
     const uint16_t ids[] = {3, 9, 999};
