@@ -83,6 +83,8 @@ function(rfcal_test name)
   endforeach()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE rfcal_options ${deps} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
+  # Shared test fixtures live in testing/support.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testing)
   target_compile_definitions(${name} PRIVATE
     RFCAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RFCAL_BINARY_DIR="${CMAKE_BINARY_DIR}")

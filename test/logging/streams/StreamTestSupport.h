@@ -12,6 +12,7 @@
 
 #include "logging/streams/MessageCallback.h"
 #include "repository/IGlobalRepository.h"
+#include "support/TempInstallRoot.h"
 
 // A repository of the test's own (typed access of the real implementation,
 // no configuration loading).
@@ -96,29 +97,9 @@ private:
     } slots_;
 };
 
-// A temporary installation root (RFCAL_ROOT) for the test's lifetime.
-class TempInstallRoot {
-public:
-    TempInstallRoot() {
-        char pattern[] = "/tmp/rfcal_streams_XXXXXX";
-        path_ = mkdtemp(pattern);
-        const char* old = std::getenv("RFCAL_ROOT");
-        hadOld_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("RFCAL_ROOT", path_.c_str(), 1);
-    }
-    ~TempInstallRoot() {
-        if (hadOld_) setenv("RFCAL_ROOT", old_.c_str(), 1);
-        else unsetenv("RFCAL_ROOT");
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    std::string old_;
-    bool hadOld_ = false;
+// A temporary installation root for the test's lifetime (RFCAL_ROOT).
+struct TempInstallRoot : test_support::TempInstallRoot {
+    TempInstallRoot() : test_support::TempInstallRoot("rfcal_streams") {}
 };
 
 inline std::string ReadFile(const std::filesystem::path& p) {

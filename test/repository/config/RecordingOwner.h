@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "repository/config/IConfigurationOwner.h"
+#include "support/TempInstallRoot.h"
 
 struct StoredItem {
     int32_t group;
@@ -59,28 +60,8 @@ inline std::string FixturePath(const std::string& name) {
 }
 
 // A temporary installation root for the test's lifetime (RFCAL_ROOT).
-class TempInstallRoot {
-public:
-    TempInstallRoot() {
-        char pattern[] = "/tmp/rfcal_cfg_XXXXXX";
-        path_ = mkdtemp(pattern);
-        const char* old = std::getenv("RFCAL_ROOT");
-        hadOld_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("RFCAL_ROOT", path_.c_str(), 1);
-    }
-    ~TempInstallRoot() {
-        if (hadOld_) setenv("RFCAL_ROOT", old_.c_str(), 1);
-        else unsetenv("RFCAL_ROOT");
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    std::string old_;
-    bool hadOld_ = false;
+struct TempInstallRoot : test_support::TempInstallRoot {
+    TempInstallRoot() : test_support::TempInstallRoot("rfcal_cfg") {}
 };
 
 inline std::string ReadFileText(const std::filesystem::path& p) {
