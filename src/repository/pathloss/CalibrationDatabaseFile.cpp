@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <locale.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -58,8 +60,8 @@ int32_t ParseInteger(const std::string& text)
 // Decimal floating-point number as atof reads it (leading blanks, optional
 // sign, reading stops at the first character that does not fit, nothing
 // readable gives 0), independent of the locale. "inf"/"nan" and numbers
-// beyond the range of a double give a non-finite value, which the callers
-// refuse.
+// above the range of a double give a non-finite value, which the callers
+// refuse; numbers below it read as 0.
 double ParseReal(const std::string& text)
 {
     size_t i = 0;
@@ -74,11 +76,15 @@ double ParseReal(const std::string& text)
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range)
-        value = std::numeric_limits<double>::infinity();
-    else if (ec != std::errc())
+    if (ec == std::errc::result_out_of_range) {
+        // Too large gives infinity; too small gives 0 or the nearest
+        // subnormal, as atof does (the "C" locale's strtod on the same digits).
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+        const std::string digits(first, ptr);
+        value = cLocale ? strtod_l(digits.c_str(), nullptr, cLocale) : std::numeric_limits<double>::infinity();
+    } else if (ec != std::errc()) {
         value = 0.0;
-    (void)ptr;
+    }
     return negative ? -value : value;
 }
 

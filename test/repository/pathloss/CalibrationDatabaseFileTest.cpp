@@ -186,7 +186,7 @@ TEST_F(CalibrationDatabaseFileTest, NonFiniteNumbersAreSkippedWithAReport)
     const std::string path = install.InstallFixture("nonfinite.xml", "nonfinite.xml");
     CalConfigurations read;
     ASSERT_EQ(file.Read(path, read, false), CalibrationFileResult::Success);
-    EXPECT_EQ(read.at("N").at(1).points, (LossTable{{100, 1}, {500, 5}}));
+    EXPECT_EQ(read.at("N").at(1).points, (LossTable{{100, 1}, {500, 5}, {600, 0.0}, {700, -4e-320}}));
     ASSERT_EQ(capture.errors.size(), 3u);
     EXPECT_NE(capture.errors[0].find("Calibration point skipped in C:\\nonfinite.xml"), std::string::npos)
         << capture.errors[0];
