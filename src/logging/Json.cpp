@@ -1,5 +1,7 @@
 #include "logging/Json.h"
 
+#include <algorithm>
+
 namespace JSON {
 
 void JSON_NODE_TYPE::Reset()
@@ -23,10 +25,14 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // End of a literal token: the first blank, ',', ']' or '}' (or the end).
+// Only "true", "false" and "null" are looked for, so the scan stops after six
+// characters: a longer token matches none of them either way, and a long run
+// of other characters is not scanned again from each of its positions.
 size_t TokenEnd(const std::string& text, size_t pos)
 {
+    const size_t limit = std::min(text.size(), pos + 6);
     size_t end = pos;
-    while (end < text.size() && !IsBlank(text[end]) && text[end] != ',' && text[end] != ']' && text[end] != '}')
+    while (end < limit && !IsBlank(text[end]) && text[end] != ',' && text[end] != ']' && text[end] != '}')
         ++end;
     return end;
 }
@@ -52,17 +58,26 @@ JSON_NODE_TYPE* JSON_Reader::NewNode(std::vector<JSON_NODE_TYPE>& top, char open
     if (m_afterKey) {
         if (!current)
             return nullptr;
+        if (m_path.size() >= kMaxDepth) {
+            m_tooDeep = true;
+            return nullptr;
+        }
         node.id = ++m_idCounter;
         current->AddChild(node);
         m_path.push_back(current->children.size() - 1);
     } else if (current && current->parentId != 0) {
-        node.id = ++m_idCounter;
         if (opener == ',') {
+            node.id = ++m_idCounter;
             m_path.pop_back();
             JSON_NODE_TYPE* parent = Current(top);
             parent->AddChild(node);
             m_path.push_back(parent->children.size() - 1);
         } else {
+            if (m_path.size() >= kMaxDepth) {
+                m_tooDeep = true;
+                return nullptr;
+            }
+            node.id = ++m_idCounter;
             current->AddChild(node);
             m_path.push_back(current->children.size() - 1);
         }
@@ -78,6 +93,7 @@ bool JSON_Reader::Read(const std::string& text, std::vector<JSON_NODE_TYPE>& top
 {
     size_t pos = 0;
     const size_t n = text.size();
+    m_tooDeep = false;
     while (pos < n) {
         while (pos < n && IsBlank(text[pos]))
             ++pos;
@@ -107,7 +123,10 @@ bool JSON_Reader::Read(const std::string& text, std::vector<JSON_NODE_TYPE>& top
         } else if (c == '[') {
             if (!Current(top))
                 NewNode(top, '{');
-            if (JSON_NODE_TYPE* current = Current(top)) {
+            JSON_NODE_TYPE* current = Current(top);
+            if (current && m_path.size() >= kMaxDepth) {
+                m_tooDeep = true;
+            } else if (current) {
                 current->type = JSON_ARRAY;
                 m_afterKey = false;
                 JSON_NODE_TYPE element;
@@ -156,6 +175,10 @@ bool JSON_Reader::Read(const std::string& text, std::vector<JSON_NODE_TYPE>& top
             }
             // Anything else: the cursor stays and moves on by one character.
         }
+        // A deeper nesting than any peer sends ends the read, as malformed
+        // input does, rather than exhausting the stack of the tree's users.
+        if (m_tooDeep)
+            break;
         ++pos;
     }
     return true;

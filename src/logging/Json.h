@@ -3,7 +3,8 @@
 // a search for the string value of a member by name. Reads the JSON that the
 // system's peers produce (objects, arrays, strings without escapes, integers,
 // true, false, null); it is not a validating parser and never fails:
-// malformed input gives a partial tree.
+// malformed input gives a partial tree, and so
+// does nesting deeper than JSON_Reader::kMaxDepth (the read ends there).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +60,12 @@ private:
     std::vector<size_t> m_path;
     int32_t m_idCounter = 0;
     bool m_afterKey = false;
+    // Set when a value would nest deeper than kMaxDepth; ends the read.
+    bool m_tooDeep = false;
+
+public:
+    // Deepest nesting the reader builds (top-level members are depth 1).
+    static constexpr size_t kMaxDepth = 512;
 };
 
 class JSON_Writer {

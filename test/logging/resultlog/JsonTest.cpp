@@ -110,3 +110,50 @@ TEST(Json, NodeOperations)
     JSON_Writer w;
     EXPECT_EQ(w.WriteNode(parent), "\"keep\":");  // type none: nothing after the name
 }
+
+TEST(Json, NestingDeeperThanTheLimitEndsTheRead)
+{
+    // Deeply nested texts from a peer give a tree cut at the nesting limit
+    // (the read ends there) instead of exhausting the stack.
+    std::string arrays(100000, '[');
+    std::string objects;
+    for (int i = 0; i < 100000; ++i)
+        objects += "{\"a\":";
+    for (const std::string& text : {arrays, objects}) {
+        JSON_DATA doc(text + "1]}");
+        ASSERT_EQ(doc.nodes.size(), 1u);
+        size_t depth = 1;
+        const JSON_NODE_TYPE* node = &doc.nodes[0];
+        while (!node->children.empty()) {
+            ASSERT_EQ(node->children.size(), 1u);
+            node = &node->children[0];
+            ++depth;
+        }
+        EXPECT_EQ(depth, JSON_Reader::kMaxDepth) << text.substr(0, 10);
+        EXPECT_EQ(node->type, JSON_OBJECT);  // nothing after the cut was read
+        std::string out;
+        doc.Write(out);
+        EXPECT_FALSE(out.empty());
+    }
+    // Nesting up to the limit is read whole.
+    std::string deepest(JSON_Reader::kMaxDepth - 1, '[');  // the outer array adds a top-level node
+    JSON_DATA doc(deepest + "7" + std::string(JSON_Reader::kMaxDepth - 1, ']') + " ");
+    const JSON_NODE_TYPE* node = &doc.nodes[0];
+    while (!node->children.empty())
+        node = &node->children[0];
+    EXPECT_EQ(node->type, JSON_UNSIGNED);
+    EXPECT_EQ(node->number, 7);
+}
+
+TEST(Json, LongRunsOfOtherCharactersAreSkippedOnce)
+{
+    // Characters that start no token are skipped one at a time; each one
+    // looks at most at the few characters a literal could take.
+    const std::string runs[] = {std::string(1 << 18, 'x'), std::string(1 << 18, ':'), "tru" + std::string(1 << 18, 'e')};
+    for (const std::string& run : runs) {
+        JSON_DATA doc(run + R"({"k": "v", "t": true, "f":false, "z":null})");
+        std::string out;
+        doc.Write(out);
+        EXPECT_EQ(out, R"({"k":"v", "t":true, "f":false, "z":null})") << run.substr(0, 4);
+    }
+}
