@@ -94,6 +94,10 @@ bool JSON_Reader::Read(const std::string& text, std::vector<JSON_NODE_TYPE>& top
     size_t pos = 0;
     const size_t n = text.size();
     m_tooDeep = false;
+    // The first ',', '}' or ':' at or after the last search start; the cursor
+    // only moves forward, so it stays the answer until the cursor passes it.
+    size_t delimiter = 0;
+    bool delimiterKnown = false;
     while (pos < n) {
         while (pos < n && IsBlank(text[pos]))
             ++pos;
@@ -105,7 +109,11 @@ bool JSON_Reader::Read(const std::string& text, std::vector<JSON_NODE_TYPE>& top
             if (close == std::string::npos)
                 break;  // a string without its closing quote ends the read
             std::string value = text.substr(pos + 1, close - pos - 1);
-            size_t scan = text.find_first_of(",}:", close + 1);
+            if (!delimiterKnown || (delimiter != std::string::npos && delimiter <= close)) {
+                delimiter = text.find_first_of(",}:", close + 1);
+                delimiterKnown = true;
+            }
+            size_t scan = delimiter;
             bool isKey = scan != std::string::npos && text[scan] == ':';
             if (JSON_NODE_TYPE* current = Current(top)) {
                 if (isKey) {

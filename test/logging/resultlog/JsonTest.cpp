@@ -148,8 +148,12 @@ TEST(Json, NestingDeeperThanTheLimitEndsTheRead)
 TEST(Json, LongRunsOfOtherCharactersAreSkippedOnce)
 {
     // Characters that start no token are skipped one at a time; each one
-    // looks at most at the few characters a literal could take.
-    const std::string runs[] = {std::string(1 << 18, 'x'), std::string(1 << 18, ':'), "tru" + std::string(1 << 18, 'e')};
+    // looks at most at the few characters a literal could take, and strings
+    // without a current node do not scan the rest of the text again.
+    std::string strings;
+    for (int i = 0; i < (1 << 16); ++i)
+        strings += "\"s\"";
+    const std::string runs[] = {std::string(1 << 18, 'x'), std::string(1 << 18, ':'), "tru" + std::string(1 << 18, 'e'), strings};
     for (const std::string& run : runs) {
         JSON_DATA doc(run + R"({"k": "v", "t": true, "f":false, "z":null})");
         std::string out;
