@@ -172,6 +172,9 @@ std::string TestLogStore::FormatLog(int32_t mode, const std::string& source) {
     // system's Windows-1252 texts and convert at their own boundary.
     if (mode == 0) return platform::Utf8ToCp1252(source);
     if (mode != 1 && mode != 2) return std::string();
+    // No stored log (an id that never ran, no complete log yet) is the empty
+    // text in every form; there is nothing to transform.
+    if (source.empty()) return std::string();
     const std::string styleSheet =
         core_services::ConfigDatabaseFilePath(mode == 1 ? "DataLogStyleCSV" : "DataLogStyleHTML");
     if (styleSheet.empty()) return std::string();

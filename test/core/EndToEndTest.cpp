@@ -132,6 +132,20 @@ TEST_F(EndToEndTest, LogsTransformedWithTheConfiguredStyleSheet) {
     IGlobalRepository* repository = GetGlobalRepository();
     repository->SetString("ConfigDatabasePath", std::string(RFCAL_SOURCE_DIR) + "/testing/fixtures/stylesheets", 3);
     repository->SetString("DataLogStyleCSV", "result-log-csv.xsl", 3);
+    // An id without a stored log is the empty text, also when transformed,
+    // and no transformation error reaches the error stream.
+    struct Errors : SuiteSystemEventCallbackBase {
+        std::string text;
+        void OnSuiteMessage(int32_t& kind, const std::string& t) override {
+            if (kind == 3) text += t;
+        }
+    } errors;
+    sti.GetEventSlot().Set(&errors);
+    EXPECT_EQ(logs.GetTestLog(1, 42), "");
+    EXPECT_EQ(logs.GetTestLog(1, -1), "");
+    sti.GetEventSlot().Set(nullptr);
+    EXPECT_EQ(errors.text, "");
+
     const std::string csv = logs.GetCompleteLog(1);
     EXPECT_NE(csv.find("Test,DataSet,Name,Value,Units,Min,Max,Status"), std::string::npos) << csv;
     EXPECT_NE(csv.find("Tx Power,21,dBm,20,24,PASS"), std::string::npos) << csv;
