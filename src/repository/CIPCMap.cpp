@@ -36,23 +36,32 @@ struct IPCBuffer {
 
 // How many SharedMemoryObject instances of this process hold each name; the
 // last one to let go removes the name, as a named mapping disappears with its
-// last handle.
+// last handle. Each name remembers the process that took it first: a child
+// forked without exec inherits the table but must not remove its parent's
+// objects when it ends.
+struct HolderEntry {
+    int count = 0;
+    pid_t owner = -1;
+};
+
 std::mutex& HolderMutex()
 {
     static std::mutex m;
     return m;
 }
-std::map<std::string, int>& Holders()
+std::map<std::string, HolderEntry>& Holders()
 {
-    static auto* holders = new std::map<std::string, int>;  // outlives static destructors
+    static auto* holders = new std::map<std::string, HolderEntry>;  // outlives static destructors
     return *holders;
 }
 
 void UnlinkAllHeldObjects()
 {
     std::lock_guard<std::mutex> lock(HolderMutex());
-    for (const auto& [name, count] : Holders())
-        ::shm_unlink(name.c_str());
+    const pid_t self = ::getpid();
+    for (const auto& [name, entry] : Holders())
+        if (entry.owner == self)
+            ::shm_unlink(name.c_str());
     Holders().clear();
 }
 
@@ -61,7 +70,10 @@ void AddHolder(const std::string& name)
     static const bool registered = [] { return std::atexit(UnlinkAllHeldObjects) == 0; }();
     (void)registered;
     std::lock_guard<std::mutex> lock(HolderMutex());
-    ++Holders()[name];
+    HolderEntry& entry = Holders()[name];
+    if (entry.count <= 0)
+        entry.owner = ::getpid();
+    ++entry.count;
 }
 
 void DropHolder(const std::string& name)
@@ -70,8 +82,9 @@ void DropHolder(const std::string& name)
     auto it = Holders().find(name);
     if (it == Holders().end())
         return;
-    if (--it->second <= 0) {
-        ::shm_unlink(name.c_str());
+    if (--it->second.count <= 0) {
+        if (it->second.owner == ::getpid())
+            ::shm_unlink(name.c_str());
         Holders().erase(it);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -236,6 +237,30 @@ TEST(CIPCMap, ObjectsOfAKilledProcessAreRemovedAtStart)
     EXPECT_FALSE(FileExists(childFile1));
     EXPECT_TRUE(FileExists(ChunkFile("KEPT", 0)));
     EXPECT_EQ(mine.Read("KEPT"), "mine");
+}
+
+} // namespace
+
+namespace {
+
+// A child forked without exec inherits the table of held objects; when it
+// ends normally its exit clean-up must leave the parent's objects alone.
+TEST(CIPCMap, ForkedChildEndingNormallyKeepsTheParentsObjects)
+{
+    CIPCMap mine;
+    mine.Write("PARENT OWNED", "still here");
+    const std::string file = ChunkFile("PARENTOWNED", 0);
+    ASSERT_TRUE(FileExists(file));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        std::exit(0);  // runs the exit-time clean-up in the child
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_EQ(mine.Read("PARENTOWNED"), "still here");
 }
 
 } // namespace
