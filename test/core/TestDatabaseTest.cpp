@@ -113,6 +113,42 @@ VOVIRE_CTest* CreateBadNode() { return new BadNode(); }
 void DeclareBadNode(VOVIRE_CTestClassInfo& c) { c.DeclareIntegerParameter("V", 0, 4, &BadNode::value, 1, 1, "", "", 0, ""); }
 VOVIRE_CTestClassInfo g_badNodeClass(&CreateBadNode, &DeclareBadNode, "DEVud_TestOnlyBadNode", "1");
 
+// A class with a descriptor of an unknown type code after a valid one.
+struct CodeFiveNode : VOVIRE_CTest {
+    static int32_t boundA;
+    static int phases, destroyed;
+    ~CodeFiveNode() override {
+        boundA = a;
+        ++destroyed;
+    }
+    bool Init() override { return ++phases, true; }
+    bool Run() override { return ++phases, true; }
+    bool Exit() override { return ++phases, true; }
+    int32_t a = -1, b = -1;
+};
+int32_t CodeFiveNode::boundA = 0;
+int CodeFiveNode::phases = 0;
+int CodeFiveNode::destroyed = 0;
+VOVIRE_CTest* CreateCodeFiveNode() { return new CodeFiveNode(); }
+void DeclareCodeFiveNode(VOVIRE_CTestClassInfo& c) {
+    c.DeclareIntegerParameter("A", 0, 4, &CodeFiveNode::a, 3, 1, "", "", 0, "");
+    c.DeclareIntegerParameter("B", 5, 4, &CodeFiveNode::b, 4, 1, "", "", 0, "");
+}
+VOVIRE_CTestClassInfo g_codeFiveClass(&CreateCodeFiveNode, &DeclareCodeFiveNode, "DEVud_TestOnlyCodeFive", "1");
+
+// A node that appends a test to the database that runs it.
+struct GrowNode : VOVIRE_CTest {
+    static TestDatabase* database;
+    bool Run() override {
+        if (database->Size() < 3) database->AddTest("Added", "DEVud_TestOnlyGrow");
+        return true;
+    }
+};
+TestDatabase* GrowNode::database = nullptr;
+VOVIRE_CTest* CreateGrowNode() { return new GrowNode(); }
+void DeclareGrowNode(VOVIRE_CTestClassInfo&) {}
+VOVIRE_CTestClassInfo g_growClass(&CreateGrowNode, &DeclareGrowNode, "DEVud_TestOnlyGrow", "1");
+
 class TestDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -253,6 +289,15 @@ TEST_F(TestDatabaseTest, MemberOfAnotherTypeFailsWithoutPhases) {
     EXPECT_EQ(g_badNodeClass.LiveObjectCount(), 0u);
 }
 
+TEST_F(TestDatabaseTest, TypeCodeAboveFourStopsTheBindingWithoutPhases) {
+    db.AddTest("T", "DEVud_TestOnlyCodeFive");
+    EXPECT_FALSE(db.ExecuteById(0));
+    EXPECT_EQ(CodeFiveNode::boundA, 3);  // the earlier descriptor stays bound
+    EXPECT_EQ(CodeFiveNode::phases, 0);
+    EXPECT_EQ(CodeFiveNode::destroyed, 1);
+    EXPECT_EQ(g_codeFiveClass.LiveObjectCount(), 0u);
+}
+
 TEST_F(TestDatabaseTest, UnknownClassFailsWithoutTouchingIndexes) {
     std::string errors;
     ErrorStreamHook.Bind(&errors, [](void* context, const std::string& text) {
@@ -278,6 +323,15 @@ TEST_F(TestDatabaseTest, ExecuteAllRunsEveryTest) {
     EXPECT_EQ(g_trace.destroyed, 3);
     EXPECT_EQ(db.GetLastIndex(), 2);
     EXPECT_EQ(VOVIRE_TreeFacade().GetCurrentTestName(0), "C");
+}
+
+TEST_F(TestDatabaseTest, ExecuteAllReReadsTheCountBeforeEachTest) {
+    GrowNode::database = &db;
+    db.AddTest("First", "DEVud_TestOnlyGrow");
+    EXPECT_TRUE(db.ExecuteAll());
+    EXPECT_EQ(db.Size(), 3u);
+    EXPECT_EQ(db.GetLastIndex(), 2);  // the tests added during the run ran too
+    GrowNode::database = nullptr;
 }
 
 TEST_F(TestDatabaseTest, ByNameRunsTheFirstExactMatch) {
