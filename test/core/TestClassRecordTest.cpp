@@ -33,6 +33,28 @@ TEST(TestClassRecordTest, LaterRecordOfSameNameReplacesEarlier) {
     EXPECT_EQ(FindTestClassInfo("Rec_Dup"), nullptr);
 }
 
+struct LimitNode : VOVIRE_CTest {
+    int32_t value = 0, upper = 0, lower = 0;
+};
+
+TEST(TestClassRecordTest, LimitsAreKeptOnlyForModesTwoAndThreeInTheLowByte) {
+    const struct {
+        int32_t mode;
+        bool kept;
+    } cases[] = {{1, false}, {2, true}, {3, true}, {5, false}, {0x102, true}, {0x203, true}, {0x201, false}};
+    VOVIRE_CTestClassInfo info(&MakeRecNode, nullptr, "Rec_Modes", "1");
+    for (const auto& c : cases) {
+        const std::string name = "P" + std::to_string(c.mode);
+        EXPECT_TRUE(info.DeclareIntegerParameterWithLimits(name, 0, 4, &LimitNode::value, 1, c.mode, "",
+                                                           &LimitNode::upper, 9, &LimitNode::lower, -9, "", 0, ""));
+        const ParameterDescriptor& d = info.GetDescriptors().at(name + "@0");
+        EXPECT_EQ(!d.upperMember.IsNull(), c.kept) << c.mode;
+        EXPECT_EQ(!d.lowerMember.IsNull(), c.kept) << c.mode;
+        EXPECT_EQ(d.upperDefault, c.kept ? "9" : "") << c.mode;
+        EXPECT_EQ(d.lowerDefault, c.kept ? "-9" : "") << c.mode;
+    }
+}
+
 TEST(TestClassRecordTest, BaseRecord) {
     VOVIRE_CTestClassInfo* base = FindTestClassInfo("VOVIRE_CTest");
     ASSERT_NE(base, nullptr);
