@@ -306,9 +306,11 @@ double CBandHelper::LTE_CalculateFrequency(int bandType, int earfcn, bool uplink
 {
     const LTEBandParameters p = GetLTEBandParameters(bandType);
     if (bandType == 20124 || bandType == 20126) {
-        // 5 GHz bands on a 20 MHz grid of five channels each.
+        // 5 GHz bands on a 20 MHz grid of five channels each: the grid step
+        // is the floor of d / 5, the offset inside it the truncating
+        // remainder, so a channel below the first one steps a whole grid down.
         const long long d = static_cast<long long>(earfcn) - static_cast<long long>(p.NOffsDL);
-        return p.FDLLow + 20.0 * static_cast<double>(d / 5) + 0.1 * static_cast<double>(d % 5);
+        return p.FDLLow + 20.0 * std::floor(static_cast<double>(d) / 5.0) + 0.1 * static_cast<double>(d % 5);
     }
     if (!uplink) {
         return p.FDLLow + 0.1 * (earfcn - p.NOffsDL);

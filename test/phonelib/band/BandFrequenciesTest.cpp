@@ -164,7 +164,9 @@ TEST(BandFrequencies, LTEFrequencyOfChannel)
     const Case cases[] = {
         {20000, 0, false, 2110.0}, {20000, 18000, true, 1920.0}, {20011, 23010, true, 699.0},
         {20011, 5010, false, 729.0}, {20124, 64840, false, 5179.8}, {20124, 64841, false, 5179.9},
-        {20124, 64841, true, 5179.9}, {20126, 64975, true, 5744.8}, {20124, 64834, false, 5159.7},
+        {20124, 64841, true, 5179.9}, {20126, 64975, true, 5744.8},
+        // Below the first channel the grid step is floored, the remainder truncated.
+        {20124, 64834, false, 5139.7}, {20126, 64969, true, 5704.7},
         {20065, 66436, true, 1780.0}, {20065, 132671, true, 1779.9}, {20125, 100, true, 10.0},
         {20510, 262309, true, 1610.0}, {20510, 262144, false, 2483.5}, {20044, 46590, true, 1447.0},
         {21037, 38000, true, 2595.0},
