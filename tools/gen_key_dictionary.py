@@ -36,7 +36,7 @@ GROUPS = [
     ("Band, channel, power and integrity keys per technology", "BandChannelKeys", "BandChannelKeys"),
     ("Phone link, NV upload and crash-dump keys", "PhoneLinkKeys", "PhoneLinkKeys"),
     ("Power supply, temperature chamber and synchronisation keys", "BenchConditionKeys", "BenchConditionKeys"),
-    ("Spectrum-analyzer, spur and power measurement keys", "SpectrumKeys", "SpectrumKeys"),
+    ("Spectrum-analyzer, spur and power measurement keys", "AnalyzerKeys", "AnalyzerKeys"),
     ("Radio set-up, downlink, fading and FTM C/N keys", "RadioSetupKeys", "RadioSetupKeys"),
     ("Positioner, path-loss map and radiated calibration keys", "PositionerLossMapKeys", "PositionerLossMapKeys"),
     ("Run, station and message-filter entry names", "RunStationEntryNames", "RunStationEntryNames"),

@@ -26,7 +26,7 @@
 #include "keys/RfPathRecordKeys.h"
 #include "keys/RunIdentityKeys.h"
 #include "keys/RunStationEntryNames.h"
-#include "keys/SpectrumKeys.h"
+#include "keys/AnalyzerKeys.h"
 #include "keys/SuiteGlobalConfigKeys.h"
 #include "keys/VersionCheckKeys.h"
 #include "core/nodebase/KeyDisplayFormatters.h"
@@ -59,9 +59,9 @@ const KeyCase kKeys[] = {
     {&PhoneLinkKeys::kCharXMLFileName, "Char_XML_File_Name", "", "", 0, 10},
     {&PhoneLinkKeys::kZBKUploadStatus, "ZBKUploadStatus", "ZBK Upload Status", "bool", 0, 10},
     {&PhoneLinkKeys::kSerialCommConnTO, "SerialCommConnTO", "SerialCommConnTO", "", 20, 10},
-    {&SpectrumKeys::kSpurPeakPwr, "SpurPeakPwr", "Spur Peak Power ", "dBm", 0, 10},
-    {&SpectrumKeys::kSAAttTotal, "SAAttTotal", "Total Atten", "", 0, 10},
-    {&SpectrumKeys::kMarkerTime, "MarkerTime", "Marker Time", "millisec", 0, 10},
+    {&AnalyzerKeys::kSpurPeakPwr, "SpurPeakPwr", "Spur Peak Power ", "dBm", 0, 10},
+    {&AnalyzerKeys::kSAAttTotal, "SAAttTotal", "Total Atten", "", 0, 10},
+    {&AnalyzerKeys::kMarkerTime, "MarkerTime", "Marker Time", "millisec", 0, 10},
     {&RadioSetupKeys::kAntSwitching, "AntSwitching", "Enable Antennna Port Switching", "", 0, 10},
     {&RadioSetupKeys::kFadingScenario, "Fading Scenario", "Fading Scenario", "", 1000, 10},
     {&RadioSetupKeys::kFadingScenarioSecond, "Fading Scenario", "Fading Scnario", " ", 0, 10},
@@ -138,7 +138,7 @@ TEST(KeyDictionary, FormattersAttachedByTheGroups) {
     EXPECT_EQ(RadioSetupKeys::kRXChain.formatter, &FormatRxChain);
     EXPECT_EQ(RadioSetupKeys::kRXChainSecond.formatter, &FormatRxChainV2);
     EXPECT_EQ(RadioSetupKeys::kRFOutPort.formatter, &FormatRFPort);
-    EXPECT_EQ(SpectrumKeys::kVideoAverageState.formatter, &FormatOnOff);
+    EXPECT_EQ(AnalyzerKeys::kVideoAverageState.formatter, &FormatOnOff);
     EXPECT_EQ(SuiteGlobalConfigKeys::kPhoneResetMethod.formatter, &FormatPhoneResetMethod);
     EXPECT_EQ(SuiteGlobalConfigKeys::kPhoneResetMethod2.formatter, nullptr);
     EXPECT_EQ(VersionCheckKeys::kForceClearAPIVersion.formatter, &FormatPrintOrCheck);

@@ -4,7 +4,7 @@
 
 #include "core/ParamKey.h"
 
-namespace SpectrumKeys {
+namespace AnalyzerKeys {
 
 extern ParamKey kAmbientSpursOnlyIndicator;  // "AmbientSpursOnlyIndicator"
 extern ParamKey kCarrFreqMHz;  // "CarrFreqMHz"
@@ -43,4 +43,4 @@ extern ParamKey kRxPower;  // "Rx Power"
 extern ParamKey kMeasurementAverages;  // "MeasurementAverages"
 extern ParamKey kGeneralSearchIterations;  // "generalSearchIterations"
 
-}  // namespace SpectrumKeys
+}  // namespace AnalyzerKeys
