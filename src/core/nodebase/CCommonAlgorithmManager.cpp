@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <set>
 
@@ -497,42 +498,33 @@ void CCommonAlgorithmManager::RunOneDataSet(RefPtr<CDataSetCollection> collectio
     m_testLogger->LogDataSet(dataSet);
 }
 
-bool CCommonAlgorithmManager::Run() {
-    if (!m_initOk) return false;
-    ++g_runCount;
-    bool stopFlag = false;
-    try {
-        m_dataSetCollections.CheckAllParameterLimits();
-        const std::string testName = CurrentTestName();
-        m_testLogger->BeginTest(m_testId, testName);
-        CTimeProfiler& profiler = GetTimeProfiler();
-        profiler.BeginTest(m_testId);
-        GetUIManager()->BeginNode(testName, GetLocalSystemTime());
-        PrepareRun();
-        RequireAlgorithm(MethodName(static_cast<int>(Phase::Run)));
-        {
-            CTimeProfiler::CTimestamp stamp("init", PROFILE_ALG);
-            profiler.Start(stamp);
-            m_algorithm->init(m_dataSetCollections);
-            profiler.Stop(stamp);
-        }
-        for (RefPtr<CDataSetCollection> c = m_dataSetCollections.First(); !m_dataSetCollections.IsAtEnd() && !stopFlag;
-             c = m_dataSetCollections.Next()) {
-            if (!c) continue;
-            m_testLogger->BeginCollection(c);
-            for (RefPtr<IDataSet> ds = c->First(); !c->IsAtEnd() && !stopFlag; ds = c->Next())
-                if (ds) RunOneDataSet(c, ds, stopFlag);
-            m_testLogger->LogTextPairs(c);
-        }
-        {
-            CTimeProfiler::CTimestamp stamp("exit", PROFILE_ALG);
-            profiler.Start(stamp);
-            m_algorithm->exit(m_dataSetCollections);
-            profiler.Stop(stamp);
-        }
-    } catch (...) {
-        HandlePhaseException(Phase::Run, &stopFlag);
-    }
+// The common opening of the run phases: limits checked, the test begun in the
+// logger, the profiler and the message streams, the node's preparation, and
+// the algorithm's timed init over the node's collections.
+CTimeProfiler& CCommonAlgorithmManager::BeginRunPhase(Phase phase) {
+    m_dataSetCollections.CheckAllParameterLimits();
+    const std::string testName = CurrentTestName();
+    m_testLogger->BeginTest(m_testId, testName);
+    CTimeProfiler& profiler = GetTimeProfiler();
+    profiler.BeginTest(m_testId);
+    GetUIManager()->BeginNode(testName, GetLocalSystemTime());
+    PrepareRun();
+    RequireAlgorithm(MethodName(static_cast<int>(phase)));
+    TimedAlgorithmCall(profiler, "init", [this] { m_algorithm->init(m_dataSetCollections); });
+    return profiler;
+}
+
+void CCommonAlgorithmManager::TimedAlgorithmCall(CTimeProfiler& profiler, const char* context,
+                                                 const std::function<void()>& call) {
+    CTimeProfiler::CTimestamp stamp(context, PROFILE_ALG);
+    profiler.Start(stamp);
+    call();
+    profiler.Stop(stamp);
+}
+
+// The verdict of a run phase: false after a stop or failure, true for a
+// bookkeeping node, else the evaluation of every collection.
+bool CCommonAlgorithmManager::FinishRunPhase(bool stopFlag) {
     GetUIManager()->FlushMessageFiles();
     bool verdict;
     if (stopFlag) verdict = false;
@@ -542,24 +534,32 @@ bool CCommonAlgorithmManager::Run() {
     return verdict;
 }
 
+bool CCommonAlgorithmManager::Run() {
+    if (!m_initOk) return false;
+    ++g_runCount;
+    bool stopFlag = false;
+    try {
+        CTimeProfiler& profiler = BeginRunPhase(Phase::Run);
+        for (RefPtr<CDataSetCollection> c = m_dataSetCollections.First(); !m_dataSetCollections.IsAtEnd() && !stopFlag;
+             c = m_dataSetCollections.Next()) {
+            if (!c) continue;
+            m_testLogger->BeginCollection(c);
+            for (RefPtr<IDataSet> ds = c->First(); !c->IsAtEnd() && !stopFlag; ds = c->Next())
+                if (ds) RunOneDataSet(c, ds, stopFlag);
+            m_testLogger->LogTextPairs(c);
+        }
+        TimedAlgorithmCall(profiler, "exit", [this] { m_algorithm->exit(m_dataSetCollections); });
+    } catch (...) {
+        HandlePhaseException(Phase::Run, &stopFlag);
+    }
+    return FinishRunPhase(stopFlag);
+}
+
 bool CCommonAlgorithmManager::Run_DSC() {
     if (!m_initOk) return false;
     bool stopFlag = false;
     try {
-        m_dataSetCollections.CheckAllParameterLimits();
-        const std::string testName = CurrentTestName();
-        m_testLogger->BeginTest(m_testId, testName);
-        CTimeProfiler& profiler = GetTimeProfiler();
-        profiler.BeginTest(m_testId);
-        GetUIManager()->BeginNode(testName, GetLocalSystemTime());
-        PrepareRun();
-        RequireAlgorithm(MethodName(static_cast<int>(Phase::RunDSC)));
-        {
-            CTimeProfiler::CTimestamp stamp("init", PROFILE_ALG);
-            profiler.Start(stamp);
-            m_algorithm->init(m_dataSetCollections);
-            profiler.Stop(stamp);
-        }
+        CTimeProfiler& profiler = BeginRunPhase(Phase::RunDSC);
         for (RefPtr<CDataSetCollection> c = m_dataSetCollections.First(); !m_dataSetCollections.IsAtEnd() && !stopFlag;
              c = m_dataSetCollections.Next()) {
             if (!c) continue;
@@ -596,42 +596,18 @@ bool CCommonAlgorithmManager::Run_DSC() {
             }
             m_testLogger->LogTextPairs(c);
         }
-        {
-            CTimeProfiler::CTimestamp stamp("exit", PROFILE_ALG);
-            profiler.Start(stamp);
-            m_algorithm->exit(m_dataSetCollections);
-            profiler.Stop(stamp);
-        }
+        TimedAlgorithmCall(profiler, "exit", [this] { m_algorithm->exit(m_dataSetCollections); });
     } catch (...) {
         HandlePhaseException(Phase::RunDSC, &stopFlag);
     }
-    GetUIManager()->FlushMessageFiles();
-    bool verdict;
-    if (stopFlag) verdict = false;
-    else if (m_bookkeeping != 0) verdict = true;
-    else verdict = m_dataSetCollections.EvaluateAllResults();
-    m_lastResult = verdict;
-    return verdict;
+    return FinishRunPhase(stopFlag);
 }
 
 bool CCommonAlgorithmManager::Run_DSCL() {
     if (!m_initOk) return false;
     bool stopFlag = false;
     try {
-        m_dataSetCollections.CheckAllParameterLimits();
-        const std::string testName = CurrentTestName();
-        m_testLogger->BeginTest(m_testId, testName);
-        CTimeProfiler& profiler = GetTimeProfiler();
-        profiler.BeginTest(m_testId);
-        GetUIManager()->BeginNode(testName, GetLocalSystemTime());
-        PrepareRun();
-        RequireAlgorithm(MethodName(static_cast<int>(Phase::RunDSCL)));
-        {
-            CTimeProfiler::CTimestamp stamp("init", PROFILE_ALG);
-            profiler.Start(stamp);
-            m_algorithm->init(m_dataSetCollections);
-            profiler.Stop(stamp);
-        }
+        CTimeProfiler& profiler = BeginRunPhase(Phase::RunDSCL);
         // The first data set of the first collection, when there is one.
         auto firstDataSet = [this]() -> RefPtr<IDataSet> {
             if (m_dataSetCollections.IsEmpty()) return RefPtr<IDataSet>();
@@ -683,22 +659,11 @@ bool CCommonAlgorithmManager::Run_DSCL() {
             m_testLogger->LogTextPairs(c);
         }
         m_testLogger->EndTest(m_dataSetCollections.EvaluateAllResults());
-        {
-            CTimeProfiler::CTimestamp stamp("exit", PROFILE_ALG);
-            profiler.Start(stamp);
-            m_algorithm->exit(m_dataSetCollections);
-            profiler.Stop(stamp);
-        }
+        TimedAlgorithmCall(profiler, "exit", [this] { m_algorithm->exit(m_dataSetCollections); });
     } catch (...) {
         HandlePhaseException(Phase::RunDSCL, &stopFlag);
     }
-    GetUIManager()->FlushMessageFiles();
-    bool verdict;
-    if (stopFlag) verdict = false;
-    else if (m_bookkeeping != 0) verdict = true;
-    else verdict = m_dataSetCollections.EvaluateAllResults();
-    m_lastResult = verdict;
-    return verdict;
+    return FinishRunPhase(stopFlag);
 }
 
 // ---- Exit ----

@@ -6,6 +6,7 @@
 // Included by every test node: keep it light.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +20,8 @@
 #include "core/nodebase/ConnectedPhoneInfoList.h"
 #include "core/nodebase/IAlgorithm.h"
 #include "core/nodebase/PhoneSeams.h"
+
+class CTimeProfiler;
 
 class CApplicationException;
 class IGlobalRepository;
@@ -100,6 +103,10 @@ protected:
     void SetUpMessageWatch();
     // Raises when the node has no algorithm to run.
     void RequireAlgorithm(const char* method) const;
+    // Shared opening and verdict of Run, Run_DSC and Run_DSCL.
+    CTimeProfiler& BeginRunPhase(Phase phase);
+    bool FinishRunPhase(bool stopFlag);
+    static void TimedAlgorithmCall(CTimeProfiler& profiler, const char* context, const std::function<void()>& call);
     std::string CurrentTestName() const;
     std::string ComposeMessage(std::initializer_list<std::string> parts);
 
