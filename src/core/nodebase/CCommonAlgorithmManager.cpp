@@ -469,10 +469,7 @@ void CCommonAlgorithmManager::RunOneDataSet(RefPtr<CDataSetCollection> collectio
         AddTextMarkerToDataSet(dataSet);
         GetUIManager()->ThrowIfStopped();
         dataSet->MarkStartTime();
-        CTimeProfiler::CTimestamp stamp("run", PROFILE_ALG);
-        profiler.Start(stamp);
-        m_algorithm->run(dataSet);
-        profiler.Stop(stamp);
+        TimedAlgorithmCall(profiler, "run", [&] { m_algorithm->run(dataSet); });
         dataSet->MarkEndTime();
     } catch (CApplicationException& e) {
         stopFlag = true;
@@ -520,6 +517,17 @@ void CCommonAlgorithmManager::TimedAlgorithmCall(CTimeProfiler& profiler, const 
     profiler.Start(stamp);
     call();
     profiler.Stop(stamp);
+}
+
+// The algorithm's post-run step and the log entry for every data set of a
+// collection, then the collection's text pairs.
+void CCommonAlgorithmManager::PostRunAndLogCollection(const RefPtr<CDataSetCollection>& collection) {
+    for (RefPtr<IDataSet> ds = collection->First(); !collection->IsAtEnd(); ds = collection->Next()) {
+        if (!ds) continue;
+        m_algorithm->PostRun(ds);
+        m_testLogger->LogDataSet(ds);
+    }
+    m_testLogger->LogTextPairs(collection);
 }
 
 // The verdict of a run phase: false after a stop or failure, true for a
@@ -571,10 +579,7 @@ bool CCommonAlgorithmManager::Run_DSC() {
                 }
                 GetUIManager()->ThrowIfStopped();
                 if (!c->IsEmpty()) (*c)[0]->MarkStartTime();
-                CTimeProfiler::CTimestamp stamp("run", PROFILE_ALG);
-                profiler.Start(stamp);
-                m_algorithm->run(c);
-                profiler.Stop(stamp);
+                TimedAlgorithmCall(profiler, "run", [&] { m_algorithm->run(c); });
                 if (!c->IsEmpty()) (*c)[0]->MarkEndTime();
             } catch (CApplicationException& e) {
                 stopFlag = true;
@@ -589,12 +594,7 @@ bool CCommonAlgorithmManager::Run_DSC() {
                 if (!c->IsEmpty()) (*c)[0]->AddException(e);
             }
             StopDlfLogging();
-            for (RefPtr<IDataSet> ds = c->First(); !c->IsAtEnd(); ds = c->Next()) {
-                if (!ds) continue;
-                m_algorithm->PostRun(ds);
-                m_testLogger->LogDataSet(ds);
-            }
-            m_testLogger->LogTextPairs(c);
+            PostRunAndLogCollection(c);
         }
         TimedAlgorithmCall(profiler, "exit", [this] { m_algorithm->exit(m_dataSetCollections); });
     } catch (...) {
@@ -621,10 +621,7 @@ bool CCommonAlgorithmManager::Run_DSCL() {
                 AddTextMarkerToDataSet(f);
                 f->MarkStartTime();
             }
-            CTimeProfiler::CTimestamp stamp("run", PROFILE_ALG);
-            profiler.Start(stamp);
-            m_algorithm->run(m_dataSetCollections);
-            profiler.Stop(stamp);
+            TimedAlgorithmCall(profiler, "run", [this] { m_algorithm->run(m_dataSetCollections); });
             if (RefPtr<IDataSet> f = firstDataSet()) f->MarkEndTime();
         } catch (CApplicationException& e) {
             stopFlag = true;
@@ -651,12 +648,7 @@ bool CCommonAlgorithmManager::Run_DSCL() {
              c = m_dataSetCollections.Next()) {
             if (!c) continue;
             m_testLogger->BeginCollection(c);
-            for (RefPtr<IDataSet> ds = c->First(); !c->IsAtEnd(); ds = c->Next()) {
-                if (!ds) continue;
-                m_algorithm->PostRun(ds);
-                m_testLogger->LogDataSet(ds);
-            }
-            m_testLogger->LogTextPairs(c);
+            PostRunAndLogCollection(c);
         }
         m_testLogger->EndTest(m_dataSetCollections.EvaluateAllResults());
         TimedAlgorithmCall(profiler, "exit", [this] { m_algorithm->exit(m_dataSetCollections); });

@@ -106,6 +106,7 @@ protected:
     // Shared opening and verdict of Run, Run_DSC and Run_DSCL.
     CTimeProfiler& BeginRunPhase(Phase phase);
     bool FinishRunPhase(bool stopFlag);
+    void PostRunAndLogCollection(const RefPtr<CDataSetCollection>& collection);
     static void TimedAlgorithmCall(CTimeProfiler& profiler, const char* context, const std::function<void()>& call);
     std::string CurrentTestName() const;
     std::string ComposeMessage(std::initializer_list<std::string> parts);
