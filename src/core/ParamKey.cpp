@@ -1,13 +1,7 @@
 #include "core/ParamKey.h"
 
-#include <cstring>
-
 namespace {
-int32_t ReadInt(const void* value) {
-    int32_t v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
+using key_formatter_detail::ReadInt;
 }  // namespace
 
 void FormatCommandDestination(const void* value, std::string& out) {

@@ -4,10 +4,21 @@
 // value is shown and judged.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // Writes the display text of the value at `value` into `out`.
 typedef void (*KeyFormatter)(const void* value, std::string& out);
+
+// Readers of the value a key formatter is handed (unaligned-safe).
+namespace key_formatter_detail {
+inline bool ReadBool(const void* value) { return *static_cast<const unsigned char*>(value) != 0; }
+inline int32_t ReadInt(const void* value) {
+    int32_t v;
+    std::memcpy(&v, value, sizeof v);
+    return v;
+}
+}  // namespace key_formatter_detail
 
 // Number base argument of the ParamKey constructor that sets `base`.
 struct KeyBase {

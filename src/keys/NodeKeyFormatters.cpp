@@ -1,16 +1,12 @@
 #include "keys/NodeKeyFormatters.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "core/CoreServices.h"
+#include "core/ParamKey.h"
 
 namespace {
-int32_t ReadInt(const void* value) {
-    int32_t v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
+using key_formatter_detail::ReadInt;
 
 void PathTechnology(int32_t v, bool unified, std::string& out) {
     switch (v) {

@@ -1,14 +1,11 @@
 #include "keys/RfPathFormatters.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "core/ParamKey.h"
 
 namespace {
-int32_t ReadInt(const void* value) {
-    int32_t v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
+using key_formatter_detail::ReadInt;
 }  // namespace
 
 void FormatPathType(const void* value, std::string& out) {

@@ -9,17 +9,10 @@
 #include <string>
 
 #include "core/CApplicationException.h"
+#include "core/ParamKey.h"
 #include "core/nodebase/CCallBackManager.h"
 #include "phonelib/band/CBandHelper.h"
 
-namespace key_formatter_detail {
-inline bool ReadBool(const void* value) { return *static_cast<const unsigned char*>(value) != 0; }
-inline int32_t ReadInt(const void* value) {
-    int32_t v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
-}  // namespace key_formatter_detail
 
 // ---- named conversions ----
 
