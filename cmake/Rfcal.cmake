@@ -31,9 +31,6 @@ function(rfcal_library name)
     return()  # nothing built yet in this area
   endif()
   add_library(${name} STATIC ${srcs})
-  # The area libraries refer to each other in cycles; let the linker see each
-  # of them often enough to resolve every reference in any build type.
-  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   target_link_libraries(${name} PUBLIC rfcal_options Threads::Threads)
   # Dependencies are linked once every area is defined (see
   # rfcal_link_libraries); a dependency that is not built yet is left out.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates src/repository/ExceptionNames.h from tools/data/exception_names.txt.
+"""Generates src/base/ExceptionNames.h from tools/data/exception_names.txt.
 
 Input: the first non-comment line holds the quoted error names in declaration
 order; each following line "| kind | "KIND_NAME" | "NAME", ... (count) |" holds

@@ -185,7 +185,7 @@ def main():
     out.append("// do not edit by hand.")
     out.append('#include "repository/resultcodes/ErrorCodeTable.h"')
     out.append("")
-    out.append('#include "repository/ExceptionNames.h"')
+    out.append('#include "base/ExceptionNames.h"')
     out.append("")
     out.append("// Rows 0 to %d, then the terminator." % (len(rows) - 1))
     out.append("constexpr ErrorCodeTableRow ErrorCodeTable[kErrorCodeTableSize] = {")

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "core/CApplicationException.h"
-#include "core/CDataSetCollection.h"
-#include "core/CTestID.h"
+#include "base/CApplicationException.h"
+#include "base/CDataSetCollection.h"
+#include "base/CTestID.h"
 #include "core/CoreServices.h"
-#include "core/IDataSet.h"
+#include "base/IDataSet.h"
 #include "core/ResultLogAccess.h"
 #include "core/VOVIRE_CTest.h"
 #include "repository/IGlobalRepository.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/CGenericTestLogger.h"
 #include "repository/IGlobalRepository.h"
 

@@ -1,9 +1,8 @@
 #include "core/CoreServices.h"
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "logging/CXMLDataLoggerAdapter.h"
 #include "logging/IDataLogger.h"
-#include "logging/streams/CUIManagerV1_0.h"
 
 #include <memory>
 
@@ -12,17 +11,10 @@
 
 namespace core_services {
 
-bool RepositoryFlag(const std::string& key) {
-    IGlobalRepository* repository = GetGlobalRepository();
-    return repository->HasKey(key) && repository->GetBool(key);
-}
-
 std::string ConfigDatabaseFilePath(const std::string& entry) {
     auto* repository = dynamic_cast<CGlobalRepositoryV1_0*>(GetGlobalRepository());
     return repository ? repository->GetConfigDatabaseFilePath(entry) : std::string();
 }
-
-void WriteErrorLine(const std::string& text) { GetUIManager()->WriteError(text, true); }
 
 std::string TransformLog(const std::string& source, const std::string& styleSheetPath) {
     std::string output;

@@ -1,15 +1,14 @@
 #pragma once
-// The few services of other subsystems that the data sets, the test logger
-// and the test database call, gathered in one place.
+// The services of other subsystems that the test logger and the test database
+// call, gathered in one place. The error line and the repository flag are
+// the lower layers' hooks (base/ServiceHooks.h).
 
 #include <string>
 
+#include "base/ServiceHooks.h"
+
 namespace core_services {
 
-// True when the global repository holds the key and its boolean value is true.
-bool RepositoryFlag(const std::string& key);
-// Writes the text with a line end to the UI manager's error stream.
-void WriteErrorLine(const std::string& text);
 // The configuration-database file path of a repository entry ("" when none).
 std::string ConfigDatabaseFilePath(const std::string& entry);
 // The result-log text transformed with the XSL style sheet at the path.

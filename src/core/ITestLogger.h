@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/RefPtr.h"
+#include "base/RefPtr.h"
 
 struct CTestID;
 class CDataSetCollection;

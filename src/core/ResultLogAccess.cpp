@@ -1,7 +1,7 @@
 #include "core/ResultLogAccess.h"
 
-#include "core/CTestID.h"
-#include "core/ParamKey.h"
+#include "base/CTestID.h"
+#include "base/ParamKey.h"
 #include "logging/CXMLDataLoggerAdapter.h"
 
 namespace result_log {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/CTestLoggerFactory.h"
 #include "core/CoreServices.h"
 #include "core/VOVIRE_CTest.h"

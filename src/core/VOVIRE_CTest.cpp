@@ -6,14 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "base/SuiteEnvironment.h"
 #include "platform/WinFormat.h"
 
 namespace {
-
-std::map<std::string, std::string>& EnvironmentVariables() {
-    static std::map<std::string, std::string> vars;
-    return vars;
-}
 
 std::string& CurrentTestName() {
     static std::string name = "VOVIRE_UNKNOWN__TEST_NAME";
@@ -54,14 +50,10 @@ std::string DoubleText(double v) { return platform::WinFormat("%g", v); }
 
 VOVIRE_CTestClassInfo* VOVIRE_CTest::GetClassInfo() { return &BaseRecord(); }
 
-const char* VOVIRE_CTest::GetSuiteEnvironmentVar(const std::string& name) {
-    auto& vars = EnvironmentVariables();
-    auto it = vars.find(name);
-    return it == vars.end() ? "" : it->second.c_str();
-}
+const char* VOVIRE_CTest::GetSuiteEnvironmentVar(const std::string& name) { return suite_environment::Get(name); }
 
 void VOVIRE_CTest::SetSuiteEnvironmentVar(const std::string& name, const std::string& value) {
-    EnvironmentVariables()[name] = value;
+    suite_environment::Set(name, value);
 }
 
 // ---- text conversions ----

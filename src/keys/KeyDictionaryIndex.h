@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/CTestID.h"
-#include "core/ParamKey.h"
+#include "base/CTestID.h"
+#include "base/ParamKey.h"
 
 struct DictionaryEntry {
     enum Kind { kKey, kTestId, kText };

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/ParamKey.h"
+#include "base/ParamKey.h"
 
 inline ParamKey MakeKey(const char* key, const char* label, const char* units, int32_t logLevel, int32_t base,
                         KeyFormatter formatter) {

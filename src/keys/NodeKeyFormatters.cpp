@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/CoreServices.h"
-#include "core/ParamKey.h"
+#include "base/ServiceHooks.h"
+#include "base/ParamKey.h"
 
 namespace {
 using key_formatter_detail::ReadInt;

@@ -2,7 +2,7 @@
 // do not edit by hand.
 #include "keys/RadioSetupKeys.h"
 
-#include "core/nodebase/KeyDisplayFormatters.h"
+#include "keys/KeyDisplayFormatters.h"
 #include "keys/KeyMaker.h"
 
 namespace RadioSetupKeys {

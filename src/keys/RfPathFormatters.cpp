@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/ParamKey.h"
+#include "base/ParamKey.h"
 
 namespace {
 using key_formatter_detail::ReadInt;

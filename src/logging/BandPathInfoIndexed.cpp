@@ -1,9 +1,9 @@
 #include "logging/BandPathInfoIndexed.h"
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "keys/RfPathRecordKeys.h"
 #include "keys/rfpath/HierarchicalRFConfigRepository.h"
-#include "repository/ExceptionNames.h"
+#include "base/ExceptionNames.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "logging/CTimeProfiler.h"
 
-#include "core/CApplicationException.h"
-#include "core/CTestID.h"
+#include "base/CApplicationException.h"
+#include "base/CTestID.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "logging/streams/IUIManager.h"
 #include "platform/Clock.h"

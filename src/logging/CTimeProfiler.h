@@ -6,7 +6,7 @@
 //
 // Times come from the steady millisecond clock (platform/Clock.h), never CPU
 // time. With profiling off, Start and Stop take no lock.
-#include "core/ParamKey.h"
+#include "base/ParamKey.h"
 #include "logging/CXMLDataLoggerAdapter.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // index of the unit under test; the time profiler uses -1), a current id, and
 // typed logging operations that turn a ParamKey and a value into an input or
 // a result of the current data set. Not locked: used on the test thread.
-#include "core/ParamKey.h"
+#include "base/ParamKey.h"
 #include "logging/IDataLogger.h"
 #include "platform/WinFormat.h"
 

@@ -1,12 +1,12 @@
 #include "logging/IDataLogger.h"
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "logging/TestCollectionLog.h"
 #include "logging/streams/MessageCallback.h"
 #include "platform/Codepage.h"
 #include "platform/PathMap.h"
 #include "platform/xml/XmlStylesheet.h"
-#include "repository/ExceptionNames.h"
+#include "base/ExceptionNames.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #include "logging/MsXmlDocument.h"
 
-#include "core/CDataSetCollection.h"
+#include "base/CDataSetCollection.h"
 #include "platform/Codepage.h"
 #include "platform/xml/XmlStylesheet.h"
 

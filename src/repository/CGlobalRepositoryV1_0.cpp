@@ -1,11 +1,11 @@
 #include "repository/CGlobalRepositoryV1_0.h"
 
-#include "core/CApplicationException.h"
-#include "core/VOVIRE_CTest.h"
-#include "logging/streams/CUIManagerV1_0.h"
+#include "base/CApplicationException.h"
+#include "base/SuiteEnvironment.h"
+#include "base/ServiceHooks.h"
 #include "platform/PathMap.h"
 #include "repository/config/DefaultConfigurationDocuments.h"
-#include "repository/ExceptionNames.h"
+#include "base/ExceptionNames.h"
 
 #include <atomic>
 #include <exception>
@@ -29,12 +29,12 @@ bool PathExists(const std::string& path)
 // The repository's own messages go to the process-wide message streams.
 void WriteRepositoryDebug(const std::string& text)
 {
-    GetUIManager()->WriteDebug(text, true);
+    core_services::WriteDebugLine(text);
 }
 
 void WriteRepositoryError(const std::string& text)
 {
-    GetUIManager()->WriteError(text, true);
+    core_services::WriteErrorLine(text);
 }
 
 } // namespace
@@ -312,7 +312,7 @@ void CGlobalRepositoryV1_0::LoadDefaultConfiguration(const std::string& /*unused
         }
         for (int n = 1; n <= 16; ++n) {
             const std::string name = "ConfigDatabasePath" + std::to_string(n);
-            const char* value = VOVIRE_CTest::GetSuiteEnvironmentVar(name);
+            const char* value = suite_environment::Get(name);
             if (value && *value)
                 SetString(name, value, 3);
         }
@@ -331,7 +331,7 @@ void CGlobalRepositoryV1_0::LoadDefaultConfiguration(const std::string& /*unused
 bool CGlobalRepositoryV1_0::LoadMultiDutIndexAndSoftwareDefaults()
 {
     int32_t index = 0;
-    const char* text = VOVIRE_CTest::GetSuiteEnvironmentVar("DUT_INDEX");
+    const char* text = suite_environment::Get("DUT_INDEX");
     if (text && *text) {
         std::istringstream in(text);
         in >> index;  // text that is not a number reads as 0
@@ -414,7 +414,20 @@ std::recursive_mutex& FirstUseMutex()
 CGlobalRepositoryV1_0* g_repository = nullptr;          // guarded by FirstUseMutex
 std::atomic<CGlobalRepositoryV1_0*> g_loadedRepository{nullptr};
 
+// The lower layers read the repository's boolean settings through this.
+bool ReadRepositoryFlag(const std::string& key)
+{
+    IGlobalRepository* repository = GetGlobalRepository();
+    return repository->HasKey(key) && repository->GetBool(key);
+}
+
 } // namespace
+
+bool InstallRepositoryFlagReader()
+{
+    core_services::InstallRepositoryFlagReader(&ReadRepositoryFlag);
+    return true;
+}
 
 IGlobalRepository* GetGlobalRepository()
 {

@@ -1,9 +1,9 @@
 #include "repository/CIPCMap.h"
 
-#include "core/CApplicationException.h"
-#include "core/RefPtr.h"
+#include "base/CApplicationException.h"
+#include "base/RefPtr.h"
 #include "repository/CSharedStruct.h"
-#include "repository/ExceptionNames.h"
+#include "base/ExceptionNames.h"
 #include "keys/config/ServerSettingsNames.h"
 #include "repository/TextHelpers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Ordered map from key text to a shared typed value. Keys are compared byte
 // for byte; only HasKey brings its argument into the key normal form.
-#include "core/RefPtr.h"
+#include "base/RefPtr.h"
 #include "repository/IGenericType.h"
 
 #include <map>

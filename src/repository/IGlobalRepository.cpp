@@ -1,7 +1,7 @@
 #include "repository/IGlobalRepository.h"
 
-#include "core/CApplicationException.h"
-#include "repository/ExceptionNames.h"
+#include "base/CApplicationException.h"
+#include "base/ExceptionNames.h"
 #include "repository/TextHelpers.h"
 
 #include <cctype>

@@ -126,6 +126,11 @@ protected:
 // when several threads make the first call at once).
 IGlobalRepository* GetGlobalRepository();
 
+// Every program that uses the repository lets the lower layers read its
+// boolean settings (base/ServiceHooks.h): installed once at start-up.
+bool InstallRepositoryFlagReader();
+inline const bool kRepositoryFlagReaderInstalled = InstallRepositoryFlagReader();
+
 // Fills a printf-like template from repository values, one key per
 // placeholder: %d/%i GetInt ("%ld"), %f/%g GetDouble ("%f"), %s GetString,
 // %% a single "%"; with useValues false the key texts themselves. Any other

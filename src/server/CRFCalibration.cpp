@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/VOVIRE_CTest.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "repository/CGlobalRepositoryV1_0.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "platform/PathMap.h"
 #include "server/CRavelin_ServerDlg.h"
 

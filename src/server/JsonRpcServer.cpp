@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "platform/Codepage.h"
 #include "repository/pathloss/CCalibrationManagerFactory.h"
 #include "server/CRFCalibration.h"

@@ -1,4 +1,4 @@
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 
 #include <gtest/gtest.h>
 

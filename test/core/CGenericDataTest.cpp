@@ -1,4 +1,4 @@
-#include "core/CGenericData.h"
+#include "base/CGenericData.h"
 
 #include <gtest/gtest.h>
 

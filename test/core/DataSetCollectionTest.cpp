@@ -1,4 +1,4 @@
-#include "core/CDataSetCollection.h"
+#include "base/CDataSetCollection.h"
 
 #include <gtest/gtest.h>
 

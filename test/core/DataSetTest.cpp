@@ -1,4 +1,4 @@
-#include "core/IDataSet.h"
+#include "base/IDataSet.h"
 
 #include <gtest/gtest.h>
 

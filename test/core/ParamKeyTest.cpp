@@ -1,5 +1,5 @@
-#include "core/CTestID.h"
-#include "core/ParamKey.h"
+#include "base/CTestID.h"
+#include "base/ParamKey.h"
 
 #include <gtest/gtest.h>
 

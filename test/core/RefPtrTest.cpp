@@ -1,4 +1,4 @@
-#include "core/RefPtr.h"
+#include "base/RefPtr.h"
 
 #include <gtest/gtest.h>
 

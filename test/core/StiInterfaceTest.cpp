@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CApplicationException.h"
-#include "core/IDataSet.h"
+#include "base/CApplicationException.h"
+#include "base/IDataSet.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "logging/streams/MessageCallback.h"
 #include "repository/IGlobalRepository.h"

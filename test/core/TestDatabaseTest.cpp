@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-#include "core/CApplicationException.h"
-#include "core/CDataSetCollection.h"
+#include "base/CApplicationException.h"
+#include "base/CDataSetCollection.h"
 #include "core/CTestLoggerFactory.h"
-#include "core/IDataSet.h"
+#include "base/IDataSet.h"
 #include "core/VOVIRE_CTest.h"
 #include "logging/streams/MessageCallback.h"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CDataSetCollection.h"
-#include "core/CTestID.h"
+#include "base/CDataSetCollection.h"
+#include "base/CTestID.h"
 #include "core/CTestLoggerFactory.h"
-#include "core/IDataSet.h"
+#include "base/IDataSet.h"
 #include "core/StiInterface.h"
 #include "core/VOVIRE_CTest.h"
 #include "logging/CXMLDataLoggerAdapter.h"

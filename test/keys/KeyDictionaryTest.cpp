@@ -29,7 +29,7 @@
 #include "keys/AnalyzerKeys.h"
 #include "keys/SuiteGlobalConfigKeys.h"
 #include "keys/VersionCheckKeys.h"
-#include "core/nodebase/KeyDisplayFormatters.h"
+#include "keys/KeyDisplayFormatters.h"
 
 namespace {
 

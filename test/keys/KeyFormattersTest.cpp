@@ -2,7 +2,7 @@
 
 #include "keys/BandChannelKeys.h"
 
-#include "core/ParamKey.h"
+#include "base/ParamKey.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/IDataSet.h"
+#include "base/IDataSet.h"
 #include "keys/CallbackKeys.h"
 #include "keys/FtmCommandKeys.h"
 #include "keys/RadioSetupKeys.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <memory>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "logging/streams/MessageCallback.h"
 #include "phonelib/common/CTRUX_Exception.h"

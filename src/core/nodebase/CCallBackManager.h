@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/CallBackEventNames.h"
+
 // Callback events; -1 stands for all of 0 to 8 where an operation accepts it.
 enum class CallStateManagerNotification : int32_t {
     AfterResetMobile = 0,
@@ -32,15 +34,6 @@ inline constexpr int32_t kCallbackMaxPriority = 32;
 // 32 / the event is 0 to 8.
 void ThrowOnInvalidPriority(int32_t priority);
 void ThrowOnInvalidCSMNotificationEnum(int32_t event);
-// The event's log name; "UnknownEvent" for numbers without a name.
-inline std::string GetCallBackEventName(int32_t event) {
-    static const char* const kNames[] = {"AfterResetMobile",    "BeforeRecoverCallDrop",    "AfterRecoverCallDrop",
-                                         "CDMA2000DebugOnFail", "InternalEventCsmMmUpdate", "RFSwitchPathUpdate",
-                                         "PowerDown",           "BeforeResetMobile"};
-    if (event == -1) return "AllEvents";
-    if (event >= 0 && event < 8) return kNames[event];
-    return "UnknownEvent";
-}
 
 class ICallBackListener {
 public:

@@ -11,7 +11,7 @@
 #include <new>
 #include <set>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/CTestLoggerFactory.h"
 #include "core/ITestLogger.h"
 #include "core/nodebase/CCommonAlgorithmManagerProxy.h"

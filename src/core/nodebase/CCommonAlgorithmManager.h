@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CDataSetCollection.h"
-#include "core/CTestID.h"
-#include "core/IDataSet.h"
-#include "core/RefPtr.h"
+#include "base/CDataSetCollection.h"
+#include "base/CTestID.h"
+#include "base/IDataSet.h"
+#include "base/RefPtr.h"
 #include "core/VOVIRE_CTest.h"
 #include "core/nodebase/ConnectedPhoneInfoList.h"
 #include "core/nodebase/IAlgorithm.h"

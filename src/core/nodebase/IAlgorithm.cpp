@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "keys/CallbackKeys.h"
 #include "logging/CTimeProfiler.h"
 #include "logging/streams/CUIManagerV1_0.h"

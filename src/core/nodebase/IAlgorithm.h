@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "core/CDataSetCollection.h"
-#include "core/CTestID.h"
-#include "core/IDataSet.h"
-#include "core/RefPtr.h"
+#include "base/CDataSetCollection.h"
+#include "base/CTestID.h"
+#include "base/IDataSet.h"
+#include "base/RefPtr.h"
 #include "core/nodebase/CCallBackManager.h"
 
 // Orders test identities for the map forms: id, then name, label, extra.

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "phonelib/diag/DlixApi.h"
 #include "platform/PathMap.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "platform/InstallRoot.h"
 

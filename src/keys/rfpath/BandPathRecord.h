@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <map>
 
-#include "core/IDataSet.h"
-#include "core/ParamKey.h"
+#include "base/IDataSet.h"
+#include "base/ParamKey.h"
 
 struct BandPathRecord {
     std::map<ParamKey, CParameter, ParamKeyLess> items;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "keys/config/ServerSettingsNames.h"
 #include "logging/streams/MessageCallback.h"
 #include "platform/PathMap.h"

@@ -7,6 +7,7 @@
 // without "enableServerDebugLogsOutput" the log, debug and TPL streams are off
 // and no message file is made; the error stream still reaches the client.
 // Safe to use from several threads.
+#include "logging/streams/StreamLineWriters.h"
 #include "logging/streams/IUIManager.h"
 
 class IGlobalRepository;
@@ -60,3 +61,10 @@ public:
 private:
     State* state_;
 };
+
+// The process-wide UI manager (message streams), made on first use.
+CUIManagerV1_0* GetUIManager();
+
+// The UI-manager version setting ("1.0" from start-up); GetUIManager refuses
+// any other version.
+std::string& UIManagerVersionSetting();

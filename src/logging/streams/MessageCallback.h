@@ -4,6 +4,7 @@
 // without depending on it. The server binds a slot to a function of its own
 // (with a context pointer); writers invoke the slot with the message text.
 // Binding and invoking may happen on different threads.
+#include "logging/streams/StreamLineWriters.h"
 #include <mutex>
 #include <string>
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <limits>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "keys/config/StationConfigKeys.h"
 #include "repository/config/ConfigNumbers.h"
 #include "repository/config/ConfigXmlSupport.h"

@@ -1,9 +1,9 @@
 #include "repository/pathloss/CalibrationManager.h"
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "platform/WinFormat.h"
 #include "platform/xml/XmlDocument.h"
-#include "repository/ExceptionNames.h"
+#include "base/ExceptionNames.h"
 #include "repository/pathloss/CalibrationMessages.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "repository/pathloss/CalibrationMessages.h"
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "logging/streams/CUIManagerV1_0.h"
 
 void WriteCalibrationError(const std::string& text) { GetUIManager()->WriteError(text, true); }

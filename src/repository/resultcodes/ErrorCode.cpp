@@ -1,7 +1,7 @@
 #include "repository/resultcodes/ErrorCode.h"
 
-#include "core/CApplicationException.h"
-#include "repository/ExceptionNames.h"
+#include "base/CApplicationException.h"
+#include "base/ExceptionNames.h"
 
 ErrorCodeNumberIndex& GetErrorCodeNumberIndex() {
     static ErrorCodeNumberIndex index;

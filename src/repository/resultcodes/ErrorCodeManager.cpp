@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/CApplicationException.h"
-#include "repository/ExceptionNames.h"
+#include "base/CApplicationException.h"
+#include "base/ExceptionNames.h"
 
 namespace {
 bool& TableLoaded() {

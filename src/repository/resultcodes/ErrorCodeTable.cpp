@@ -2,7 +2,7 @@
 // do not edit by hand.
 #include "repository/resultcodes/ErrorCodeTable.h"
 
-#include "repository/ExceptionNames.h"
+#include "base/ExceptionNames.h"
 
 // Rows 0 to 623, then the terminator.
 constexpr ErrorCodeTableRow ErrorCodeTable[kErrorCodeTableSize] = {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "NodeTestSupport.h"
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/nodebase/CCommonAlgorithmManagerProxy.h"
 #include "core/nodebase/IAlgorithm.h"
 #include "keys/CallbackKeys.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "NodeTestSupport.h"
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/nodebase/CCallBackManager.h"
 #include "logging/streams/MessageCallback.h"
 #include "phonelib/common/CTRUX_Exception.h"

@@ -8,7 +8,7 @@
 
 #include "NodeTestSupport.h"
 #include "TestOnlyNode.h"
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "repository/IGlobalRepository.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "core/CApplicationException.h"
-#include "core/ParamKey.h"
-#include "core/nodebase/KeyDisplayFormatters.h"
+#include "base/CApplicationException.h"
+#include "base/ParamKey.h"
+#include "keys/KeyDisplayFormatters.h"
 
 namespace {
 

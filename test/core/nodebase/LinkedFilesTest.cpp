@@ -10,7 +10,7 @@
 
 #include "NodeTestSupport.h"
 #include "TestOnlyNode.h"
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/TestDatabase.h"
 #include "platform/InstallRoot.h"
 #include "platform/PathMap.h"

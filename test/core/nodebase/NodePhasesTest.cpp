@@ -11,7 +11,7 @@
 
 #include "NodeTestSupport.h"
 #include "TestOnlyNode.h"
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/CTestLoggerFactory.h"
 #include "core/TestDatabase.h"
 #include "keys/CallbackKeys.h"

@@ -10,7 +10,7 @@
 
 #include "NodeTestSupport.h"
 #include "TestOnlyNode.h"
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "phonelib/diag/DlixApi.h"
 #include "repository/IGlobalRepository.h"
 

@@ -1,3 +1,4 @@
+#include "logging/streams/CUIManagerV1_0.h"
 #include "NodeTestSupport.h"
 
 #include <stdlib.h>
@@ -5,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "logging/CTimeProfiler.h"
 #include "logging/streams/MessageCallback.h"
 #include "repository/IGlobalRepository.h"

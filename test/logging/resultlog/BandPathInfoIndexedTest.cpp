@@ -1,5 +1,5 @@
-#include "core/CApplicationException.h"
-#include "core/CGenericData.h"
+#include "base/CApplicationException.h"
+#include "base/CGenericData.h"
 #include "keys/RfPathRecordKeys.h"
 #include "keys/rfpath/HierarchicalRFConfigRepository.h"
 #include "logging/BandPathInfoIndexed.h"

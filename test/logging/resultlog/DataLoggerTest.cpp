@@ -1,4 +1,4 @@
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "logging/CXMLDataLoggerAdapter.h"
 #include "logging/TestCollectionLog.h"
 #include "logging/streams/MessageCallback.h"

@@ -1,4 +1,4 @@
-#include "core/CDataSetCollection.h"
+#include "base/CDataSetCollection.h"
 #include "logging/MsXmlDocument.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/CTestID.h"
+#include "base/CTestID.h"
 #include "logging/CTimeProfiler.h"
 #include "logging/TestCollectionLog.h"
 #include "logging/streams/IUIManager.h"

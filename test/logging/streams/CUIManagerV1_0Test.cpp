@@ -4,7 +4,7 @@
 #include <regex>
 #include <thread>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "platform/PathMap.h"
 #include "StreamTestSupport.h"

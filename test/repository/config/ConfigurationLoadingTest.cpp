@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/VOVIRE_CTest.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "logging/streams/MessageCallback.h"

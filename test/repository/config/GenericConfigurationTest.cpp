@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "repository/config/DefaultConfigurationDocuments.h"
 #include "repository/config/GenericConfiguration.h"
 #include "RecordingOwner.h"

@@ -1,6 +1,6 @@
 #include "repository/CIPCMap.h"
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 
 #include <gtest/gtest.h>
 

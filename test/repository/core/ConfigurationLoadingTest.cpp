@@ -1,6 +1,6 @@
 #include "repository/CGlobalRepositoryV1_0.h"
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "core/VOVIRE_CTest.h"
 #include "logging/streams/MessageCallback.h"
 #include "platform/Process.h"

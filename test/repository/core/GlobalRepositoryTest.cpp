@@ -1,6 +1,6 @@
 #include "repository/CGlobalRepositoryV1_0.h"
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "repository/TextHelpers.h"
 
 #include <gtest/gtest.h>

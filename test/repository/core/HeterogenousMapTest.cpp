@@ -1,6 +1,6 @@
 #include "repository/HeterogenousMap.h"
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 
 #include <gtest/gtest.h>
 

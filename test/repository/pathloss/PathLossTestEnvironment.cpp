@@ -1,7 +1,8 @@
 // Builds the process-wide repository and message streams once, in an
 // installation root of their own, with the debug stream switched on so that
 // the tests can see the start-up messages.
-#include "core/CApplicationException.h"
+#include "logging/streams/CUIManagerV1_0.h"
+#include "base/CApplicationException.h"
 #include "repository/IGlobalRepository.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the path-loss tests: a temporary installation root, the
 // fixture files, messages captured from the real message streams.
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 #include "logging/streams/MessageCallback.h"
 #include "repository/pathloss/CalibrationRecords.h"
 

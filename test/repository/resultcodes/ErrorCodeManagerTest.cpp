@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 
 namespace {
 

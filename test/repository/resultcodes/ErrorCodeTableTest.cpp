@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "repository/ExceptionNames.h"
+#include "base/ExceptionNames.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/IDataSet.h"
-#include "core/RefPtr.h"
+#include "base/IDataSet.h"
+#include "base/RefPtr.h"
 
 class CDataSetCollection {
 public:

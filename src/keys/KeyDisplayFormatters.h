@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/CApplicationException.h"
-#include "core/ParamKey.h"
-#include "core/nodebase/CCallBackManager.h"
+#include "base/CApplicationException.h"
+#include "base/ParamKey.h"
+#include "base/CallBackEventNames.h"
 #include "phonelib/band/CBandHelper.h"
 
 

@@ -2,15 +2,25 @@
 #include <memory>
 #include <mutex>
 
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
+#include "base/ServiceHooks.h"
 #include "logging/streams/CUIManagerV1_0.h"
+#include "logging/streams/StreamLineWriters.h"
 #include "repository/IGlobalRepository.h"
 
 namespace {
-OperatorErrorDialog g_errorDialog = nullptr;
-}
 
-void SetOperatorErrorDialog(OperatorErrorDialog dialog) { g_errorDialog = dialog; }
+// The lower layers' error and debug lines reach the message streams.
+void WriteErrorLineToStreams(const std::string& text) { GetUIManager()->WriteError(text, true); }
+void WriteDebugLineToStreams(const std::string& text) { GetUIManager()->WriteDebug(text, true); }
+
+}  // namespace
+
+bool InstallStreamLineWriters() {
+    core_services::InstallErrorLineWriter(&WriteErrorLineToStreams);
+    core_services::InstallDebugLineWriter(&WriteDebugLineToStreams);
+    return true;
+}
 
 std::string& UIManagerVersionSetting() {
     static std::string version = "1.0";
@@ -36,13 +46,4 @@ CUIManagerV1_0* GetUIManager() {
     owner = std::make_unique<CUIManagerV1_0>();
     instance.store(owner.get(), std::memory_order_release);
     return owner.get();
-}
-
-void CApplicationException::Report() {
-    CUIManagerV1_0* ui = GetUIManager();
-    IGlobalRepository* repository = GetGlobalRepository();
-    const bool suppressDialog = repository->HasKey("suppressModalDlg") && repository->GetBool("suppressModalDlg");
-    const std::string text = FormatReportText();
-    if (!suppressDialog && g_errorDialog) g_errorDialog(text);
-    ui->WriteError(text, true);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "core/ParamKey.h"
+#include "base/ParamKey.h"
 
 // The value of an integer or enumeration holder, for comparisons and reads
 // between holders of different integer types (a 32-bit value with limits of

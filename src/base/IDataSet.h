@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CApplicationException.h"
-#include "core/CGenericData.h"
-#include "core/IGenericData.h"
-#include "core/ParamKey.h"
-#include "core/RefPtr.h"
+#include "base/CApplicationException.h"
+#include "base/CGenericData.h"
+#include "base/IGenericData.h"
+#include "base/ParamKey.h"
+#include "base/RefPtr.h"
 
 // Lower and upper limit of a value; either may be null.
 class CLimits {

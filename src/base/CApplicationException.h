@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-class CUIManagerV1_0;
 
 class CApplicationException {
 public:
@@ -52,15 +51,8 @@ enum ApplicationExceptionKind {
     kPhoneExceptionKind = 4,
 };
 
-// The process-wide UI manager (message streams), made on first use.
-CUIManagerV1_0* GetUIManager();
-
 // The modal error dialog of an interactive front end (blocks until the
 // operator closes it). Without one (automation server, autorun) Report only
 // writes the error stream.
 using OperatorErrorDialog = void (*)(const std::string& text);
 void SetOperatorErrorDialog(OperatorErrorDialog dialog);
-
-// The UI-manager version setting ("1.0" from start-up); GetUIManager refuses
-// any other version.
-std::string& UIManagerVersionSetting();

@@ -1,4 +1,4 @@
-#include "core/ParamKey.h"
+#include "base/ParamKey.h"
 
 namespace {
 using key_formatter_detail::ReadInt;

@@ -1,10 +1,10 @@
-#include "core/IDataSet.h"
+#include "base/IDataSet.h"
 
 #include <atomic>
 #include <iomanip>
 #include <sstream>
 
-#include "core/CoreServices.h"
+#include "base/ServiceHooks.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/CApplicationException.h"
-#include "core/IGenericData.h"
+#include "base/CApplicationException.h"
+#include "base/IGenericData.h"
 #include "platform/WinFormat.h"
 
 namespace generic_data_detail {

@@ -1,10 +1,11 @@
-#include "core/CApplicationException.h"
+#include "base/CApplicationException.h"
 
 #include <mutex>
 #include <set>
 #include <string>
 
-#include "repository/ExceptionNames.h"
+#include "base/ExceptionNames.h"
+#include "base/ServiceHooks.h"
 
 namespace {
 
@@ -102,4 +103,17 @@ std::string CApplicationException::FormatReportText() const {
         text += "\n   Function info: " + sourceFile_ + "  Line: " + std::to_string(line_);
     }
     return text;
+}
+
+namespace {
+OperatorErrorDialog g_errorDialog = nullptr;
+}
+
+void SetOperatorErrorDialog(OperatorErrorDialog dialog) { g_errorDialog = dialog; }
+
+void CApplicationException::Report() {
+    const bool suppressDialog = core_services::RepositoryFlag("suppressModalDlg");
+    const std::string text = FormatReportText();
+    if (!suppressDialog && g_errorDialog) g_errorDialog(text);
+    core_services::WriteErrorLine(text);
 }
