@@ -9,7 +9,22 @@ if(RFCAL_SANITIZE)
   target_compile_options(rfcal_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(rfcal_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(NOT RFCAL_DEBUG_INFO)
+  target_compile_options(rfcal_options INTERFACE -g0)
+endif()
 target_include_directories(rfcal_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+
+# A fast linker when one is installed (mold, else lld).
+include(CheckLinkerFlag)
+foreach(_linker mold lld)
+  string(TOUPPER ${_linker} _upper)
+  check_linker_flag(CXX "-fuse-ld=${_linker}" RFCAL_HAVE_${_upper})
+  if(RFCAL_HAVE_${_upper})
+    add_link_options(-fuse-ld=${_linker})
+    message(STATUS "linker: ${_linker}")
+    break()
+  endif()
+endforeach()
 
 # rfcal_library(<name> [DIRS dir...] [DEPS target...])
 # A static library from every .cpp below the given folders (default: the
@@ -82,6 +97,10 @@ function(rfcal_test name)
   target_link_libraries(${name} PRIVATE rfcal_options ${deps} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
   # Shared test fixtures live in testing/support.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testing)
+  if(RFCAL_PCH)
+    target_precompile_headers(${name} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory> <functional> <sstream> <filesystem>)
+  endif()
   target_compile_definitions(${name} PRIVATE
     RFCAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RFCAL_BINARY_DIR="${CMAKE_BINARY_DIR}")

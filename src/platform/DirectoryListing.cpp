@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 } // namespace
 
@@ -17,8 +17,8 @@ bool NameLess(std::string_view a, std::string_view b)
 {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        auto ca = static_cast<unsigned char>(Upper(a[i]));
-        auto cb = static_cast<unsigned char>(Upper(b[i]));
+        auto ca = static_cast<unsigned char>(UpperAscii(a[i]));
+        auto cb = static_cast<unsigned char>(UpperAscii(b[i]));
         if (ca != cb)
             return ca < cb;
     }
@@ -37,7 +37,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name)
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {

@@ -18,7 +18,7 @@ extern char** environ;
 namespace platform {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using ProcessClock = std::chrono::steady_clock;
 
 int DecodeStatus(int status)
 {
@@ -280,14 +280,14 @@ std::optional<int> ChildProcess::Wait(int timeoutMs)
 {
     if (m_pid <= 0)
         return std::nullopt;
-    auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    auto deadline = ProcessClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
         ReadAvailable();
         if (TryReap(false))
             return m_exitCode;
         int waitMs = -1;
         if (timeoutMs >= 0) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - ProcessClock::now()).count();
             if (left <= 0)
                 return std::nullopt;
             waitMs = static_cast<int>(left);

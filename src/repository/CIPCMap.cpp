@@ -23,7 +23,7 @@
 
 namespace {
 
-const char kSourceFile[] = "globalrepository\\IPCMap";
+const char kIpcMapSource[] = "globalrepository\\IPCMap";
 const char* const kNamePrefix = ServerSettings::SharedMemoryNamePrefix;
 const char kShmFolder[] = "/dev/shm";
 
@@ -304,7 +304,7 @@ std::string CIPCMap::Read(const std::string& key)
             if (shmName.empty() || !chunk->OpenExisting(shmName)) {
                 if (n == 0)
                     throw CApplicationException(ExceptionNames::GENERAL_CONFIG_NO_GET, "IPC: " + key,
-                                                kSourceFile, 120, "");
+                                                kIpcMapSource, 120, "");
                 return result;
             }
             it = chunks_->byName.emplace(chunkName, chunk).first;
@@ -325,7 +325,7 @@ void CIPCMap::Write(const std::string& key, const std::string& value)
     // so that a reader never sees a silently shortened value.
     if (ShmName(ObjectName(ChunkName(normalised, chunkCount - 1))).empty())
         throw CApplicationException(ExceptionNames::GENERAL_EXCEPTION,
-                                    "IPC: key too long for a shared-memory name: " + key, kSourceFile, -1, "");
+                                    "IPC: key too long for a shared-memory name: " + key, kIpcMapSource, -1, "");
     std::lock_guard<std::mutex> lock(mutex_);
     for (std::size_t n = 0; n < chunkCount; ++n) {
         const std::string chunkName = ChunkName(normalised, n);
@@ -335,7 +335,7 @@ void CIPCMap::Write(const std::string& key, const std::string& value)
             if (!chunk->Create(ShmName(ObjectName(chunkName))))
                 throw CApplicationException(ExceptionNames::GENERAL_EXCEPTION,
                                             "IPC: cannot create shared memory for " + key + ": " + chunk->Error(),
-                                            kSourceFile, -1, "");
+                                            kIpcMapSource, -1, "");
             it = chunks_->byName.emplace(chunkName, chunk).first;
         }
         const std::size_t offset = n * kChunkTextLength;

@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace {
-const char kSourceFile[] = "utilities\\DataSet\\HeterogenousMap";
+const char kHeterogenousMapSource[] = "utilities\\DataSet\\HeterogenousMap";
 }
 
 std::string GenericTypeDisplayName(const std::type_info& type)
@@ -43,7 +43,7 @@ const IGenericType& HeterogenousMap::Lookup(const std::string& key) const
 
 void HeterogenousMap::ThrowMissingKey(const std::string& key)
 {
-    throw CApplicationException(ExceptionNames::GENERAL_CONFIG_NO_GET, key, kSourceFile, 55, "");
+    throw CApplicationException(ExceptionNames::GENERAL_CONFIG_NO_GET, key, kHeterogenousMapSource, 55, "");
 }
 
 void HeterogenousMap::ThrowTypeMismatch(const std::string& key, const std::type_info& stored,
@@ -52,5 +52,5 @@ void HeterogenousMap::ThrowTypeMismatch(const std::string& key, const std::type_
     throw CApplicationException(ExceptionNames::GENERAL_CONFIG_NO_GET,
                                 key + ": stored as " + GenericTypeDisplayName(stored) +
                                     ", read as " + GenericTypeDisplayName(requested),
-                                kSourceFile, -1, "");
+                                kHeterogenousMapSource, -1, "");
 }

@@ -40,9 +40,9 @@ public:
     std::vector<int32_t> progress;
 };
 
-// Tree of tests "T0", "T1", ... whose Pass parameter is given; the names in
+// RunTree of tests "T0", "T1", ... whose Pass parameter is given; the names in
 // `names` replace the default ones.
-std::string Tree(const std::vector<int>& pass, const std::map<int, std::string>& names = {}) {
+std::string RunTree(const std::vector<int>& pass, const std::map<int, std::string>& names = {}) {
     std::string text = "<TestTree>";
     for (size_t i = 0; i < pass.size(); ++i) {
         const auto it = names.find(static_cast<int>(i));
@@ -103,7 +103,7 @@ TEST_F(ServerRunThread, LoaderFillsTheDatabaseWithLimitsOnlyWhenBothArePresent) 
 }
 
 TEST_F(ServerRunThread, AllPassAndEnvironment) {
-    const RunOutcome o = LoadAndRun(Tree({1, 1, 1}));
+    const RunOutcome o = LoadAndRun(RunTree({1, 1, 1}));
     EXPECT_EQ(o.verdict, RunVerdict::Pass);
     EXPECT_EQ(g_ran, (std::vector<std::string>{"T0", "T1", "T2"}));
     EXPECT_EQ(reporter.lines, (std::vector<std::string>{"Running 0", "Running 1", "Running 2", "PASS"}));
@@ -114,7 +114,7 @@ TEST_F(ServerRunThread, AllPassAndEnvironment) {
 
 TEST_F(ServerRunThread, FailureJumpsForwardToTheFinalizeTest) {
     // Tests 0..5, finalize at 4, test 1 fails: 0, 1, 4, 5 run; reported id 1.
-    const RunOutcome o = LoadAndRun(Tree({1, 0, 1, 1, 0, 1}, {{4, "DEVud_KIVRA_FinalizeDataLogging"}}));
+    const RunOutcome o = LoadAndRun(RunTree({1, 0, 1, 1, 0, 1}, {{4, "DEVud_KIVRA_FinalizeDataLogging"}}));
     EXPECT_EQ(o.verdict, RunVerdict::Fail);
     EXPECT_EQ(o.reportedId, 1);
     EXPECT_EQ(g_ran, (std::vector<std::string>{"T0", "T1", "DEVud_KIVRA_FinalizeDataLogging", "T5"}));
@@ -122,25 +122,25 @@ TEST_F(ServerRunThread, FailureJumpsForwardToTheFinalizeTest) {
 }
 
 TEST_F(ServerRunThread, WithoutAFinalizeTestTheRunStopsAfterTheFailure) {
-    const RunOutcome o = LoadAndRun(Tree({1, 0, 1}));
+    const RunOutcome o = LoadAndRun(RunTree({1, 0, 1}));
     EXPECT_EQ(o.verdict, RunVerdict::Fail);
     EXPECT_EQ(g_ran, (std::vector<std::string>{"T0", "T1"}));
 }
 
 TEST_F(ServerRunThread, AFinalizeTestBehindTheFailureIsNotRunAgain) {
     // The finalize test (id 1) already ran when test 3 fails: the run ends.
-    RunOutcome o = LoadAndRun(Tree({1, 1, 1, 0, 1}, {{1, "DEVud_KIVRA_FinalizeDataLogging"}}));
+    RunOutcome o = LoadAndRun(RunTree({1, 1, 1, 0, 1}, {{1, "DEVud_KIVRA_FinalizeDataLogging"}}));
     EXPECT_EQ(o.verdict, RunVerdict::Fail);
     EXPECT_EQ(o.reportedId, 3);
     EXPECT_EQ(g_ran, (std::vector<std::string>{"T0", "DEVud_KIVRA_FinalizeDataLogging", "T2", "T3"}));
     // The finalize test failing itself ends the run too.
-    o = LoadAndRun(Tree({1, 0, 1}, {{1, "DEVud_KIVRA_FinalizeDataLogging"}}));
+    o = LoadAndRun(RunTree({1, 0, 1}, {{1, "DEVud_KIVRA_FinalizeDataLogging"}}));
     EXPECT_EQ(g_ran, (std::vector<std::string>{"T0", "DEVud_KIVRA_FinalizeDataLogging"}));
     EXPECT_EQ(o.reportedId, 1);
 }
 
 TEST_F(ServerRunThread, AbortDuringTheLastTestStillReportsAbort) {
-    std::string tree = Tree({1, 1});
+    std::string tree = RunTree({1, 1});
     tree.replace(tree.rfind("</Test>"), 0, "<Parameter name='Abort'><Value>1</Value></Parameter>");
     const RunOutcome o = LoadAndRun(tree);
     EXPECT_EQ(o.verdict, RunVerdict::Abort);
@@ -148,14 +148,14 @@ TEST_F(ServerRunThread, AbortDuringTheLastTestStillReportsAbort) {
     EXPECT_EQ(g_ran.size(), 2u);
 
     // Abort in the first of three: the rest do not run.
-    tree = Tree({1, 1, 1});
+    tree = RunTree({1, 1, 1});
     tree.replace(tree.find("</Test>"), 0, "<Parameter name='Abort'><Value>1</Value></Parameter>");
     LoadAndRun(tree);
     EXPECT_EQ(g_ran, (std::vector<std::string>{"T0"}));
 }
 
 TEST_F(ServerRunThread, TestsBeyondTheDatabaseFail) {
-    LoadAndRun(Tree({1}));
+    LoadAndRun(RunTree({1}));
     RunThreadParameters p;
     p.suite = &suite;
     p.testCount = 2;  // more than the database holds

@@ -17,7 +17,7 @@ namespace {
 constexpr uint8_t kEfsSubsystem = 19;
 constexpr int kAttempts = 5;
 constexpr uint32_t kFixedTimeoutMs = 2000;
-constexpr size_t kMaxRequest = 256;
+constexpr size_t kMaxEfsRequest = 256;
 constexpr int kItemFileMax = 1024;
 constexpr int32_t kReadFlags = 0, kReadMode = 0444;
 constexpr int32_t kWriteFlags = 577, kWriteMode = 0666;
@@ -85,7 +85,7 @@ bool Diag_FTM::EFS2FileOpen(const char* path, int32_t flags, int32_t mode, int32
     Put32(request, static_cast<uint32_t>(flags));
     Put32(request, static_cast<uint32_t>(mode));
     PutPath(request, p);
-    if (request.size() > kMaxRequest)
+    if (request.size() > kMaxEfsRequest)
         return false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         uint16_t size = 0;
@@ -236,7 +236,7 @@ int64_t Diag_FTM::StatFSAvailSpace(const char* path)
 {
     std::vector<uint8_t> request = Header(kStatfs), response;
     PutPath(request, Str(path));
-    if (request.size() > kMaxRequest)
+    if (request.size() > kMaxEfsRequest)
         return -1;
     uint16_t size = 0;
     if (!EfsExchange(request, response, size, kFixedTimeoutMs) || size < 48)
@@ -448,7 +448,7 @@ bool Diag_FTM::EFS2ListDirectory(const char* path, std::vector<EfsDirectoryEntry
     count = 0;
     std::vector<uint8_t> request = Header(kOpenDir), response;
     PutPath(request, dir);
-    if (request.size() > kMaxRequest)
+    if (request.size() > kMaxEfsRequest)
         return false;
     uint32_t handle = 0;
     bool opened = false;
@@ -530,7 +530,7 @@ bool Diag_FTM::EFS2_DIAG_MKDIR(const char* path)
     std::vector<uint8_t> request = Header(kMkdir), response;
     Put16(request, 511);
     PutPath(request, Str(path));
-    if (request.size() > kMaxRequest)
+    if (request.size() > kMaxEfsRequest)
         return false;
     uint16_t size = 0;
     if (!EfsExchange(request, response, size, kFixedTimeoutMs) || size < 8)

@@ -17,11 +17,11 @@ constexpr uint8_t kNvSubsystem = 48;
 } // namespace
 
 // Requests up to the largest sequencer command buffer (13312 bytes) go out whole.
-constexpr size_t kMaxRequest = 13312;
+constexpr size_t kMaxNvRequest = 13312;
 
 bool Diag_FTM::Exchange(const std::vector<uint8_t>& request, std::vector<uint8_t>& response, uint32_t timeoutMs)
 {
-    if (request.empty() || request.size() > kMaxRequest)
+    if (request.empty() || request.size() > kMaxNvRequest)
         return false;
     response.assign(DiagPacketBuffer::kSize, 0);
     uint16_t size = DiagPacketBuffer::kSize;
@@ -32,7 +32,7 @@ bool Diag_FTM::Exchange(const std::vector<uint8_t>& request, std::vector<uint8_t
 
 bool Diag_FTM::ExchangeNoQueue(const std::vector<uint8_t>& request, std::vector<uint8_t>& response, uint32_t timeoutMs)
 {
-    if (request.empty() || request.size() > kMaxRequest)
+    if (request.empty() || request.size() > kMaxNvRequest)
         return false;
     response.assign(DiagPacketBuffer::kSize, 0);
     uint16_t size = DiagPacketBuffer::kSize;

@@ -9,7 +9,7 @@
 
 namespace {
 
-Diag_FTM* Client(DLIX_HANDLE handle)
+Diag_FTM* FamilyClient(DLIX_HANDLE handle)
 {
     return Dlix_ResourceManager::GetDiagFtm(handle, true);
 }
@@ -34,7 +34,7 @@ const char* ControlModeName(int mode)
 } // namespace
 
 #define DLIX_CLIENT_OR_FAIL(handle)        \
-    Diag_FTM* client = Client(handle);     \
+    Diag_FTM* client = FamilyClient(handle);     \
     if (client == nullptr)                 \
         return 0
 

@@ -39,7 +39,7 @@ protected:
     StreamCapture streams;
 };
 
-std::string MessageOf(const std::function<void()>& f) {
+std::string CallBackMessageOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const CApplicationException& e) {
@@ -58,13 +58,13 @@ TEST(CallBackEventTest, NamesAndChecks) {
     EXPECT_EQ(GetCallBackEventName(42), "UnknownEvent");
 
     EXPECT_NO_THROW(ThrowOnInvalidCSMNotificationEnum(8));
-    EXPECT_EQ(MessageOf([] { ThrowOnInvalidCSMNotificationEnum(9); }),
+    EXPECT_EQ(CallBackMessageOf([] { ThrowOnInvalidCSMNotificationEnum(9); }),
               "ThrowOnInvalidCSMNotificationEnum - event = 9 is invalid");
-    EXPECT_EQ(MessageOf([] { ThrowOnInvalidCSMNotificationEnum(-1); }),
+    EXPECT_EQ(CallBackMessageOf([] { ThrowOnInvalidCSMNotificationEnum(-1); }),
               "ThrowOnInvalidCSMNotificationEnum - event = -1 is invalid");
     EXPECT_NO_THROW(ThrowOnInvalidPriority(0));
     EXPECT_NO_THROW(ThrowOnInvalidPriority(32));
-    EXPECT_EQ(MessageOf([] { ThrowOnInvalidPriority(33); }), "ThrowOnInvalidPriority - priority = 33 is invalid");
+    EXPECT_EQ(CallBackMessageOf([] { ThrowOnInvalidPriority(33); }), "ThrowOnInvalidPriority - priority = 33 is invalid");
 }
 
 TEST(CallBackListenerTest, SubscriptionExpansion) {
@@ -76,8 +76,8 @@ TEST(CallBackListenerTest, SubscriptionExpansion) {
         EXPECT_TRUE(l.IsSubscribed(e, 3));
         EXPECT_FALSE(l.IsSubscribed(e, 4));
     }
-    EXPECT_EQ(MessageOf([&] { l.Subscribe(2, -1); }), "ThrowOnInvalidPriority - priority = -1 is invalid");
-    EXPECT_EQ(MessageOf([&] { l.IsSubscribed(-1, 3); }), "ThrowOnInvalidCSMNotificationEnum - event = -1 is invalid");
+    EXPECT_EQ(CallBackMessageOf([&] { l.Subscribe(2, -1); }), "ThrowOnInvalidPriority - priority = -1 is invalid");
+    EXPECT_EQ(CallBackMessageOf([&] { l.IsSubscribed(-1, 3); }), "ThrowOnInvalidCSMNotificationEnum - event = -1 is invalid");
     l.Subscribe(2, 3);  // already there
     EXPECT_EQ(l.GetSubscriptionCount(), 9);
     l.Unsubscribe(2, -1);
@@ -114,20 +114,20 @@ TEST_F(CallBackManagerTest, PriorityThenRegistrationOrder) {
     streams.Clear();
     manager.BroadcastNotify(8);
     EXPECT_NE(streams.Debug().find("==Broadcasting Callback Event: (UnknownEvent)"), std::string::npos);
-    EXPECT_EQ(MessageOf([&] { manager.BroadcastNotify(-1); }),
+    EXPECT_EQ(CallBackMessageOf([&] { manager.BroadcastNotify(-1); }),
               "ThrowOnInvalidCSMNotificationEnum - event = -1 is invalid");
-    EXPECT_EQ(MessageOf([&] { manager.BroadcastNotify(9); }),
+    EXPECT_EQ(CallBackMessageOf([&] { manager.BroadcastNotify(9); }),
               "ThrowOnInvalidCSMNotificationEnum - event = 9 is invalid");
 }
 
 TEST_F(CallBackManagerTest, RegistrationErrorsAndRemoval) {
-    EXPECT_EQ(MessageOf([&] { manager.ConfigureCallBacks(static_cast<ICallBackListener*>(nullptr)); }),
+    EXPECT_EQ(CallBackMessageOf([&] { manager.ConfigureCallBacks(static_cast<ICallBackListener*>(nullptr)); }),
               "CCallBackManager::ConfigureCallBacks - BAD LISTENER.");
-    EXPECT_EQ(MessageOf([&] { manager.ConfigureCallBacks(static_cast<CCallBackManager::ShutdownFunction>(nullptr)); }),
+    EXPECT_EQ(CallBackMessageOf([&] { manager.ConfigureCallBacks(static_cast<CCallBackManager::ShutdownFunction>(nullptr)); }),
               "CCallBackManager::ConfigureCallBacks - BAD STATIC CALLBACK FUNCTION FOR SUITE SHUTDOWN EVENT.");
-    EXPECT_EQ(MessageOf([&] { manager.ConfigureCallBacks(nullptr, "F", 0, 1); }),
+    EXPECT_EQ(CallBackMessageOf([&] { manager.ConfigureCallBacks(nullptr, "F", 0, 1); }),
               "CCallBackManager::ConfigureCallBacks - BAD STATIC CALLBACK FUNCTION.");
-    EXPECT_EQ(MessageOf([&] { manager.ConfigureCallBacks(nullptr, "F", 0, 33); }),
+    EXPECT_EQ(CallBackMessageOf([&] { manager.ConfigureCallBacks(nullptr, "F", 0, 33); }),
               "ThrowOnInvalidPriority - priority = 33 is invalid");
 
     Listener a("A", 6, 0);

@@ -21,7 +21,7 @@ namespace {
 using namespace nodebase_test;
 namespace fs = std::filesystem;
 
-IGlobalRepository& Repo() { return *GetGlobalRepository(); }
+IGlobalRepository& LinkedFilesRepo() { return *GetGlobalRepository(); }
 
 class LinkedFilesTest : public ::testing::Test {
 protected:
@@ -89,17 +89,17 @@ TEST_F(LinkedFilesTest, TreeNameWithoutFolderUsesTheToolFolder) {
 }
 
 TEST(GlobalDataSetReferencesTest, OtherNodesLogIdsInAscendingOrder) {
-    Repo().RemoveValue("globalDSRefs");
+    LinkedFilesRepo().RemoveValue("globalDSRefs");
     AddGlobalDataSetReference("NodeUnderTest");
     AddGlobalDataSetReference("B");
     AddGlobalDataSetReference("C");
     AddGlobalDataSetReference("B");
     std::set<std::string> names;
-    Repo().GetItem("globalDSRefs", names);
+    LinkedFilesRepo().GetItem("globalDSRefs", names);
     EXPECT_EQ(names, (std::set<std::string>{"B", "C", "NodeUnderTest"}));
-    Repo().SetContainerItem("NodeUnderTestdsLogID", std::vector<int32_t>{1}, 3);
-    Repo().SetContainerItem("BdsLogID", std::vector<int32_t>{5, 3, 5}, 3);
-    Repo().RemoveValue("CdsLogID");
+    LinkedFilesRepo().SetContainerItem("NodeUnderTestdsLogID", std::vector<int32_t>{1}, 3);
+    LinkedFilesRepo().SetContainerItem("BdsLogID", std::vector<int32_t>{5, 3, 5}, 3);
+    LinkedFilesRepo().RemoveValue("CdsLogID");
     TestOnlyNode node;
     RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();
     node.LoadGlobalDataSetReferences(ds);
@@ -109,12 +109,12 @@ TEST(GlobalDataSetReferencesTest, OtherNodesLogIdsInAscendingOrder) {
 }
 
 TEST(UtilityCollectionTest, OutcomesGatherInOneSharedCollection) {
-    Repo().RemoveValue("UtilityDataSetCollection");
+    LinkedFilesRepo().RemoveValue("UtilityDataSetCollection");
     TestOnlyNode first, second;
     first.UseRepositoryDataSetCollection("Backup", true, "saved");
     second.UseRepositoryDataSetCollection("Restore", false, "file missing");
     RefPtr<CDataSetCollection> collection;
-    Repo().GetItem("UtilityDataSetCollection", collection);
+    LinkedFilesRepo().GetItem("UtilityDataSetCollection", collection);
     ASSERT_TRUE(collection);
     ASSERT_EQ(collection->Size(), 2);
     RefPtr<IDataSet> failed = (*collection)[1];
@@ -125,8 +125,8 @@ TEST(UtilityCollectionTest, OutcomesGatherInOneSharedCollection) {
     EXPECT_EQ(description, "file missing");
     EXPECT_FALSE(failed->EvaluateAllResults());  // false below the expected true
     EXPECT_TRUE((*collection)[0]->EvaluateAllResults());
-    Repo().RemoveValuesUpToLifetime(1);
-    EXPECT_FALSE(Repo().HasKey("UtilityDataSetCollection"));
+    LinkedFilesRepo().RemoveValuesUpToLifetime(1);
+    EXPECT_FALSE(LinkedFilesRepo().HasKey("UtilityDataSetCollection"));
 }
 
 TEST(ParseNumberListTest, SeparatorsWordsAndEmptyItems) {

@@ -22,7 +22,7 @@ namespace {
 
 using namespace nodebase_test;
 
-IGlobalRepository& Repo() { return *GetGlobalRepository(); }
+IGlobalRepository& PhasesRepo() { return *GetGlobalRepository(); }
 
 class NodePhasesTest : public ::testing::Test {
 protected:
@@ -32,10 +32,10 @@ protected:
         TakeProfilerContexts();
         for (const char* key : {"currentDomIndexValue", "boolParallelPhoneTest", "Message String", "Message Mask",
                                 "Message SSID", "DataSetVersion", "LoggerVersion"})
-            Repo().RemoveValue(key);
-        Repo().SetSharedInt("cpinfo_numphones", 1);
-        Repo().SetSharedString("cpinfo_comport0", "COM5");
-        Repo().SetSharedString("MultipleUUTIDString", "");
+            PhasesRepo().RemoveValue(key);
+        PhasesRepo().SetSharedInt("cpinfo_numphones", 1);
+        PhasesRepo().SetSharedString("cpinfo_comport0", "COM5");
+        PhasesRepo().SetSharedString("MultipleUUTIDString", "");
     }
 
     // The exceptions recorded in the node's "Exception" collections.
@@ -285,9 +285,9 @@ TEST_F(NodePhasesTest, ExitFailureFailsTheVerdict) {
     TestOnlyNode node;
     ASSERT_TRUE(node.Init());
     ASSERT_TRUE(node.Run());
-    Repo().SetInt("currentDomIndexValue", 6, 3);  // Exit destroys a logger that does not exist
+    PhasesRepo().SetInt("currentDomIndexValue", 6, 3);  // Exit destroys a logger that does not exist
     EXPECT_FALSE(node.Exit());
-    Repo().RemoveValue("currentDomIndexValue");
+    PhasesRepo().RemoveValue("currentDomIndexValue");
     const auto recorded = RecordedExceptions(node);
     ASSERT_EQ(recorded.size(), 1u);
     CTestLoggerFactory::DestroyLogger("NodeUnderTest", 0);
@@ -331,39 +331,39 @@ TEST_F(NodePhasesTest, NodeWithoutAlgorithmFailsInsteadOfCrashing) {
 }
 
 TEST_F(NodePhasesTest, InitPublishesSettingsAndUsesTheLoggerOfTheDomIndex) {
-    Repo().SetString("DataSetVersion", "2.1", 3);
-    Repo().SetInt("currentDomIndexValue", 2, 3);
+    PhasesRepo().SetString("DataSetVersion", "2.1", 3);
+    PhasesRepo().SetInt("currentDomIndexValue", 2, 3);
     TestOnlyNode node;
-    EXPECT_EQ(Repo().GetString("ActiveTestID"), "NodeUnderTest");
-    EXPECT_EQ(Repo().GetString("ActiveTestID_TreeNodeName"), "Unknown");
+    EXPECT_EQ(PhasesRepo().GetString("ActiveTestID"), "NodeUnderTest");
+    EXPECT_EQ(PhasesRepo().GetString("ActiveTestID_TreeNodeName"), "Unknown");
     node.SetParameters(0, 0, 0);
     ASSERT_TRUE(node.Init());
-    EXPECT_EQ(Repo().GetInt("enable_dlf_logging"), 0);
-    EXPECT_EQ(Repo().GetString("NodeUnderTestDataSetVersion"), "2.1");
-    EXPECT_EQ(Repo().GetString("NodeUnderTestLoggerVersion"), "0.0");
-    EXPECT_TRUE(Repo().HasKey("SingleNodeTestStartTimeTick"));
-    EXPECT_NE(Repo().GetString("ActiveTestID_TreeNodeName"), "Unknown");
+    EXPECT_EQ(PhasesRepo().GetInt("enable_dlf_logging"), 0);
+    EXPECT_EQ(PhasesRepo().GetString("NodeUnderTestDataSetVersion"), "2.1");
+    EXPECT_EQ(PhasesRepo().GetString("NodeUnderTestLoggerVersion"), "0.0");
+    EXPECT_TRUE(PhasesRepo().HasKey("SingleNodeTestStartTimeTick"));
+    EXPECT_NE(PhasesRepo().GetString("ActiveTestID_TreeNodeName"), "Unknown");
     EXPECT_TRUE(CTestLoggerFactory::HasLogger("NodeUnderTest", 2));
     EXPECT_FALSE(CTestLoggerFactory::HasLogger("NodeUnderTest", 0));
     EXPECT_TRUE(node.Run());
     EXPECT_TRUE(node.Exit());
     EXPECT_FALSE(CTestLoggerFactory::HasLogger("NodeUnderTest", 2));
-    Repo().RemoveValue("currentDomIndexValue");
+    PhasesRepo().RemoveValue("currentDomIndexValue");
 
     // A logger version the factory does not know fails Init.
-    Repo().SetString("LoggerVersion", "9.9", 3);
+    PhasesRepo().SetString("LoggerVersion", "9.9", 3);
     TestOnlyNode refused;
     EXPECT_FALSE(refused.Init());
     EXPECT_FALSE(refused.Run());
     EXPECT_EQ(RecordedExceptions(refused).size(), 1u);
     refused.Exit();
-    Repo().RemoveValue("LoggerVersion");
+    PhasesRepo().RemoveValue("LoggerVersion");
 }
 
 TEST_F(NodePhasesTest, ParallelOperationHasOneLoggerPerPhone) {
-    Repo().SetSharedInt("cpinfo_numphones", 3);
-    for (int i = 0; i < 3; ++i) Repo().SetSharedString("cpinfo_comport" + std::to_string(i), "COM" + std::to_string(i + 1));
-    Repo().SetInt("boolParallelPhoneTest", 1, 3);
+    PhasesRepo().SetSharedInt("cpinfo_numphones", 3);
+    for (int i = 0; i < 3; ++i) PhasesRepo().SetSharedString("cpinfo_comport" + std::to_string(i), "COM" + std::to_string(i + 1));
+    PhasesRepo().SetInt("boolParallelPhoneTest", 1, 3);
     TestOnlyNode node;
     node.onBuild = [&node] { node.BuildPerPhoneDataSets(); };
     node.collections = 0;
@@ -377,7 +377,7 @@ TEST_F(NodePhasesTest, ParallelOperationHasOneLoggerPerPhone) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(CTestLoggerFactory::HasLogger("NodeUnderTest", i));
 
     // Without any phone a parallel node cannot start.
-    Repo().SetSharedInt("cpinfo_numphones", 0);
+    PhasesRepo().SetSharedInt("cpinfo_numphones", 0);
     TestOnlyNode none;
     EXPECT_FALSE(none.Init());
     const auto recorded = RecordedExceptions(none);
@@ -391,16 +391,16 @@ TEST_F(NodePhasesTest, ParallelOperationHasOneLoggerPerPhone) {
     EXPECT_EQ(file, "baseclassesandalgorithms\\commonalgorithmmanager");
     EXPECT_EQ(line, 204);
     none.Exit();
-    Repo().RemoveValue("boolParallelPhoneTest");
+    PhasesRepo().RemoveValue("boolParallelPhoneTest");
 }
 
 TEST_F(NodePhasesTest, PerPhoneDataSetsCarryComportAndEnvironment) {
-    Repo().SetSharedInt("cpinfo_numphones", 3);
-    for (int i = 0; i < 3; ++i) Repo().SetSharedString("cpinfo_comport" + std::to_string(i), "COM" + std::to_string(i + 7));
+    PhasesRepo().SetSharedInt("cpinfo_numphones", 3);
+    for (int i = 0; i < 3; ++i) PhasesRepo().SetSharedString("cpinfo_comport" + std::to_string(i), "COM" + std::to_string(i + 7));
     for (const char* key : {"TemperatureDesired", "VoltageSet", "AngleDesiredAxis1", "AngleDesiredAxis2",
                             "AngleDesiredAxis3"})
-        Repo().RemoveValue(key);
-    Repo().SetDouble("AngleDesiredAxis2", 45.0, 3);
+        PhasesRepo().RemoveValue(key);
+    PhasesRepo().SetDouble("AngleDesiredAxis2", 45.0, 3);
     TestOnlyNode node;
     node.collections = 0;
     node.onBuild = [&node] { node.BuildPerPhoneDataSets(); };
@@ -424,9 +424,9 @@ TEST_F(NodePhasesTest, PerPhoneDataSetsCarryComportAndEnvironment) {
     EXPECT_FALSE((*all)[0]->HasParameter(ParamKey("VoltageSet")));
     node.Run();
     node.Exit();
-    Repo().RemoveValue("AngleDesiredAxis2");
+    PhasesRepo().RemoveValue("AngleDesiredAxis2");
 
-    Repo().SetSharedInt("cpinfo_numphones", 0);
+    PhasesRepo().SetSharedInt("cpinfo_numphones", 0);
     TestOnlyNode empty;
     empty.collections = 0;
     empty.onBuild = [&empty] { empty.BuildPerPhoneDataSets(); };
@@ -439,7 +439,7 @@ TEST_F(NodePhasesTest, PerPhoneDataSetsCarryComportAndEnvironment) {
 }
 
 TEST_F(NodePhasesTest, TextMarkerThroughRepositoryFormatting) {
-    Repo().SetString("UUTID", "SN-0042", 3);
+    PhasesRepo().SetString("UUTID", "SN-0042", 3);
     struct Case {
         std::string marker, args;
         bool lookup;

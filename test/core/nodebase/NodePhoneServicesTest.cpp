@@ -18,7 +18,7 @@ namespace {
 
 using namespace nodebase_test;
 
-IGlobalRepository& Repo() { return *GetGlobalRepository(); }
+IGlobalRepository& PhoneServicesRepo() { return *GetGlobalRepository(); }
 
 class NodePhoneServicesTest : public ::testing::Test {
 protected:
@@ -27,20 +27,20 @@ protected:
         OpenResultLog();
         for (const char* key : {"currentDomIndexValue", "boolParallelPhoneTest", "Message String", "Message Mask",
                                 "Message SSID"})
-            Repo().RemoveValue(key);
-        Repo().SetSharedInt("cpinfo_numphones", 1);
-        Repo().SetSharedString("cpinfo_comport0", "COM5");
-        Repo().SetSharedString("MultipleUUTIDString", "");
+            PhoneServicesRepo().RemoveValue(key);
+        PhoneServicesRepo().SetSharedInt("cpinfo_numphones", 1);
+        PhoneServicesRepo().SetSharedString("cpinfo_comport0", "COM5");
+        PhoneServicesRepo().SetSharedString("MultipleUUTIDString", "");
     }
     void TearDown() override {
         for (const char* key : {"boolParallelPhoneTest", "Message String", "Message Mask", "Message SSID"})
-            Repo().RemoveValue(key);
+            PhoneServicesRepo().RemoveValue(key);
     }
     void SetWatch(const std::vector<std::string>& texts, const std::vector<uint16_t>& masks,
                   const std::vector<uint16_t>& ssids) {
-        Repo().SetContainerItem("Message String", texts, 3);
-        Repo().SetContainerItem("Message Mask", masks, 3);
-        Repo().SetContainerItem("Message SSID", ssids, 3);
+        PhoneServicesRepo().SetContainerItem("Message String", texts, 3);
+        PhoneServicesRepo().SetContainerItem("Message Mask", masks, 3);
+        PhoneServicesRepo().SetContainerItem("Message SSID", ssids, 3);
     }
     RecordingPhoneServices phone;
     StreamCapture streams;
@@ -60,7 +60,7 @@ TEST_F(NodePhoneServicesTest, DlfLogRunsFromInitToTheFirstDataSet) {
     EXPECT_TRUE(std::regex_match(phone.calls[5], std::regex(R"(StartDLF_Logging C:\\Zentrova\\KIVRA\\Temp\\)"
                                                             R"(DLFLog__TEST_\d\dh\d\dm\d\ds\.dlf pc)")))
         << phone.calls[5];
-    EXPECT_EQ(Repo().GetInt("enable_dlf_logging"), 1);
+    EXPECT_EQ(PhoneServicesRepo().GetInt("enable_dlf_logging"), 1);
     phone.calls.clear();
     ASSERT_TRUE(node.Run());
     // Stopped after each data set (the later stops send the commands again).
@@ -227,9 +227,9 @@ private:
 TEST(NodeDefaultPhoneServicesTest, DiagControlsGoThroughThePhoneLibrary) {
     ResetScript();
     OpenResultLog();
-    Repo().SetContainerItem("Message String", std::vector<std::string>{"fault"}, 3);
-    Repo().SetContainerItem("Message Mask", std::vector<uint16_t>{0x1F}, 3);
-    Repo().SetContainerItem("Message SSID", std::vector<uint16_t>{5000}, 3);
+    PhoneServicesRepo().SetContainerItem("Message String", std::vector<std::string>{"fault"}, 3);
+    PhoneServicesRepo().SetContainerItem("Message Mask", std::vector<uint16_t>{0x1F}, 3);
+    PhoneServicesRepo().SetContainerItem("Message SSID", std::vector<uint16_t>{5000}, 3);
     EchoTransport phone;
     ASSERT_NE(phone.Handle(), nullptr);
     LibraryHandleServices services(phone.Handle());
@@ -246,7 +246,7 @@ TEST(NodeDefaultPhoneServicesTest, DiagControlsGoThroughThePhoneLibrary) {
         node.Exit();
     }
     phone_seam::SetPhoneServices(nullptr);
-    for (const char* key : {"Message String", "Message Mask", "Message SSID"}) Repo().RemoveValue(key);
+    for (const char* key : {"Message String", "Message Mask", "Message SSID"}) PhoneServicesRepo().RemoveValue(key);
 
     const std::vector<std::vector<uint8_t>> requests = phone.Requests();
     auto sent = [&](const std::vector<uint8_t>& prefix) {
@@ -337,10 +337,10 @@ TEST_F(NodePhoneServicesTest, WatchSetUpErrors) {
 }
 
 TEST_F(NodePhoneServicesTest, ParallelWatchOpensEachPhonesPort) {
-    Repo().SetSharedInt("cpinfo_numphones", 4);
+    PhoneServicesRepo().SetSharedInt("cpinfo_numphones", 4);
     const char* ports[] = {"COM7", "AUTO", "CO", "COM12x"};
-    for (int i = 0; i < 4; ++i) Repo().SetSharedString("cpinfo_comport" + std::to_string(i), ports[i]);
-    Repo().SetInt("boolParallelPhoneTest", 1, 3);
+    for (int i = 0; i < 4; ++i) PhoneServicesRepo().SetSharedString("cpinfo_comport" + std::to_string(i), ports[i]);
+    PhoneServicesRepo().SetInt("boolParallelPhoneTest", 1, 3);
     SetWatch({"fault"}, {}, {});
     TestOnlyNode node;
     node.SetParameters(1, 0, 0);
@@ -351,7 +351,7 @@ TEST_F(NodePhoneServicesTest, ParallelWatchOpensEachPhonesPort) {
     EXPECT_EQ(node.WatchHandles().size(), 4u);
     node.Run();
     node.Exit();
-    Repo().SetSharedInt("cpinfo_numphones", 1);
+    PhoneServicesRepo().SetSharedInt("cpinfo_numphones", 1);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct CallbackLines {
     }
 };
 
-std::string ReadFile(const std::string& path)
+std::string ReadLogFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -34,7 +34,7 @@ std::string ReadFile(const std::string& path)
     return ss.str();
 }
 
-std::string TempPath(const std::string& name)
+std::string LogTempPath(const std::string& name)
 {
     return std::string(RFCAL_BINARY_DIR) + "/diag_log_test_" + std::to_string(getpid()) + "_" + name;
 }
@@ -70,7 +70,7 @@ TEST(DataLogFileHandler, CategoryNamesAndIndents)
 
 TEST(DataLogFileHandler, WritesLinesByMaskToFileAndCallback)
 {
-    const std::string path = TempPath("lines.txt");
+    const std::string path = LogTempPath("lines.txt");
     std::remove(path.c_str());
     DataLogFileHandler log;
     CallbackLines cb;
@@ -86,7 +86,7 @@ TEST(DataLogFileHandler, WritesLinesByMaskToFileAndCallback)
     log.TextOut(LOG_IO_AHDLC, "framed %d", 5);
     log.TextOut(LOG_ERR, "filtered");
     log.TextOut(LOG_C_HIGH_LEVEL_START, "DLIX_FTM_SET_MODE( eNewMode = %d )", 3);
-    const std::string content = ReadFile(path);
+    const std::string content = ReadLogFile(path);
     EXPECT_NE(content.find(",LOG_FN,Start Log\n"), std::string::npos);
     EXPECT_NE(content.find(",LOG_IO_AHDLC,  framed 5\n"), std::string::npos);
     EXPECT_NE(content.find(",LOG_C_HIGH_LEVEL_START,DLIX_FTM_SET_MODE( eNewMode = 3 )\n"), std::string::npos);
@@ -102,14 +102,14 @@ TEST(DataLogFileHandler, WritesLinesByMaskToFileAndCallback)
     // a long text reaches the file whole and the callback cut
     const std::string longText(20000, 'x');
     log.TextOut(LOG_FN, "%s", longText.c_str());
-    EXPECT_NE(ReadFile(path).find(longText), std::string::npos);
+    EXPECT_NE(ReadLogFile(path).find(longText), std::string::npos);
     EXPECT_EQ(cb.texts.back().size(), DataLogFileHandler::kCallbackTextMax);
 
     log.SetFileName("");
     log.Stop();
-    const size_t sizeAfterStop = ReadFile(path).size();
+    const size_t sizeAfterStop = ReadLogFile(path).size();
     log.TextOut(LOG_FN, "after stop");
-    EXPECT_EQ(ReadFile(path).size(), sizeAfterStop);
+    EXPECT_EQ(ReadLogFile(path).size(), sizeAfterStop);
     std::remove(path.c_str());
 }
 
@@ -172,7 +172,7 @@ struct DlfRecord {
 
 std::vector<DlfRecord> ReadDlf(const std::string& path)
 {
-    const std::string data = ReadFile(path);
+    const std::string data = ReadLogFile(path);
     std::vector<DlfRecord> records;
     size_t at = 0;
     while (at + 12 <= data.size()) {
@@ -197,7 +197,7 @@ std::vector<DlfRecord> ReadDlf(const std::string& path)
 
 TEST(DLF_LogFileHandler, WritesRecordsOfEachKind)
 {
-    const std::string path = TempPath("log.dlf");
+    const std::string path = LogTempPath("log.dlf");
     DLF_LogFileHandler dlf;
     ASSERT_TRUE(dlf.StartDLF(path));
     dlf.WriteHeader(6, 1, "432", "TRUX", "01/01/1970");

@@ -11,7 +11,7 @@ namespace {
 
 // Runs f and returns the CApplicationException it throws.
 template <class F>
-CApplicationException Thrown(F f)
+CApplicationException ThrownByMap(F f)
 {
     try {
         f();
@@ -39,7 +39,7 @@ TEST(HeterogenousMap, HasKeyNormalisesButGetComparesExactly)
     map.Set("K", 1L);
     EXPECT_TRUE(map.HasKey(" k "));
     long v = 0;
-    const auto e = Thrown([&] { map.Get("k", v); });
+    const auto e = ThrownByMap([&] { map.Get("k", v); });
     EXPECT_EQ(e.GetName(), "GENERAL_CONFIG_NO_GET");
     EXPECT_EQ(e.GetMessageText(), "k");
     std::string file;
@@ -58,19 +58,19 @@ TEST(HeterogenousMap, ReadWithAnotherTypeIsRefusedAndLeavesTheTargetAlone)
     map.Set("I", 7);
 
     long l = 11;
-    auto e = Thrown([&] { map.Get("D", l); });
+    auto e = ThrownByMap([&] { map.Get("D", l); });
     EXPECT_EQ(e.GetName(), "GENERAL_CONFIG_NO_GET");
     EXPECT_EQ(e.GetMessageText(), "D: stored as double, read as long");
     EXPECT_EQ(l, 11);
 
     // A large stored object never lands in a small target.
     bool b = false;
-    e = Thrown([&] { map.Get("S", b); });
+    e = ThrownByMap([&] { map.Get("S", b); });
     EXPECT_EQ(e.GetMessageText(), "S: stored as text, read as bool");
     EXPECT_FALSE(b);
 
     // int and long are different stored types.
-    e = Thrown([&] { map.Get("I", l); });
+    e = ThrownByMap([&] { map.Get("I", l); });
     EXPECT_EQ(e.GetMessageText(), "I: stored as int, read as long");
 }
 
