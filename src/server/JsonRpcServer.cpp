@@ -1,5 +1,7 @@
 #include "server/JsonRpcServer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
