@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -115,7 +116,18 @@ bool CSerialPort::OpenDevice(const std::string& path, int baud)
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         m_lastError = errno;
-        m_resultCode = SERIAL_NOT_OPENED;
+        // A terminal in exclusive use by another holder refuses the open.
+        m_resultCode = m_lastError == EBUSY ? SERIAL_ACCESS_DENIED : SERIAL_NOT_OPENED;
+        return false;
+    }
+    // The port is not shared: an advisory lock on the descriptor (released
+    // at close and when the process dies) keeps other port objects and other
+    // processes out; the terminal's exclusive mode (set below) also refuses
+    // later opens by programs that take no lock.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        m_lastError = errno == EWOULDBLOCK ? EBUSY : errno;
+        m_resultCode = m_lastError == EBUSY ? SERIAL_ACCESS_DENIED : SERIAL_NOT_OPENED;
+        ::close(fd);
         return false;
     }
     struct termios tio;
@@ -140,6 +152,7 @@ bool CSerialPort::OpenDevice(const std::string& path, int baud)
         ::close(fd);
         return false;
     }
+    ::ioctl(fd, TIOCEXCL);
     m_fd = fd;
     m_baud = baud;
     return true;
@@ -192,8 +205,11 @@ int CSerialPort::Close()
     if (m_open) {
         m_open = false;
         const int fd = m_fd.exchange(-1);
-        if (fd >= 0)
+        if (fd >= 0) {
+            // A pseudo-terminal keeps its exclusive mode past the close.
+            ::ioctl(fd, TIOCNXCL);
             ::close(fd);
+        }
     }
     return 1;
 }
@@ -272,6 +288,7 @@ uint32_t CSerialPort::Send(const uint8_t* data, uint32_t n)
         std::lock_guard<std::mutex> lock(m_writeLock);
         const int fd = m_fd;
         const int64_t deadline = platform::NowMs() + m_writeTimeoutMs;
+        bool timedOut = false;
         while (fd >= 0 && written < n) {
             const uint32_t chunk = std::min(n - written, m_writeChunk);
             const ssize_t w = ::write(fd, data + written, chunk);
@@ -284,10 +301,20 @@ uint32_t CSerialPort::Send(const uint8_t* data, uint32_t n)
                 break;
             }
             const int64_t left = deadline - platform::NowMs();
-            if (left <= 0)
+            if (left <= 0) {
+                timedOut = true;
                 break;
+            }
             struct pollfd pfd{fd, POLLOUT, 0};
             ::poll(&pfd, 1, static_cast<int>(std::min<int64_t>(left, 50)));
+        }
+        // A write that did not finish in time counts as not written at all:
+        // the caller must not take a cut frame for a sent one.
+        if (timedOut) {
+            if (log != nullptr)
+                log->TextOut(LOG_ERR, "CSerialPort::Send() write time-out (%d ms) after %d of %d bytes", m_writeTimeoutMs,
+                             static_cast<int>(written), static_cast<int>(n));
+            written = 0;
         }
     }
     if (log != nullptr)

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <string>
 #include <sys/socket.h>
 #include <termios.h>
@@ -249,4 +251,76 @@ TEST(DlixCallLines, FormattedEntryLinesReachTheTextLog)
     EXPECT_NE(all.find(",LOG_FN,DLIX_ConfigureTimeOut( eTimeOutId = 5, iNewValue_ms = 1234)\n"), std::string::npos);
     DLIX_DisconnectServer(h);
     std::remove(path.c_str());
+}
+
+namespace {
+
+std::vector<std::string> g_portLogLines;
+void RecordPortLine(uint32_t, const uint8_t* record, void*)
+{
+    g_portLogLines.emplace_back(reinterpret_cast<const char*>(record + 8));
+}
+
+} // namespace
+
+TEST(CSerialPort, AWriteThatMissesItsDeadlineCountsAsNothingWritten)
+{
+    // Nobody reads the master side: the terminal's buffer fills up and the
+    // write reaches its deadline with only part of the bytes out.
+    Pty pty;
+    CSerialPort::SetDevicePath(303, pty.path);
+    CSerialPort port;
+    ASSERT_EQ(port.Open(303), 1);
+    DataLogFileHandler log;
+    log.SetMask(0xFFFFFFFF);
+    g_portLogLines.clear();
+    log.SetCallback(&RecordPortLine, nullptr);
+    port.SetLog(&log);
+    ASSERT_TRUE(port.SetWriteTimeout(20));
+    const Bytes big(4 * 1024 * 1024, 0x55);
+    EXPECT_EQ(port.Send(big.data(), static_cast<uint32_t>(big.size())), 0u);
+    bool partialLogged = false;
+    for (const std::string& line : g_portLogLines)
+        partialLogged = partialLogged || (line.find("write time-out (20 ms) after ") != std::string::npos &&
+                                          line.find(" of 4194304 bytes") != std::string::npos);
+    EXPECT_TRUE(partialLogged);
+    port.SetLog(nullptr);
+}
+
+TEST(CSerialPort, OpensItsDeviceExclusively)
+{
+    Pty pty;
+    CSerialPort::SetDevicePath(305, pty.path);
+    CSerialPort first;
+    CSerialPort second;
+    ASSERT_EQ(first.Open(305), 1);
+    EXPECT_EQ(second.Open(305), 0);
+    EXPECT_EQ(second.GetResultCode(), SERIAL_ACCESS_DENIED);
+    EXPECT_FALSE(second.IsOpen());
+    first.Close();
+    ASSERT_EQ(second.Open(305), 1);
+    second.Close();
+
+    // Another process holding the port keeps it until it dies.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CSerialPort holder;
+        const char state = holder.Open(305) == 1 ? 'y' : 'n';
+        [[maybe_unused]] ssize_t w = ::write(ready[1], &state, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char state = 0;
+    ASSERT_EQ(::read(ready[0], &state, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(state, 'y');
+    EXPECT_EQ(first.Open(305), 0);
+    EXPECT_EQ(first.GetResultCode(), SERIAL_ACCESS_DENIED);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(first.Open(305), 1);
 }
