@@ -3,29 +3,34 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "platform/Clock.h"
+#include "platform/ComPortMap.h"
+#include "platform/ErrorReport.h"
 
 namespace {
 
-struct DeviceMap {
+// The last open failure reported per COM port: a port that keeps failing the
+// same way (a connection retrying) is reported once, until it opens.
+struct OpenFailures {
     std::mutex lock;
-    std::map<uint16_t, std::string> paths;
-    std::string pattern = "/dev/ttyUSB%d";
+    std::map<uint32_t, std::string> lastReported;
 };
 
-DeviceMap& Devices()
+OpenFailures& ReportedFailures()
 {
-    static DeviceMap* map = new DeviceMap;  // never destroyed (used during exit)
-    return *map;
+    static OpenFailures* failures = new OpenFailures;  // never destroyed (used during exit)
+    return *failures;
 }
 
 speed_t BaudConstant(int rate)
@@ -47,46 +52,35 @@ const uint8_t kLoopbackFrame[14] = {0x7B, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x
 
 } // namespace
 
-void CSerialPort::SetDevicePath(uint16_t port, const std::string& path)
+bool CSerialPort::SetDevicePath(uint16_t port, const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    Devices().paths[port] = path;
+    platform::ComPortTable table = platform::CurrentComPortTable();
+    table.devices[port] = path;
+    return platform::ReplaceComPortTable(std::move(table));
 }
 
-void CSerialPort::ClearDevicePaths()
+bool CSerialPort::ClearDevicePaths()
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    Devices().paths.clear();
+    platform::ComPortTable table = platform::CurrentComPortTable();
+    table.devices.clear();
+    return platform::ReplaceComPortTable(std::move(table));
 }
 
-void CSerialPort::SetDevicePattern(const std::string& pattern)
+bool CSerialPort::SetDevicePattern(const std::string& pattern)
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    Devices().pattern = pattern;
+    platform::ComPortTable table = platform::CurrentComPortTable();
+    table.pattern = pattern;
+    return platform::ReplaceComPortTable(std::move(table));
 }
 
 std::string CSerialPort::DevicePath(uint16_t port)
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    auto it = Devices().paths.find(port);
-    if (it != Devices().paths.end())
-        return it->second;
-    // The pattern holds one %d for the zero-based device number.
-    std::string out;
-    const std::string& p = Devices().pattern;
-    const size_t at = p.find("%d");
-    if (at == std::string::npos)
-        return p;
-    return p.substr(0, at) + std::to_string(static_cast<int>(port) - 1) + p.substr(at + 2);
+    return platform::ComPortDevicePath(port);
 }
 
 std::vector<uint16_t> CSerialPort::ConfiguredPorts()
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    std::vector<uint16_t> ports;
-    for (const auto& entry : Devices().paths)
-        ports.push_back(entry.first);
-    return ports;
+    return platform::ConfiguredComPorts();
 }
 
 CSerialPort::CSerialPort() = default;
@@ -166,8 +160,32 @@ int CSerialPort::Open(uint32_t port)
     m_port = port;
     m_resultCode = SERIAL_OK;
     m_userDefined = false;
-    if (!OpenDevice(DevicePath(static_cast<uint16_t>(port)), 115200))
+    const std::string path = DevicePath(static_cast<uint16_t>(port));
+    // Only a terminal is opened: nothing is written into a file that a
+    // mistyped entry happens to name.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        m_lastError = errno;
+        m_resultCode = SERIAL_NOT_OPENED;
+        ReportOpenFailure(path, m_lastError == ENOENT ? "does not exist" : std::string("cannot be used: ") + std::strerror(m_lastError));
         return 0;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        m_lastError = ENODEV;
+        m_resultCode = SERIAL_NO_SUCH_DEVICE;
+        ReportOpenFailure(path, "is not a character device");
+        return 0;
+    }
+    if (!OpenDevice(path, 115200)) {
+        ReportOpenFailure(path, m_resultCode == SERIAL_ACCESS_DENIED
+                                    ? std::string("is in use by another connection or program")
+                                    : std::string("cannot be opened: ") + std::strerror(m_lastError));
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(ReportedFailures().lock);
+        ReportedFailures().lastReported.erase(port);
+    }
     // RTS raised, DTR cleared; failures (pseudo-terminals) only noted.
     SetRts(true);
     SetDtr(false);
@@ -180,6 +198,21 @@ int CSerialPort::Open(uint32_t port)
         Send(kLoopbackFrame, sizeof kLoopbackFrame);
     }
     return m_resultCode == SERIAL_OK ? 1 : 0;
+}
+
+void CSerialPort::ReportOpenFailure(const std::string& path, const std::string& why)
+{
+    const std::string text = "COM" + std::to_string(m_port) + ": the serial device \"" + path + "\" " + why;
+    if (DataLogFileHandler* log = m_log)
+        log->TextOut(LOG_ERR, "%s", text.c_str());
+    {
+        std::lock_guard<std::mutex> lock(ReportedFailures().lock);
+        std::string& last = ReportedFailures().lastReported[m_port];
+        if (last == text)
+            return;
+        last = text;
+    }
+    platform::ReportError(text);
 }
 
 int CSerialPort::OpenUserDefined(void* userValue, int portId, DlixUserSendFn send, DlixUserReceiveFn receive, DlixUserFlushFn flush)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,6 +27,7 @@
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/diag/Dlix_ResourceManager.h"
 #include "platform/Clock.h"
+#include "platform/ErrorReport.h"
 
 namespace {
 
@@ -323,4 +325,39 @@ TEST(CSerialPort, OpensItsDeviceExclusively)
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_EQ(first.Open(305), 1);
+}
+
+TEST(CSerialPort, ANamedDeviceThatIsMissingOrNoTerminalGivesOneClearError)
+{
+    std::vector<std::string> errors;
+    platform::ErrorSink old = platform::SetErrorSink([&](const std::string& text) { errors.push_back(text); });
+    const std::string file = std::string(RFCAL_BINARY_DIR) + "/serial_not_a_device_" + std::to_string(getpid());
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const std::string missing = file + ".missing";
+    CSerialPort::SetDevicePath(306, file);
+    CSerialPort::SetDevicePath(307, missing);
+    CSerialPort port;
+    port.SetSendLoopbackAtOpen(true);
+    for (int attempt = 0; attempt < 3; ++attempt) {  // a connection retrying
+        EXPECT_EQ(port.Open(306), 0);
+        EXPECT_EQ(port.GetResultCode(), SERIAL_NO_SUCH_DEVICE);
+        EXPECT_EQ(port.Open(307), 0);
+        EXPECT_EQ(port.GetResultCode(), SERIAL_NOT_OPENED);
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{"COM306: the serial device \"" + file + "\" is not a character device",
+                                                "COM307: the serial device \"" + missing + "\" does not exist"}));
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);  // nothing written into the file
+
+    // Once the port opens, a later failure is reported again.
+    Pty pty;
+    CSerialPort::SetDevicePath(306, pty.path);
+    ASSERT_EQ(port.Open(306), 1);
+    port.Close();
+    CSerialPort::SetDevicePath(306, file);
+    EXPECT_EQ(port.Open(306), 0);
+    EXPECT_EQ(errors.size(), 3u);
+    platform::SetErrorSink(std::move(old));
+    std::remove(file.c_str());
 }
