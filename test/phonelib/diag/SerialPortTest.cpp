@@ -291,7 +291,10 @@ TEST(CSerialPort, AWriteThatMissesItsDeadlineCountsAsNothingWritten)
 
 TEST(CSerialPort, OpensItsDeviceExclusively)
 {
+    std::vector<std::string> errors;
+    platform::ErrorSink old = platform::SetErrorSink([&](const std::string& text) { errors.push_back(text); });
     Pty pty;
+    const std::string inUse = "COM305: the serial device \"" + pty.path + "\" is in use by another connection or program";
     CSerialPort::SetDevicePath(305, pty.path);
     CSerialPort first;
     CSerialPort second;
@@ -299,6 +302,7 @@ TEST(CSerialPort, OpensItsDeviceExclusively)
     EXPECT_EQ(second.Open(305), 0);
     EXPECT_EQ(second.GetResultCode(), SERIAL_ACCESS_DENIED);
     EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(errors, std::vector<std::string>{inUse});
     first.Close();
     ASSERT_EQ(second.Open(305), 1);
     second.Close();
@@ -322,9 +326,17 @@ TEST(CSerialPort, OpensItsDeviceExclusively)
     EXPECT_EQ(state, 'y');
     EXPECT_EQ(first.Open(305), 0);
     EXPECT_EQ(first.GetResultCode(), SERIAL_ACCESS_DENIED);
+    // A phone connection on the held port does not connect; the port keeps
+    // failing the same way, so nothing more is reported.
+    DLIX_HANDLE h = DLIX_ConnectServer(305);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(DLIX_IsPhoneConnected(h), 0);
+    DLIX_DisconnectServer(h);
+    EXPECT_EQ(errors, (std::vector<std::string>{inUse, inUse}));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_EQ(first.Open(305), 1);
+    platform::SetErrorSink(std::move(old));
 }
 
 TEST(CSerialPort, ANamedDeviceThatIsMissingOrNoTerminalGivesOneClearError)
