@@ -56,6 +56,18 @@ void WriteGzip(const std::filesystem::path& file, const std::string& bytes, cons
         Fail("Cannot write the compressed file " + shownName);
 }
 
+// The transformed text in the system's code page, whatever form of Unicode
+// the stylesheet asked for; a sheet that names another encoding already
+// produced single-byte text.
+std::string TransformToCodePage(const platform::xml::Stylesheet& sheet, const platform::xml::Document& data)
+{
+    std::string bytes = sheet.TransformToString(data);
+    const std::string encoding = sheet.OutputEncoding();
+    if (encoding.empty() || strcasecmp(encoding.c_str(), "UTF-8") == 0 || strcasecmp(encoding.c_str(), "UTF8") == 0)
+        bytes = platform::Utf8ToCp1252(bytes);
+    return bytes;
+}
+
 std::string PercentEncodePath(const std::string& path)
 {
     static const char hex[] = "0123456789ABCDEF";
@@ -453,8 +465,7 @@ void XmlDataLogger::Transform(const std::string& source, std::string& output, co
     try {
         platform::xml::Stylesheet sheet = platform::xml::Stylesheet::Load(platform::MapPath(stylesheetPath).string());
         platform::xml::Document data = platform::xml::Document::Load(platform::MapPath(source).string());
-        std::string bytes = sheet.TransformToString(data);
-        WriteBytes(platform::MapPath(output), bytes, output);
+        WriteBytes(platform::MapPath(output), TransformToCodePage(sheet, data), output);
     } catch (const platform::xml::XmlError& e) {
         Fail("Cannot transform " + source + " with the stylesheet " + stylesheetPath + ": " + Describe(e));
     }
@@ -472,11 +483,7 @@ void StreamDataLogger::Transform(const std::string& source, std::string& output,
     try {
         platform::xml::Stylesheet sheet = platform::xml::Stylesheet::Load(platform::MapPath(stylesheetPath).string());
         platform::xml::Document data = platform::xml::Document::Parse(source);
-        std::string bytes = sheet.TransformToString(data);
-        std::string encoding = sheet.OutputEncoding();
-        if (encoding.empty() || strcasecmp(encoding.c_str(), "UTF-8") == 0 || strcasecmp(encoding.c_str(), "UTF8") == 0)
-            bytes = platform::Utf8ToCp1252(bytes);
-        output = bytes;
+        output = TransformToCodePage(sheet, data);
     } catch (const platform::xml::XmlError& e) {
         Fail("Cannot transform the log text with the stylesheet " + stylesheetPath + ": " + Describe(e));
     }

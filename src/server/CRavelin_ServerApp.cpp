@@ -10,8 +10,12 @@
 #include "server/JsonRpcServer.h"
 #include "server/Registration.h"
 
+#include "base/CApplicationException.h"
 #include "core/StiInterface.h"
+#include "logging/streams/CUIManagerV1_0.h"
 #include "platform/Codepage.h"
+#include "platform/ErrorReport.h"
+#include "platform/StationSettings.h"
 #include "repository/pathloss/CCalibrationManagerFactory.h"
 
 namespace {
@@ -70,6 +74,7 @@ int RunMode(const StandardCommandLineInfo& standard, const CCustomCommandLineInf
         case StandardCommandLineInfo::Action::Automation:
             // A client that goes away must not kill the server mid-write.
             std::signal(SIGPIPE, SIG_IGN);
+            platform::LoadStationSettings();
             return RunEmbeddingServer();
         case StandardCommandLineInfo::Action::Unregister:
             if (!registration::UnregisterServer(error)) {
@@ -86,13 +91,20 @@ int RunMode(const StandardCommandLineInfo& standard, const CCustomCommandLineInf
         case StandardCommandLineInfo::Action::None:
             break;
     }
-    if (custom.autorun) return RunAutorun(custom);
+    if (custom.autorun) {
+        platform::LoadStationSettings();
+        return RunAutorun(custom);
+    }
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fprintf(stderr,
                      "rfcal-server: the operator console needs a terminal; use --embedding for a client or "
                      "'autorun xtt <file>' for an unattended run\n");
         return 2;
     }
+    // The console owns the terminal: errors of the lower layers go to its
+    // error stream instead of standard error.
+    platform::SetErrorSink([](const std::string& text) { GetUIManager()->WriteError(text, true); });
+    platform::LoadStationSettings();
     return RunOperatorConsole(custom);
 }
 

@@ -82,7 +82,13 @@ size_t NonHdlcEncode(const uint8_t* payload, size_t n, uint8_t* out, size_t outC
     return n + 5;
 }
 
-CProtAHDLC::CProtAHDLC() : m_frame(new uint8_t[kHdlcFrameBufferSize]) {}
+namespace {
+// One buffer serves both framed modes; an HDLC frame still has to fit into
+// kHdlcFrameBufferSize of it.
+constexpr size_t kFramerBufferSize = kNonHdlcFrameMaxSize > kHdlcFrameBufferSize ? kNonHdlcFrameMaxSize : kHdlcFrameBufferSize;
+} // namespace
+
+CProtAHDLC::CProtAHDLC() : m_frame(new uint8_t[kFramerBufferSize]) {}
 
 CProtAHDLC::~CProtAHDLC()
 {
@@ -144,7 +150,7 @@ bool CProtAHDLC::Send(const uint8_t* data, uint32_t size, uint32_t timeoutMs, bo
             return false;
         }
     } else if (m_packetMode == 3) {
-        length = NonHdlcEncode(data, size, m_frame, kHdlcFrameBufferSize);
+        length = NonHdlcEncode(data, size, m_frame, kFramerBufferSize);
         if (length == 0) {
             log->TextOut(LOG_INF_AHDLC, "Error. String size exceeds maximum buffer size.");
             return false;

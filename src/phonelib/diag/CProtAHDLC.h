@@ -16,6 +16,8 @@ constexpr uint16_t kHdlcGoodCheck = 0x0F47;
 
 constexpr size_t kHdlcMaxPayload = 16381;
 constexpr size_t kHdlcFrameBufferSize = 16384;
+// A non-HDLC frame of the largest payload: five framing bytes around it.
+constexpr size_t kNonHdlcFrameMaxSize = kHdlcMaxPayload + 5;
 
 // Frames a payload (FCS appended low byte first, escaped, trailing 0x7E and
 // optionally a leading one) into out; returns the frame length, or 0 when the
@@ -48,5 +50,5 @@ private:
     CSerialPort* m_port = nullptr;
     std::atomic<DataLogFileHandler*> m_log{nullptr};
     int m_packetMode = 0;
-    uint8_t* m_frame;  // kHdlcFrameBufferSize bytes
+    uint8_t* m_frame;  // kFramerBufferSize bytes
 };

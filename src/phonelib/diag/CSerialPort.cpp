@@ -3,28 +3,34 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "platform/Clock.h"
+#include "platform/ComPortMap.h"
+#include "platform/ErrorReport.h"
 
 namespace {
 
-struct DeviceMap {
+// The last open failure reported per COM port: a port that keeps failing the
+// same way (a connection retrying) is reported once, until it opens.
+struct OpenFailures {
     std::mutex lock;
-    std::map<uint16_t, std::string> paths;
-    std::string pattern = "/dev/ttyUSB%d";
+    std::map<uint32_t, std::string> lastReported;
 };
 
-DeviceMap& Devices()
+OpenFailures& ReportedFailures()
 {
-    static DeviceMap* map = new DeviceMap;  // never destroyed (used during exit)
-    return *map;
+    static OpenFailures* failures = new OpenFailures;  // never destroyed (used during exit)
+    return *failures;
 }
 
 speed_t BaudConstant(int rate)
@@ -46,46 +52,35 @@ const uint8_t kLoopbackFrame[14] = {0x7B, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x
 
 } // namespace
 
-void CSerialPort::SetDevicePath(uint16_t port, const std::string& path)
+bool CSerialPort::SetDevicePath(uint16_t port, const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    Devices().paths[port] = path;
+    platform::ComPortTable table = platform::CurrentComPortTable();
+    table.devices[port] = path;
+    return platform::ReplaceComPortTable(std::move(table));
 }
 
-void CSerialPort::ClearDevicePaths()
+bool CSerialPort::ClearDevicePaths()
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    Devices().paths.clear();
+    platform::ComPortTable table = platform::CurrentComPortTable();
+    table.devices.clear();
+    return platform::ReplaceComPortTable(std::move(table));
 }
 
-void CSerialPort::SetDevicePattern(const std::string& pattern)
+bool CSerialPort::SetDevicePattern(const std::string& pattern)
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    Devices().pattern = pattern;
+    platform::ComPortTable table = platform::CurrentComPortTable();
+    table.pattern = pattern;
+    return platform::ReplaceComPortTable(std::move(table));
 }
 
 std::string CSerialPort::DevicePath(uint16_t port)
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    auto it = Devices().paths.find(port);
-    if (it != Devices().paths.end())
-        return it->second;
-    // The pattern holds one %d for the zero-based device number.
-    std::string out;
-    const std::string& p = Devices().pattern;
-    const size_t at = p.find("%d");
-    if (at == std::string::npos)
-        return p;
-    return p.substr(0, at) + std::to_string(static_cast<int>(port) - 1) + p.substr(at + 2);
+    return platform::ComPortDevicePath(port);
 }
 
 std::vector<uint16_t> CSerialPort::ConfiguredPorts()
 {
-    std::lock_guard<std::mutex> lock(Devices().lock);
-    std::vector<uint16_t> ports;
-    for (const auto& entry : Devices().paths)
-        ports.push_back(entry.first);
-    return ports;
+    return platform::ConfiguredComPorts();
 }
 
 CSerialPort::CSerialPort() = default;
@@ -115,7 +110,18 @@ bool CSerialPort::OpenDevice(const std::string& path, int baud)
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         m_lastError = errno;
-        m_resultCode = SERIAL_NOT_OPENED;
+        // A terminal in exclusive use by another holder refuses the open.
+        m_resultCode = m_lastError == EBUSY ? SERIAL_ACCESS_DENIED : SERIAL_NOT_OPENED;
+        return false;
+    }
+    // The port is not shared: an advisory lock on the descriptor (released
+    // at close and when the process dies) keeps other port objects and other
+    // processes out; the terminal's exclusive mode (set below) also refuses
+    // later opens by programs that take no lock.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        m_lastError = errno == EWOULDBLOCK ? EBUSY : errno;
+        m_resultCode = m_lastError == EBUSY ? SERIAL_ACCESS_DENIED : SERIAL_NOT_OPENED;
+        ::close(fd);
         return false;
     }
     struct termios tio;
@@ -140,6 +146,7 @@ bool CSerialPort::OpenDevice(const std::string& path, int baud)
         ::close(fd);
         return false;
     }
+    ::ioctl(fd, TIOCEXCL);
     m_fd = fd;
     m_baud = baud;
     return true;
@@ -153,8 +160,32 @@ int CSerialPort::Open(uint32_t port)
     m_port = port;
     m_resultCode = SERIAL_OK;
     m_userDefined = false;
-    if (!OpenDevice(DevicePath(static_cast<uint16_t>(port)), 115200))
+    const std::string path = DevicePath(static_cast<uint16_t>(port));
+    // Only a terminal is opened: nothing is written into a file that a
+    // mistyped entry happens to name.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        m_lastError = errno;
+        m_resultCode = SERIAL_NOT_OPENED;
+        ReportOpenFailure(path, m_lastError == ENOENT ? "does not exist" : std::string("cannot be used: ") + std::strerror(m_lastError));
         return 0;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        m_lastError = ENODEV;
+        m_resultCode = SERIAL_NO_SUCH_DEVICE;
+        ReportOpenFailure(path, "is not a character device");
+        return 0;
+    }
+    if (!OpenDevice(path, 115200)) {
+        ReportOpenFailure(path, m_resultCode == SERIAL_ACCESS_DENIED
+                                    ? std::string("is in use by another connection or program")
+                                    : std::string("cannot be opened: ") + std::strerror(m_lastError));
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(ReportedFailures().lock);
+        ReportedFailures().lastReported.erase(port);
+    }
     // RTS raised, DTR cleared; failures (pseudo-terminals) only noted.
     SetRts(true);
     SetDtr(false);
@@ -167,6 +198,21 @@ int CSerialPort::Open(uint32_t port)
         Send(kLoopbackFrame, sizeof kLoopbackFrame);
     }
     return m_resultCode == SERIAL_OK ? 1 : 0;
+}
+
+void CSerialPort::ReportOpenFailure(const std::string& path, const std::string& why)
+{
+    const std::string text = "COM" + std::to_string(m_port) + ": the serial device \"" + path + "\" " + why;
+    if (DataLogFileHandler* log = m_log)
+        log->TextOut(LOG_ERR, "%s", text.c_str());
+    {
+        std::lock_guard<std::mutex> lock(ReportedFailures().lock);
+        std::string& last = ReportedFailures().lastReported[m_port];
+        if (last == text)
+            return;
+        last = text;
+    }
+    platform::ReportError(text);
 }
 
 int CSerialPort::OpenUserDefined(void* userValue, int portId, DlixUserSendFn send, DlixUserReceiveFn receive, DlixUserFlushFn flush)
@@ -192,8 +238,11 @@ int CSerialPort::Close()
     if (m_open) {
         m_open = false;
         const int fd = m_fd.exchange(-1);
-        if (fd >= 0)
+        if (fd >= 0) {
+            // A pseudo-terminal keeps its exclusive mode past the close.
+            ::ioctl(fd, TIOCNXCL);
             ::close(fd);
+        }
     }
     return 1;
 }
@@ -272,6 +321,7 @@ uint32_t CSerialPort::Send(const uint8_t* data, uint32_t n)
         std::lock_guard<std::mutex> lock(m_writeLock);
         const int fd = m_fd;
         const int64_t deadline = platform::NowMs() + m_writeTimeoutMs;
+        bool timedOut = false;
         while (fd >= 0 && written < n) {
             const uint32_t chunk = std::min(n - written, m_writeChunk);
             const ssize_t w = ::write(fd, data + written, chunk);
@@ -284,10 +334,20 @@ uint32_t CSerialPort::Send(const uint8_t* data, uint32_t n)
                 break;
             }
             const int64_t left = deadline - platform::NowMs();
-            if (left <= 0)
+            if (left <= 0) {
+                timedOut = true;
                 break;
+            }
             struct pollfd pfd{fd, POLLOUT, 0};
             ::poll(&pfd, 1, static_cast<int>(std::min<int64_t>(left, 50)));
+        }
+        // A write that did not finish in time counts as not written at all:
+        // the caller must not take a cut frame for a sent one.
+        if (timedOut) {
+            if (log != nullptr)
+                log->TextOut(LOG_ERR, "CSerialPort::Send() write time-out (%d ms) after %d of %d bytes", m_writeTimeoutMs,
+                             static_cast<int>(written), static_cast<int>(n));
+            written = 0;
         }
     }
     if (log != nullptr)

@@ -56,17 +56,21 @@ public:
     void SetUserWaitDescriptor(int fd) { m_userWaitFd = fd; }
     int WaitDescriptor() const;
 
-    // COM port number -> device path. Explicit entries win; otherwise the
-    // pattern with the number minus one (default "/dev/ttyUSB%d").
-    static void SetDevicePath(uint16_t port, const std::string& path);
-    static void ClearDevicePaths();
-    static void SetDevicePattern(const std::string& pattern);
+    // COM port number -> device path: the process-wide table of
+    // platform/ComPortMap.h (explicit entries win; otherwise the pattern with
+    // the number minus one, default "/dev/ttyUSB%d"). The setters change it
+    // only until a front end has fixed it from the station's settings; they
+    // return false after that.
+    static bool SetDevicePath(uint16_t port, const std::string& path);
+    static bool ClearDevicePaths();
+    static bool SetDevicePattern(const std::string& pattern);
     static std::string DevicePath(uint16_t port);
     // The configured COM ports, ascending: the only ports ever probed.
     static std::vector<uint16_t> ConfiguredPorts();
 
 private:
     bool OpenDevice(const std::string& path, int baud);
+    void ReportOpenFailure(const std::string& path, const std::string& why);
     int MapErrno(int err) const;
 
     std::atomic<DataLogFileHandler*> m_log{nullptr};

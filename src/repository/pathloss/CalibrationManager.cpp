@@ -96,13 +96,7 @@ void RequireSuccess(CalibrationFileResult result, int line)
 
 CalibrationManager::~CalibrationManager()
 {
-    try {
-        Clear(true);
-    } catch (const CApplicationException& e) {
-        WriteCalibrationError("The calibration database could not be saved: " + e.GetMessageText());
-    } catch (const std::exception& e) {
-        WriteCalibrationError(std::string("The calibration database could not be saved: ") + e.what());
-    }
+    Clear(true);
 }
 
 void CalibrationManager::RequireSelected(const char* description) const
@@ -331,8 +325,25 @@ void CalibrationManager::Save()
 
 void CalibrationManager::Clear(bool saveFirst)
 {
-    if (saveFirst)
-        Save();
+    // A save that fails must not keep the old losses in force: it is
+    // reported, and the pending edits are dropped with the configurations
+    // (so that no later save writes the emptied set over the file).
+    if (saveFirst) {
+        std::string failure;
+        bool failed = true;
+        try {
+            Save();
+            failed = false;
+        } catch (const CApplicationException& e) {
+            failure = e.GetMessageText();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (failed) {
+            WriteCalibrationError("The calibration database could not be saved: " + failure);
+            modified_ = false;
+        }
+    }
     configurations_.clear();
     baseConfigurations_.clear();
 }

@@ -3,6 +3,7 @@
 #include "logging/TestCollectionLog.h"
 #include "logging/streams/MessageCallback.h"
 #include "platform/Clock.h"
+#include "platform/Codepage.h"
 #include "platform/PathMap.h"
 #include "platform/Process.h"
 
@@ -229,21 +230,34 @@ TEST_F(DataLoggerTest, StylesheetInstructionIsAnEscapedFileUri)
     EXPECT_LT(text.find("<?xml-stylesheet"), text.find("<source>"));
 }
 
-TEST_F(DataLoggerTest, TransformMatchesXsltproc)
+TEST_F(DataLoggerTest, TransformMatchesXsltprocInTheCodePage)
 {
-    XmlDataLogger logger;
+    StreamDataLogger logger;
     FillRun(logger);
+    logger.BeginTest("Caf\xE9 test");  // Windows-1252 text
+    logger.BeginDataSetCollection();
+    logger.BeginDataSet(5);
+    logger.AddResult("T\xB0", "\x80 5", 0, 10, true);
     logger.Write((m_dir / "unit.cxml").string(), false, false);
+    std::string text;
+    logger.GetXmlText(text);
     for (const char* sheet : {"testing/fixtures/stylesheets/result-log-csv.xsl", "testing/fixtures/stylesheets/result-log-html.xsl"}) {
         std::string output = (m_dir / "ours.out").string();
         logger.Transform((m_dir / "unit.xml").string(), output, SourceFile(sheet), true);
         auto run = RunChild({"xsltproc", "-o", (m_dir / "theirs.out").string(), SourceFile(sheet), (m_dir / "unit.xml").string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(ReadFile(output), ReadFile(m_dir / "theirs.out")) << sheet;
+        // Both sheets ask for UTF-8; the file is written in the code page.
+        EXPECT_EQ(ReadFile(output), platform::Utf8ToCp1252(ReadFile(m_dir / "theirs.out"))) << sheet;
         EXPECT_FALSE(ReadFile(output).empty());
+        // The file form and the text form agree.
+        std::string streamed;
+        logger.Transform(text, streamed, SourceFile(sheet), false);
+        EXPECT_EQ(ReadFile(output), streamed) << sheet;
     }
     std::string csv = ReadFile(m_dir / "ours.out");  // HTML, the last one
     EXPECT_NE(csv.find("Tx Cal"), std::string::npos);
+    EXPECT_NE(csv.find("Caf\xE9 test"), std::string::npos);
+    EXPECT_EQ(csv.find("Caf\xC3\xA9"), std::string::npos);
 
     std::string out = (m_dir / "x.out").string();
     EXPECT_THROW(logger.Transform((m_dir / "unit.xml").string(), out, (m_dir / "absent.xsl").string(), true),

@@ -161,6 +161,21 @@ TEST(CProtAHDLCSend, RefusesPayloadsOverTheLimitAndFramesTheLargestOne)
     EXPECT_TRUE(framer.Send(p.data(), 3, 100, false));
     EXPECT_EQ(g_written, (Bytes{0x7E, 0x01, 0x03, 0x00, 0x4B, 0x7E, 0x7D, 0x7E}));
 
+    // The payload limit holds in this mode too: 16380 and 16381 bytes are
+    // framed (five framing bytes around them), 16382 is refused.
+    for (const size_t n : {kHdlcMaxPayload - 1, kHdlcMaxPayload}) {
+        big.assign(n, 0x7E);
+        g_written.clear();
+        EXPECT_TRUE(framer.Send(big.data(), static_cast<uint32_t>(n), 100, false)) << n;
+        ASSERT_EQ(g_written.size(), n + 5) << n;
+        EXPECT_EQ(g_written[2] | (g_written[3] << 8), static_cast<int>(n));
+        EXPECT_EQ(g_written.back(), 0x7E);
+    }
+    big.assign(kHdlcMaxPayload + 1, 0x11);
+    g_written.clear();
+    EXPECT_FALSE(framer.Send(big.data(), static_cast<uint32_t>(big.size()), 100, false));
+    EXPECT_TRUE(g_written.empty());
+
     // Raw: as given.
     framer.SetPacketMode(2);
     g_written.clear();

@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <string>
 #include <sys/socket.h>
 #include <termios.h>
@@ -24,6 +27,7 @@
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/diag/Dlix_ResourceManager.h"
 #include "platform/Clock.h"
+#include "platform/ErrorReport.h"
 
 namespace {
 
@@ -249,4 +253,123 @@ TEST(DlixCallLines, FormattedEntryLinesReachTheTextLog)
     EXPECT_NE(all.find(",LOG_FN,DLIX_ConfigureTimeOut( eTimeOutId = 5, iNewValue_ms = 1234)\n"), std::string::npos);
     DLIX_DisconnectServer(h);
     std::remove(path.c_str());
+}
+
+namespace {
+
+std::vector<std::string> g_portLogLines;
+void RecordPortLine(uint32_t, const uint8_t* record, void*)
+{
+    g_portLogLines.emplace_back(reinterpret_cast<const char*>(record + 8));
+}
+
+} // namespace
+
+TEST(CSerialPort, AWriteThatMissesItsDeadlineCountsAsNothingWritten)
+{
+    // Nobody reads the master side: the terminal's buffer fills up and the
+    // write reaches its deadline with only part of the bytes out.
+    Pty pty;
+    CSerialPort::SetDevicePath(303, pty.path);
+    CSerialPort port;
+    ASSERT_EQ(port.Open(303), 1);
+    DataLogFileHandler log;
+    log.SetMask(0xFFFFFFFF);
+    g_portLogLines.clear();
+    log.SetCallback(&RecordPortLine, nullptr);
+    port.SetLog(&log);
+    ASSERT_TRUE(port.SetWriteTimeout(20));
+    const Bytes big(4 * 1024 * 1024, 0x55);
+    EXPECT_EQ(port.Send(big.data(), static_cast<uint32_t>(big.size())), 0u);
+    bool partialLogged = false;
+    for (const std::string& line : g_portLogLines)
+        partialLogged = partialLogged || (line.find("write time-out (20 ms) after ") != std::string::npos &&
+                                          line.find(" of 4194304 bytes") != std::string::npos);
+    EXPECT_TRUE(partialLogged);
+    port.SetLog(nullptr);
+}
+
+TEST(CSerialPort, OpensItsDeviceExclusively)
+{
+    std::vector<std::string> errors;
+    platform::ErrorSink old = platform::SetErrorSink([&](const std::string& text) { errors.push_back(text); });
+    Pty pty;
+    const std::string inUse = "COM305: the serial device \"" + pty.path + "\" is in use by another connection or program";
+    CSerialPort::SetDevicePath(305, pty.path);
+    CSerialPort first;
+    CSerialPort second;
+    ASSERT_EQ(first.Open(305), 1);
+    EXPECT_EQ(second.Open(305), 0);
+    EXPECT_EQ(second.GetResultCode(), SERIAL_ACCESS_DENIED);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(errors, std::vector<std::string>{inUse});
+    first.Close();
+    ASSERT_EQ(second.Open(305), 1);
+    second.Close();
+
+    // Another process holding the port keeps it until it dies.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CSerialPort holder;
+        const char state = holder.Open(305) == 1 ? 'y' : 'n';
+        [[maybe_unused]] ssize_t w = ::write(ready[1], &state, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char state = 0;
+    ASSERT_EQ(::read(ready[0], &state, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(state, 'y');
+    EXPECT_EQ(first.Open(305), 0);
+    EXPECT_EQ(first.GetResultCode(), SERIAL_ACCESS_DENIED);
+    // A phone connection on the held port does not connect; the port keeps
+    // failing the same way, so nothing more is reported.
+    DLIX_HANDLE h = DLIX_ConnectServer(305);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(DLIX_IsPhoneConnected(h), 0);
+    DLIX_DisconnectServer(h);
+    EXPECT_EQ(errors, (std::vector<std::string>{inUse, inUse}));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(first.Open(305), 1);
+    platform::SetErrorSink(std::move(old));
+}
+
+TEST(CSerialPort, ANamedDeviceThatIsMissingOrNoTerminalGivesOneClearError)
+{
+    std::vector<std::string> errors;
+    platform::ErrorSink old = platform::SetErrorSink([&](const std::string& text) { errors.push_back(text); });
+    const std::string file = std::string(RFCAL_BINARY_DIR) + "/serial_not_a_device_" + std::to_string(getpid());
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const std::string missing = file + ".missing";
+    CSerialPort::SetDevicePath(306, file);
+    CSerialPort::SetDevicePath(307, missing);
+    CSerialPort port;
+    port.SetSendLoopbackAtOpen(true);
+    for (int attempt = 0; attempt < 3; ++attempt) {  // a connection retrying
+        EXPECT_EQ(port.Open(306), 0);
+        EXPECT_EQ(port.GetResultCode(), SERIAL_NO_SUCH_DEVICE);
+        EXPECT_EQ(port.Open(307), 0);
+        EXPECT_EQ(port.GetResultCode(), SERIAL_NOT_OPENED);
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{"COM306: the serial device \"" + file + "\" is not a character device",
+                                                "COM307: the serial device \"" + missing + "\" does not exist"}));
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);  // nothing written into the file
+
+    // Once the port opens, a later failure is reported again.
+    Pty pty;
+    CSerialPort::SetDevicePath(306, pty.path);
+    ASSERT_EQ(port.Open(306), 1);
+    port.Close();
+    CSerialPort::SetDevicePath(306, file);
+    EXPECT_EQ(port.Open(306), 0);
+    EXPECT_EQ(errors.size(), 3u);
+    platform::SetErrorSink(std::move(old));
+    std::remove(file.c_str());
 }

@@ -450,11 +450,36 @@ TEST_F(CalibrationManagerTest, BaseFileReadInPartIsNeverOverwritten)
             EXPECT_EQ(e.GetMessageText(), "The calibration database file " + path +
                                               " could not be read completely; it is not overwritten with the edits.");
             EXPECT_TRUE(m.IsModified());
-            EXPECT_THROW(m.Clear(true), CApplicationException);
-            EXPECT_FALSE(m.IsEmpty()) << "a refused save stops the clearing";
-        }  // the destructor's save is refused as well, and reported
+            // Clearing goes on after the refused save, which is reported:
+            // the client's losses do not stay in force.
+            const size_t errorsBefore = capture.errors.size();
+            RfNetLoss::LoadSingleRfNetLoss(800, 1.5, &m);
+            EXPECT_NO_THROW(RfNetLoss::ClearRfNetLoss(&m));
+            EXPECT_TRUE(m.IsEmpty());
+            EXPECT_FALSE(m.IsModified());
+            ASSERT_EQ(capture.errors.size(), errorsBefore + 1);
+            EXPECT_EQ(capture.errors.back(), "The calibration database could not be saved: " + e.GetMessageText() + "\n");
+            RfNetLoss::LoadSingleRfNetLoss(900, 2.5, &m);
+            EXPECT_NO_THROW(RfNetLoss::ClearRfNetLoss(&m));
+            EXPECT_TRUE(m.IsEmpty());
+            EXPECT_EQ(capture.errors.size(), errorsBefore + 1) << "nothing pending: nothing to report";
+        }
         EXPECT_EQ(ReadFile(install.DriveC("Cal/CalDB_NET.xml")), before) << c.fixture;
-        ASSERT_FALSE(capture.errors.empty());
+    }
+
+    // The destructor's save is refused as well, and reported.
+    {
+        StreamCapture capture;
+        const std::string path = install.InstallFixture("malformed.xml", "Cal/CalDB_NET.xml");
+        const std::string before = ReadFile(install.DriveC("Cal/CalDB_NET.xml"));
+        {
+            CalibrationManager m;
+            EXPECT_THROW(m.Open(path), CApplicationException);
+            m.SetConfiguration("B");
+            m.SetPoint(1, 1, 1);
+        }
+        EXPECT_EQ(ReadFile(install.DriveC("Cal/CalDB_NET.xml")), before);
+        ASSERT_EQ(capture.errors.size(), 1u);
         EXPECT_EQ(capture.errors.back().rfind("The calibration database could not be saved: ", 0), 0u);
     }
 
