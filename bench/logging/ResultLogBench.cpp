@@ -1,11 +1,15 @@
 // Building a result log of 100,000 results through a data logger, and
-// writing it (plain and with its gzip copy).
+// writing it (plain and with its gzip copy); building and writing timed
+// side by side with xmllint re-serialising the written file.
 #include "logging/IDataLogger.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -68,5 +72,41 @@ void BM_ResultLogText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ResultLogText)->Unit(benchmark::kMillisecond);
+
+// Build and write, then `xmllint --format` reading the same file and writing
+// it again, in the same iteration; ratio = (build + write) / xmllint.
+void BM_BuildAndWriteAgainstXmllint(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string path = (folder / ("bench_result_log_" + std::to_string(::getpid()) + ".xml")).string();
+    const std::string copy = (folder / ("bench_result_log_" + std::to_string(::getpid()) + "_lint.xml")).string();
+    const std::string command = "xmllint --format --output '" + copy + "' '" + path + "'";
+    Clock::duration ours{}, lint{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            XmlDataLogger logger;
+            Fill(logger);
+            logger.Write(path, false, false);
+        }
+        const auto t1 = Clock::now();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("xmllint failed on the written result log");
+            break;
+        }
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        lint += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["build_write_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["xmllint_ms"] = std::chrono::duration<double, std::milli>(lint).count() / n;
+    state.counters["ratio"] = lint.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(lint.count()) : 0.0;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    std::filesystem::remove(copy, ec);
+}
+BENCHMARK(BM_BuildAndWriteAgainstXmllint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 void BM_GetIntOwnValue(benchmark::State& state)
@@ -31,6 +33,33 @@ void BM_GetIntWithDefaultMissing(benchmark::State& state)
         benchmark::DoNotOptimize(repo.GetInt("Bench_Never_Set", 7));
 }
 BENCHMARK(BM_GetIntWithDefaultMissing);
+
+// The same call (GetInt with a default) for a present and for a missing key,
+// timed side by side in batches; miss_per_hit is the ratio of the two.
+void BM_GetIntWithDefaultMissVersusHit(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 200;
+    CGlobalRepositoryV1_0 repo;
+    repo.SetInt("Call_Processor1_Output_0_CalPathNumber", 4, 3);
+    Clock::duration hits{}, misses{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i)
+            benchmark::DoNotOptimize(repo.GetInt("Call_Processor1_Output_0_CalPathNumber", 7));
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBatch; ++i)
+            benchmark::DoNotOptimize(repo.GetInt("Bench_Never_Set", 7));
+        const auto t2 = Clock::now();
+        hits += t1 - t0;
+        misses += t2 - t1;
+    }
+    const double calls = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["hit_ns"] = std::chrono::duration<double, std::nano>(hits).count() / calls;
+    state.counters["miss_ns"] = std::chrono::duration<double, std::nano>(misses).count() / calls;
+    state.counters["miss_per_hit"] = hits.count() > 0 ? static_cast<double>(misses.count()) / static_cast<double>(hits.count()) : 0.0;
+}
+BENCHMARK(BM_GetIntWithDefaultMissVersusHit);
 
 void BM_SetSharedString(benchmark::State& state)
 {

@@ -8,6 +8,8 @@
 #include "repository/TextHelpers.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +136,60 @@ std::size_t ChunkTextLength(const char* view)
 
 } // namespace
 
+namespace detail_CIPCMap {
+
+// The chunk index: one shared object per process tag, kept mapped, in which
+// every writer marks the names of the chunks it creates (two bits of a
+// 2^19-bit filter per name) before creating them. A reader that finds a
+// name's bits clear knows the chunk does not exist without asking the
+// kernel; set bits (the chunk, or another name sharing them) send it to the
+// kernel as before. Bits are never cleared, so a removed chunk only costs
+// that look-up.
+// Lower-case letters and blanks never occur in a key in normal form, so no
+// chunk can take this name.
+const char kIndexName[] = "#chunk index";
+constexpr std::size_t kIndexWords = 8192;
+constexpr uint64_t kIndexBitMask = kIndexWords * 64 - 1;
+static_assert(std::atomic_ref<uint64_t>::is_always_lock_free, "the chunk index is shared between processes");
+
+struct IndexBits {
+    uint64_t first;
+    uint64_t second;
+};
+
+// FNV-1a: the same bits for the same name in every build and process.
+IndexBits BitsOf(const std::string& chunkName)
+{
+    uint64_t h = 0xCBF29CE484222325ULL;
+    for (unsigned char c : chunkName) {
+        h ^= c;
+        h *= 0x100000001B3ULL;
+    }
+    return {h & kIndexBitMask, (h >> 32) & kIndexBitMask};
+}
+
+// Counts the forks this process came out of: a forked child has a process
+// tag of its own and so another chunk index.
+std::atomic<unsigned>& ForkCount()
+{
+    static std::atomic<unsigned> count{0};
+    return count;
+}
+
+void CountFork()
+{
+    ForkCount().fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned ForkGeneration()
+{
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, &CountFork) == 0;
+    (void)registered;
+    return ForkCount().load(std::memory_order_relaxed);
+}
+
+} // namespace detail_CIPCMap
+
 // ---------------------------------------------------------------------------
 // SharedMemoryObject
 
@@ -203,6 +260,49 @@ bool SharedMemoryObject::Exists(const std::string& shmName)
 
 struct CIPCMap::Chunks {
     std::map<std::string, RefPtr<CSharedStruct<IPCBuffer>>> byName;
+
+    // The process's chunk index (see detail_CIPCMap), mapped on first use;
+    // indexWords stays null when it cannot be mapped, and every look-up then
+    // goes to the kernel.
+    SharedMemoryObject index;
+    uint64_t* indexWords = nullptr;
+    bool indexOpened = false;
+    unsigned indexForkGeneration = 0;
+
+    uint64_t* IndexWords()
+    {
+        const unsigned generation = detail_CIPCMap::ForkGeneration();
+        if (indexOpened && generation == indexForkGeneration)
+            return indexWords;
+        indexOpened = true;
+        indexForkGeneration = generation;
+        indexWords = nullptr;
+        const std::string shmName = ShmName(ObjectName(detail_CIPCMap::kIndexName));
+        if (!shmName.empty() && index.Create(shmName, detail_CIPCMap::kIndexWords * sizeof(uint64_t)))
+            indexWords = reinterpret_cast<uint64_t*>(index.View());
+        return indexWords;
+    }
+
+    // Marks a chunk name before its chunk is created.
+    void MarkInIndex(const std::string& chunkName)
+    {
+        if (uint64_t* words = IndexWords()) {
+            const detail_CIPCMap::IndexBits bits = detail_CIPCMap::BitsOf(chunkName);
+            std::atomic_ref<uint64_t>(words[bits.first / 64]).fetch_or(uint64_t{1} << (bits.first % 64));
+            std::atomic_ref<uint64_t>(words[bits.second / 64]).fetch_or(uint64_t{1} << (bits.second % 64));
+        }
+    }
+
+    // False only when no writer has created a chunk of that name.
+    bool MayExist(const std::string& chunkName)
+    {
+        uint64_t* words = IndexWords();
+        if (words == nullptr)
+            return true;
+        const detail_CIPCMap::IndexBits bits = detail_CIPCMap::BitsOf(chunkName);
+        return (std::atomic_ref<uint64_t>(words[bits.first / 64]).load() >> (bits.first % 64) & 1) != 0 &&
+               (std::atomic_ref<uint64_t>(words[bits.second / 64]).load() >> (bits.second % 64) & 1) != 0;
+    }
 };
 
 CIPCMap::CIPCMap() : chunks_(std::make_unique<Chunks>())
@@ -299,7 +399,7 @@ std::string CIPCMap::Read(const std::string& key)
         const std::string chunkName = ChunkName(normalised, n);
         auto it = chunks_->byName.find(chunkName);
         if (it == chunks_->byName.end()) {
-            const std::string shmName = ShmName(ObjectName(chunkName));
+            const std::string shmName = chunks_->MayExist(chunkName) ? ShmName(ObjectName(chunkName)) : std::string();
             RefPtr<CSharedStruct<IPCBuffer>> chunk(new CSharedStruct<IPCBuffer>);
             if (shmName.empty() || !chunk->OpenExisting(shmName)) {
                 if (n == 0)
@@ -331,6 +431,7 @@ void CIPCMap::Write(const std::string& key, const std::string& value)
         const std::string chunkName = ChunkName(normalised, n);
         auto it = chunks_->byName.find(chunkName);
         if (it == chunks_->byName.end()) {
+            chunks_->MarkInIndex(chunkName);
             RefPtr<CSharedStruct<IPCBuffer>> chunk(new CSharedStruct<IPCBuffer>);
             if (!chunk->Create(ShmName(ObjectName(chunkName))))
                 throw CApplicationException(ExceptionNames::GENERAL_EXCEPTION,
@@ -353,6 +454,8 @@ bool CIPCMap::Exists(const std::string& key)
         std::lock_guard<std::mutex> lock(mutex_);
         if (chunks_->byName.count(chunkName))
             return true;
+        if (!chunks_->MayExist(chunkName))
+            return false;
     }
     const std::string shmName = ShmName(ObjectName(chunkName));
     return !shmName.empty() && SharedMemoryObject::Exists(shmName);

@@ -2,7 +2,10 @@
 // Second storage tier of the global repository: text values kept in named
 // shared memory, split into chunks of at most 1023 characters. Object names
 // carry a tag of this process, so values are private to the process unless
-// another one forms the same names.
+// another one forms the same names. Writers also mark each chunk name in a
+// shared chunk index of the tag (object "#chunk index") before creating the
+// chunk, so that a look-up of a missing key needs no system call; a writer
+// in another process must do the same for its values to be found.
 #include <cstddef>
 #include <memory>
 #include <mutex>

@@ -1,9 +1,11 @@
 #include "phonelib/diag/CDiagDeframer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "phonelib/diag/CProtAHDLC.h"
 #include "phonelib/diag/DataLogFileHandler.h"
+#include "phonelib/diag/HdlcRun.h"
 
 namespace {
 
@@ -74,14 +76,36 @@ void CDiagDeframer::EndHdlcFrame()
 
 void CDiagDeframer::FeedHdlc(const uint8_t* chunk, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t b = chunk[i];
+    size_t i = 0;
+    while (i < n) {
         if (m_skipToFlag) {
             // Rest of an oversize frame: dropped up to its closing flag.
-            if (b == 0x7E)
-                m_skipToFlag = false;
+            const void* flag = std::memchr(chunk + i, 0x7E, n - i);
+            if (flag == nullptr)
+                break;
+            i = static_cast<size_t>(static_cast<const uint8_t*>(flag) - chunk) + 1;
+            m_skipToFlag = false;
             continue;
         }
+        if (!m_escape) {
+            // Bytes up to the next control byte go into the packet in one copy.
+            const size_t run = HdlcPlainRunLength(chunk + i, n - i);
+            const size_t take = std::min(run, kHdlcBufferSize - m_count);
+            std::memcpy(m_packet.data() + m_count, chunk + i, take);
+            m_count += take;
+            i += take;
+            // Escape pairs in a row (a payload of flags) decode here rather
+            // than through the scanner and the byte path one at a time.
+            uint8_t* const packet = m_packet.data();
+            while (i + 1 < n && chunk[i] == 0x7D && chunk[i + 1] != 0x7D && chunk[i + 1] != 0x7E &&
+                   m_count < kHdlcBufferSize) {
+                packet[m_count++] = static_cast<uint8_t>(chunk[i + 1] ^ 0x20);
+                i += 2;
+            }
+            if (i == n)
+                break;
+        }
+        uint8_t b = chunk[i++];
         if (b == 0x7D) {
             m_escape = true;
             continue;

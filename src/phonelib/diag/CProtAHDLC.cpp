@@ -5,31 +5,95 @@
 
 #include "phonelib/diag/CSerialPort.h"
 #include "phonelib/diag/DataLogFileHandler.h"
+#include "phonelib/diag/HdlcRun.h"
 #include "platform/Clock.h"
 
-namespace {
+namespace detail_CProtAHDLC {
 
-constexpr std::array<uint16_t, 256> MakeTable()
+// Slicing-by-16 tables of the reflected polynomial 0x8408: kTables[0] is the
+// usual byte table; kTables[k][i] is the CRC contribution of byte i followed
+// by k more bytes. Sixteen input bytes fold into the CRC with sixteen
+// look-ups, of which only the two for the bytes the running CRC is XORed
+// into wait for the previous block.
+constexpr size_t kSlices = 16;
+using CrcTables = std::array<std::array<uint16_t, 256>, kSlices>;
+
+constexpr CrcTables MakeTables()
 {
-    std::array<uint16_t, 256> t{};
+    CrcTables t{};
     for (unsigned i = 0; i < 256; ++i) {
         uint16_t c = static_cast<uint16_t>(i);
         for (int b = 0; b < 8; ++b)
             c = (c & 1) ? static_cast<uint16_t>((c >> 1) ^ 0x8408) : static_cast<uint16_t>(c >> 1);
-        t[i] = c;
+        t[0][i] = c;
     }
+    for (size_t k = 1; k < kSlices; ++k)
+        for (unsigned i = 0; i < 256; ++i)
+            t[k][i] = static_cast<uint16_t>((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF]);
     return t;
 }
 
-constexpr std::array<uint16_t, 256> kTable = MakeTable();
+constexpr CrcTables kTables = MakeTables();
 
-} // namespace
+// The look-ups of bytes 2..15 of a block: independent of the running CRC.
+inline uint32_t BlockTail(const uint8_t* p)
+{
+    const auto& t = kTables;
+    const uint64_t lo = hdlc_run::Load8(p);
+    const uint64_t hi = hdlc_run::Load8(p + 8);
+    return static_cast<uint32_t>(t[13][(lo >> 16) & 0xFF] ^ t[12][(lo >> 24) & 0xFF] ^ t[11][(lo >> 32) & 0xFF] ^
+                                 t[10][(lo >> 40) & 0xFF] ^ t[9][(lo >> 48) & 0xFF] ^ t[8][lo >> 56]) ^
+           static_cast<uint32_t>(t[7][hi & 0xFF] ^ t[6][(hi >> 8) & 0xFF] ^ t[5][(hi >> 16) & 0xFF] ^
+                                 t[4][(hi >> 24) & 0xFF] ^ t[3][(hi >> 32) & 0xFF] ^ t[2][(hi >> 40) & 0xFF] ^
+                                 t[1][(hi >> 48) & 0xFF] ^ t[0][hi >> 56]);
+}
+
+// Writes the escape pair of a control byte; false when it does not fit.
+inline bool PutEscaped(uint8_t b, uint8_t* out, size_t& at, size_t outCapacity)
+{
+    if (at + 2 > outCapacity)
+        return false;
+    out[at++] = 0x7D;
+    out[at++] = static_cast<uint8_t>(b ^ 0x20);
+    return true;
+}
+
+// Escapes data[0, n) into out at position at; false when it does not fit.
+// Plain runs are found a word at a time and copied in one go.
+bool EscapeInto(const uint8_t* data, size_t n, uint8_t* out, size_t& at, size_t outCapacity)
+{
+    size_t i = 0;
+    while (i < n) {
+        const size_t run = HdlcPlainRunLength(data + i, n - i);
+        if (run != 0) {
+            if (run > outCapacity - at)
+                return false;
+            std::memcpy(out + at, data + i, run);
+            at += run;
+            i += run;
+        }
+        // A stretch of control bytes (the all-flag worst case) stays in
+        // this loop instead of going back to the scanner byte by byte.
+        while (i < n && (data[i] == 0x7D || data[i] == 0x7E)) {
+            if (!PutEscaped(data[i], out, at, outCapacity))
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+} // namespace detail_CProtAHDLC
 
 uint16_t HdlcCrc16(const uint8_t* data, size_t n)
 {
-    uint16_t crc = 0xFFFF;
-    for (size_t i = 0; i < n; ++i)
-        crc = static_cast<uint16_t>((crc >> 8) ^ kTable[(crc ^ data[i]) & 0xFF]);
+    const auto& t = detail_CProtAHDLC::kTables;
+    uint32_t crc = 0xFFFF;
+    size_t i = 0;
+    for (; i + detail_CProtAHDLC::kSlices <= n; i += detail_CProtAHDLC::kSlices)
+        crc = t[15][(data[i] ^ crc) & 0xFF] ^ t[14][data[i + 1] ^ (crc >> 8)] ^ detail_CProtAHDLC::BlockTail(data + i);
+    for (; i < n; ++i)
+        crc = (crc >> 8) ^ t[0][(crc ^ data[i]) & 0xFF];
     return static_cast<uint16_t>(~crc);
 }
 
@@ -44,23 +108,9 @@ size_t HdlcEncode(const uint8_t* payload, size_t n, uint8_t* out, size_t outCapa
             return 0;
         out[at++] = 0x7E;
     }
-    auto put = [&](uint8_t b) {
-        if (b == 0x7D || b == 0x7E) {
-            if (at + 2 > outCapacity)
-                return false;
-            out[at++] = 0x7D;
-            out[at++] = static_cast<uint8_t>(b ^ 0x20);
-        } else {
-            if (at + 1 > outCapacity)
-                return false;
-            out[at++] = b;
-        }
-        return true;
-    };
-    for (size_t i = 0; i < n; ++i)
-        if (!put(payload[i]))
-            return 0;
-    if (!put(static_cast<uint8_t>(fcs)) || !put(static_cast<uint8_t>(fcs >> 8)))
+    const uint8_t fcsBytes[2] = {static_cast<uint8_t>(fcs), static_cast<uint8_t>(fcs >> 8)};
+    if (!detail_CProtAHDLC::EscapeInto(payload, n, out, at, outCapacity) ||
+        !detail_CProtAHDLC::EscapeInto(fcsBytes, 2, out, at, outCapacity))
         return 0;
     if (at + 1 > outCapacity)
         return 0;

@@ -134,6 +134,44 @@ xmlXPathObjectPtr EvalXPath(xmlDocPtr doc, xmlNodePtr context, std::string_view 
 
 } // namespace
 
+namespace detail_XmlDocument {
+// Output sink of the serialiser: appends to a std::string, which grows
+// geometrically (an xmlBuffer grows by exact amounts and copies the whole
+// text again on most appends). -1 tells libxml2 the write failed.
+int AppendToString(void* context, const char* bytes, int length)
+{
+    try {
+        static_cast<std::string*>(context)->append(bytes, static_cast<size_t>(length));
+    } catch (...) {
+        return -1;
+    }
+    return length;
+}
+int CloseNothing(void*) { return 0; }
+
+// A text node whose content is interned in the document's dictionary, as
+// the parser does for its texts: one allocation less per text node, and the
+// texts a large log repeats (units, limits, verdicts) are stored once.
+// libxml2 leaves dictionary-owned content alone when it frees or changes the
+// node.
+xmlNodePtr NewTextNode(xmlDocPtr doc, const std::string& text)
+{
+    xmlNodePtr node = nullptr;
+    const xmlChar* interned =
+        doc && doc->dict ? xmlDictLookup(doc->dict, X(text), static_cast<int>(text.size())) : nullptr;
+    if (interned) {
+        node = xmlNewDocText(doc, nullptr);
+        if (node)
+            node->content = const_cast<xmlChar*>(interned);
+    } else {
+        node = xmlNewDocTextLen(doc, X(text), static_cast<int>(text.size()));
+    }
+    if (!node)
+        throw XmlError("out of memory creating a text node");
+    return node;
+}
+} // namespace detail_XmlDocument
+
 DocState::~DocState()
 {
     for (xmlNodePtr n : detached)
@@ -250,7 +288,7 @@ void Element::SetText(std::string_view text)
     while (node->children)
         Detach(*m_doc, node->children);
     if (!t.empty())
-        LinkLast(node, xmlNewDocTextLen(node->doc, X(t), static_cast<int>(t.size())));
+        LinkLast(node, detail_XmlDocument::NewTextNode(node->doc, t));
 }
 
 void Element::AppendText(std::string_view text)
@@ -259,7 +297,7 @@ void Element::AppendText(std::string_view text)
         return;
     std::string t = CheckedText(text, "element text");
     xmlNodePtr node = N(m_node);
-    LinkLast(node, xmlNewDocTextLen(node->doc, X(t), static_cast<int>(t.size())));
+    LinkLast(node, detail_XmlDocument::NewTextNode(node->doc, t));
 }
 
 namespace {
@@ -349,7 +387,7 @@ Element Element::AppendTextChild(std::string_view name, std::string_view text)
     std::string t = CheckedText(text, "element text");
     Element e = AppendChild(name);
     if (e && !t.empty())
-        LinkLast(N(e.m_node), xmlNewDocTextLen(N(e.m_node)->doc, X(t), static_cast<int>(t.size())));
+        LinkLast(N(e.m_node), detail_XmlDocument::NewTextNode(N(e.m_node)->doc, t));
     return e;
 }
 
@@ -592,29 +630,21 @@ std::string Document::EvaluateString(std::string_view xpath) const
 
 std::string Document::ToString(const SaveOptions& options) const
 {
-    xmlBufferPtr buf = xmlBufferCreate();
-    if (!buf)
-        throw XmlError("out of memory");
     int flags = 0;
     if (options.indent)
         flags |= XML_SAVE_FORMAT;
     if (!options.xmlDeclaration)
         flags |= XML_SAVE_NO_DECL;
     const char* enc = options.encoding.empty() ? "UTF-8" : options.encoding.c_str();
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buf, enc, flags);
-    if (!save) {
-        xmlBufferFree(buf);
+    std::string out;
+    xmlSaveCtxtPtr save = xmlSaveToIO(detail_XmlDocument::AppendToString, detail_XmlDocument::CloseNothing, &out, enc, flags);
+    if (!save)
         throw XmlError("unsupported output encoding '" + options.encoding + "'");
-    }
     // The declaration names the encoding the bytes are written in.
     long rc = xmlSaveDoc(save, m_state->doc);
     int closeRc = xmlSaveClose(save);
-    if (rc < 0 || closeRc < 0) {
-        xmlBufferFree(buf);
+    if (rc < 0 || closeRc < 0)
         throw XmlError("cannot serialise the document as " + std::string(enc));
-    }
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
-    xmlBufferFree(buf);
     return out;
 }
 

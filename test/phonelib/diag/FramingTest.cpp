@@ -2,6 +2,7 @@
 // against known vectors and against the phone emulator's own codec.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -129,6 +130,63 @@ TEST(HdlcEncode, AgreesWithTheEmulatorBothWays)
     }
 }
 
+// The framer works on words and blocks of 8 and 16 bytes; these runs put
+// every length remainder and start offset against the emulator's bytewise
+// codec.
+TEST(HdlcFcs, AgreesWithTheBitwiseReferenceAtEveryLengthAndOffset)
+{
+    std::mt19937 rng(3);
+    Bytes data(1200);
+    for (auto& b : data)
+        b = static_cast<uint8_t>(rng());
+    for (size_t offset = 0; offset < 16; ++offset)
+        for (size_t n = 0; n <= 70; ++n)
+            ASSERT_EQ(HdlcCrc16(data.data() + offset, n), emu::Fcs16(data.data() + offset, n)) << offset << " " << n;
+    for (size_t n = 1000; n < 1040; ++n)
+        ASSERT_EQ(HdlcCrc16(data.data() + 1, n), emu::Fcs16(data.data() + 1, n)) << n;
+}
+
+TEST(HdlcEncode, ControlBytesAtWordBoundariesAndExactCapacity)
+{
+    std::mt19937 rng(11);
+    Bytes base(40);
+    for (auto& b : base)
+        b = static_cast<uint8_t>(0x20 + rng() % 0x40);  // no control bytes
+    // One control byte, and a pair of them, at every position.
+    for (size_t at = 0; at < base.size(); ++at) {
+        for (uint8_t control : {uint8_t{0x7D}, uint8_t{0x7E}}) {
+            Bytes one = base;
+            one[at] = control;
+            EXPECT_EQ(Encode(one), emu::HdlcFrame(one)) << at;
+            if (at + 1 < base.size()) {
+                Bytes two = one;
+                two[at + 1] = static_cast<uint8_t>(control ^ 0x03);  // the other control byte
+                EXPECT_EQ(Encode(two), emu::HdlcFrame(two)) << at;
+            }
+        }
+    }
+    // A frame fits a buffer of exactly its size; one byte less is refused
+    // without writing past the buffer, wherever the last byte falls.
+    for (size_t size : {7u, 8u, 9u, 15u, 16u, 17u, 100u}) {
+        Bytes p(size);
+        for (auto& b : p)
+            b = static_cast<uint8_t>(rng() % 3 == 0 ? 0x7E : rng());
+        const Bytes expected = emu::HdlcFrame(p, false, true);
+        for (size_t capacity = expected.size() - 4; capacity <= expected.size(); ++capacity) {
+            Bytes out(capacity + 16, 0xA5);
+            const size_t n = HdlcEncode(p.data(), p.size(), out.data(), capacity, true);
+            if (capacity == expected.size()) {
+                ASSERT_EQ(n, expected.size());
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()));
+            } else {
+                EXPECT_EQ(n, 0u) << size << " " << capacity;
+            }
+            for (size_t i = capacity; i < out.size(); ++i)
+                ASSERT_EQ(out[i], 0xA5) << size << " " << capacity;
+        }
+    }
+}
+
 TEST(CProtAHDLCSend, RefusesPayloadsOverTheLimitAndFramesTheLargestOne)
 {
     CSerialPort port;
@@ -199,6 +257,52 @@ TEST(CDiagDeframer, ReassemblesAcrossReadsAndSplitsBackToBackFrames)
     EXPECT_EQ(c.packets[0][1], 0x7E);
     EXPECT_EQ(c.packets[1][1], 0x7D);
     EXPECT_EQ(c.packets[0].size(), 5u);  // payload + FCS
+}
+
+// The deframer copies plain runs in bulk and decodes escape pairs in a tight
+// loop; whatever the chunk boundaries, the packets must come out the same.
+TEST(CDiagDeframer, AnyChunkSplitGivesTheSamePackets)
+{
+    std::mt19937 rng(5);
+    std::vector<Bytes> payloads;
+    for (size_t size : {1u, 7u, 8u, 9u, 33u, 300u, 2000u}) {
+        Bytes p(size);
+        for (auto& b : p)
+            b = static_cast<uint8_t>(rng() % 5 == 0 ? 0x7D + rng() % 2 : rng());
+        p[0] = 0x4B;
+        payloads.push_back(p);
+    }
+    Bytes flags(500, 0x7E);
+    flags[0] = 0x4B;
+    payloads.push_back(flags);
+    Bytes stream;
+    for (const Bytes& p : payloads) {
+        const Bytes f = emu::HdlcFrame(p);
+        stream.insert(stream.end(), f.begin(), f.end());
+    }
+    // An oversize frame whose limit falls among escape pairs, then one more.
+    Bytes huge(CDiagDeframer::kHdlcBufferSize + 50, 0x11);
+    for (size_t i = CDiagDeframer::kHdlcBufferSize - 20; i < huge.size(); i += 2)
+        huge[i] = 0x7D;
+    const Bytes hugeFrame = emu::HdlcFrame(huge);
+    stream.insert(stream.end(), hugeFrame.begin(), hugeFrame.end());
+    const Bytes last = emu::HdlcFrame({0x7B, 0x7E, 0x7D, 0x7E});
+    stream.insert(stream.end(), last.begin(), last.end());
+    payloads.push_back({0x7B, 0x7E, 0x7D, 0x7E});
+
+    for (int round = 0; round < 40; ++round) {
+        Collected c;
+        for (size_t at = 0; at < stream.size();) {
+            const size_t n = std::min<size_t>(stream.size() - at, round == 0 ? 1 : 1 + rng() % (round < 20 ? 20 : 3000));
+            c.deframer.Feed(stream.data() + at, n);
+            at += n;
+        }
+        ASSERT_EQ(c.packets.size(), payloads.size()) << round;
+        for (size_t k = 0; k < payloads.size(); ++k) {
+            ASSERT_EQ(c.packets[k].size(), payloads[k].size() + 2) << round << " " << k;
+            EXPECT_TRUE(std::equal(payloads[k].begin(), payloads[k].end(), c.packets[k].begin())) << round << " " << k;
+        }
+    }
 }
 
 TEST(CDiagDeframer, DropsBadFcsExceptForUncheckedKinds)

@@ -127,6 +127,40 @@ TEST(XmlDocument, SeparateTextNodesStaySeparate)
     EXPECT_FALSE(e.RemoveFirstChildNode());
 }
 
+// Equal texts are stored once per document; changing, removing or copying
+// one of them must leave the others alone, and the bytes written stay those
+// of separate texts.
+TEST(XmlDocument, RepeatedTextsStayIndependentAndSerialiseUnchanged)
+{
+    Document doc;
+    Element root = doc.CreateRoot("r");
+    std::vector<Element> items;
+    for (int i = 0; i < 4; ++i)
+        items.push_back(root.AppendTextChild("v", "PASS"));
+    items[0].SetText("FAIL");
+    items[1].AppendText("ED");
+    EXPECT_TRUE(items[2].RemoveFirstChildNode());
+    items[2].AppendText("x & < > \r \" ' caf\xC3\xA9");
+    items[3].SetAttribute("a", "PASS & \"q\" <\t\n\r>");
+    EXPECT_EQ(items[3].Text(), "PASS");
+
+    Document copy = doc.Clone();
+    copy.Root().FirstChild("v").SetText("changed");
+    EXPECT_EQ(items[0].Text(), "FAIL");
+
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<r><v>FAIL</v><v>PASSED</v><v>x &amp; &lt; &gt; &#13; \" ' caf\xC3\xA9</v>"
+                                 "<v a=\"PASS &amp; &quot;q&quot; &lt;&#9;&#10;&#13;&gt;\">PASS</v></r>\n";
+    EXPECT_EQ(doc.ToString(), expected);
+    EXPECT_EQ(Document::Parse(expected).ToString(), expected);
+
+    // Texts added to a parsed document (which has a dictionary of its own).
+    Document parsed = Document::Parse("<r><v>PASS</v></r>");
+    parsed.Root().AppendTextChild("v", "PASS").SetText("again");
+    parsed.Root().FirstChild("v").SetText("first");
+    EXPECT_EQ(parsed.ToString({"UTF-8", false, false}), "<r><v>first</v><v>again</v></r>\n");
+}
+
 TEST(XmlDocument, RemovedElementsKeepTheirHandlesValid)
 {
     Document doc;

@@ -264,3 +264,54 @@ TEST(CIPCMap, ForkedChildEndingNormallyKeepsTheParentsObjects)
 }
 
 } // namespace
+
+namespace {
+
+// A map that has already looked for a key and missed must find the value as
+// soon as another writer publishes it: misses are answered from the shared
+// chunk index, which every writer marks before creating a chunk.
+TEST(CIPCMap, AMissedKeyIsFoundOnceAnotherWriterPublishesIt)
+{
+    CIPCMap reader;
+    EXPECT_FALSE(reader.Exists("LATE VALUE"));
+    EXPECT_THROW(reader.Read("LATE VALUE"), CApplicationException);
+    {
+        CIPCMap writer;
+        writer.Write("late value", std::string(1500, 'l'));
+        EXPECT_TRUE(reader.Exists("LATEVALUE"));
+        EXPECT_EQ(reader.Read("LATEVALUE"), std::string(1500, 'l'));
+    }
+    // Still held by the reader after the writer is gone.
+    EXPECT_EQ(reader.Read("LATEVALUE").size(), 1500u);
+    // Many other names: misses stay misses.
+    for (int i = 0; i < 200; ++i)
+        EXPECT_FALSE(reader.Exists("NEVER WRITTEN " + std::to_string(i)));
+}
+
+// A forked child has a process tag, and so chunk names and a chunk index,
+// of its own; a map it inherited must look in the child's index.
+TEST(CIPCMap, AMapInheritedByAForkedChildFindsTheChildsValues)
+{
+    CIPCMap inherited;
+    EXPECT_FALSE(inherited.Exists("CHILD VALUE"));  // index of the parent mapped
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        try {
+            CIPCMap fresh;
+            fresh.Write("CHILD VALUE", "from the child");
+            code = inherited.Exists("CHILDVALUE") && inherited.Read("CHILDVALUE") == "from the child" ? 0 : 1;
+        } catch (...) {
+            code = 2;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(inherited.Exists("CHILDVALUE"));  // the parent's names differ
+}
+
+} // namespace
