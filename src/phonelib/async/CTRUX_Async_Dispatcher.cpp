@@ -91,7 +91,11 @@ CTRUX_Async_Dispatcher::~CTRUX_Async_Dispatcher()
     std::map<Key, uint8_t> registrations;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     registrations.swap(m_registrations);
-    // Every listener forgets this dispatcher (a closed listener stays as it is).
+    // A closed dispatcher calls no listener: after the shut-down the test
+    // code may already have freed them.
+    if (IsClosing())
+        return;
+    // Every listener forgets this dispatcher.
     for (const auto& entry : registrations)
         entry.first.second->Unsubscribe(reinterpret_cast<DLIX_HANDLE>(entry.first.first), this);
 }
