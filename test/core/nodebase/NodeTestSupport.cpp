@@ -157,14 +157,6 @@ bool RecordingPhoneServices::StartDLF_Logging(phone_seam::PhoneHandle, const std
 
 void RecordingPhoneServices::StopDLF_Logging(phone_seam::PhoneHandle) { calls.push_back("StopDLF_Logging"); }
 
-bool RecordingPhoneServices::SetExtendedMessageMask(phone_seam::PhoneHandle handle, uint16_t mask,
-                                                    uint16_t subsystemId) {
-    calls.push_back("SetExtendedMessageMask " +
-                    std::to_string(reinterpret_cast<uintptr_t>(handle) - 0x1000) + " " + std::to_string(mask) + " " +
-                    std::to_string(subsystemId));
-    return true;
-}
-
 void RecordingPhoneServices::SetLibraryTargetType(uint8_t type) { targetTypes.push_back(type); }
 
 }  // namespace nodebase_test
