@@ -4,3 +4,8 @@
 #include "nodes/utility/UtilityNodeFactories.h"
 
 VOVIRE_CTestClassInfo g_testDlfLoggingClass(&CreateDEVud_DLFLogging, &DeclareDEVud_DLFLogging, "DEVud_DLFLogging", "1");
+VOVIRE_CTestClassInfo g_testEventEvaluatorClass(&CreateDEVud_EventEvaluator, &DeclareDEVud_EventEvaluator,
+                                                "DEVud_EventEvaluator", "1");
+VOVIRE_CTestClassInfo g_testCheckPhoneCommClass(&CreateDEVud_CheckPhoneCommAndPhoneMode,
+                                                &DeclareDEVud_CheckPhoneCommAndPhoneMode,
+                                                "DEVud_CheckPhoneCommAndPhoneMode", "1");

@@ -6,3 +6,9 @@ class VOVIRE_CTestClassInfo;
 
 VOVIRE_CTest* CreateDEVud_DLFLogging();
 void DeclareDEVud_DLFLogging(VOVIRE_CTestClassInfo& classInfo);
+
+VOVIRE_CTest* CreateDEVud_EventEvaluator();
+void DeclareDEVud_EventEvaluator(VOVIRE_CTestClassInfo& classInfo);
+
+VOVIRE_CTest* CreateDEVud_CheckPhoneCommAndPhoneMode();
+void DeclareDEVud_CheckPhoneCommAndPhoneMode(VOVIRE_CTestClassInfo& classInfo);
