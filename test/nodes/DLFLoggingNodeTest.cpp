@@ -257,7 +257,7 @@ protected:
         std::vector<std::string> out;
         RefPtr<CDataSetCollection> c;
         GetGlobalRepository()->GetItem("UtilityDataSetCollection", c);
-        for (size_t i = 0; i < c->Size(); ++i) {
+        for (int32_t i = 0; i < c->Size(); ++i) {
             RefPtr<IDataSet> ds = (*c)[i];
             out.push_back(ds->GetParameterText(ParamKey("utilityID")) + "|" +
                           ds->GetResultText(ParamKey("utilityStatus")) + "|" +

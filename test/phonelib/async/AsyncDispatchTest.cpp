@@ -3,8 +3,10 @@
 // built by the phone emulator's traffic builders.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "phone_emulator/UnsolicitedTraffic.h"
 #include "phonelib/async/CTRUX_Async_Collectors.h"
@@ -103,6 +105,33 @@ TEST(AsyncRegistrationTest, ClosedObjectsIgnoreEverything)
     c.Close();
     const Bytes log = emu::PhoneEmulator::LogPacket(0x1234, {});
     EXPECT_TRUE(c.Accept(static_cast<uint32_t>(log.size()), log.data()));  // a closed listener accepts
+}
+
+// A dispatch holds the dispatcher's lock and then takes the listener's;
+// registration started on the listener side must never hold the listener's
+// lock while it waits for the dispatcher's (that would deadlock here).
+TEST(AsyncRegistrationTest, ListenerSideRegistrationDuringDispatchesDoesNotDeadlock)
+{
+    CTRUX_Async_Dispatcher d;
+    CTRUX_Async_MessageCollector c;
+    CTRUX_Async_MessageFilter f;
+    f.AddText("never");
+    c.SetFilter(&f);
+    d.AddListener(H(1), &c);
+    const Bytes packet = Message("a message the filter reads");
+    std::atomic<bool> stop{false};
+    std::thread dispatching([&] {
+        while (!stop)
+            Dispatch(d, packet, H(1));
+    });
+    for (int i = 0; i < 2000; ++i) {
+        c.Subscribe(H(2), &d);
+        c.Unsubscribe(H(2), &d);
+    }
+    stop = true;
+    dispatching.join();
+    EXPECT_EQ(d.RegistrationKind(H(2), &c), -1);
+    EXPECT_EQ(d.RegistrationKind(H(1), &c), CTRUX_Async_Dispatcher::kPacketListener);
 }
 
 TEST(AsyncRoutingTest, OneHandleOrEveryPhoneAndTheKindDecide)
