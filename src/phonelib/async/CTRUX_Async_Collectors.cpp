@@ -1,25 +1,7 @@
 #include "phonelib/async/CTRUX_Async_Collectors.h"
 
-namespace detail_CTRUX_Async_Collectors {
-
-template <typename T>
-void CopyAll(std::recursive_mutex& lock, const std::list<T>& items, std::vector<T>& out)
-{
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    out.assign(items.begin(), items.end());
-}
-
-template <typename T>
-bool CopyFirst(std::recursive_mutex& lock, const std::list<T>& items, T& out)
-{
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    if (items.empty())
-        return false;
-    out = items.front();
-    return true;
-}
-
-} // namespace detail_CTRUX_Async_Collectors
+// Each collector leaves its dispatchers first thing in its destructor, so no
+// dispatch reaches a half-destroyed collector.
 
 // ---- messages ----
 
@@ -41,28 +23,6 @@ void CTRUX_Async_MessageCollector::Collect(uint32_t size, const uint8_t* packet)
     m_items.push_back(std::move(message));
 }
 
-void CTRUX_Async_MessageCollector::Clear()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_items.clear();
-}
-
-void CTRUX_Async_MessageCollector::GetAll(std::vector<CTRUX_Async_Message>& out)
-{
-    detail_CTRUX_Async_Collectors::CopyAll(m_lock, m_items, out);
-}
-
-uint32_t CTRUX_Async_MessageCollector::GetCount()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    return static_cast<uint32_t>(m_items.size());
-}
-
-bool CTRUX_Async_MessageCollector::GetFirst(CTRUX_Async_Message& out)
-{
-    return detail_CTRUX_Async_Collectors::CopyFirst(m_lock, m_items, out);
-}
-
 // ---- logs ----
 
 CTRUX_Async_LogCollector::~CTRUX_Async_LogCollector()
@@ -81,28 +41,6 @@ void CTRUX_Async_LogCollector::Collect(uint32_t size, const uint8_t* packet)
     CTRUX_Async_LogPacket log;
     if (log.Read(packet, size, m_wrapperId, m_wrapperWord))
         m_items.push_back(std::move(log));
-}
-
-void CTRUX_Async_LogCollector::Clear()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_items.clear();
-}
-
-void CTRUX_Async_LogCollector::GetAll(std::vector<CTRUX_Async_LogPacket>& out)
-{
-    detail_CTRUX_Async_Collectors::CopyAll(m_lock, m_items, out);
-}
-
-uint32_t CTRUX_Async_LogCollector::GetCount()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    return static_cast<uint32_t>(m_items.size());
-}
-
-bool CTRUX_Async_LogCollector::GetFirst(CTRUX_Async_LogPacket& out)
-{
-    return detail_CTRUX_Async_Collectors::CopyFirst(m_lock, m_items, out);
 }
 
 void CTRUX_Async_LogCollector::RemoveFirst()
@@ -153,26 +91,4 @@ void CTRUX_Async_EventCollector::Collect(uint32_t size, const uint8_t* packet)
     for (CTRUX_Async_Event& event : events)
         if (!m_eventFilter || m_eventFilter->AcceptEvent(event))
             m_items.push_back(std::move(event));
-}
-
-void CTRUX_Async_EventCollector::Clear()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_items.clear();
-}
-
-void CTRUX_Async_EventCollector::GetAll(std::vector<CTRUX_Async_Event>& out)
-{
-    detail_CTRUX_Async_Collectors::CopyAll(m_lock, m_items, out);
-}
-
-uint32_t CTRUX_Async_EventCollector::GetCount()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    return static_cast<uint32_t>(m_items.size());
-}
-
-bool CTRUX_Async_EventCollector::GetFirst(CTRUX_Async_Event& out)
-{
-    return detail_CTRUX_Async_Collectors::CopyFirst(m_lock, m_items, out);
 }

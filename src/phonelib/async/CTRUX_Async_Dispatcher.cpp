@@ -33,32 +33,38 @@ uintptr_t KeyOf(DLIX_HANDLE handle)
 
 namespace trux_async_live {
 
-void AddListener(CTRUX_Async_Listener* listener)
+using detail_CTRUX_Async_Dispatcher::LiveObjects;
+
+
+template <typename T>
+void Edit(std::set<T*> LiveObjects::*set, T* object, bool add)
 {
     auto& live = detail_CTRUX_Async_Dispatcher::Live();
     std::lock_guard<std::mutex> lock(live.lock);
-    live.listeners.insert(listener);
+    if (add)
+        (live.*set).insert(object);
+    else
+        (live.*set).erase(object);
+}
+
+void AddListener(CTRUX_Async_Listener* listener)
+{
+    Edit(&LiveObjects::listeners, listener, true);
 }
 
 void RemoveListener(CTRUX_Async_Listener* listener)
 {
-    auto& live = detail_CTRUX_Async_Dispatcher::Live();
-    std::lock_guard<std::mutex> lock(live.lock);
-    live.listeners.erase(listener);
+    Edit(&LiveObjects::listeners, listener, false);
 }
 
 void AddDispatcher(CTRUX_Async_Dispatcher* dispatcher)
 {
-    auto& live = detail_CTRUX_Async_Dispatcher::Live();
-    std::lock_guard<std::mutex> lock(live.lock);
-    live.dispatchers.insert(dispatcher);
+    Edit(&LiveObjects::dispatchers, dispatcher, true);
 }
 
 void RemoveDispatcher(CTRUX_Async_Dispatcher* dispatcher)
 {
-    auto& live = detail_CTRUX_Async_Dispatcher::Live();
-    std::lock_guard<std::mutex> lock(live.lock);
-    live.dispatchers.erase(dispatcher);
+    Edit(&LiveObjects::dispatchers, dispatcher, false);
 }
 
 void CloseAll()
