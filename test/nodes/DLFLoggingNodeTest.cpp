@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/StreamsStationConfig.h"
 #include "support/TempInstallRoot.h"
 #include "core/CDataSetCollection.h"
 #include "core/TestDatabase.h"
@@ -181,15 +182,7 @@ public:
     void SetUp() override
     {
         root = std::make_unique<test_support::TempInstallRoot>("rfcal_nodes");
-        const auto databases = root->Path() / "drive_c" / "Zentrova" / "KIVRA" / "Databases";
-        std::filesystem::create_directories(databases);
-        std::ofstream(databases / "StationConfig.xml")
-            << "<?xml version=\"1.0\"?>\n"
-               "<!DOCTYPE StationConfiguration [ <!ATTLIST ItemGroup id ID #REQUIRED> ]>\n"
-               "<StationConfiguration><ItemGroup id=\"BoolItems\">"
-               "<ConfigItem name=\"enableServerDebugLogsOutput\" value=\"1\"/>"
-               "<ConfigItem name=\"suppressModalDlg\" value=\"1\"/>"
-               "</ItemGroup></StationConfiguration>\n";
+        test_support::WriteStreamsStationConfig(root->Path());
         GetGlobalRepository();
         GetUIManager();
     }

@@ -1,5 +1,7 @@
 #include "NodeTestSupport.h"
 
+#include "support/StreamsStationConfig.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -30,16 +32,7 @@ public:
         // A station configuration where the default one looks for it, with
         // the streams' output switched on and the time profiler's algorithm
         // contexts shown in the sequence window; loading it builds the streams.
-        const std::filesystem::path databases =
-            std::filesystem::path(root_) / "drive_c" / "Zentrova" / "KIVRA" / "Databases";
-        std::filesystem::create_directories(databases);
-        std::ofstream(databases / "StationConfig.xml")
-            << "<?xml version=\"1.0\"?>\n"
-               "<!DOCTYPE StationConfiguration [ <!ATTLIST ItemGroup id ID #REQUIRED> ]>\n"
-               "<StationConfiguration><ItemGroup id=\"BoolItems\">"
-               "<ConfigItem name=\"enableServerDebugLogsOutput\" value=\"1\"/>"
-               "<ConfigItem name=\"suppressModalDlg\" value=\"1\"/>"
-               "</ItemGroup></StationConfiguration>\n";
+        test_support::WriteStreamsStationConfig(root_);
         setenv("RFCAL_ROOT", root_.c_str(), 1);
         IGlobalRepository* repository = GetGlobalRepository();
         GetUIManager();

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <functional>
-#include <thread>
 
 #include "phone_emulator/PhoneModel.h"
+#include "support/WaitUntil.h"
 #include "phone_emulator/UnsolicitedTraffic.h"
 #include "phonelib/async/CTRUX_Async_Collectors.h"
 #include "phonelib/async/CTRUX_Async_Dispatcher.h"
@@ -18,17 +16,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
-}
 
 enum class Link { Pty, Tcp };
 
@@ -111,7 +98,7 @@ TEST_P(AsyncPhoneTest, CollectorsReceiveExactlyTheScriptedTraffic)
     traffic.Add(emu::TruncatedEventReport({0x104, {}, true, 1}, 0x105));
     traffic.Play();
 
-    ASSERT_TRUE(WaitFor([&] { return mine.GetCount() == 3 && logs.GetCount() == 2 && events.GetCount() == 5; }))
+    ASSERT_TRUE(test_support::WaitUntil([&] { return mine.GetCount() == 3 && logs.GetCount() == 2 && events.GetCount() == 5; }))
         << mine.GetCount() << " " << logs.GetCount() << " " << events.GetCount();
 
     std::vector<CTRUX_Async_Message> messages;

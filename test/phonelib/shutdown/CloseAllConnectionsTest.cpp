@@ -42,7 +42,7 @@ TEST(CloseAllConnectionsTest, UserTransportConnectionIsClosedInOrderAndLeavesNot
     emu::DebugMessage m;
     m.format = "before";
     phone.SendUnsolicited(emu::MessagePacket(m));
-    ASSERT_TRUE(WaitFor([&] { return collector.GetCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return collector.GetCount() == 1; }));
 
     DLIX_CloseAllConnections();
     EXPECT_TRUE(dispatcher->IsClosing());

@@ -104,7 +104,7 @@ TEST_F(HandleManagerTest, ConnectionsDeliverTheirPacketsToTheDispatcher)
     m.format = "hello %d";
     m.args = {3};
     phone.SendUnsolicited(emu::MessagePacket(m));
-    ASSERT_TRUE(WaitFor([&] { return collector.GetCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return collector.GetCount() == 1; }));
     CTRUX_Async_Message got;
     collector.GetFirst(got);
     EXPECT_EQ(got.text, "hello 3");

@@ -1,17 +1,15 @@
 #pragma once
 // Shared helpers of the shut-down tests: process resources read from /proc,
 // an operator prompt that records what it is asked, and waiting.
-#include <chrono>
 #include <dirent.h>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/OperatorPrompt.h"
+#include "support/WaitUntil.h"
 
 namespace shutdown_support {
 
@@ -49,16 +47,7 @@ inline bool IsLoaded(const std::string& libraryPath)
     return ReadFile("/proc/self/maps").find(libraryPath) != std::string::npos;
 }
 
-inline bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
-}
+using test_support::WaitUntil;
 
 inline std::string TempPath(const std::string& stem)
 {
