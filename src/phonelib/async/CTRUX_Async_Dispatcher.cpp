@@ -7,6 +7,7 @@
 #include "phonelib/async/CTRUX_Async_Items.h"
 #include "phonelib/async/CTRUX_Async_LiveObjects.h"
 #include "phonelib/async/CTRUX_Async_Listener.h"
+#include "phonelib/diag/DiagWireHelpers.h"
 
 namespace detail_CTRUX_Async_Dispatcher {
 
@@ -164,9 +165,8 @@ void CTRUX_Async_Dispatcher::Dispatch(uint32_t size, const uint8_t* item, DLIX_H
         // A wrapper without a whole item inside is dropped.
         if (size <= 8)
             return;
-        word = static_cast<uint16_t>(item[2] | (item[3] << 8));
-        id = static_cast<uint32_t>(item[4]) | (static_cast<uint32_t>(item[5]) << 8) |
-             (static_cast<uint32_t>(item[6]) << 16) | (static_cast<uint32_t>(item[7]) << 24);
+        word = diagwire::Le16(item + 2);
+        id = diagwire::Le32(item + 4);
         item += 8;
         size -= 8;
     }

@@ -4,6 +4,7 @@
 
 #include "phonelib/async/CTRUX_Async_Items.h"
 #include "phonelib/diag/DiagPacketBuffer.h"
+#include "phonelib/diag/DiagWireHelpers.h"
 #include "phonelib/diag/DlixApi.h"
 
 void CTRUX_Async_MessageFilter::Clear()
@@ -58,7 +59,7 @@ bool CTRUX_Async_LogFilter::Accept(uint32_t size, const uint8_t* packet)
 {
     if (packet == nullptr || size < 8 || packet[0] != TRUX_ASYNC_LOG)
         return false;
-    return m_codes.count(static_cast<uint16_t>(packet[6] | (packet[7] << 8))) != 0;
+    return m_codes.count(diagwire::Le16(packet + 6)) != 0;
 }
 
 bool CTRUX_Async_EventFilter::Accept(uint32_t size, const uint8_t* packet)

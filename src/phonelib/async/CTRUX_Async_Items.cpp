@@ -4,20 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "phonelib/diag/DiagWireHelpers.h"
 #include "phonelib/diag/Diag_FTM.h"
 
 namespace detail_CTRUX_Async_Items {
 
-uint16_t Le16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t Le32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
+using diagwire::Le16;
+using diagwire::Le32;
 
 uint64_t Le64(const uint8_t* p)
 {
