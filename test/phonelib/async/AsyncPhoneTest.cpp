@@ -17,9 +17,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-enum class Link { Pty, Tcp };
+enum class AsyncLink { Pty, Tcp };
 
-uint16_t NextPort()
+uint16_t NextAsyncPort()
 {
     static std::atomic<uint16_t> next{3100};
     return next++;
@@ -30,11 +30,11 @@ struct PhoneLink {
     emu::PhoneModel model{phone};
     DLIX_HANDLE handle = nullptr;
 
-    explicit PhoneLink(Link link)
+    explicit PhoneLink(AsyncLink link)
     {
         model.Install();
-        const uint16_t port = NextPort();
-        if (link == Link::Pty) {
+        const uint16_t port = NextAsyncPort();
+        if (link == AsyncLink::Pty) {
             CSerialPort::SetDevicePath(port, phone.OpenPty());
             handle = DLIX_ConnectServer(port);
         } else {
@@ -53,7 +53,7 @@ struct PhoneLink {
     }
 };
 
-class AsyncPhoneTest : public ::testing::TestWithParam<Link> {};
+class AsyncPhoneTest : public ::testing::TestWithParam<AsyncLink> {};
 
 } // namespace
 
@@ -149,5 +149,5 @@ TEST_P(AsyncPhoneTest, ExtendedMessageMaskRequest)
     EXPECT_EQ(link.model.MessageFilters().at(5000), 0x1Fu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, AsyncPhoneTest, ::testing::Values(Link::Pty, Link::Tcp),
-                         [](const auto& info) { return info.param == Link::Pty ? "Pty" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Links, AsyncPhoneTest, ::testing::Values(AsyncLink::Pty, AsyncLink::Tcp),
+                         [](const auto& info) { return info.param == AsyncLink::Pty ? "Pty" : "Tcp"; });

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include "ShutdownSupport.h"
 #include "phone_emulator/PhoneEmulator.h"
@@ -93,13 +95,40 @@ TEST_F(HandleManagerTest, SerialConnectionsAreReusedAndCarryTheLibraryLog)
     EXPECT_EQ(DLIX_IsPhoneConnected(again), 1);
 }
 
-TEST_F(HandleManagerTest, ConnectionsDeliverTheirPacketsToTheDispatcher)
+// Keeps the texts of the library text-log records it is given.
+class TextLogListener : public CTRUX_Async_Listener {
+public:
+    ~TextLogListener() override { Detach(); }
+    void Collect(uint32_t size, const uint8_t* record) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        if (size > 8)
+            lines.emplace_back(reinterpret_cast<const char*>(record + 8), strnlen(reinterpret_cast<const char*>(record + 8), size - 8));
+    }
+    bool Logged(const std::string& text)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(HandleManagerTest, ConnectionsDeliverTheirPacketsAndTextLogToTheDispatcher)
 {
     if (CTRUX_Async_Dispatcher::Instance()->IsClosing())
         GTEST_SKIP() << "the dispatcher was closed by an earlier shut-down in this process";
     CTRUX_Async_MessageCollector collector;
+    TextLogListener textLog;
     CTRUX_Async_Dispatcher::Instance()->AddListener(TRUX_AllPhones(), &collector);
-    ASSERT_NE(CTRUX_HandleManager::OpenConnection(port, 2000), nullptr);
+    TRUX_SetLibraryLogging(0xFFFF, File("dispatched_log"));
+    DLIX_HANDLE handle = CTRUX_HandleManager::OpenConnection(port, 2000);
+    ASSERT_NE(handle, nullptr);
+    CTRUX_Async_Dispatcher::Instance()->AddTextLogListener(handle, &textLog);
+    DLIX_IsPhoneConnected(handle);
+    EXPECT_TRUE(textLog.Logged("DLIX_IsPhoneConnected"));
     emu::DebugMessage m;
     m.format = "hello %d";
     m.args = {3};
