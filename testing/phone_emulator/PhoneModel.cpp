@@ -96,6 +96,8 @@ void PhoneModel::Install()
         std::lock_guard<std::mutex> l(m_mx);
         if (r.size() == 12 && r[1] == 4)
             m_messageFilters[G16(r, 2)] = G32(r, 8);
+        else if (r.size() == 10 && r[1] == 4)  // 16-bit runtime mask form
+            m_messageFilters[G16(r, 2)] = G16(r, 8);
         else if (r.size() == 8 && r[1] == 5)
             m_messageFilters[0xFFFF] = G32(r, 4);
         else

@@ -1,5 +1,6 @@
 #include "core/nodebase/ActivePhones.h"
 
+#include "phonelib/handles/CTRUX_HandleManager.h"
 #include "repository/IGlobalRepository.h"
 
 namespace {
@@ -39,4 +40,4 @@ void ApplyPhoneLibraryTargetType() {
 
 uint8_t GetStoredPhoneLibraryTargetType() { return g_storedTargetType; }
 
-void CloseAllPhoneConnections() { phone_seam::GetPhoneServices().CloseAllConnections(); }
+void CloseAllPhoneConnections() { DLIX_CloseAllConnections(); }

@@ -21,6 +21,8 @@
 #include "keys/RunIdentityKeys.h"
 #include "logging/CTimeProfiler.h"
 #include "logging/streams/CUIManagerV1_0.h"
+#include "phonelib/async/CTRUX_Async_Dispatcher.h"
+#include "phonelib/async/CTRUX_Async_Filter.h"
 #include "phonelib/common/CTRUX_Exception.h"
 #include "platform/Clock.h"
 #include "platform/PathMap.h"
@@ -123,12 +125,8 @@ CCommonAlgorithmManager::CCommonAlgorithmManager() {
     PublishActiveTest(m_globalRepository, "Unknown");
 }
 
-CCommonAlgorithmManager::~CCommonAlgorithmManager() {
-    // No dispatcher may keep a collector of this node.
-    auto& dispatcher = phone_seam::CTRUX_Async_Dispatcher::Instance();
-    for (size_t i = 0; i < m_messageCollectors.size() && i < m_watchHandles.size(); ++i)
-        dispatcher.Unregister(m_watchHandles[i], &m_messageCollectors[i]);
-}
+// The node's message collectors leave the dispatcher as they are destroyed.
+CCommonAlgorithmManager::~CCommonAlgorithmManager() = default;
 
 int32_t CCommonAlgorithmManager::GetRunCount() { return g_runCount; }
 
@@ -435,19 +433,17 @@ void CCommonAlgorithmManager::SetUpMessageWatch() {
             for (const ConnectedPhoneInfo& entry : m_connectedPhones.Entries())
                 handles.push_back(phone.GetPhoneHandle(PortNumberOf(entry.comPort), 30000, -1));
         }
-        auto& dispatcher = phone_seam::CTRUX_Async_Dispatcher::Instance();
-        // Drop the registrations of an earlier set-up before the collectors move.
-        for (size_t i = 0; i < m_messageCollectors.size() && i < m_watchHandles.size(); ++i)
-            dispatcher.Unregister(m_watchHandles[i], &m_messageCollectors[i]);
-        m_watchHandles = handles;
+        CTRUX_Async_Dispatcher* dispatcher = CTRUX_Async_Dispatcher::Instance();
+        // The collectors of an earlier set-up leave the dispatcher as they go.
         m_messageCollectors.clear();
-        m_messageCollectors.resize(handles.size());
-        for (const std::string& text : texts) m_messageFilter.AddId(text);
+        m_watchHandles = handles;
+        for (const std::string& text : texts) m_messageFilter.AddText(text);
         for (size_t i = 0; i < masks.size(); ++i)
-            for (phone_seam::PhoneHandle h : m_watchHandles) phone.SetExtendedMessageMask(h, masks[i], ssids[i]);
-        for (size_t i = 0; i < m_watchHandles.size(); ++i) {
-            m_messageCollectors[i].SetFilter(m_messageFilter);
-            dispatcher.Register(m_watchHandles[i], &m_messageCollectors[i]);
+            for (phone_seam::PhoneHandle h : m_watchHandles) TRUX_SetExtendedMessageMask(h, masks[i], ssids[i]);
+        for (phone_seam::PhoneHandle h : m_watchHandles) {
+            m_messageCollectors.push_back(std::make_unique<CTRUX_Async_MessageCollector>());
+            m_messageCollectors.back()->SetFilter(&m_messageFilter);
+            dispatcher->AddListener(h, m_messageCollectors.back().get());
         }
         m_messageWatchArmed = true;
     } catch (CApplicationException& e) {
@@ -483,10 +479,9 @@ void CCommonAlgorithmManager::RunOneDataSet(RefPtr<CDataSetCollection> collectio
         dataSet->AddException(e);
     }
     if (m_messageWatchArmed && m_watchForMessages != 0 && !m_messageCollectors.empty()) {
-        phone_seam::CTRUX_Async_Dispatcher::Instance().Unregister(m_watchHandles.front(),
-                                                                  &m_messageCollectors.front());
-        std::vector<phone_seam::CTRUX_Async_Message> messages;
-        m_messageCollectors.front().CopyMessages(messages);
+        CTRUX_Async_Dispatcher::Instance()->RemoveListener(m_watchHandles.front(), m_messageCollectors.front().get());
+        std::vector<CTRUX_Async_Message> messages;
+        m_messageCollectors.front()->GetAll(messages);
         for (const auto& m : messages)
             dataSet->AddException(CApplicationException("CAPTURED_MESSAGE", m.text, "", -1, ""));
     }

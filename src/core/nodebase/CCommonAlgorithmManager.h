@@ -20,6 +20,7 @@
 #include "core/nodebase/ConnectedPhoneInfoList.h"
 #include "core/nodebase/IAlgorithm.h"
 #include "core/nodebase/PhoneSeams.h"
+#include "phonelib/async/CTRUX_Async_Collectors.h"
 
 class CTimeProfiler;
 
@@ -128,8 +129,8 @@ protected:
     std::shared_ptr<IAlgorithm> m_algorithm;
     ConnectedPhoneInfoList m_connectedPhones;
     CTestID m_testId;
-    std::vector<phone_seam::CTRUX_Async_MessageCollector> m_messageCollectors;
-    phone_seam::CTRUX_Async_MessageFilter m_messageFilter;
+    std::vector<std::unique_ptr<CTRUX_Async_MessageCollector>> m_messageCollectors;
+    CTRUX_Async_MessageFilter m_messageFilter;
     bool m_messageWatchArmed = false;
     std::vector<phone_seam::PhoneHandle> m_watchHandles;
     IGlobalRepository* m_globalRepository = nullptr;

@@ -1,81 +1,21 @@
 #pragma once
-// STAND-INS for phone-library and phone-access services that the node base
-// calls but that are not built yet: the asynchronous diagnostic-message
-// dispatch (dispatcher, message filter and collector), the calibration-data
-// exception, closing all phone connections, the phone handle manager and its
-// active-phone state. Everything sits behind IPhoneServices so that the real
-// layers replace the default implementation in one place; the default opens
-// no phone (GetPhoneHandle raises) and sends the log codes, logging state,
-// event report and event mask, message masks, DLF start/stop and the target
-// type to the phone library.
+// STAND-INS for phone-access services that the node base calls but that are
+// not built yet: the calibration-data exception, the phone handle manager
+// and its active-phone state. Everything sits behind IPhoneServices so that
+// the real layers replace the default implementation in one place; the
+// default opens no phone (GetPhoneHandle raises) and sends the log codes,
+// logging state, event report and event mask, DLF start/stop and the target
+// type to the phone library. Message watching uses the phone library's
+// asynchronous dispatch directly.
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace phone_seam {
 
 using PhoneHandle = void*;
-
-// One kept diagnostic debug message: its text first, then the packet id and
-// tag the dispatcher stored in the listener.
-struct CTRUX_Async_Message {
-    std::string text;
-    int32_t packetId = -1;
-    uint32_t packetTag = 0xFFFF;
-};
-
-// The set of texts a collector accepts: a message passes when its text
-// contains one of them.
-class CTRUX_Async_MessageFilter {
-public:
-    void AddId(const std::string& text) { ids_.push_back(text); }
-    bool Accepts(const std::string& messageText) const;
-    const std::vector<std::string>& Ids() const { return ids_; }
-
-private:
-    std::vector<std::string> ids_;
-};
-
-// Keeps copies of the messages its filter passes, in arrival order, under
-// its own lock.
-class CTRUX_Async_MessageCollector {
-public:
-    CTRUX_Async_MessageCollector() = default;
-    CTRUX_Async_MessageCollector(const CTRUX_Async_MessageCollector& other);
-    CTRUX_Async_MessageCollector& operator=(const CTRUX_Async_MessageCollector&) = delete;
-
-    void SetFilter(const CTRUX_Async_MessageFilter& filter);
-    int32_t GetCount() const;
-    // Copies the kept messages out; they stay kept.
-    void CopyMessages(std::vector<CTRUX_Async_Message>& out) const;
-    // A debug message from the dispatcher.
-    void OnMessage(const CTRUX_Async_Message& message);
-
-private:
-    mutable std::mutex mutex_;
-    CTRUX_Async_MessageFilter filter_;
-    std::vector<CTRUX_Async_Message> messages_;
-};
-
-// The process-wide dispatcher of phones' asynchronous messages.
-class CTRUX_Async_Dispatcher {
-public:
-    static CTRUX_Async_Dispatcher& Instance();
-    void Register(PhoneHandle handle, CTRUX_Async_MessageCollector* listener);
-    // Removes the pair when registered; otherwise nothing.
-    void Unregister(PhoneHandle handle, CTRUX_Async_MessageCollector* listener);
-    bool IsRegistered(PhoneHandle handle, CTRUX_Async_MessageCollector* listener) const;
-    // Hands a phone's debug message to every listener registered for it.
-    void DispatchDebugMessage(PhoneHandle handle, const std::string& text);
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::pair<PhoneHandle, CTRUX_Async_MessageCollector*>> listeners_;
-};
 
 // The calibration data manager's exception (raised by pointer).
 class TRUX_CalDataManager_Exception {
@@ -120,9 +60,7 @@ public:
     virtual void SetEntireEventMaskState(PhoneHandle handle, bool on);
     virtual bool StartDLF_Logging(PhoneHandle handle, const std::string& path, bool alwaysUsePcTime);
     virtual void StopDLF_Logging(PhoneHandle handle);
-    virtual bool SetExtendedMessageMask(PhoneHandle handle, uint16_t mask, uint16_t subsystemId);
     virtual void SetLibraryTargetType(uint8_t type);
-    virtual void CloseAllConnections();
 };
 
 // The services in use: the default ones unless others were installed.

@@ -6,6 +6,7 @@
 #include "base/ServiceHooks.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "logging/streams/StreamLineWriters.h"
+#include "platform/OperatorPrompt.h"
 #include "repository/IGlobalRepository.h"
 
 namespace {
@@ -45,5 +46,7 @@ CUIManagerV1_0* GetUIManager() {
                                     "", -1, "");
     owner = std::make_unique<CUIManagerV1_0>();
     instance.store(owner.get(), std::memory_order_release);
+    // Operator prompts that nobody answers go to the error stream.
+    platform::SetOperatorNoticeSink([](const std::string& text) { GetUIManager()->WriteError(text, true); });
     return owner.get();
 }

@@ -11,6 +11,7 @@
 #include "NodeTestSupport.h"
 #include "TestOnlyNode.h"
 #include "base/CApplicationException.h"
+#include "phonelib/async/CTRUX_Async_Dispatcher.h"
 #include "phonelib/diag/DlixApi.h"
 #include "repository/IGlobalRepository.h"
 
@@ -19,6 +20,17 @@ namespace {
 using namespace nodebase_test;
 
 IGlobalRepository& PhoneServicesRepo() { return *GetGlobalRepository(); }
+
+// A phone's debug message (0x79) without arguments, handed to the
+// process-wide dispatcher as the library's packet callback does.
+void SendDebugMessage(phone_seam::PhoneHandle handle, const std::string& text) {
+    std::vector<uint8_t> packet{0x79, 0, 0, 0};
+    packet.resize(20, 0);
+    packet.insert(packet.end(), text.begin(), text.end());
+    packet.push_back(0);
+    packet.push_back(0);  // no file name
+    TRUX_AsyncPacketCallback(static_cast<uint32_t>(packet.size()), packet.data(), handle);
+}
 
 class NodePhoneServicesTest : public ::testing::Test {
 protected:
@@ -255,7 +267,7 @@ TEST(NodeDefaultPhoneServicesTest, DiagControlsGoThroughThePhoneLibrary) {
         return false;
     };
     // Runtime message mask 0x1F for subsystem id 5000 (0x1388) alone.
-    EXPECT_TRUE(sent({125, 4, 0x88, 0x13, 0x88, 0x13, 0, 0, 0x1F, 0, 0, 0}));
+    EXPECT_TRUE(sent({125, 4, 0x88, 0x13, 0x88, 0x13, 0, 0, 0x1F, 0}));
     // Event reporting on at the start of the DLF log and off at its end.
     EXPECT_TRUE(sent({0x60, 1}));
     EXPECT_TRUE(sent({0x60, 0}));
@@ -277,11 +289,10 @@ TEST_F(NodePhoneServicesTest, DlfOffTouchesNoPhone) {
 TEST_F(NodePhoneServicesTest, WatchedMessagesBecomeExceptionsOfTheDataSets) {
     SetWatch({"overheat", "PA fault"}, {0x1F, 0x02}, {5000, 20});
     Script().onRun = [](const std::string& tag, RefPtr<IDataSet>) {
-        auto& dispatcher = phone_seam::CTRUX_Async_Dispatcher::Instance();
         if (tag == "c0d0") {
-            dispatcher.DispatchDebugMessage(RecordingPhoneServices::HandleOf(0xFFFF), "PA fault on chain 1");
-            dispatcher.DispatchDebugMessage(RecordingPhoneServices::HandleOf(0xFFFF), "all fine");
-            dispatcher.DispatchDebugMessage(RecordingPhoneServices::HandleOf(7), "overheat elsewhere");
+            SendDebugMessage(RecordingPhoneServices::HandleOf(0xFFFF), "PA fault on chain 1");
+            SendDebugMessage(RecordingPhoneServices::HandleOf(0xFFFF), "all fine");
+            SendDebugMessage(RecordingPhoneServices::HandleOf(7), "overheat elsewhere");
         }
     };
     TestOnlyNode node;
@@ -289,9 +300,7 @@ TEST_F(NodePhoneServicesTest, WatchedMessagesBecomeExceptionsOfTheDataSets) {
     node.SetParameters(1, 0, 0);
     ASSERT_TRUE(node.Init());
     EXPECT_TRUE(node.MessageWatchArmed());
-    EXPECT_EQ(phone.calls, (std::vector<std::string>{"GetPhoneHandle 65535 30000 -1",
-                                                     "SetExtendedMessageMask 65535 31 5000",
-                                                     "SetExtendedMessageMask 65535 2 20"}));
+    EXPECT_EQ(phone.calls, (std::vector<std::string>{"GetPhoneHandle 65535 30000 -1"}));
     EXPECT_TRUE(node.Run());  // captured messages do not fail the verdict
     RefPtr<CDataSetCollection> c = node.Collections().Collections().front();
     for (int d = 0; d < 2; ++d) {

@@ -1,6 +1,8 @@
 #include "logging/streams/CUIManagerV1_0.h"
 #include "NodeTestSupport.h"
 
+#include "support/StreamsStationConfig.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -31,16 +33,7 @@ public:
         // A station configuration where the default one looks for it, with
         // the streams' output switched on and the time profiler's algorithm
         // contexts shown in the sequence window; loading it builds the streams.
-        const std::filesystem::path databases =
-            std::filesystem::path(root_) / "drive_c" / "Zentrova" / "KIVRA" / "Databases";
-        std::filesystem::create_directories(databases);
-        std::ofstream(databases / "StationConfig.xml")
-            << "<?xml version=\"1.0\"?>\n"
-               "<!DOCTYPE StationConfiguration [ <!ATTLIST ItemGroup id ID #REQUIRED> ]>\n"
-               "<StationConfiguration><ItemGroup id=\"BoolItems\">"
-               "<ConfigItem name=\"enableServerDebugLogsOutput\" value=\"1\"/>"
-               "<ConfigItem name=\"suppressModalDlg\" value=\"1\"/>"
-               "</ItemGroup></StationConfiguration>\n";
+        test_support::WriteStreamsStationConfig(root_);
         setenv("RFCAL_ROOT", root_.c_str(), 1);
         IGlobalRepository* repository = GetGlobalRepository();
         GetUIManager();
@@ -157,14 +150,6 @@ bool RecordingPhoneServices::StartDLF_Logging(phone_seam::PhoneHandle, const std
 }
 
 void RecordingPhoneServices::StopDLF_Logging(phone_seam::PhoneHandle) { calls.push_back("StopDLF_Logging"); }
-
-bool RecordingPhoneServices::SetExtendedMessageMask(phone_seam::PhoneHandle handle, uint16_t mask,
-                                                    uint16_t subsystemId) {
-    calls.push_back("SetExtendedMessageMask " +
-                    std::to_string(reinterpret_cast<uintptr_t>(handle) - 0x1000) + " " + std::to_string(mask) + " " +
-                    std::to_string(subsystemId));
-    return true;
-}
 
 void RecordingPhoneServices::SetLibraryTargetType(uint8_t type) { targetTypes.push_back(type); }
 

@@ -49,7 +49,6 @@ public:
     void SetEntireEventMaskState(phone_seam::PhoneHandle handle, bool on) override;
     bool StartDLF_Logging(phone_seam::PhoneHandle handle, const std::string& path, bool alwaysUsePcTime) override;
     void StopDLF_Logging(phone_seam::PhoneHandle handle) override;
-    bool SetExtendedMessageMask(phone_seam::PhoneHandle handle, uint16_t mask, uint16_t subsystemId) override;
     void SetLibraryTargetType(uint8_t type) override;
 
     static phone_seam::PhoneHandle HandleOf(uint16_t port);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "phone_emulator/PhoneEmulator.h"
+#include "support/WaitUntil.h"
 #include "phonelib/diag/CDlixEventListener.h"
 #include "phonelib/diag/CSerialPort.h"
 #include "phonelib/diag/DataLogFileHandler.h"
@@ -67,13 +68,7 @@ struct AsyncSeen {
 
 bool WaitUntil(const std::function<bool()>& condition, int ms = 2000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
+    return test_support::WaitUntil(condition, ms);
 }
 
 enum class Link { Pty, Tcp };
