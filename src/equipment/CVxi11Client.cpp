@@ -173,7 +173,7 @@ int CVxi11Client::SendCall(uint32_t program, uint32_t procedure, uint32_t versio
 {
     if (44 + args.size() > maxMessage_) {
         Error("TCP/IP Error: RPC send packet too large");
-        return -1;
+        return kNothingSent;
     }
     const std::string msg = BuildCall(xid_, program, version, procedure, args);
     const int64_t deadline = platform::NowMs() + ReplyMarginMs();
@@ -321,10 +321,12 @@ CVxi11Client::Result CVxi11Client::DeviceWrite(int32_t linkId, uint32_t ioTimeou
     PutWord(args, flags);
     PutText(args, data.data(), data.size());
     std::string results;
-    if (SendCall(kCoreProgram, 11, 1, coreSocket_, args) != 0 ||
+    const int sent = SendCall(kCoreProgram, 11, 1, coreSocket_, args);
+    if (sent != 0 ||
         ReceiveReply(coreSocket_, 8, results, static_cast<int>(ioTimeoutMs) + ReplyMarginMs()) != 0 ||
         results.size() < 8) {
-        DropLink();
+        if (sent != kNothingSent)
+            DropLink();
         result.error = kIoError;
         return result;
     }
@@ -349,10 +351,12 @@ CVxi11Client::Result CVxi11Client::DeviceRead(int32_t linkId, uint32_t requestSi
     PutWord(args, flags);
     PutWord(args, termChar);
     std::string results;
-    if (SendCall(kCoreProgram, 12, 1, coreSocket_, args) != 0 ||
+    const int sent = SendCall(kCoreProgram, 12, 1, coreSocket_, args);
+    if (sent != 0 ||
         ReceiveReply(coreSocket_, kMaxReadResult, results, static_cast<int>(ioTimeoutMs) + ReplyMarginMs()) != 0 ||
         results.size() < 4) {
-        DropLink();
+        if (sent != kNothingSent)
+            DropLink();
         result.error = kIoError;
         return result;
     }

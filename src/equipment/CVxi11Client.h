@@ -89,6 +89,8 @@ public:
     };
 
 private:
+    // SendCall's result when the call was refused before any byte was sent.
+    static constexpr int kNothingSent = -2;
     int SendCall(uint32_t program, uint32_t procedure, uint32_t version, int socket, const std::string& args);
     int ReceiveReply(int socket, size_t resultBytes, std::string& results, int timeoutMs);
     void Error(const std::string& text);
@@ -110,76 +112,73 @@ private:
 template <class Take>
 int CVxi11Client::ReplyReader::Read(Take&& take, std::string& results, std::string& error)
 {
-    results.clear();
-    std::string frag;
+    // Fragments are gathered until the last one; the six header words may
+    // span fragments.
+    std::string payload;
     bool first = true;
     size_t firstLength = 0;
-    size_t payload = 0;  // header and result bytes taken so far
     char mark[4];
-    for (;;) {
+    auto takeAll = [&](char* p, size_t n) {
         size_t got = 0;
-        while (got < 4) {
-            const long n = take(mark + got, 4 - got);
-            if (n <= 0) {
-                error = "TCP/IP Error: receive failed.";
-                return -1;
-            }
-            got += static_cast<size_t>(n);
+        while (got < n) {
+            const long k = take(p + got, n - got);
+            if (k <= 0)
+                return false;
+            got += static_cast<size_t>(k);
+        }
+        return true;
+    };
+    for (;;) {
+        if (!takeAll(mark, 4)) {
+            error = "TCP/IP Error: receive failed.";
+            return -1;
         }
         const uint32_t m = GetWord(mark);
         const bool last = (m & 0x80000000u) != 0;
         const size_t length = (m & 0x7FFFFFFFu) & ~size_t(3);
-        if (first)
+        if (first) {
             firstLength = length;
-        else if (length > firstLength) {
+            first = false;
+        } else if (length > firstLength) {
             error = "TCP/IP Error: Larger than expected fragment detected. Expected maximum (" +
                     std::to_string(firstLength) + ") is less than current size (" + std::to_string(length) + ")";
             return -1;
         }
-        if (payload + length > 24 + limit_) {
+        if (payload.size() + length > 24 + limit_) {
             error = "TCP/IP Error: Potential buffer overflow. Total bytes received " +
-                    std::to_string(payload + length + 4) + " exceeds " + std::to_string(28 + limit_);
+                    std::to_string(payload.size() + length + 4) + " exceeds " + std::to_string(28 + limit_);
             return -1;
         }
-        frag.assign(length, '\0');
-        got = 0;
-        while (got < length) {
-            const long n = take(frag.data() + got, length - got);
-            if (n <= 0) {
-                error = "TCP/IP Error: receive failed.";
-                return -1;
-            }
-            got += static_cast<size_t>(n);
+        const size_t at = payload.size();
+        payload.resize(at + length);
+        if (!takeAll(payload.data() + at, length)) {
+            error = "TCP/IP Error: receive failed.";
+            return -1;
         }
-        payload += length;
-        size_t at = 0;
-        if (first) {
-            if (length < 24) {
-                error = "TCP/IP Error: receive failed.";
-                return -1;
-            }
-            const uint32_t xid = GetWord(frag.data());
-            const uint32_t type = GetWord(frag.data() + 4);
-            if (xid != xid_) {
-                error = "TCP/IP Error: RPC xid recieved (" + std::to_string(xid) + ") does not match expected xid (" +
-                        std::to_string(xid_) + ")";
-                return -1;
-            }
-            if (type != 1) {
-                error = "TCP/IP Error: RPC message type recieved (" + std::to_string(type) +
-                        ") does not match expected message type (1)";
-                return -1;
-            }
-            for (int w = 2; w < 6; ++w)
-                if (GetWord(frag.data() + 4 * w) != 0) {
-                    error = "TCP/IP Error: Unexpected RPC authentication protocol";
-                    return -1;
-                }
-            at = 24;
-            first = false;
-        }
-        results.append(frag, at, std::string::npos);
         if (last)
-            return 0;
+            break;
     }
+    if (payload.size() < 24) {
+        error = "TCP/IP Error: receive failed.";
+        return -1;
+    }
+    const uint32_t xid = GetWord(payload.data());
+    const uint32_t type = GetWord(payload.data() + 4);
+    if (xid != xid_) {
+        error = "TCP/IP Error: RPC xid recieved (" + std::to_string(xid) + ") does not match expected xid (" +
+                std::to_string(xid_) + ")";
+        return -1;
+    }
+    if (type != 1) {
+        error = "TCP/IP Error: RPC message type recieved (" + std::to_string(type) +
+                ") does not match expected message type (1)";
+        return -1;
+    }
+    for (int w = 2; w < 6; ++w)
+        if (GetWord(payload.data() + 4 * w) != 0) {
+            error = "TCP/IP Error: Unexpected RPC authentication protocol";
+            return -1;
+        }
+    results.assign(payload, 24, std::string::npos);
+    return 0;
 }

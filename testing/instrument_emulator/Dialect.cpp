@@ -281,7 +281,7 @@ std::optional<std::string> InstrumentState::ProcessOne(const std::string& comman
             for (const std::string& a : SplitProgramMessage(rule.action)) {
                 const size_t eq = a.find('=');
                 if (eq != std::string::npos)
-                    vars_[Trim(a.substr(0, eq))] = Expand(Trim(a.substr(eq + 1)), caps);
+                    vars_[Expand(Trim(a.substr(0, eq)), caps)] = Expand(Trim(a.substr(eq + 1)), caps);
             }
             return std::nullopt;
         case DialectRule::Kind::Error: {
