@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
+#include <type_traits>
 
 namespace detail_GpibBinding {
 
@@ -81,13 +82,16 @@ void CopyStatus(Library* lib)
     g_ibcntl = *lib->userIbcntl;
 }
 
-// Calls one entry point; a missing library or entry point fails the call.
+// Calls one entry point; a missing library or entry point fails the call
+// (the current status, or -1 for the device open).
 template <class F, class... A>
 int Call(F Library::*fn, A... args)
 {
     Library* lib = Bind();
     if (!lib || !(lib->*fn)) {
         g_ibsta |= kErr;
+        if constexpr (std::is_same_v<F, decltype(Library::ibdev)>)
+            return -1;
         return g_ibsta;
     }
     const int r = (lib->*fn)(args...);
