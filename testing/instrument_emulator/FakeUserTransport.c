@@ -97,8 +97,10 @@ int instrument_set_iface_timeout(int handle, int ms)
     g_timeout_ms = ms;
     return ms;
 }
+#ifndef FAKE_WITHOUT_GET_TIMEOUT
 int instrument_get_iface_timeout(int handle)
 {
     (void)handle;
     return g_timeout_ms;
 }
+#endif

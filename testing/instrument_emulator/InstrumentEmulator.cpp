@@ -154,6 +154,12 @@ std::string InstrumentEmulator::StateValue(const std::string& var) const
     return state_.Get(var);
 }
 
+void InstrumentEmulator::SetStateValue(const std::string& var, const std::string& value)
+{
+    std::lock_guard<std::mutex> g(lock_);
+    state_.Set(var, value);
+}
+
 std::optional<std::string> InstrumentEmulator::Handle(const std::string& message, int& delayMs)
 {
     std::lock_guard<std::mutex> g(lock_);

@@ -70,6 +70,7 @@ public:
     void SetBenchHook(BenchHook hook);
 
     std::string StateValue(const std::string& var) const;
+    void SetStateValue(const std::string& var, const std::string& value);
 
     // One program message: logs its commands and returns the reply (none for
     // a message without queries or one scripted silent) and its delay.
