@@ -35,44 +35,51 @@ int g_iberr = 0;
 long g_ibcntl = 0;
 constexpr int kErr = 0x8000;
 
+// Binds the library of the station setting "GPIBLibraryPath" once; a path
+// that failed is tried again only when the setting names another one.
 Library* Bind()
 {
-    static std::once_flag once;
+    static std::mutex lock;
     static Library lib;
     static bool ok = false;
-    std::call_once(once, [] {
-        std::string path = "libgpib.so.0";
-        try {
-            path = GetGlobalRepository()->GetString("GPIBLibraryPath", path);
-        } catch (...) {
-        }
-        void* m = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!m)
-            return;
-        auto sym = [&](const char* a, const char* b) {
-            void* s = ::dlsym(m, a);
-            return s ? s : (b ? ::dlsym(m, b) : nullptr);
-        };
-        lib.userIbsta = static_cast<int*>(sym("user_ibsta", "ibsta"));
-        lib.userIberr = static_cast<int*>(sym("user_iberr", "iberr"));
-        lib.userIbcntl = static_cast<long*>(sym("user_ibcntl", "ibcntl"));
-        if (!lib.userIbsta || !lib.userIberr || !lib.userIbcntl) {
-            ::dlclose(m);
-            return;
-        }
-        lib.module = m;
-        lib.ibask = reinterpret_cast<decltype(lib.ibask)>(sym("ibask", nullptr));
-        lib.ibclr = reinterpret_cast<decltype(lib.ibclr)>(sym("ibclr", nullptr));
-        lib.ibdev = reinterpret_cast<decltype(lib.ibdev)>(sym("ibdev", nullptr));
-        lib.ibln = reinterpret_cast<decltype(lib.ibln)>(sym("ibln", nullptr));
-        lib.ibonl = reinterpret_cast<decltype(lib.ibonl)>(sym("ibonl", nullptr));
-        lib.ibrd = reinterpret_cast<decltype(lib.ibrd)>(sym("ibrd", nullptr));
-        lib.ibrsp = reinterpret_cast<decltype(lib.ibrsp)>(sym("ibrsp", nullptr));
-        lib.ibtmo = reinterpret_cast<decltype(lib.ibtmo)>(sym("ibtmo", nullptr));
-        lib.ibwrt = reinterpret_cast<decltype(lib.ibwrt)>(sym("ibwrt", nullptr));
-        ok = true;
-    });
-    return ok ? &lib : nullptr;
+    static std::string tried;
+    std::lock_guard<std::mutex> guard(lock);
+    if (ok)
+        return &lib;
+    std::string path = "libgpib.so.0";
+    try {
+        path = GetGlobalRepository()->GetString("GPIBLibraryPath", path);
+    } catch (...) {
+    }
+    if (path == tried)
+        return nullptr;
+    tried = path;
+    void* m = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m)
+        return nullptr;
+    auto sym = [&](const char* a, const char* b) {
+        void* s = ::dlsym(m, a);
+        return s ? s : (b ? ::dlsym(m, b) : nullptr);
+    };
+    lib.userIbsta = static_cast<int*>(sym("user_ibsta", "ibsta"));
+    lib.userIberr = static_cast<int*>(sym("user_iberr", "iberr"));
+    lib.userIbcntl = static_cast<long*>(sym("user_ibcntl", "ibcntl"));
+    if (!lib.userIbsta || !lib.userIberr || !lib.userIbcntl) {
+        ::dlclose(m);
+        return nullptr;
+    }
+    lib.module = m;
+    lib.ibask = reinterpret_cast<decltype(lib.ibask)>(sym("ibask", nullptr));
+    lib.ibclr = reinterpret_cast<decltype(lib.ibclr)>(sym("ibclr", nullptr));
+    lib.ibdev = reinterpret_cast<decltype(lib.ibdev)>(sym("ibdev", nullptr));
+    lib.ibln = reinterpret_cast<decltype(lib.ibln)>(sym("ibln", nullptr));
+    lib.ibonl = reinterpret_cast<decltype(lib.ibonl)>(sym("ibonl", nullptr));
+    lib.ibrd = reinterpret_cast<decltype(lib.ibrd)>(sym("ibrd", nullptr));
+    lib.ibrsp = reinterpret_cast<decltype(lib.ibrsp)>(sym("ibrsp", nullptr));
+    lib.ibtmo = reinterpret_cast<decltype(lib.ibtmo)>(sym("ibtmo", nullptr));
+    lib.ibwrt = reinterpret_cast<decltype(lib.ibwrt)>(sym("ibwrt", nullptr));
+    ok = true;
+    return &lib;
 }
 
 void CopyStatus(Library* lib)

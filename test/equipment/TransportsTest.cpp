@@ -246,7 +246,7 @@ TEST(UserLibraryTransport, ExportsAndResults)
     unsetenv("FAKE_USER_TRANSPORT_PORT");
 }
 
-TEST(GpibTransport, TimeOutCodesBothWays)
+TEST(GpibTimeoutCodes, BothWays)
 {
     const std::pair<double, int> toCode[] = {{-1, -1}, {0, 0}, {0.00001, 1}, {0.0005, 5}, {1, 11}, {2.5, 12},
                                              {30, 14}, {31, 15}, {300, 16}, {5000, 17}};
