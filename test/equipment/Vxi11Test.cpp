@@ -147,6 +147,7 @@ TEST_F(Vxi11Transport, InstrumentErrorCodesAndReceiveSize)
     EXPECT_FALSE(tl.WriteString("*CLS"));
     EXPECT_TRUE(tl.WriteString("*CLS"));
     std::string reply = "kept";
+    tl.SetTimeout(0.1);
     EXPECT_FALSE(tl.ReadString(reply));  // nothing queued: the instrument's I/O time-out
     EXPECT_EQ(reply, "kept");
 }
