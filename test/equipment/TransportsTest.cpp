@@ -145,9 +145,11 @@ TEST_F(VisaTransport, TerminationByInterfaceClass)
     instr.Query("*IDN?", reply);
     EXPECT_EQ(reply, "Emulated,Generic SCPI,0001,1.0\n");
     // Data with a zero byte goes as given, with the character after it.
-    EXPECT_TRUE(socket.Write("POW -3\0junk", 6));
-    socket.Query("POW?", reply);
-    EXPECT_EQ(reply, "-3\n");
+    emu_->ClearLog();
+    EXPECT_TRUE(socket.Write("X\0Y", 3));
+    socket.Query("*OPC?", reply);
+    EXPECT_EQ(reply, "1\n");
+    EXPECT_EQ(emu_->CommandLog(), (std::vector<std::string>{std::string("X\0Y", 3), "*OPC?"}));
     int chunk = 0;
     socket.GetMaxChunk(chunk);
     EXPECT_EQ(chunk, 4096);
