@@ -27,6 +27,10 @@ inline std::unique_ptr<instrument_emulator::InstrumentEmulator> MakeEmulator(con
 // The keys of one equipment entry, as the equipment configuration publishes
 // them; fields left at their "unset" value are not written.
 struct EquipmentKeys {
+    EquipmentKeys(std::string id_, std::string name_, std::string type_, int linktype_)
+        : id(std::move(id_)), name(std::move(name_)), type(std::move(type_)), linktype(linktype_)
+    {
+    }
     std::string id;
     std::string name;
     std::string type;
