@@ -278,10 +278,7 @@ bool CEquipCommTLV1_0_TOLM::ReadString(std::string& reply)
 
 void CEquipCommTLV1_0_TOLM::Query(const std::string& command, std::string& reply)
 {
-    if (EquipCommTLSupport::CannedReply(command, reply))
-        return;
-    WriteString(command);
-    ReadString(reply);
+    EquipCommTLSupport::CannedOrWriteRead(*this, command, reply);
 }
 
 bool CEquipCommTLV1_0_TOLM::SetTimeout(double seconds)

@@ -272,10 +272,7 @@ bool CEquipCommTL_Serial::ReadBinary(char* buffer, size_t size, size_t& count)
 
 void CEquipCommTL_Serial::Query(const std::string& command, std::string& reply)
 {
-    if (EquipCommTLSupport::CannedReply(command, reply))
-        return;
-    WriteString(command);
-    ReadString(reply);
+    EquipCommTLSupport::CannedOrWriteRead(*this, command, reply);
 }
 
 bool CEquipCommTL_Serial::SetTimeout(double seconds)

@@ -4,8 +4,5 @@
 
 void CEquipCommTL_Simulator::Query(const std::string& command, std::string& reply)
 {
-    if (EquipCommTLSupport::CannedReply(command, reply))
-        return;
-    WriteString(command);
-    ReadString(reply);
+    EquipCommTLSupport::CannedOrWriteRead(*this, command, reply);
 }

@@ -73,10 +73,7 @@ bool CEquipCommTL_TCP_IP::ReadBinary(char* buffer, size_t size, size_t& count)
 
 void CEquipCommTL_TCP_IP::Query(const std::string& command, std::string& reply)
 {
-    if (EquipCommTLSupport::CannedReply(command, reply))
-        return;
-    WriteString(command);
-    ReadString(reply);
+    EquipCommTLSupport::CannedOrWriteRead(*this, command, reply);
 }
 
 bool CEquipCommTL_TCP_IP::SetTimeout(double seconds)

@@ -126,6 +126,15 @@ int CMultiplexManager::ReadDutIndex()
     return std::atoi(text.c_str());
 }
 
+bool CMultiplexManager::ReadCallTexts(std::string& config, std::string& dut)
+{
+    config = ReadConfigFile();
+    dut = detail_CMultiplexManager::Env("DUT_INDEX");
+    if (dut.empty() && configured_)
+        dut = "1";
+    return !config.empty() && !dut.empty();
+}
+
 int CMultiplexManager::ReadXttTimeout() { return std::atoi(detail_CMultiplexManager::Env("XTT_TIMEOUT").c_str()); }
 
 std::vector<int> CMultiplexManager::SplitNumbers(const std::string& text, const std::string& separator)
@@ -147,14 +156,9 @@ std::vector<int> CMultiplexManager::SplitNumbers(const std::string& text, const 
 void CMultiplexManager::SetPortsPaths()
 {
     int result = 0;
-    if (Ready(reinterpret_cast<const void*>(setPortsPathsGlobalVariable_))) {
-        const std::string config = ReadConfigFile();
-        std::string dut = detail_CMultiplexManager::Env("DUT_INDEX");
-        if (dut.empty() && configured_)
-            dut = "1";
-        if (!config.empty() && !dut.empty())
-            result = setPortsPathsGlobalVariable_(1, config.c_str(), std::atoi(dut.c_str())) ? 1 : 0;
-    }
+    std::string config, dut;
+    if (Ready(reinterpret_cast<const void*>(setPortsPathsGlobalVariable_)) && ReadCallTexts(config, dut))
+        result = setPortsPathsGlobalVariable_(1, config.c_str(), std::atoi(dut.c_str())) ? 1 : 0;
     detail_CMultiplexManager::Debug("CMultiplexManager::SetPortsPaths returns: " + std::to_string(result));
 }
 
@@ -195,11 +199,8 @@ bool CMultiplexManager::SwitchPath(int technology, const std::vector<std::pair<b
         else
             bands = tech + "_B" + std::to_string(band);
     }
-    const std::string config = ReadConfigFile();
-    std::string dut = Env("DUT_INDEX");
-    if (dut.empty() && configured_)
-        dut = "1";
-    if (config.empty() || dut.empty())
+    std::string config, dut;
+    if (!ReadCallTexts(config, dut))
         return false;
     Debug("-->CMultiplexManager::SwitchPath(Ports:" + portsText + ", Bands:" + bands + ")");
     if (!switchPathB_(1, config.c_str(), std::atoi(dut.c_str()), portsText.c_str(), bands.c_str()))
@@ -222,11 +223,8 @@ bool CMultiplexManager::SwitchPathByAntennaNumbers(int technology, const std::ve
     }
     const std::string txText = Join(cls, tx);
     const std::string rxText = Join(cls, rx);
-    const std::string config = ReadConfigFile();
-    std::string dut = Env("DUT_INDEX");
-    if (dut.empty() && configured_)
-        dut = "1";
-    if (config.empty() || dut.empty())
+    std::string config, dut;
+    if (!ReadCallTexts(config, dut))
         return false;
     Debug("CMultiplexManager::SwitchPath(Tx Antenna Numbers:" + txText + ", Rx Antenna Numbers:" + rxText + ")");
     if (!switchPathByAntennaNumbers_(1, config.c_str(), std::atoi(dut.c_str()), txText.c_str(), rxText.c_str(), ""))

@@ -47,6 +47,9 @@ private:
     std::string ReadConfigFile();
     int ReadDutIndex();
     int ReadXttTimeout();
+    // The configuration file and DUT index texts of a path call; false when
+    // either is empty (no call is made then).
+    bool ReadCallTexts(std::string& config, std::string& dut);
     bool Ready(const void* entry);
     void BuildAntennaPathLists();
 

@@ -1,5 +1,6 @@
 #include "equipment/EquipCommTLSupport.h"
 
+#include "equipment/IEquipCommTL.h"
 #include "logging/CTimeProfiler.h"
 #include "platform/WinFormat.h"
 
@@ -14,6 +15,14 @@ bool CannedReply(const std::string& command, std::string& reply)
         return false;
     reply = command.substr(2, command.size() - 4);
     return true;
+}
+
+void CannedOrWriteRead(IEquipCommTL& transport, const std::string& command, std::string& reply)
+{
+    if (CannedReply(command, reply))
+        return;
+    transport.WriteString(command);
+    transport.ReadString(reply);
 }
 
 void LogPoint(const std::string& name, uint32_t category)

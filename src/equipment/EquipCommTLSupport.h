@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class IEquipCommTL;
+
 namespace EquipCommTLSupport {
 
 // Time-profiler categories of transport writes and reads.
@@ -16,6 +18,10 @@ inline constexpr uint32_t kReadCategory = 1024;
 // touching the instrument. The command needs at least four characters, so
 // the markers cannot overlap.
 bool CannedReply(const std::string& command, std::string& reply);
+
+// The query of the GPIB, TCP/IP, serial and simulator transports: the canned
+// reply, else WriteString and then ReadString whatever the write returned.
+void CannedOrWriteRead(IEquipCommTL& transport, const std::string& command, std::string& reply);
 
 // Records one profiler point with the name and category.
 void LogPoint(const std::string& name, uint32_t category);
