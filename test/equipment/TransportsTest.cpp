@@ -118,6 +118,20 @@ TEST_F(SerialTransport, SettingsTextsAndMissingPorts)
     EXPECT_EQ(ResolveComPortDevice(3), "/dev/ttyUSB2");
 }
 
+TEST_F(SerialTransport, VisaSerialResourcesEndWritesWithLineFeed)
+{
+    CEquipCommTL_VISA asrl("ASRL3::INSTR");
+    EXPECT_EQ(asrl.WriteTermChar(), 10);
+    EXPECT_TRUE(asrl.WriteString("*IDN?"));
+    EXPECT_EQ(peer_.Receive(6), "*IDN?\n");
+    peer_.Send("ABC\nDEF\n");
+    std::string reply;
+    EXPECT_TRUE(asrl.ReadString(reply));
+    EXPECT_EQ(reply, "ABC\n");
+    EXPECT_TRUE(asrl.ReadString(reply));
+    EXPECT_EQ(reply, "DEF\n");
+}
+
 class VisaTransport : public ::testing::Test {
 protected:
     void SetUp() override
