@@ -28,6 +28,7 @@ struct Library {
     int (*ibrsp)(int, char*) = nullptr;
     int (*ibtmo)(int, int) = nullptr;
     int (*ibwrt)(int, const void*, long) = nullptr;
+    void (*SendList)(int, const short*, const void*, long, int) = nullptr;
 };
 
 int g_ibsta = 0;
@@ -78,6 +79,7 @@ Library* Bind()
     lib.ibrsp = reinterpret_cast<decltype(lib.ibrsp)>(sym("ibrsp", nullptr));
     lib.ibtmo = reinterpret_cast<decltype(lib.ibtmo)>(sym("ibtmo", nullptr));
     lib.ibwrt = reinterpret_cast<decltype(lib.ibwrt)>(sym("ibwrt", nullptr));
+    lib.SendList = reinterpret_cast<decltype(lib.SendList)>(sym("SendList", nullptr));
     ok = true;
     return &lib;
 }
@@ -110,6 +112,17 @@ const double kPeriods[18] = {0, 0.00001, 0.00003, 0.0001, 0.0003, 0.001, 0.003, 
                              0.1, 0.3, 1, 3, 10, 30, 100, 300, 1000};
 
 } // namespace detail_GpibBinding
+
+void GpibSendList(int board, const std::vector<short>& addresses, const char* data, long count, int endMode)
+{
+    detail_GpibBinding::Library* lib = detail_GpibBinding::Bind();
+    if (!lib || !lib->SendList)
+        return;
+    std::vector<short> list = addresses;
+    list.push_back(-1);  // the no-address value ends the list
+    lib->SendList(board, list.data(), data, count, endMode);
+    detail_GpibBinding::CopyStatus(lib);
+}
 
 namespace GpibTimeoutCodes {
 

@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+// Sends the data to the listeners at the addresses (the library's SendList;
+// the list end marker is added). Does nothing without the library.
+void GpibSendList(int board, const std::vector<short>& addresses, const char* data, long count, int endMode);
+
 // The NI-488.2 time-out codes: seconds of a code, the code of seconds.
 namespace GpibTimeoutCodes {
 // Smallest code whose period is at least the value; -1 for exactly -1, 0 for 0.

@@ -58,7 +58,11 @@ TEST_F(GpibTransport, ExchangesCommandsAndTimeOutCodes)
     unsigned char stb = 0;
     EXPECT_TRUE(tl.SerialPoll(stb));
     EXPECT_EQ(stb, 0x40);
-    EXPECT_EQ(emu_->CommandLog(), (std::vector<std::string>{"FREQ 10MHz", "FREQ?"}));
+    GpibSendList(0, {14, 15}, "OUTP ON", 7, 1);
+    tl.SetTimeout(1.0);
+    tl.Query("OUTP?", reply);
+    EXPECT_EQ(reply, "1\n");
+    EXPECT_EQ(emu_->CommandLog(), (std::vector<std::string>{"FREQ 10MHz", "FREQ?", "OUTP ON", "OUTP?"}));
 }
 
 TEST_F(GpibTransport, AbsentDeviceAndMissingBoard)

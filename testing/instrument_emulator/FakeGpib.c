@@ -143,3 +143,11 @@ int ibrd(int ud, void* buffer, long count)
     user_ibcntl = n;
     return status(err);
 }
+
+void SendList(int board, const short* addresses, const void* data, long count, int eot)
+{
+    (void)board; (void)eot;
+    if (addresses[0] == -1)
+        return;
+    ibwrt(0, data, count);
+}
