@@ -61,16 +61,25 @@ public:
     void SendCmdParam(int commandId, double param) { SendCmdParam(commandId, FormatParam(param)); }
     void SendCmdDouble(int commandId, double param) { SendCmdParam(commandId, FormatParam(param)); }
     void SendCmdInt(int commandId, int param) { SendCmdParam(commandId, FormatParam(param)); }
+    std::string QueryCmdParam(int commandId, const char* param) { return QueryCmdParam(commandId, std::string(param)); }
     std::string QueryCmdParam(int commandId, int param) { return QueryCmdParam(commandId, FormatParam(param)); }
+    std::string QueryCmdParam(int commandId, long param) { return QueryCmdParam(commandId, FormatParam(param)); }
+    std::string QueryCmdParam(int commandId, unsigned int param) { return QueryCmdParam(commandId, FormatParam(param)); }
+    std::string QueryCmdParam(int commandId, unsigned short param) { return QueryCmdParam(commandId, FormatParam(param)); }
     std::string QueryCmdParam(int commandId, double param) { return QueryCmdParam(commandId, FormatParam(param)); }
     void SendFormatted(const std::string& templ, const char* param) { SendFormatted(templ, std::string(param)); }
     void SendFormatted(const std::string& templ, int param) { SendFormatted(templ, FormatParam(param)); }
     void SendFormatted(const std::string& templ, long param) { SendFormatted(templ, FormatParam(param)); }
     void SendFormatted(const std::string& templ, unsigned int param) { SendFormatted(templ, FormatParam(param)); }
+    void SendFormatted(const std::string& templ, unsigned short param) { SendFormatted(templ, FormatParam(param)); }
     void SendFormatted(const std::string& templ, double param) { SendFormatted(templ, FormatParam(param)); }
     void SendFormattedInt(const std::string& templ, int param) { SendFormatted(templ, FormatParam(param)); }
     void SendFormattedDouble(const std::string& templ, double param) { SendFormatted(templ, FormatParam(param)); }
+    std::string QueryFormatted(const std::string& templ, const char* param) { return QueryFormatted(templ, std::string(param)); }
     std::string QueryFormatted(const std::string& templ, int param) { return QueryFormatted(templ, FormatParam(param)); }
+    std::string QueryFormatted(const std::string& templ, long param) { return QueryFormatted(templ, FormatParam(param)); }
+    std::string QueryFormatted(const std::string& templ, unsigned int param) { return QueryFormatted(templ, FormatParam(param)); }
+    std::string QueryFormatted(const std::string& templ, unsigned short param) { return QueryFormatted(templ, FormatParam(param)); }
     std::string QueryFormatted(const std::string& templ, double param) { return QueryFormatted(templ, FormatParam(param)); }
     int32_t QueryFormattedInt(const std::string& templ, int param) { return ParseInt(QueryFormatted(templ, param)); }
     double QueryFormattedDouble(const std::string& templ, double param) { return ParseDouble(QueryFormatted(templ, param)); }
