@@ -105,6 +105,11 @@ TEST_F(Vxi11Transport, CommandsAndQueriesReachTheInstrument)
     EXPECT_EQ(emu_->CommandLog(), expected);
     EXPECT_TRUE(tl.SetTimeout(2.5));
     EXPECT_DOUBLE_EQ(tl.GetTimeout(), 2.5);
+    EXPECT_TRUE(tl.WriteString("MEAS:CURR? (@2)"));
+    EXPECT_EQ(emu_->LastWriteIoTimeout(), 2500u);
+    std::vector<char> big(20000);
+    EXPECT_TRUE(tl.ReadExact(big.data(), big.size()));
+    EXPECT_EQ(emu_->LastReadIoTimeout(), 2510u);  // time-out plus size / 2000 ms
 }
 
 TEST_F(Vxi11Transport, OddPiecesAndFragmentsAreReassembled)

@@ -463,6 +463,7 @@ void InstrumentEmulator::ServeRpc(int fd, int kind)
                 }
                 case 11: {  // device_write
                     const int32_t lid = static_cast<int32_t>(Get(call, at));
+                    lastWriteIoTimeout_ = Get(call, at + 4);
                     const uint32_t flags = Get(call, at + 12);
                     at += 16;
                     const std::string data = GetOpaque(call, at);
@@ -493,6 +494,7 @@ void InstrumentEmulator::ServeRpc(int fd, int kind)
                     const int32_t lid = static_cast<int32_t>(Get(call, at));
                     const uint32_t request = Get(call, at + 4);
                     const uint32_t ioTimeout = Get(call, at + 8);
+                    lastReadIoTimeout_ = ioTimeout;
                     const uint32_t flags = Get(call, at + 16);
                     const char term = static_cast<char>(Get(call, at + 20));
                     auto it = links.find(lid);

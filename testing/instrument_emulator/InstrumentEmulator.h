@@ -58,6 +58,9 @@ public:
     void Stop();
 
     int Vxi11CorePort() const { return corePort_; }
+    // The I/O time-outs (ms) of the latest device_write and device_read calls.
+    uint32_t LastWriteIoTimeout() const { return lastWriteIoTimeout_; }
+    uint32_t LastReadIoTimeout() const { return lastReadIoTimeout_; }
 
     std::vector<std::string> CommandLog() const;
     void ClearLog();
@@ -102,6 +105,8 @@ private:
     int abortPort_ = 0;
     int ptyMaster_ = -1;
     std::atomic<int32_t> nextLink_{1};
+    std::atomic<uint32_t> lastWriteIoTimeout_{0};
+    std::atomic<uint32_t> lastReadIoTimeout_{0};
 };
 
 } // namespace instrument_emulator
