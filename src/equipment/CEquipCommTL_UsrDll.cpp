@@ -56,8 +56,11 @@ CEquipCommTL_UsrDll::CEquipCommTL_UsrDll(const EquipmentConfigItem& record)
     case 3: handle_ = visaCreate_ ? visaCreate_(id, record.visa.c_str()) : 0; break;
     default: handle_ = 0; break;
     }
-    if (handle_ == 0)
+    if (handle_ == 0) {
+        ::dlclose(module_);  // no session to release: the library is not kept
+        module_ = nullptr;
         throw CApplicationException("GENERAL_EXCEPTION", "Failed to create user transport driver session.");
+    }
 }
 
 CEquipCommTL_UsrDll::~CEquipCommTL_UsrDll()
