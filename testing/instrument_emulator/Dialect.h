@@ -1,0 +1,82 @@
+#pragma once
+// A per-model dialect table loaded from a data file: command patterns and
+// what each does (reply, state change, error), with the instrument's state
+// variables and their defaults. IEEE 488.2 commons and SYST:ERR? with an
+// error queue are built in.
+//
+// File format, one entry a line ('#' starts a comment line):
+//   model <name>
+//   idn <identification text>
+//   var <name> <default value>
+//   reply <pattern> => <template>        query answered with the template
+//   set <pattern> => <var>=<template>[; <var>=<template> ...]
+//   error <pattern> => <code>,"<message>" pushes an error, no reply
+// Patterns match case-insensitively, blanks are matched loosely (any run of
+// blanks in the pattern matches any run, also none, in the command) and
+// hold placeholders: <num> a number (sign, point, exponent of any digits),
+// <int> an integer, <word> a run without blanks, commas or semicolons,
+// <text> the rest of the command. Templates use $1.. for the captures and
+// $name for state variables.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace instrument_emulator {
+
+struct DialectRule {
+    enum class Kind { Reply, Set, Error } kind = Kind::Reply;
+    std::string pattern;
+    std::string action;
+};
+
+class Dialect {
+public:
+    // Throws std::runtime_error naming the line for a malformed file.
+    static Dialect LoadFile(const std::string& path);
+    static Dialect Parse(const std::string& text, const std::string& origin = "dialect");
+
+    const std::string& Model() const { return model_; }
+    const std::string& Identification() const { return idn_; }
+    const std::map<std::string, std::string>& Defaults() const { return defaults_; }
+    const std::vector<DialectRule>& Rules() const { return rules_; }
+
+    // Matches one command against a pattern; captures hold the placeholders.
+    static bool Match(const std::string& pattern, const std::string& command, std::vector<std::string>& captures);
+
+private:
+    std::string model_;
+    std::string idn_;
+    std::map<std::string, std::string> defaults_;
+    std::vector<DialectRule> rules_;
+};
+
+// The instrument state and its command processing.
+class InstrumentState {
+public:
+    explicit InstrumentState(Dialect dialect);
+
+    // Processes one program message (";"-joined commands); returns the
+    // joined replies of its queries, or nothing when none answered.
+    std::optional<std::string> Process(const std::string& message);
+
+    std::string Get(const std::string& var) const;
+    void Set(const std::string& var, const std::string& value);
+    void PushError(int code, const std::string& message);
+    size_t ErrorCount() const { return errors_.size(); }
+    const Dialect& GetDialect() const { return dialect_; }
+
+private:
+    std::optional<std::string> ProcessOne(const std::string& command);
+    std::string Expand(const std::string& templ, const std::vector<std::string>& captures) const;
+
+    Dialect dialect_;
+    std::map<std::string, std::string> vars_;
+    std::vector<std::pair<int, std::string>> errors_;
+};
+
+// Splits a program message at ";" outside double quotes; blanks around each
+// command are removed and empty commands dropped.
+std::vector<std::string> SplitProgramMessage(const std::string& message);
+
+} // namespace instrument_emulator
