@@ -11,6 +11,7 @@
 #include "server/Registration.h"
 
 #include "core/StiInterface.h"
+#include "nodes/datalogging/InstallationSeed.h"
 #include "platform/Codepage.h"
 #include "repository/pathloss/CCalibrationManagerFactory.h"
 
@@ -103,6 +104,8 @@ int CRavelin_ServerApp::InitInstance(const std::vector<std::string>& tokens) {
     standard.Parse(tokens);
     CCustomCommandLineInfo custom;
     custom.Parse(tokens);
+    // A fresh installation root gets the product's folders and stylesheets.
+    SeedInstallationRoot();
     const int status = RunMode(standard, custom);
     // Orderly end of every mode: the calibration manager saves its pending
     // edits now (nothing is saved during static destruction).

@@ -133,6 +133,7 @@ bool IPhoneServices::SetExtendedMessageMask(PhoneHandle handle, uint16_t mask, u
 }
 void IPhoneServices::SetLibraryTargetType(uint8_t type) { DLIX_SetTargetType(type); }
 void IPhoneServices::CloseAllConnections() {}
+void IPhoneServices::RestartAllTextLogs() {}
 
 namespace {
 IPhoneServices g_defaultServices;

@@ -123,6 +123,8 @@ public:
     virtual bool SetExtendedMessageMask(PhoneHandle handle, uint16_t mask, uint16_t subsystemId);
     virtual void SetLibraryTargetType(uint8_t type);
     virtual void CloseAllConnections();
+    // Restarts the text log of every open phone handle that keeps one.
+    virtual void RestartAllTextLogs();
 };
 
 // The services in use: the default ones unless others were installed.

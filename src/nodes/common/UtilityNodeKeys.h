@@ -1,0 +1,24 @@
+#pragma once
+// Data-set keys and identities of the station-item and sleep nodes.
+
+#include "core/CTestID.h"
+#include "core/ParamKey.h"
+
+namespace UtilityNodeKeys {
+
+// Station configuration item.
+extern const CTestID kSetConfigItemId;  // "SetConfigItem"
+extern ParamKey kGetUserInput;          // "GetUserInput"
+extern ParamKey kUseDefaultIfBlank;     // "UseDefaultIfBlank"
+extern ParamKey kByReference;           // "ByReference"
+extern ParamKey kUseIPCMap;             // "UseIPCMap"
+extern ParamKey kConfigItemType;        // "ConfigItemType"
+extern ParamKey kConfigItemValue;       // "ConfigItemValue"
+extern ParamKey kConfigItemID;          // "ConfigItemID"
+extern ParamKey kPass;                  // "Pass"
+
+// Sleep.
+extern const CTestID kSleepId;  // "Sleep", 3096
+extern ParamKey kSleepVal;      // "SleepVal", units "ms"
+
+}  // namespace UtilityNodeKeys
