@@ -117,7 +117,11 @@ bool CFinalizeDataLogging::Run() {
     return verdict;
 }
 
-void CFinalizeDataLogging::AddLogFile(std::string path) { GetDataLoggingState().finalLogFiles.push_back(path); }
+void CFinalizeDataLogging::AddLogFile(std::string path) {
+    // An empty path (a copy that could not be made) names no file: the list
+    // file gets no empty line for it.
+    if (!path.empty()) GetDataLoggingState().finalLogFiles.push_back(path);
+}
 
 void CFinalizeDataLogging::RegisterZbkFile(std::string) {}
 

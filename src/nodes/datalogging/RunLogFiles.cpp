@@ -33,7 +33,7 @@ void CFinalizeDataLogging::MoveRunLogFiles() {
     std::string cgps = r.HasKey("LogFileListCgps") ? r.GetString("LogFileListCgps") : "";
     for (const RunLogFileRecord& record : state.runLogFiles) {
         std::string folder = serverFolder + runTimestamp + "\\";
-        log_file_ops::CreateFolder(folder);
+        log_file_ops::CreateFolders(folder);
         for (const std::string& level : SplitString(record.relativeFolder, '\\')) {
             if (level.empty() || level == " ") continue;
             folder += level + "\\";
