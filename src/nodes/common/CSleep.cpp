@@ -2,6 +2,7 @@
 
 #include "core/CApplicationException.h"
 #include "logging/streams/CUIManagerV1_0.h"
+#include "keys/UtilityTestIdentities.h"
 #include "nodes/common/UtilityNodeKeys.h"
 #include "nodes/registry/TestClassFunctions.h"
 #include "platform/Clock.h"
@@ -9,7 +10,7 @@
 CSleepAlgorithm* CSleepAlgorithm::GetInstance() { return GetSharedAlgorithm<CSleepAlgorithm>(); }
 
 void CSleepAlgorithm::init(RefPtr<IDataSet> dataSet) {
-    GetUIManager()->WriteStartBanner(UtilityNodeKeys::kSleepId.label);
+    GetUIManager()->WriteStartBanner(UtilityTestIdentities::kSleep.label);
     ConfigureCallBackFromDataSet(dataSet, "Sleep");
 }
 
@@ -23,9 +24,9 @@ void CSleepAlgorithm::run(RefPtr<IDataSet> dataSet) {
     platform::SleepMs(value);
 }
 
-void CSleepAlgorithm::exit(RefPtr<IDataSet>) { GetUIManager()->WriteCompleteBanner(UtilityNodeKeys::kSleepId.label); }
+void CSleepAlgorithm::exit(RefPtr<IDataSet>) { GetUIManager()->WriteCompleteBanner(UtilityTestIdentities::kSleep.label); }
 
-CSleep::CSleep() : CCommonAlgorithmManager(UtilityNodeKeys::kSleepId, CSleepAlgorithm::GetInstance()) {}
+CSleep::CSleep() : CCommonAlgorithmManager(UtilityTestIdentities::kSleep, CSleepAlgorithm::GetInstance()) {}
 
 void CSleep::BuildDataSets() {
     RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();

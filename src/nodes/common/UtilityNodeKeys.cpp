@@ -12,7 +12,6 @@ ParamKey kConfigItemValue("ConfigItemValue");
 ParamKey kConfigItemID("ConfigItemID");
 ParamKey kPass("Pass");
 
-const CTestID kSleepId("Sleep", "Sleep", 3096);
 ParamKey kSleepVal("SleepVal", "SleepVal", "ms");
 
 }  // namespace UtilityNodeKeys

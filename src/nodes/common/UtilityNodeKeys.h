@@ -17,8 +17,7 @@ extern ParamKey kConfigItemValue;       // "ConfigItemValue"
 extern ParamKey kConfigItemID;          // "ConfigItemID"
 extern ParamKey kPass;                  // "Pass"
 
-// Sleep.
-extern const CTestID kSleepId;  // "Sleep", 3096
-extern ParamKey kSleepVal;      // "SleepVal", units "ms"
+// Sleep (its identity is UtilityTestIdentities::kSleep).
+extern ParamKey kSleepVal;  // "SleepVal", units "ms"
 
 }  // namespace UtilityNodeKeys
