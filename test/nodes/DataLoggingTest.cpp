@@ -14,7 +14,9 @@
 #include "core/nodebase/ConnectedPhoneInfoList.h"
 #include "nodes/datalogging/CFinalizeDataLogging.h"
 #include "nodes/datalogging/CInitializeDataLogging.h"
+#include "nodes/datalogging/LogFileOps.h"
 #include "platform/Clock.h"
+#include "platform/PathMap.h"
 #include "repository/IGlobalRepository.h"
 
 using nodes_test::Mapped;
@@ -345,4 +347,23 @@ TEST(InitializeDataLogging, TheTreeNameGivesTheUnitTypeVersionAndImageName) {
     EXPECT_EQ(variant.treeImageName, "plain");
     r.RemoveValue("SubSysID");
     r.RemoveValue("dllName");
+}
+
+// A move to another file system copies the file and removes the source; a
+// move never replaces an existing target.
+TEST(LogFileOps, MovesAcrossFileSystemsAndNeverReplaceATarget) {
+    char pattern[] = "/dev/shm/rfcal-nodes-move-XXXXXX";
+    const char* other = mkdtemp(pattern);
+    if (!other) GTEST_SKIP() << "no second file system at /dev/shm";
+    platform::SetDriveFolder('M', other);
+    nodes_test::WriteFile(Mapped("C:\\Moves\\a.txt"), "first");
+    nodes_test::WriteFile(Mapped("C:\\Moves\\b.txt"), "second");
+    EXPECT_TRUE(log_file_ops::MoveFile("C:\\Moves\\a.txt", "M:\\a.txt"));
+    EXPECT_EQ(ReadFile(fs::path(other) / "a.txt"), "first");
+    EXPECT_FALSE(fs::exists(Mapped("C:\\Moves\\a.txt")));
+    EXPECT_FALSE(log_file_ops::MoveFile("C:\\Moves\\b.txt", "M:\\a.txt"));
+    EXPECT_TRUE(fs::exists(Mapped("C:\\Moves\\b.txt")));
+    EXPECT_EQ(ReadFile(fs::path(other) / "a.txt"), "first");
+    platform::SetDriveFolder('M', {});
+    fs::remove_all(other);
 }
