@@ -7,7 +7,6 @@
 
 #include "core/CApplicationException.h"
 #include "core/VOVIRE_CTest.h"
-#include "logging/streams/MessageCallback.h"
 #include "nodes/datalogging/InstallationSeed.h"
 #include "nodes/registry/TestClassTable.h"
 #include "platform/PathMap.h"
@@ -67,46 +66,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-StreamCapture::StreamCapture() {
-    LogStreamHook.Bind(this, &StreamCapture::OnLog);
-    DebugStreamHook.Bind(this, &StreamCapture::OnDebug);
-    ErrorStreamHook.Bind(this, &StreamCapture::OnError);
-}
-
-StreamCapture::~StreamCapture() {
-    LogStreamHook.Bind(nullptr, nullptr);
-    DebugStreamHook.Bind(nullptr, nullptr);
-    ErrorStreamHook.Bind(nullptr, nullptr);
-}
-
-void StreamCapture::OnLog(void* c, const std::string& t) {
-    auto* self = static_cast<StreamCapture*>(c);
-    std::lock_guard<std::mutex> lock(self->mutex_);
-    self->log_ += t;
-}
-void StreamCapture::OnDebug(void* c, const std::string& t) {
-    auto* self = static_cast<StreamCapture*>(c);
-    std::lock_guard<std::mutex> lock(self->mutex_);
-    self->debug_ += t;
-}
-void StreamCapture::OnError(void* c, const std::string& t) {
-    auto* self = static_cast<StreamCapture*>(c);
-    std::lock_guard<std::mutex> lock(self->mutex_);
-    self->error_ += t;
-}
-std::string StreamCapture::Log() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return log_;
-}
-std::string StreamCapture::Debug() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return debug_;
-}
-std::string StreamCapture::Error() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_;
 }
 
 bool RunNode(const std::string& className, const std::map<std::string, std::string>& parameters,

@@ -7,10 +7,10 @@
 
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <string>
 
 #include "core/TestDatabase.h"
+#include "support/StreamCapture.h"
 
 namespace nodes_test {
 
@@ -21,21 +21,7 @@ std::filesystem::path Mapped(const std::string& windowsPath);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
-class StreamCapture {
-public:
-    StreamCapture();
-    ~StreamCapture();
-    std::string Log() const;
-    std::string Debug() const;
-    std::string Error() const;
-
-private:
-    static void OnLog(void* context, const std::string& text);
-    static void OnDebug(void* context, const std::string& text);
-    static void OnError(void* context, const std::string& text);
-    mutable std::mutex mutex_;
-    std::string log_, debug_, error_;
-};
+using StreamCapture = test_support::StreamCapture;
 
 // Runs one test of a registered class with the given parameters; the verdict.
 bool RunNode(const std::string& className, const std::map<std::string, std::string>& parameters = {},

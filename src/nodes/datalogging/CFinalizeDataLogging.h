@@ -155,6 +155,9 @@ protected:
     std::string PhoneUutId(size_t index) const;
     // The first base name, or empty.
     std::string FirstBaseName() const;
+    // Copies the phone library's logs into the folder (failures swallowed)
+    // and lists the main log's copy.
+    void CopyLibraryLogsInto(const std::string& folder);
     // Copies the log, debug and error message files beside the logs; the
     // log window's own folder (per-kind folders) is logFolderName.
     void CopyMessageWindowFiles(const char* logFolderName);

@@ -185,12 +185,7 @@ void CMORL_FinalizeDataLogging::CopyTruxDebugLogs() {
         folder = localFolder + "TRUX_Debug\\";
         log_file_ops::CreateFolder(folder);
     }
-    std::string mainCopy;
-    try {
-        CopyPhoneLibraryLogs(folder, mainCopy);
-    } catch (CApplicationException&) {
-    }
-    AddLogFile(mainCopy);
+    CopyLibraryLogsInto(folder);
 }
 
 void CMORL_FinalizeDataLogging::ShowStatusWindow() {

@@ -50,6 +50,10 @@ void CFinalizeDataLogging::CopyTruxDebugLogs() {
         folder = serverFolder + "TRUX_Debug\\";
         log_file_ops::CreateFolder(folder);
     }
+    CopyLibraryLogsInto(folder);
+}
+
+void CFinalizeDataLogging::CopyLibraryLogsInto(const std::string& folder) {
     std::string mainCopy;
     try {
         CopyPhoneLibraryLogs(folder, mainCopy);
