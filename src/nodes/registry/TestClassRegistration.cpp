@@ -14,6 +14,9 @@ bool UnavailableTestNode::Init() {
 void DeclareUnavailableTestClass(VOVIRE_CTestClassInfo& record) { DeclareCommonTestParameters(record, false); }
 
 void RegisterTestClasses() {
+    // The registry is built before the records' list, so that it is destroyed
+    // after them: each record leaves the registry when it is destroyed.
+    GetTestClassRegistry();
     // The records live until process exit.
     static std::vector<std::unique_ptr<VOVIRE_CTestClassInfo>> records;
     if (!records.empty()) return;
