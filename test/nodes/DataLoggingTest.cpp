@@ -367,3 +367,39 @@ TEST(LogFileOps, MovesAcrossFileSystemsAndNeverReplaceATarget) {
     platform::SetDriveFolder('M', {});
     fs::remove_all(other);
 }
+
+namespace {
+class CountingPhoneServices : public phone_seam::IPhoneServices {
+public:
+    CountingPhoneServices() { phone_seam::SetPhoneServices(this); }
+    ~CountingPhoneServices() override { phone_seam::SetPhoneServices(nullptr); }
+    void CloseAllConnections() override { ++closed; }
+    void RestartAllTextLogs() override { ++restarted; }
+    int closed = 0;
+    int restarted = 0;
+};
+}  // namespace
+
+TEST_F(DataLogging, DisconnectPhoneClosesTheConnectionsAfterACleanAndAFailedRun) {
+    CountingPhoneServices phones;
+    EXPECT_TRUE(RunLoggedTree("C:\\Trees\\Disconnect.xtt", {{"DisconnectPhone?", "1"}}));
+    EXPECT_EQ(phones.closed, 1);
+    EXPECT_EQ(phones.restarted, 1);  // the sequencer's start node restarts the text logs
+    EXPECT_FALSE(RunLoggedTree("C:\\Trees\\Disconnect.xtt",
+                               {{"DisconnectPhone?", "1"}, {"Stylesheet list", "HTML_Missing_Sheet.xsl"}}));
+    EXPECT_EQ(phones.closed, 2);
+    EXPECT_FALSE(RunLoggedTree("C:\\Trees\\Disconnect.xtt", {{"Stylesheet list", "HTML_Missing_Sheet.xsl"}}));
+    EXPECT_EQ(phones.closed, 2);
+}
+
+TEST_F(DataLogging, WithoutPhonesTheStartNodeBeginsNoCollectionAndWritesNoImageEntries) {
+    SetPhones({});
+    IGlobalRepository& r = *GetGlobalRepository();
+    r.RemoveValue("CfgID_ImgName");
+    VOVIRE_TreeFacade::SetTreeName("C:\\Trees\\Empty.xtt");
+    EXPECT_TRUE(RunNode("DEVud_KIVRA_InitializeDataLogging"));
+    EXPECT_FALSE(r.HasKey("CfgID_ImgName"));
+    EXPECT_FALSE(GetXMLDataLoggerAdapter().CurrentLogger()->HasTestCollection());
+    EXPECT_EQ(r.GetString("TestTreeID"), "Empty");
+    EXPECT_EQ(r.GetString("UUTType"), "GENERIC");
+}
