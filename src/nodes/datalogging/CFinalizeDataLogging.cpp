@@ -8,6 +8,7 @@
 #include "logging/streams/CUIManagerV1_0.h"
 #include "nodes/registry/TestClassFunctions.h"
 #include "repository/IGlobalRepository.h"
+#include "keys/RepositoryEntryNames.h"
 
 DataLoggingState& GetDataLoggingState() {
     static DataLoggingState state;
@@ -38,9 +39,9 @@ CFinalizeDataLogging::CFinalizeDataLogging()
       m_repository(GetGlobalRepository()),
       m_adapter(&GetXMLDataLoggerAdapter()),
       m_uiManager(GetUIManager()) {
-    if (m_repository->HasKey("FinalizeDataLogging_PATH")) {
-        pathMode = static_cast<uint8_t>(m_repository->GetInt("FinalizeDataLogging_PATH") & 0xFF);
-        dutIndex = static_cast<int32_t>(m_repository->GetInt("Multi_DUT_Index", 0));
+    if (m_repository->HasKey(RepositoryEntryNames::kFinalizeDataLoggingPATH)) {
+        pathMode = static_cast<uint8_t>(m_repository->GetInt(RepositoryEntryNames::kFinalizeDataLoggingPATH) & 0xFF);
+        dutIndex = static_cast<int32_t>(m_repository->GetInt(RepositoryEntryNames::kMultiDUTIndex, 0));
     }
 }
 
@@ -70,7 +71,7 @@ bool CFinalizeDataLogging::Run() {
         LogEquipment();
         LogSuiteConfiguration();
         LogPhoneResetStatistics();
-        if (m_repository->HasKey("CrashDumpspath") && (moduleName == "Carvello_NET" || moduleName == "Dunmere_NET"))
+        if (m_repository->HasKey(RepositoryEntryNames::kCrashDumpspath) && (moduleName == "Carvello_NET" || moduleName == "Dunmere_NET"))
             CollectCrashDumps();
         LogTestTime();
         LogQueuedDataSets();
@@ -87,16 +88,16 @@ bool CFinalizeDataLogging::Run() {
         const std::string logFile = filesOnServer ? (serverPaths.empty() ? std::string() : serverPaths.front())
                                                   : (localPaths.empty() ? std::string() : localPaths.front());
         const std::string logDirectory = filesOnServer ? serverFolder : localFolder;
-        m_repository->SetString("LogFileName", logFile, 3);
+        m_repository->SetString(RepositoryEntryNames::kLogFileName, logFile, 3);
         const size_t dot = logFile.rfind('.');
-        m_repository->SetString("LogFileNameNoExtension",
+        m_repository->SetString(RepositoryEntryNames::kLogFileNameNoExtension,
                                 dot == std::string::npos ? logFile : logFile.substr(0, dot), 3);
-        m_repository->SetString("LogDirectory", logDirectory, 3);
+        m_repository->SetString(RepositoryEntryNames::kLogDirectory, logDirectory, 3);
 
-        std::string list = m_repository->HasKey("LogFileList") ? m_repository->GetString("LogFileList") : "";
+        std::string list = m_repository->HasKey(RepositoryEntryNames::kLogFileList) ? m_repository->GetString(RepositoryEntryNames::kLogFileList) : "";
         list += " \"" + logFile + "\"";
-        m_repository->SetSharedString("LogFileList", list);
-        m_repository->RemoveValue("globalDSRefs");
+        m_repository->SetSharedString(RepositoryEntryNames::kLogFileList, list);
+        m_repository->RemoveValue(RepositoryEntryNames::kGlobalDSRefs);
 
         ShowStatusWindow();
         RegisterZbkFile(currentBaseName);

@@ -17,6 +17,7 @@
 #include "nodes/registry/TestClassFunctions.h"
 #include "repository/IGlobalRepository.h"
 #include "repository/TextHelpers.h"
+#include "keys/RepositoryEntryNames.h"
 
 namespace detail_InitializeDataLogging {
 std::string Lower(std::string text) {
@@ -80,8 +81,8 @@ bool CInitializeDataLogging::Run() {
     using namespace detail_InitializeDataLogging;
     IGlobalRepository& r = *m_repository;
     std::string errors;
-    r.SetString("TestStarttime", RunTimestampNow(), 3);
-    r.SetString("TestStarttimeUTC", UtcStartTime(), 3);
+    r.SetString(RepositoryEntryNames::kTestStarttime, RunTimestampNow(), 3);
+    r.SetString(RepositoryEntryNames::kTestStarttimeUTC, UtcStartTime(), 3);
     bool blockOk = true;
     bool fileNameOk = true;
     bool versionOk = true;
@@ -90,8 +91,8 @@ bool CInitializeDataLogging::Run() {
         const bool internal = IsInternalNetwork();
         const bool mapped = CheckServerMapping(unused);
         serverLogging = internal && mapped;
-        if (r.HasKey("FinalizeDataLogging_PATH"))
-            logPathMode = static_cast<uint8_t>(r.GetInt("FinalizeDataLogging_PATH") & 0xFF);
+        if (r.HasKey(RepositoryEntryNames::kFinalizeDataLoggingPATH))
+            logPathMode = static_cast<uint8_t>(r.GetInt(RepositoryEntryNames::kFinalizeDataLoggingPATH) & 0xFF);
         if (logPathMode == 2 && !serverLogging)
             throw CApplicationException("GENERAL_EXCEPTION",
                                         "Do not connect to Server, please change SUITE setting in station config.",
@@ -138,9 +139,9 @@ bool CInitializeDataLogging::Run() {
     }
     const bool result = blockOk && versionOk && fileNameOk;
     try {
-        if (r.HasKey("Display Status Window") && r.HasKey("Test In Progress File Name") &&
-            r.GetBool("Display Status Window")) {
-            const std::string page = r.GetString("Test In Progress File Name");
+        if (r.HasKey(RepositoryEntryNames::kDisplayStatusWindow) && r.HasKey(RepositoryEntryNames::kTestInProgressFileName) &&
+            r.GetBool(RepositoryEntryNames::kDisplayStatusWindow)) {
+            const std::string page = r.GetString(RepositoryEntryNames::kTestInProgressFileName);
             if (log_file_ops::Exists(page)) m_uiManager->SendHtmlFile(page);
         }
         UseRepositoryDataSetCollection("InitializeDataLogging", result, errors);
@@ -163,8 +164,8 @@ bool CInitializeDataLogging::ParseTreeFileName(std::string& errors) {
     if ((logPathMode == 1 && onS) || (logPathMode == 0 && !onS)) r.SetBool("LogLocalOverride", true, 3);
     const std::string name = FileNameOf(path);
     const int32_t count = CountOccurrences(name, "__");
-    if (r.HasKey("dllName")) {
-        DllName() = r.GetString("dllName");
+    if (r.HasKey(RepositoryEntryNames::kDllName)) {
+        DllName() = r.GetString(RepositoryEntryNames::kDllName);
         CModuleVersion version;
         version.ReadVersionInfo(DllName());
     } else {
@@ -183,8 +184,8 @@ bool CInitializeDataLogging::ParseTreeFileName(std::string& errors) {
         treeImageName = third + "_" + fourth;
         const std::string last = Lower(name.substr(name.rfind("__") + 2));
         std::string tag;
-        if (r.HasKey("SubSysID")) {
-            tag = Lower(r.GetString("SubSysID"));
+        if (r.HasKey(RepositoryEntryNames::kSubSysID)) {
+            tag = Lower(r.GetString(RepositoryEntryNames::kSubSysID));
         } else {
             ok = false;
             errors += "CInitializeDataLogging -- No DLL tag was found in GeneralConfig. Verify that item exists";
@@ -243,8 +244,8 @@ bool CInitializeDataLogging::ParseTreeFileName(std::string& errors) {
 
 bool CInitializeDataLogging::CheckDllVersion() {
     std::string v[4] = {"-1", "-1", "-1", "-1"};
-    if (m_repository->HasKey("dllName")) {
-        DllName() = m_repository->GetString("dllName");
+    if (m_repository->HasKey(RepositoryEntryNames::kDllName)) {
+        DllName() = m_repository->GetString(RepositoryEntryNames::kDllName);
         CModuleVersion version;
         version.ReadVersionInfo(DllName());
         detail_InitializeDataLogging::SplitVersion(version.fileVersion, v);
@@ -278,7 +279,7 @@ void CInitializeDataLogging::LogStationInfo(CXMLDataLoggerAdapter& adapter) {
     IGlobalRepository& r = *m_repository;
     // A station without tester entries logs empty texts.
     logger->SetTester(r.GetString("TesterName", ""), r.GetString("TesterType", ""));
-    const std::string dll = r.GetString("dllName", "");
+    const std::string dll = r.GetString(RepositoryEntryNames::kDllName, "");
     CModuleVersion version;
     if (!version.ReadVersionInfo(dll)) version = CModuleVersion();
     logger->AddSoftwareVersion(dll, version.fileVersion);
@@ -301,7 +302,7 @@ void CInitializeDataLogging::LogLibraryMode(CXMLDataLoggerAdapter& adapter) {
     if (!logger) return;
     uint8_t mode = 0;
     try {
-        mode = static_cast<uint8_t>(m_repository->GetInt("TRUXLibraryMode", 0) & 0xFF);
+        mode = static_cast<uint8_t>(m_repository->GetInt(RepositoryEntryNames::kTRUXLibraryMode, 0) & 0xFF);
     } catch (CApplicationException&) {
         mode = 0;
     }
@@ -314,7 +315,7 @@ void CInitializeDataLogging::LogLibraryMode(CXMLDataLoggerAdapter& adapter) {
         default: break;
     }
     logger->AddPCConfig("DLIX Lib Mode", text);
-    if (mode == 1 && m_repository->GetInt("TRUXLibraryMode", 0) == 1) {
+    if (mode == 1 && m_repository->GetInt(RepositoryEntryNames::kTRUXLibraryMode, 0) == 1) {
         CModuleVersion_V2 zurp;
         if (zurp.ReadVersionInfo("..\\..\\ZURP\\bin\\ZURPConfig.exe")) logger->AddPCConfig("ZURP ver", zurp.fileVersion);
     }
@@ -378,7 +379,7 @@ bool CMORLInitializeDataLogging::ParseTreeFileName(std::string& errors) {
 bool CMORLInitializeDataLogging::CheckDllVersion() {
     std::string v[4] = {"-1", "-1", "-1", "-1"};
     try {
-        DllName() = m_repository->GetString("dllName");
+        DllName() = m_repository->GetString(RepositoryEntryNames::kDllName);
         CModuleVersion version;
         version.ReadVersionInfo(DllName());
         detail_InitializeDataLogging::SplitVersion(version.fileVersion, v);

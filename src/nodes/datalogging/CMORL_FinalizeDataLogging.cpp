@@ -11,6 +11,7 @@
 #include "nodes/datalogging/LogFileOps.h"
 #include "repository/IGlobalRepository.h"
 #include "repository/TextHelpers.h"
+#include "keys/RepositoryEntryNames.h"
 
 namespace detail_MorlFinalize {
 // The folder of the running executable with its last element removed.
@@ -41,8 +42,8 @@ void CMORL_FinalizeDataLogging::LoadRunInformation() {
     }
     IGlobalRepository& r = *m_repository;
     parallelPhone = r.GetInt("boolParallelPhoneTest", 0) != 0;
-    multiPhone = r.GetInt("boolMultiPhoneTest", 0) != 0;
-    if (multiPhone) uutIndex = static_cast<int32_t>(r.GetInt("UUTIndexToString"));
+    multiPhone = r.GetInt(RepositoryEntryNames::kBoolMultiPhoneTest, 0) != 0;
+    if (multiPhone) uutIndex = static_cast<int32_t>(r.GetInt(RepositoryEntryNames::kUUTIndexToString));
     // A tree without a unit-identification node logs the unit as "None".
     uutId = r.GetString("UUTID", "None");
     phones.LoadFromRepository();
@@ -63,11 +64,11 @@ void CMORL_FinalizeDataLogging::LoadRunInformation() {
     }
     testTreeId = r.GetString("TestTreeID", "");
     embeddedStylesheet.clear();
-    const std::string dll = r.GetString("dllName", "");
+    const std::string dll = r.GetString(RepositoryEntryNames::kDllName, "");
     moduleName = dll.size() > 4 ? dll.substr(0, dll.size() - 4) : std::string();
-    r.SetBool("EnableTPLLogging", true, 3);
+    r.SetBool(RepositoryEntryNames::kEnableTPLLogging, true, 3);
     ApplyLogConfig(uutId);
-    if (globalSettings && !LogKindOn(kLogKindTpl3)) r.SetBool("EnableTPLLogging", false, 3);
+    if (globalSettings && !LogKindOn(kLogKindTpl3)) r.SetBool(RepositoryEntryNames::kEnableTPLLogging, false, 3);
 }
 
 void CMORL_FinalizeDataLogging::BuildLogFileNames() {
@@ -210,7 +211,7 @@ void CMORL_FinalizeDataLogging::ShowStatusWindow() {
         for (const std::string& base : baseNames) m_uiManager->SendHtmlFile(html + base + ".html");
         return;
     }
-    if (!(m_repository->HasKey("Display Status Window") && m_repository->GetBool("Display Status Window"))) return;
+    if (!(m_repository->HasKey(RepositoryEntryNames::kDisplayStatusWindow) && m_repository->GetBool(RepositoryEntryNames::kDisplayStatusWindow))) return;
     std::string folder = (!globalSettings || logConfig.CreateFolderForEachLogFlag) ? localFolder + "HTML\\" : localFolder;
     if (filesOnServer && !compressLog) folder = serverFolder + "HTML\\";
     m_uiManager->SendHtmlFile(folder + FirstBaseName() + ".html");

@@ -11,6 +11,7 @@
 #include "platform/PathMap.h"
 #include "repository/IGlobalRepository.h"
 #include "repository/TextHelpers.h"
+#include "keys/RepositoryEntryNames.h"
 
 namespace detail_ResultLogFiles {
 std::string WithoutExtension(const std::string& path) {
@@ -28,7 +29,7 @@ void CFinalizeDataLogging::WriteXmlLogs() {
         if (!LogKindOn(kLogKindXml) && !LogKindOn(kLogKindCxml)) return;
         useFixedPath = 0;
     } else if (state.internalNetwork && state.serverMapped) {
-        stylesheetFolder = r.HasKey("StylesheetDir") ? r.GetString("StylesheetDir") : "s:\\Stylesheets\\";
+        stylesheetFolder = r.HasKey(RepositoryEntryNames::kStylesheetDir) ? r.GetString(RepositoryEntryNames::kStylesheetDir) : "s:\\Stylesheets\\";
     }
     const auto setUut = [&](IDataLogger& logger, size_t i) {
         if (i < phones.Size()) {
@@ -154,7 +155,7 @@ void CFinalizeDataLogging::TransformXmlLogs() {
 
 void CFinalizeDataLogging::ShowStatusWindow() {
     if (parallelPhone) return;
-    if (!(m_repository->HasKey("Display Status Window") && m_repository->GetBool("Display Status Window"))) return;
+    if (!(m_repository->HasKey(RepositoryEntryNames::kDisplayStatusWindow) && m_repository->GetBool(RepositoryEntryNames::kDisplayStatusWindow))) return;
     const std::string folder = (filesOnServer && !compressLog) ? serverFolder : localFolder;
     std::string file;
     if (globalSettings && logConfig.CreateFolderForEachLogFlag) file = folder + "XML\\" + FirstBaseName() + ".xml";
@@ -194,8 +195,8 @@ void CFinalizeDataLogging::CleanUpLocalFiles() {
 
 void CFinalizeDataLogging::WriteLogFileList() {
     std::string folder = "C:\\Zentrova\\KIVRA\\Temp\\";
-    if (m_repository->HasKey("Multi_DUT_Index")) {
-        const long index = m_repository->GetInt("Multi_DUT_Index");
+    if (m_repository->HasKey(RepositoryEntryNames::kMultiDUTIndex)) {
+        const long index = m_repository->GetInt(RepositoryEntryNames::kMultiDUTIndex);
         if (index != 0) folder += "DUT_" + std::to_string(index) + "\\";
     }
     DataLoggingState& state = GetDataLoggingState();

@@ -9,6 +9,7 @@
 #include "nodes/datalogging/LogFileOps.h"
 #include "repository/IGlobalRepository.h"
 #include "repository/TextHelpers.h"
+#include "keys/RepositoryEntryNames.h"
 
 void MakeUutTimestampedFileName(std::string& fileName, std::string& fullPath, std::string baseName,
                                 std::string extension) {
@@ -22,15 +23,15 @@ void MakeUutTimestampedFileName(std::string& fileName, std::string& fullPath, st
     const std::string stamp = RunTimestampNow();
     fileName = baseName + SafeNameComponent(uut) + "_" + stamp + extension;
     fullPath = "C:\\Zentrova\\KIVRA\\Temp\\" + fileName;
-    r.SetSharedString("UutidTimeStamp", uut + "_" + stamp);
+    r.SetSharedString(RepositoryEntryNames::kUutidTimeStamp, uut + "_" + stamp);
 }
 
 void CFinalizeDataLogging::MoveRunLogFiles() {
     DataLoggingState& state = GetDataLoggingState();
     if (state.runLogFiles.empty()) return;
     IGlobalRepository& r = *m_repository;
-    std::string userDefined = r.HasKey("LogFileListUserDefined") ? r.GetString("LogFileListUserDefined") : "";
-    std::string cgps = r.HasKey("LogFileListCgps") ? r.GetString("LogFileListCgps") : "";
+    std::string userDefined = r.HasKey(RepositoryEntryNames::kLogFileListUserDefined) ? r.GetString(RepositoryEntryNames::kLogFileListUserDefined) : "";
+    std::string cgps = r.HasKey(RepositoryEntryNames::kLogFileListCgps) ? r.GetString(RepositoryEntryNames::kLogFileListCgps) : "";
     for (const RunLogFileRecord& record : state.runLogFiles) {
         std::string folder = serverFolder + runTimestamp + "\\";
         log_file_ops::CreateFolders(folder);
@@ -69,6 +70,6 @@ void CFinalizeDataLogging::MoveRunLogFiles() {
     state.runLogFiles.clear();
     for (const std::string& folder : state.foldersToRemove) log_file_ops::RemoveFolder(folder);
     state.foldersToRemove.clear();
-    r.SetSharedString("LogFileListUserDefined", userDefined);
-    r.SetSharedString("LogFileListCgps", cgps);
+    r.SetSharedString(RepositoryEntryNames::kLogFileListUserDefined, userDefined);
+    r.SetSharedString(RepositoryEntryNames::kLogFileListCgps, cgps);
 }

@@ -11,11 +11,12 @@
 #include "nodes/datalogging/LogFileOps.h"
 #include "repository/IGlobalRepository.h"
 #include "repository/TextHelpers.h"
+#include "keys/RepositoryEntryNames.h"
 
 namespace detail_RunLogNames {
 
 std::string ModuleNameOf(IGlobalRepository& r) {
-    std::string dll = r.GetString("dllName", "");
+    std::string dll = r.GetString(RepositoryEntryNames::kDllName, "");
     return dll.size() > 4 ? dll.substr(0, dll.size() - 4) : std::string();
 }
 
@@ -54,8 +55,8 @@ std::string CFinalizeDataLogging::PhoneUutId(size_t index) const {
 void CFinalizeDataLogging::LoadRunInformation() {
     IGlobalRepository& r = *m_repository;
     parallelPhone = r.GetInt("boolParallelPhoneTest", 0) != 0;
-    multiPhone = r.GetInt("boolMultiPhoneTest", 0) != 0;
-    if (multiPhone) uutIndex = static_cast<int32_t>(r.GetInt("UUTIndexToString"));
+    multiPhone = r.GetInt(RepositoryEntryNames::kBoolMultiPhoneTest, 0) != 0;
+    if (multiPhone) uutIndex = static_cast<int32_t>(r.GetInt(RepositoryEntryNames::kUUTIndexToString));
     phones.LoadFromRepository();
     uutId = r.GetString("UUTID", "None");
     uutType = r.GetString("UUTType");
@@ -63,8 +64,8 @@ void CFinalizeDataLogging::LoadRunInformation() {
     testerType = r.GetString("TesterType");
     testTreeId = r.GetString("TestTreeID");
     moduleName = detail_RunLogNames::ModuleNameOf(r);
-    if (r.HasKey("DomainName")) {
-        domainName = r.GetString("DomainName");
+    if (r.HasKey(RepositoryEntryNames::kDomainName)) {
+        domainName = r.GetString(RepositoryEntryNames::kDomainName);
     } else {
         m_uiManager->WriteError("Domain name is not present in station config. Logging under UNKNOWN domain", true);
         domainName = "Unknown";
@@ -79,11 +80,11 @@ void CFinalizeDataLogging::LoadRunInformation() {
         moduleVersionMinor = fields[1];
     }
     runTimestamp = RunTimestampNow();
-    if (r.HasKey("UseTestStarttime") && r.HasKey("TestStarttime")) runTimestamp = r.GetString("TestStarttime");
-    r.SetString("FinalizeDataLoggingTimeStamp", runTimestamp, 3);
+    if (r.HasKey(RepositoryEntryNames::kUseTestStarttime) && r.HasKey(RepositoryEntryNames::kTestStarttime)) runTimestamp = r.GetString(RepositoryEntryNames::kTestStarttime);
+    r.SetString(RepositoryEntryNames::kFinalizeDataLoggingTimeStamp, runTimestamp, 3);
     ApplyLogConfig(uutId);
     if (globalSettings && !LogKindOn(kLogKindTpl3)) tplEnabled = false;
-    r.SetBool("EnableTPLLogging", tplEnabled, 3);
+    r.SetBool(RepositoryEntryNames::kEnableTPLLogging, tplEnabled, 3);
 }
 
 void CFinalizeDataLogging::ApplyLogConfig(const std::string& unitId) {

@@ -8,16 +8,17 @@
 #include "nodes/datalogging/CFinalizeDataLogging.h"
 #include "nodes/datalogging/LogFileOps.h"
 #include "repository/IGlobalRepository.h"
+#include "keys/RepositoryEntryNames.h"
 
 void MakePhoneLogFileName(std::string& out, bool withComPort, const std::string& identifier, uint16_t comPort) {
-    out = GetGlobalRepository()->GetString("TRUX_DebugFileFolderRoot") + "PhoneLog";
+    out = GetGlobalRepository()->GetString(RepositoryEntryNames::kTRUXDebugFileFolderRoot) + "PhoneLog";
     if (withComPort) out += "-COM" + std::to_string(comPort);
     if (!identifier.empty()) out += "-" + identifier;
     out += ".txt";
 }
 
 void CFinalizeDataLogging::CopyTplLog() {
-    if (!(m_repository->HasKey("EnableTPLLogging") && m_repository->GetBool("EnableTPLLogging"))) return;
+    if (!(m_repository->HasKey(RepositoryEntryNames::kEnableTPLLogging) && m_repository->GetBool(RepositoryEntryNames::kEnableTPLLogging))) return;
     const bool perKind = !globalSettings || logConfig.CreateFolderForEachLogFlag;
     const std::string local = perKind ? localFolder + "TPL\\" : localFolder;
     const std::string server = perKind ? serverFolder + "TPL\\" : serverFolder;
@@ -30,7 +31,7 @@ void CFinalizeDataLogging::CopyTplLog() {
 }
 
 void CFinalizeDataLogging::WriteProfile() {
-    if (!(m_repository->HasKey("EnableProfiling") && m_repository->GetBool("EnableProfiling"))) return;
+    if (!(m_repository->HasKey(RepositoryEntryNames::kEnableProfiling) && m_repository->GetBool(RepositoryEntryNames::kEnableProfiling))) return;
     const std::string local = localFolder + "Profiler\\";
     const std::string server = serverFolder + "Profiler\\";
     log_file_ops::CreateFolder(local);
@@ -63,7 +64,7 @@ void CFinalizeDataLogging::CopyLibraryLogsInto(const std::string& folder) {
 }
 
 void CFinalizeDataLogging::CopyPhoneLibraryLogs(const std::string& folder, std::string& mainCopy) {
-    const std::string mainLog = m_repository->GetString("TRUX_DebugFileName");
+    const std::string mainLog = m_repository->GetString(RepositoryEntryNames::kTRUXDebugFileName);
     mainCopy = folder + FirstBaseName() + ".txt";
     log_file_ops::CopyFile(mainLog, mainCopy, false);
     for (const auto& [index, phone] : phone_seam::SUITE_PhoneHandleManager::ActivePhones()) {
