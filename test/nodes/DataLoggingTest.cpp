@@ -403,3 +403,32 @@ TEST_F(DataLogging, WithoutPhonesTheStartNodeBeginsNoCollectionAndWritesNoImageE
     EXPECT_EQ(r.GetString("TestTreeID"), "Empty");
     EXPECT_EQ(r.GetString("UUTType"), "GENERIC");
 }
+
+TEST_F(DataLogging, TheTechnologyPlaceholderTakesTheModulesTagAndTheVerdict) {
+    const std::string config = "C:\\Zentrova\\KIVRA\\LogConfig\\KIVRA_Logging_Configuration.xml";
+    nodes_test::WriteFile(Mapped(config),
+                          "<Config><LogSettings><UseGlobalSettings>true</UseGlobalSettings><FileNameSettings>"
+                          "<FileNameTemplate>T-%TECHNOLOGIES%</FileNameTemplate></FileNameSettings>"
+                          "</LogSettings></Config>");
+    struct Case {
+        std::string module;
+        bool passed;
+        std::string name;
+    };
+    const Case cases[] = {{"MyWcdmaCal", false, "T-W_F"},
+                          {"MyWcdmaCal", true, "T-W_P"},
+                          {"Lte_Multimode_Radiated", true, "T-R_P"},
+                          {"Plain", true, "T-_P"}};
+    for (const Case& c : cases) {
+        CXMLDataLoggerAdapter& adapter = GetXMLDataLoggerAdapter();
+        adapter.SelectLogger(0);
+        if (c.passed && !adapter.CurrentLogger()->HasTestCollection()) adapter.CurrentLogger()->BeginTestCollection("T");
+        DEVud_KIVRA_FinalizeDataLogging node;
+        node.moduleName = c.module;
+        node.ApplyLogConfig("U1");
+        EXPECT_TRUE(node.globalSettings);
+        EXPECT_EQ(node.logConfig.FileNameTemplate, c.name) << c.module;
+    }
+    fs::remove(Mapped(config));
+    GetXMLDataLoggerAdapter().CurrentLogger()->DiscardTestCollection();
+}
