@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/CApplicationException.h"
+#include "platform/Process.h"
 
 int32_t ScaleToSigned10Bit(double value, double offset, double range) {
     const double factor = 1023.0 / range;
@@ -78,6 +79,10 @@ void FillByLinearInterpolation(const std::map<double, int32_t>& source, std::map
         if (n > maximum) n = maximum;
         v = n;
     }
+}
+
+bool RunProgram(const std::string& commandLine, int childInput, int, int childOutput) {
+    return platform::StartDetached(commandLine, childInput, childOutput);
 }
 
 void RequireSerialCommunication(const bool* present) {

@@ -25,6 +25,11 @@ bool ReplaceFirst(std::string& text, const char* token, const char* value);
 // than two source points or an empty target.
 void FillByLinearInterpolation(const std::map<double, int32_t>& source, std::map<double, int32_t>& target,
                                int32_t minimum, int32_t maximum);
+// Starts the program of a command line (its first word names the program)
+// with standard input from childInput and standard output and error to
+// childOutput (file descriptors; -1: none) and does not wait for it; the
+// parent's read end of the output pipe is not used. True when it started.
+bool RunProgram(const std::string& commandLine, int childInput, int parentReadEnd, int childOutput);
 // Raises CApplicationException "GENERAL_EXCEPTION" "Serial communication not
 // present." when the flag is false.
 void RequireSerialCommunication(const bool* present);

@@ -1,8 +1,18 @@
 // Numeric and text helpers of the logging area.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "core/CApplicationException.h"
 #include "logging/LogUtilities.h"
+#include "platform/Process.h"
 
 TEST(LogUtilities, RoundsHalvesAwayFromZero) {
     struct Case {
@@ -64,4 +74,33 @@ TEST(LogUtilities, NameComponentsCannotLeaveTheirFolder) {
     EXPECT_EQ(SafeNameComponent("..\\..\\Windows"), "______Windows");
     EXPECT_EQ(SafeNameComponent("C:/x"), "C__x");
     EXPECT_EQ(SafeNameComponent("a...b"), "a__.b");
+}
+
+TEST(LogUtilities, RunProgramStartsTheCommandLinesProgramWithItsHandlesAndDoesNotWait) {
+    EXPECT_EQ(platform::SplitCommandLine("sh -c \"echo a  b\" x"),
+              (std::vector<std::string>{"sh", "-c", "echo a  b", "x"}));
+    char folder[] = "/tmp/rfcal-runprogram-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string in = std::string(folder) + "/in.txt", out = std::string(folder) + "/out.txt";
+    std::ofstream(in) << "from input\n";
+    const int inFd = ::open(in.c_str(), O_RDONLY);
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(inFd, 0);
+    ASSERT_GE(outFd, 0);
+    EXPECT_TRUE(RunProgram("sh -c \"echo to error >&2; cat\"", inFd, -1, outFd));
+    ::close(inFd);
+    ::close(outFd);
+    // The child runs on its own; wait (bounded) for what it writes.
+    std::string text;
+    for (int i = 0; i < 500 && text != "to error\nfrom input\n"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream file(out);
+        std::ostringstream s;
+        s << file.rdbuf();
+        text = s.str();
+    }
+    EXPECT_EQ(text, "to error\nfrom input\n");
+    EXPECT_FALSE(RunProgram("no-such-program-of-rfcal", -1, -1, -1));
+    EXPECT_FALSE(RunProgram("", -1, -1, -1));
+    std::filesystem::remove_all(folder);
 }
