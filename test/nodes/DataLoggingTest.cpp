@@ -80,7 +80,11 @@ TEST_F(DataLogging, AnOffNetworkRunLogsBelowTheTreeFolderAndListsTheLog) {
     const std::vector<fs::path> xml = FilesIn("C:\\Zentrova\\KIVRA\\Logs\\MyTree\\XML");
     ASSERT_EQ(xml.size(), 1u);
     EXPECT_EQ(xml[0].filename().string().rfind("None__", 0), 0u) << xml[0];
-    EXPECT_NE(ReadFile(xml[0]).find("<NodeName>Settle</NodeName>"), std::string::npos);
+    const std::string saved = ReadFile(xml[0]);
+    EXPECT_NE(saved.find("<NodeName>Settle</NodeName>"), std::string::npos);
+    // The start node's station information.
+    EXPECT_NE(saved.find("<N>DLIX Lib Mode</N><V>DrovanMS</V>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<N>HOSTNAME</N>"), std::string::npos);
     EXPECT_EQ(FilesIn("C:\\Zentrova\\KIVRA\\Logs\\MyTree\\HTML").size(), 1u);
     const std::string logFile = r.GetString("LogFileName");
     EXPECT_EQ(logFile, "C:\\Zentrova\\KIVRA\\Logs\\MyTree\\XML\\" + xml[0].filename().string());
@@ -431,4 +435,19 @@ TEST_F(DataLogging, TheTechnologyPlaceholderTakesTheModulesTagAndTheVerdict) {
     }
     fs::remove(Mapped(config));
     GetXMLDataLoggerAdapter().CurrentLogger()->DiscardTestCollection();
+}
+
+TEST(FinalizeBanners, OnlyTheBaseNodeWritesTheCompleteBanner) {
+    StreamCapture capture;
+    DEVud_FinalizeDataLogging base;
+    EXPECT_TRUE(base.Init());
+    EXPECT_TRUE(base.Exit());
+    EXPECT_NE(capture.Log().find("Finalize Data Logging start\n"), std::string::npos);
+    EXPECT_NE(capture.Log().find("Finalize Data Logging complete\n"), std::string::npos);
+    StreamCapture variantCapture;
+    DEVud_KIVRA_FinalizeDataLogging variant;
+    EXPECT_TRUE(variant.Init());
+    EXPECT_TRUE(variant.Exit());
+    EXPECT_NE(variantCapture.Log().find("Finalize Data Logging start\n"), std::string::npos);
+    EXPECT_EQ(variantCapture.Log().find("complete"), std::string::npos);
 }
