@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Generates the shared key dictionary sources from the key tables document.
 
-Usage: gen_key_dictionary.py DOCUMENT.md OUTPUT_DIR [SOURCE_ROOT]
+Usage: gen_key_dictionary.py DOCUMENT.md[,DOCUMENT.md...] OUTPUT_DIR [SOURCE_ROOT]
+
+Several documents (comma-separated) are read as one; each group's section
+must occur once among them.
 
 For every key group listed in GROUPS below, the section of the document whose
 heading ends with the group's title is read: its Markdown tables (first column
@@ -52,7 +55,13 @@ GROUPS = [
     ("RF path information and mmW thermistor read keys", "RfPathQueryKeys", "RfPathQueryKeys"),
     ("One-call FTM command, device path, RFFE scan and chip-link test keys", "FtmCommandKeys", "FtmCommandKeys"),
     ("End-of-run logging, message watch and callback history keys", "EndOfRunKeys", "EndOfRunKeys"),
+    ("Repository, environment and multiplexer key names", "RepositoryEntryNames", "RepositoryEntryNames"),
+    ("Test identities of the utility nodes", "UtilityTestIdentities", "UtilityTestIdentities"),
 ]
+
+# Groups whose names another group may define already: one constant per name
+# is enough, so a name defined by an earlier group is left out here.
+DEDUPLICATED = {"RepositoryEntryNames", "UtilityTestIdentities"}
 
 # Formatter words of the tables -> formatter function.
 FORMATTERS = {
@@ -246,12 +255,27 @@ def consts_from_table(group, caption, header, rows, sub):
             name = first_quoted(r[0])
             label = first_quoted(r[header.index("label")])
             num = r[header.index("number")].strip()
-            number = NO_ID if num.upper() == "0XFEFEFEFE" else num
+            number = NO_ID if num.upper() == "0XFEFEFEFE" or num.lower() == "none" else num
             out.append(Const("id", name, label=label, number=number, sub=sub))
         return out
     if h0 == "name" and "test node" in header:
         for r in rows:
             out.append(Const("id", first_quoted(r[0]), number=NO_ID, sub=sub))
+        return out
+    if h0 == "key text":
+        # Plain names, or (with Label/Units/Level columns) descriptor keys.
+        descriptor = "label" in header
+        for r in rows:
+            row = dict(zip(header, r))
+            for text in quoted(r[0]):
+                if not descriptor:
+                    out.append(Const("text", text, sub=sub))
+                    continue
+                label = row["label"]
+                c = Const("key", text, label=None if label.startswith("same") else first_quoted(label), sub=sub)
+                c.units = first_quoted(row.get("units", "")) or ""
+                c.lp = int(row["level"])
+                out.append(c)
         return out
     if h0 != "key":
         return out
@@ -413,7 +437,12 @@ def handle_end_of_run(lines, consts):
     consts.append(Const("id", "MessageWatch", number=NO_ID, sub="Unused"))
 
 
+def handle_repository_entries(lines, consts):
+    consts.append(Const("text", "C:\\Zentrova\\KIVRA\\Temp\\", ident="kTempFolder"))
+
+
 HANDLERS = {
+    "RepositoryEntryNames": handle_repository_entries,
     "BandChannelKeys": handle_band_channel,
     "RunStationEntryNames": handle_run_station,
     "DownloadCurrentKeys": handle_download_current,
@@ -591,8 +620,11 @@ def main():
     root = sys.argv[3] if len(sys.argv) == 4 else os.path.dirname(os.path.abspath(outdir))
     shared_names = set(FORMATTERS.values()) | set(v for g in GROUP_FORMATTERS.values() for v in g.values())
     shared = locate_formatters(shared_names - LOCAL_FORMATTERS, root)
-    secs = sections(doc)
+    secs = {}
+    for one in doc.split(","):
+        secs.update(sections(one))
     done = []
+    defined = set()
     for title, stem, ns in GROUPS:
         lines = find_section(secs, title)
         consts = []
@@ -603,6 +635,9 @@ def main():
             consts.extend(consts_from_table(ns, caption, header, rows, sub))
         if ns in HANDLERS:
             HANDLERS[ns](lines, consts)
+        if ns in DEDUPLICATED:
+            consts = [c for c in consts if (c.kind == "id", c.text) not in defined]
+        defined.update((c.kind == "id", c.text) for c in consts)
         assign_identifiers(consts)
         emit(title, stem, ns, consts, outdir, shared)
         done.append((title, stem, ns, consts))

@@ -94,6 +94,17 @@ fs::path DriveFolder(char letter)
     return InstallRoot() / (std::string("drive_") + Lower(letter));
 }
 
+fs::path ConfiguredDriveFolder(char letter)
+{
+    const char up = Upper(letter);
+    const std::string var = std::string("RFCAL_DRIVE_") + up;
+    if (const char* env = std::getenv(var.c_str()); env && *env)
+        return env;
+    std::lock_guard lock(g_driveMutex);
+    auto it = DriveOverrides().find(up);
+    return it != DriveOverrides().end() ? it->second : fs::path();
+}
+
 void SetDriveFolder(char letter, const fs::path& folder)
 {
     std::lock_guard lock(g_driveMutex);

@@ -38,6 +38,9 @@ std::filesystem::path MapPath(std::string_view path);
 // set and not empty (e.g. RFCAL_DRIVE_C=/data/c), else what SetDriveFolder()
 // gave, else InstallRoot()/"drive_<letter>" with the letter in lower case.
 std::filesystem::path DriveFolder(char letter);
+// The folder named for the drive explicitly (RFCAL_DRIVE_<LETTER> or
+// SetDriveFolder); empty when the drive only has its default folder.
+std::filesystem::path ConfiguredDriveFolder(char letter);
 // Overrides a drive's folder for this process; an empty path clears it.
 // Thread-safe.
 void SetDriveFolder(char letter, const std::filesystem::path& folder);

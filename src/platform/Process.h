@@ -84,4 +84,14 @@ private:
 ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs = -1,
                          const ProcessOptions& options = {});
 
+// Splits a command line into words: blanks separate, double quotes group
+// (the quotes themselves are dropped).
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+// Starts the program of a command line (its first word, searched on PATH
+// when it has no '/') with standard input from inputFd and standard output
+// and error to outputFd (-1: /dev/null) and does not wait for it; a
+// background thread reaps it. False when it could not be started.
+bool StartDetached(const std::string& commandLine, int inputFd, int outputFd);
+
 } // namespace platform

@@ -13,6 +13,7 @@
 #include "base/CApplicationException.h"
 #include "core/StiInterface.h"
 #include "logging/streams/CUIManagerV1_0.h"
+#include "nodes/datalogging/InstallationSeed.h"
 #include "platform/Codepage.h"
 #include "platform/ErrorReport.h"
 #include "platform/StationSettings.h"
@@ -115,6 +116,8 @@ int CRavelin_ServerApp::InitInstance(const std::vector<std::string>& tokens) {
     standard.Parse(tokens);
     CCustomCommandLineInfo custom;
     custom.Parse(tokens);
+    // A fresh installation root gets the product's folders and stylesheets.
+    SeedInstallationRoot();
     const int status = RunMode(standard, custom);
     // Orderly end of every mode: the calibration manager saves its pending
     // edits now (nothing is saved during static destruction).

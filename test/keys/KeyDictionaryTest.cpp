@@ -11,6 +11,8 @@
 
 #include "keys/BandChannelKeys.h"
 #include "keys/CalInputFlagKeys.h"
+#include "keys/RepositoryEntryNames.h"
+#include "keys/UtilityTestIdentities.h"
 #include "keys/CallbackKeys.h"
 #include "keys/DownloadCurrentKeys.h"
 #include "keys/EndOfRunKeys.h"
@@ -248,3 +250,24 @@ TEST(KeyDictionary, OneDefinitionPerConstant) {
 }
 
 }  // namespace
+
+// The repository, environment and multiplexer names and the utility node
+// identities of the second half of the dictionary.
+TEST(KeyDictionary, RepositoryNamesAndUtilityIdentities) {
+    std::map<std::string, std::map<DictionaryEntry::Kind, int>> counts;
+    for (size_t i = 0; i < kKeyDictionarySize; ++i) ++counts[kKeyDictionary[i].group][kKeyDictionary[i].kind];
+    using K = DictionaryEntry;
+    EXPECT_EQ(counts["RepositoryEntryNames"][K::kText], 115);  // 114 names and the temporary folder
+    EXPECT_EQ(counts["RepositoryEntryNames"][K::kKey], 10);
+    EXPECT_EQ(counts["UtilityTestIdentities"][K::kTestId], 26);
+    EXPECT_EQ(RepositoryEntryNames::kTempFolder, "C:\\Zentrova\\KIVRA\\Temp\\");
+    EXPECT_EQ(RepositoryEntryNames::kDisplayStatusWindow, "Display Status Window");
+    EXPECT_EQ(RepositoryEntryNames::kTxInternalCalRefDataFilePath.lp, 1000);
+    EXPECT_EQ(RepositoryEntryNames::kPccAdcRate.label, "ADC Rate");
+    EXPECT_EQ(RepositoryEntryNames::kPccAdcRate.units, "KHz");
+    EXPECT_EQ(RepositoryEntryNames::kPLLIDInfo.lp, 0);
+    EXPECT_EQ(UtilityTestIdentities::kSleep.testId, 3096);
+    EXPECT_EQ(UtilityTestIdentities::kCommonEFSGroupInfo.label, "EFS Group Information");
+    EXPECT_EQ(UtilityTestIdentities::kExecuteCommand.testId, CTestID::kNoId);
+    EXPECT_EQ(UtilityTestIdentities::kUtility.testId, -100);
+}

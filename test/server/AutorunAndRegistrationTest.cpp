@@ -81,16 +81,24 @@ TEST(ServerAutorun, ATreeThatCannotBeLoadedExitsTwoWithoutPass) {
     }
 }
 
-TEST(ServerAutorun, ExampleTreeRunsAndItsVerdictIsTheExitStatus) {
+TEST(ServerAutorun, ExampleTreePassesOnAFreshRootAndLeavesItsLogs) {
     server_test::ScratchRoot root;
     const std::string example = server_test::SourceDir() + "/examples/example.xtt";
     const auto r = RunServer(root, {server_test::ServerExe(), "autorun", "xtt", example});
     EXPECT_NE(r.output.find("XTT: " + example + "\n[Test ID:0] "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Running test id 0\n"), std::string::npos) << r.output;
-    if (r.output.find("\nPASS\n") != std::string::npos)
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-    else
-        EXPECT_TRUE(r.exitCode == 1 && r.output.find("FAIL at Test ID:") != std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Running test id 3\nPASS\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::filesystem::path logs = root.Path() / "drive_c" / "Zentrova" / "KIVRA" / "Logs" / "example";
+    const auto count = [](const std::filesystem::path& folder, const std::string& extension) {
+        size_t n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            n += e.path().extension() == extension ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count(logs / "XML", ".xml"), 1u);
+    EXPECT_EQ(count(logs / "HTML", ".HTML"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(root.Path() / "drive_c" / "Zentrova" / "KIVRA" / "Temp" / "LogFileList.txt"));
 }
 
 // A test edits the process-wide calibration manager; the orderly end of the

@@ -6,6 +6,7 @@
 
 #include "base/CApplicationException.h"
 #include "phonelib/diag/DlixApi.h"
+#include "phonelib/handles/CTRUX_HandleManager.h"
 #include "platform/PathMap.h"
 
 namespace phone_seam {
@@ -58,6 +59,8 @@ bool IPhoneServices::StartDLF_Logging(PhoneHandle handle, const std::string& pat
 
 void IPhoneServices::StopDLF_Logging(PhoneHandle handle) { DLIX_StopDLF_Logging(handle); }
 void IPhoneServices::SetLibraryTargetType(uint8_t type) { DLIX_SetTargetType(type); }
+void IPhoneServices::CloseAllConnections() { DLIX_CloseAllConnections(); }
+void IPhoneServices::RestartAllTextLogs() { TRUX_RestartAllLogs(); }
 
 namespace {
 IPhoneServices g_defaultServices;

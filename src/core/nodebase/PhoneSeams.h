@@ -61,6 +61,10 @@ public:
     virtual bool StartDLF_Logging(PhoneHandle handle, const std::string& path, bool alwaysUsePcTime);
     virtual void StopDLF_Logging(PhoneHandle handle);
     virtual void SetLibraryTargetType(uint8_t type);
+    // Closes every phone connection of the library (DLIX_CloseAllConnections).
+    virtual void CloseAllConnections();
+    // Restarts the text log of every open phone handle that keeps one.
+    virtual void RestartAllTextLogs();
 };
 
 // The services in use: the default ones unless others were installed.

@@ -65,44 +65,6 @@ std::vector<std::string> TakeProfilerContexts() {
     return out;
 }
 
-StreamCapture::StreamCapture() {
-    DebugStreamHook.Bind(this, &StreamCapture::OnDebug);
-    ErrorStreamHook.Bind(this, &StreamCapture::OnError);
-}
-
-StreamCapture::~StreamCapture() {
-    DebugStreamHook.Bind(nullptr, nullptr);
-    ErrorStreamHook.Bind(nullptr, nullptr);
-}
-
-void StreamCapture::OnDebug(void* context, const std::string& text) {
-    auto* self = static_cast<StreamCapture*>(context);
-    std::lock_guard<std::mutex> lock(self->mutex_);
-    self->debug_ += text;
-}
-
-void StreamCapture::OnError(void* context, const std::string& text) {
-    auto* self = static_cast<StreamCapture*>(context);
-    std::lock_guard<std::mutex> lock(self->mutex_);
-    self->error_ += text;
-}
-
-std::string StreamCapture::Debug() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return debug_;
-}
-
-std::string StreamCapture::Error() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_;
-}
-
-void StreamCapture::Clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    debug_.clear();
-    error_.clear();
-}
-
 // ---- phone services ----
 
 RecordingPhoneServices::RecordingPhoneServices() { phone_seam::SetPhoneServices(this); }

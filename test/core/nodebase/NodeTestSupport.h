@@ -12,25 +12,12 @@
 #include <vector>
 
 #include "core/nodebase/PhoneSeams.h"
+#include "support/StreamCapture.h"
 
 namespace nodebase_test {
 
-// Texts written to the debug and error streams while the capture lives.
-class StreamCapture {
-public:
-    StreamCapture();
-    ~StreamCapture();
-    std::string Debug() const;
-    std::string Error() const;
-    void Clear();
-
-private:
-    static void OnDebug(void* context, const std::string& text);
-    static void OnError(void* context, const std::string& text);
-    mutable std::mutex mutex_;
-    std::string debug_;
-    std::string error_;
-};
+// Texts written to the message streams while the capture lives.
+using StreamCapture = test_support::StreamCapture;
 
 // Context names the time profiler opened (category "algorithm" only), in order.
 std::vector<std::string> TakeProfilerContexts();
