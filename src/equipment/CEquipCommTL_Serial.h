@@ -56,7 +56,7 @@ private:
 
     int timeoutMs_ = 30000;
     int fd_ = -1;
-    int port_;
+    [[maybe_unused]] int port_;
     int lastError_ = 0;
     int baud_ = 9600;
     std::string label_;

@@ -33,6 +33,12 @@ public:
     int32_t id = 0;
     int32_t parentId = 0;
 
+    JSON_NODE_TYPE() = default;
+    JSON_NODE_TYPE(const JSON_NODE_TYPE&) = default;
+    JSON_NODE_TYPE(JSON_NODE_TYPE&&) = default;
+    JSON_NODE_TYPE& operator=(const JSON_NODE_TYPE&) = default;
+    JSON_NODE_TYPE& operator=(JSON_NODE_TYPE&&) = default;
+    virtual ~JSON_NODE_TYPE() = default;
     // id 0, parent id 0, type none, number 0 (name, text and children stay).
     virtual void Reset();
     // Appends a copy of the node as a child, with this node as its parent.

@@ -72,7 +72,8 @@ TEST(DataSetCollectionTest, CopiesAreDeep) {
     CDataSetCollection assigned;
     assigned = c;
     EXPECT_EQ(assigned.Size(), 2);
-    assigned = assigned;
+    CDataSetCollection& self = assigned;
+    assigned = self;
     EXPECT_EQ(assigned.Size(), 2);
     RefPtr<CDataSetCollection> clone(c.Clone());
     EXPECT_EQ(clone->Size(), 2);

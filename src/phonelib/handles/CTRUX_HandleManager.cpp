@@ -97,13 +97,14 @@ bool CTRUX_HandleManager::LoadUserTransport()
         }
     }
     TRUX_UserTransportEntries e;
-    const bool found = Lookup(userTransportModule, "OpenUserDefinedTransport", e.open) &
-                       Lookup(userTransportModule, "UserDefinedSend", e.send) &
-                       Lookup(userTransportModule, "UserDefinedReceive", e.receive) &
-                       Lookup(userTransportModule, "UserDefinedFlushTxRx", e.flush) &
-                       Lookup(userTransportModule, "TRUXHandlesTxHDLC", e.handlesTxHdlc) &
-                       Lookup(userTransportModule, "TRUXHandlesRxHDLC", e.handlesRxHdlc) &
-                       Lookup(userTransportModule, "CloseUserDefinedTransport", e.close);
+    // Every entry is looked up (no short cut), so each missing one is known.
+    bool found = Lookup(userTransportModule, "OpenUserDefinedTransport", e.open);
+    found = Lookup(userTransportModule, "UserDefinedSend", e.send) && found;
+    found = Lookup(userTransportModule, "UserDefinedReceive", e.receive) && found;
+    found = Lookup(userTransportModule, "UserDefinedFlushTxRx", e.flush) && found;
+    found = Lookup(userTransportModule, "TRUXHandlesTxHDLC", e.handlesTxHdlc) && found;
+    found = Lookup(userTransportModule, "TRUXHandlesRxHDLC", e.handlesRxHdlc) && found;
+    found = Lookup(userTransportModule, "CloseUserDefinedTransport", e.close) && found;
     Lookup(userTransportModule, "CloseSocketUserDefinedTransport", e.closeSocket);
     if (!found) {
         platform::NotifyOperator("TRUX", platform::WinFormat("Failed to load function from %s", path.c_str()));
