@@ -1,0 +1,105 @@
+#pragma once
+// Per-handle FTM command object: builds every FTM request in its one
+// request/response buffer (header forms by FTM mode id and command family),
+// sends it through the handle's diag client and reads the answer back.
+#include <cstdint>
+
+#include "phonelib/diag/DiagPacketBuffer.h"
+#include "phonelib/diag/DlixTypes.h"
+
+class Diag_FTM;
+class DataLogFileHandler;
+struct ESCSweepRecord;
+
+// FTM mode ids and command ids used by several command families.
+enum : uint16_t {
+    FTM_MODE_RF_COMMON = 20,
+    FTM_MODE_RF_TEST = 105,
+    FTM_MODE_UNIFIED_QUERY = 122,
+    FTM_MODE_RF_DEBUG = 123,
+    FTM_MODE_VORNA = 124,
+    FTM_CALIBRATION_SWEEP = 608,
+    FTM_CALIBRATION_SWEEP_COMPRESSED = 635,
+    FTM_GET_ESC_SWEEP_RESULTS_CMD = 609,
+    FTM_GET_ESC_SWEEP_RESULTS_COMPRESSED_CMD = 970,
+};
+
+class DiagFtmCellular {
+public:
+    static constexpr uint16_t kMaxTransferSize = 3800;
+
+    explicit DiagFtmCellular(Diag_FTM* diag);
+    DiagFtmCellular(const DiagFtmCellular&) = delete;
+    DiagFtmCellular& operator=(const DiagFtmCellular&) = delete;
+
+    Diag_FTM* GetDiagFtm() const { return m_diag; }
+    DataLogFileHandler& Log() const;
+    DiagPacketBuffer& Packet() { return m_packet; }
+    int32_t RfMode() const { return m_rfMode; }
+    int32_t FtmModeId() const { return m_ftmModeId; }
+    uint16_t MaxTransferSize() const { return m_maxTransferSize; }
+    uint16_t ChunkDelay() const { return m_chunkDelay; }
+
+    // Stores the current FTM mode id and formats a header with it; sends nothing.
+    void SetFtmModeId(uint16_t modeId);
+
+    // Header forms; each clears the packet buffer first.
+    void FormatExplicitHeader(uint16_t modeId);
+    void FormatFTMHeader();
+    void FormatDiversityFTMHeader();
+    static uint16_t DiversityModeId(int32_t modeId, bool& known);
+    void FormatRfCommonHeader(uint16_t command, uint16_t requestLength, uint16_t responseLength, bool delayedResponse = false);
+    void FormatRfTestHeader(uint16_t command, uint16_t requestLength, uint16_t responseLength);
+    void FormatRfTestHeaderExt(uint16_t command, uint16_t requestLength, uint16_t responseLength, uint32_t a, uint32_t b,
+                               uint32_t c);
+    void FormatRfDebugHeader(uint16_t command, uint16_t requestLength, uint16_t responseLength, DiagPacketBuffer* into = nullptr);
+    void FormatRfDebugHeaderShort(uint16_t command, uint16_t requestLength, DiagPacketBuffer* into = nullptr);
+    void FormatVornaHeader(uint16_t testId, uint16_t requestLength, uint16_t responseLength);
+    void FormatUnifiedQueryHeader(uint16_t command, uint16_t requestLength);
+
+    // The three sends of the packet buffer.
+    bool SendChecked();
+    bool SendQueued(int32_t* responseId);
+    bool SendRaw();
+
+    // Calibration sweeps: request packets and result fetch.
+    bool FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32_t count, uint8_t sweepListFlag, uint8_t option,
+                                    bool compressed);
+    bool FTM_GET_ESC_SWEEP_RESULTS(ESCSweepRecord* records, uint32_t count, uint64_t* errorCode, uint16_t* errorSegment,
+                                   bool compressed);
+
+private:
+    void PushCommandCodeAndSubsystem(bool forceDelayed);
+
+    Diag_FTM* m_diag;
+    DiagPacketBuffer m_packet;
+    int32_t m_rfMode = 9;
+    int32_t m_ftmModeId = 1;
+    uint16_t m_maxTransferSize = kMaxTransferSize;
+    uint16_t m_chunkDelay = 0;
+};
+
+// Raises one time-out of the diag client for the lifetime of the guard and
+// puts the earlier value back on every path out of the command.
+class ScopedFtmTimeout {
+public:
+    ScopedFtmTimeout(Diag_FTM* diag, int timeOutId, int32_t valueMs);
+    ~ScopedFtmTimeout();
+    ScopedFtmTimeout(const ScopedFtmTimeout&) = delete;
+    ScopedFtmTimeout& operator=(const ScopedFtmTimeout&) = delete;
+
+private:
+    Diag_FTM* m_diag;
+    int m_id;
+    int32_t m_previous;
+};
+
+// Per-status verdict of a calibration sweep packet (true for 0, 1 and 2),
+// with its log text.
+bool CheckCalSweepStatus(int8_t status, DataLogFileHandler& log);
+
+namespace Dlix_ResourceManager {
+// The handle's FTM command object, created on first use; null when the
+// handle matches no context or has no diag client.
+DiagFtmCellular* GetDiagFtmCellular(DLIX_HANDLE handle);
+} // namespace Dlix_ResourceManager

@@ -1,0 +1,104 @@
+#include "phonelib/ftm/DlixFtmApi.h"
+
+#include "phonelib/diag/DataLogFileHandler.h"
+#include "phonelib/diag/Diag_FTM.h"
+#include "phonelib/diag/DlixApi.h"
+#include "phonelib/diag/Dlix_ResourceManager.h"
+#include "phonelib/ftm/DiagFtmCellular.h"
+#include "phonelib/ftm/EscSegmentPacker.h"
+#include "phonelib/ftm/FtmModeIdNames.h"
+
+namespace detail_DlixFtmApi {
+
+DiagFtmCellular* Cellular(DLIX_HANDLE handle)
+{
+    return Dlix_ResourceManager::GetDiagFtmCellular(handle);
+}
+
+void LogName(DLIX_HANDLE handle, const char* name)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, name, 0);
+}
+
+unsigned char Flag(bool b)
+{
+    return b ? 1 : 0;
+}
+
+} // namespace detail_DlixFtmApi
+
+unsigned char DLIX_FTM_SET_MODE_ID(DLIX_HANDLE handle, uint16_t eModeId)
+{
+    using namespace detail_DlixFtmApi;
+    if (const char* name = FindFtmModeIdName(eModeId))
+        Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_SET_MODE_ID( eModeId = %d(%s) )", eModeId, name);
+    else
+        Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_SET_MODE_ID( eModeId = %d )", eModeId);
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    cellular->SetFtmModeId(eModeId);
+    return 1;
+}
+
+unsigned char DLIX_FTM_SET_COMMAND_CODE(DLIX_HANDLE handle, uint16_t eCommandMode)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_SET_COMMAND_CODE( eCommandMode = %d )", eCommandMode);
+    Diag_FTM* diag = Dlix_ResourceManager::GetDiagFtm(handle, true);
+    if (diag == nullptr)
+        return 0;
+    if (eCommandMode != 59 && eCommandMode != 75 && eCommandMode != 128)
+        return 0;
+    diag->SetFtmCommandCode(eCommandMode);
+    return 1;
+}
+
+unsigned char DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count, uint8_t sweepListFlag,
+                                              uint8_t option)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_CFG_AND_EXEC_ESC_SWEEP(records, count, sweepListFlag, option, false));
+}
+
+unsigned char DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP_COMPRESSED(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count,
+                                                         uint8_t sweepListFlag, uint8_t option)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP_COMPRESSED");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_CFG_AND_EXEC_ESC_SWEEP(records, count, sweepListFlag, option, true));
+}
+
+unsigned char DLIX_FTM_GET_ESC_SWEEP_RESULTS(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count, uint64_t* errorCode,
+                                             uint16_t* errorSegment)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_GET_ESC_SWEEP_RESULTS");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_GET_ESC_SWEEP_RESULTS(records, count, errorCode, errorSegment, false));
+}
+
+unsigned char DLIX_FTM_GET_ESC_SWEEP_RESULTS_COMPRESSED(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count,
+                                                        uint64_t* errorCode, uint16_t* errorSegment)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_GET_ESC_SWEEP_RESULTS_COMPRESSED");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_GET_ESC_SWEEP_RESULTS(records, count, errorCode, errorSegment, true));
+}
+
+unsigned char DLIX_FTM_GENERATE_ESC_OPCODE(DLIX_HANDLE handle, ESCSweepRecord* record)
+{
+    detail_DlixFtmApi::LogName(handle, "DLIX_FTM_GENERATE_ESC_OPCODE");
+    return detail_DlixFtmApi::Flag(GenerateEscOpcode(record));
+}
