@@ -187,7 +187,11 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32
         uint32_t e = 0;
         std::string error;
         PackEscSegment(records[i], scratch, e, error);
-        if (gather.payload.size() + scratch.size() < limit) {
+        // The packet's expected-result size is a 16-bit field: a segment
+        // that would overflow it opens the next packet as well.
+        const bool fits = gather.payload.size() + scratch.size() < limit &&
+                          (gather.segments == 0 || gather.expected + e <= 0xFFFF);
+        if (fits) {
             ++gather.segments;
             gather.payload.insert(gather.payload.end(), scratch.begin(), scratch.end());
             gather.expected += e;

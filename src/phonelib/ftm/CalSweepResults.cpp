@@ -9,6 +9,7 @@
 #include "phonelib/diag/Diag_FTM.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/EscSweepStream.h"
 #include "phonelib/ftm/InflateToByteVector.h"
 #include "phonelib/ftm/SweepStreamReader.h"
 #include "platform/Clock.h"
@@ -197,6 +198,16 @@ bool WalkSegments(const std::vector<uint8_t>& stream, ESCSweepRecord* records, u
     }
     return true;
 }
+
+} // namespace detail_CalSweepResults
+
+bool WalkEscSweepStream(const std::vector<uint8_t>& stream, ESCSweepRecord* records, uint32_t count, uint16_t* errorSegment,
+                        DataLogFileHandler& log)
+{
+    return detail_CalSweepResults::WalkSegments(stream, records, count, errorSegment, log);
+}
+
+namespace detail_CalSweepResults {
 
 bool Inflate(const std::vector<uint8_t>& source, std::vector<uint8_t>& out, DataLogFileHandler& log)
 {

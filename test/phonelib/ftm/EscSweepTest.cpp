@@ -142,6 +142,22 @@ TEST_F(EscSweepTest, CompressedFloorAndStatusTable)
     EXPECT_TRUE(Logged("DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP() -- Invalid Error Code returned"));
 }
 
+TEST_F(EscSweepTest, ExpectedResultSizeNeverOverflowsItsField)
+{
+    // 300 segments of 233 expected bytes each compress into few packets but
+    // need more than 65535 expected bytes: the packets are cut before that.
+    std::vector<ESCSweepRecord> records(300, TxMeas(0, 0x3F));
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP_COMPRESSED(handle, records.data(), 300, 0, 0), 1);
+    unsigned segments = 0;
+    for (const auto& p : engine.Packets()) {
+        EXPECT_TRUE(p.decodeOk);
+        EXPECT_EQ(p.decodedExpected, p.expectedResultSize);
+        segments += p.segmentCount;
+    }
+    EXPECT_EQ(segments, 300u);
+    EXPECT_GE(engine.Packets().size(), 2u);
+}
+
 TEST_F(EscSweepTest, RefusedSweepsSendNothing)
 {
     EXPECT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(handle, nullptr, 0, 0, 0), 0);
