@@ -3,6 +3,7 @@
 // each sent and judged by the phone's immediate status.
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,29 +87,23 @@ void LogSegmentRow(DataLogFileHandler& log, const ESCSweepRecord& r, uint32_t in
 
 } // namespace detail_CalSweepRequest
 
-bool DiagFtmCellular::FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32_t count, uint8_t sweepListFlag, uint8_t option,
-                                                 bool compressed)
+bool DiagFtmCellular::SendCalSweep(const char* name, const SweepPackFn& pack, const SweepRowFn& row, uint32_t count,
+                                   uint8_t sweepListFlag, uint8_t option, bool compressed, bool delayedResponse, uint32_t timeoutMs,
+                                   std::vector<uint8_t>* responseBytes)
 {
     using namespace detail_CalSweepRequest;
     DataLogFileHandler& log = Log();
-    log.TextOut(LOG_FN, "DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP");
-    if (count == 0 || records == nullptr) {
-        log.TextOut(LOG_RET, "DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP() -- Invalid number of segments passed");
-        return false;
-    }
     const uint32_t limit = compressed ? kCompressedRawLimit : m_maxTransferSize;
 
     // Every segment must pack and fit in one packet: a segment left out
     // would shift every later result block onto the wrong record.
     std::vector<uint8_t> scratch;
-    scratch.reserve(kEscSegmentScratch);
     for (uint32_t i = 0; i < count; ++i) {
         scratch.clear();
         uint32_t e = 0;
         std::string error;
-        if (!PackEscSegment(records[i], scratch, e, error)) {
-            log.TextOut(LOG_ERR, "DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP() -- Segment [ %d ] cannot be packed: %s", static_cast<int>(i),
-                        error.c_str());
+        if (!pack(i, scratch, e, error)) {
+            log.TextOut(LOG_ERR, "%s() -- Segment [ %d ] cannot be packed: %s", name, static_cast<int>(i), error.c_str());
             return false;
         }
         if (scratch.size() >= limit) {
@@ -119,14 +114,12 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32
         }
     }
 
-    LogSegmentTableHeader(log);
     Gather gather;
-    gather.payload.reserve(limit);
     bool result = true;
     int8_t lastStatus = 0;
-    bool aborted = false;
 
-    // Builds, sends and judges one packet from what is gathered.
+    // Builds, sends and judges one packet from what is gathered; false when
+    // the packet could not be built (nothing sent then).
     auto sendPacket = [&](bool last) {
         std::vector<uint8_t> body;
         uint16_t command = FTM_CALIBRATION_SWEEP;
@@ -155,8 +148,9 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32
         } else {
             body = gather.payload;
         }
+        const bool delayed = last && delayedResponse;
         m_packet.Clear();
-        m_packet.PushByte(75);
+        m_packet.PushByte(delayed ? 128 : 75);
         m_packet.PushByte(m_diag->GetFtmSubsystemId());
         m_packet.PushWord(FTM_MODE_RF_COMMON);
         m_packet.PushWord(command);
@@ -170,6 +164,20 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32
         m_packet.PushWord(static_cast<uint16_t>(gather.expected));
         m_packet.PushBytes(body.data(), static_cast<uint32_t>(body.size()));
         m_packet.PushWord(0xDAAD);
+        gather.Reset();
+        if (delayed) {
+            m_diag->ClearSequenceResponsesNow();
+            uint8_t* data = nullptr;
+            int32_t size = 0;
+            uint32_t status = 0;
+            const bool ok = m_diag->FTM_RF_SendAndWait(m_packet, &data, &size, &status, timeoutMs);
+            if (ok && status == 0 && responseBytes != nullptr && data != nullptr)
+                responseBytes->assign(data, data + std::max(size, 0));
+            delete[] data;
+            if (!ok)
+                result = false;
+            return true;
+        }
         const bool sent = SendRaw() && m_packet.responseLength > 0;
         lastStatus = sent ? static_cast<int8_t>(m_packet.response[m_packet.responseLength - 1]) : 0;
         if (result) {
@@ -178,15 +186,16 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32
             else if (!CheckCalSweepStatus(lastStatus, log))
                 result = false;
         }
-        gather.Reset();
+        if (last)
+            log.TextOut(LOG_RET, "Error Code -- %d", lastStatus);
         return true;
     };
 
-    for (uint32_t i = 0; i < count && !aborted; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         scratch.clear();
         uint32_t e = 0;
         std::string error;
-        PackEscSegment(records[i], scratch, e, error);
+        pack(i, scratch, e, error);
         // The packet's expected-result size is a 16-bit field: a segment
         // that would overflow it opens the next packet as well.
         const bool fits = gather.payload.size() + scratch.size() < limit &&
@@ -196,15 +205,32 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32
             gather.payload.insert(gather.payload.end(), scratch.begin(), scratch.end());
             gather.expected += e;
             if (m_diag->IsTextLogActive())
-                LogSegmentRow(log, records[i], i);
+                row(i);
             continue;
         }
         if (!sendPacket(false))
-            aborted = true;
+            return false;
         --i;  // the segment opens the next packet and is packed again
     }
-    if (aborted || !sendPacket(true))
+    if (!sendPacket(true))
         return false;
-    log.TextOut(LOG_RET, "Error Code -- %d", lastStatus);
     return result;
+}
+
+bool DiagFtmCellular::FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32_t count, uint8_t sweepListFlag, uint8_t option,
+                                                 bool compressed)
+{
+    using namespace detail_CalSweepRequest;
+    DataLogFileHandler& log = Log();
+    log.TextOut(LOG_FN, "DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP");
+    if (count == 0 || records == nullptr) {
+        log.TextOut(LOG_RET, "DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP() -- Invalid number of segments passed");
+        return false;
+    }
+    LogSegmentTableHeader(log);
+    auto pack = [records](uint32_t i, std::vector<uint8_t>& out, uint32_t& e, std::string& error) {
+        return PackEscSegment(records[i], out, e, error);
+    };
+    auto row = [&log, records](uint32_t i) { LogSegmentRow(log, records[i], i); };
+    return SendCalSweep("DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP", pack, row, count, sweepListFlag, option, compressed, false, 0, nullptr);
 }

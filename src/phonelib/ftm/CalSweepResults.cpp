@@ -20,7 +20,6 @@ constexpr size_t kStreamCapacity = 140000;
 constexpr uint16_t kFullPayload = 3996;
 constexpr int kMaxPackets = 40;
 constexpr int kBusyTries = 20;
-constexpr const char* kTooMany = "FTM_GET_ESC_SWEEP_RESULTS() -- More packets returned than allowed.";
 
 bool ParseRxMeasurement(SweepStreamReader& rd, ESCSweepRecord& r, int segment, DataLogFileHandler& log)
 {
@@ -223,10 +222,131 @@ bool Inflate(const std::vector<uint8_t>& source, std::vector<uint8_t>& out, Data
 
 } // namespace detail_CalSweepResults
 
+bool DiagFtmCellular::FetchSweepStream(const SweepFetchPolicy& policy, bool compressed, uint64_t& code, uint16_t& errSeg,
+                                       std::vector<uint8_t>& stream)
+{
+    using namespace detail_CalSweepResults;
+    DataLogFileHandler& log = Log();
+    const std::string prefix = policy.prefix;
+    const std::string tooMany = prefix + " -- More packets returned than allowed.";
+    const uint32_t budget = policy.pollMs == 0 ? policy.maxTimeMs + 5 : policy.maxTimeMs / policy.pollMs + 5;
+    stream.clear();
+    stream.reserve(kStreamCapacity);
+    int packets = 0;
+    uint32_t requests = 0;
+    int busy = 0;
+    bool last = false;
+    bool sawData = false;
+    int64_t compressionStatus = -1;
+    bool inflatedInLoop = false;
+    bool singleFull = false;
+    while (!last) {
+        if (packets >= kMaxPackets) {
+            log.TextOut(LOG_RET, "%s", tooMany.c_str());
+            return false;
+        }
+        if (policy.budgeted) {
+            if (requests >= budget) {
+                log.TextOut(LOG_RET, "FAILED TO GET RESULTS FROM THE PHONE EVEN AFTER MAX EXPECTED TIME OF %d ms",
+                            static_cast<int>(policy.maxTimeMs));
+                return false;
+            }
+            if (requests > 0 && !sawData)
+                platform::SleepMs(policy.pollMs);
+        } else {
+            if (busy >= kBusyTries) {
+                log.TextOut(LOG_RET, "FAILED TO GET RESULTS FROM THE PHONE EVEN AFTER %d TRIES", kBusyTries);
+                return false;
+            }
+            if (busy > 0)
+                platform::SleepMs(50);
+        }
+        ++requests;
+        FormatRfCommonHeader(compressed ? FTM_GET_ESC_SWEEP_RESULTS_COMPRESSED_CMD : FTM_GET_ESC_SWEEP_RESULTS_CMD, 0, 0);
+        const bool ok = SendChecked();
+        log.TextOut(LOG_RET, "bOk = %d", ok ? 1 : 0);
+        if (!ok) {
+            log.TextOut(LOG_RET, "bOk = FALSE");
+            return false;
+        }
+        const std::vector<uint8_t> response(m_packet.response, m_packet.response + m_packet.responseLength);
+        SweepStreamReader rd(response.data(), response.size());
+        rd.Skip(10);
+        const int8_t status = static_cast<int8_t>(rd.U8());
+        if (status == -2) {
+            ++busy;
+            continue;
+        }
+        busy = 0;
+        if (status == -1) {
+            log.TextOut(LOG_RET, "%s -- Calibration Results Buffer Alloation Failure", policy.prefix);
+            return false;
+        }
+        if (status == -3) {
+            log.TextOut(LOG_RET, "%s -- Calibration Results Buffer Empty", policy.prefix);
+            return false;
+        }
+        if (status > 0) {
+            log.TextOut(LOG_RET, "%s -- Unknown Error Code returned", policy.prefix);
+            return false;
+        }
+        if (status < 0) {  // counted, carries nothing
+            ++packets;
+            continue;
+        }
+        code = rd.U64();
+        log.TextOut(LOG_RET, "Error Code = %d", static_cast<int>(code));
+        errSeg = rd.U16();
+        log.TextOut(LOG_RET, "Error Segment Number = %d", errSeg);
+        last = rd.U8() != 0;
+        const uint16_t n = rd.U16();
+        log.TextOut(LOG_RET, "Num Bytes in packet = %d ", n);
+        if (response.size() < static_cast<size_t>(n) + 24) {
+            log.TextOut(LOG_RET, "%s -- Calibration Results Packet Corrupt!", policy.prefix);
+            log.TextOut(LOG_RET, "                            -- Expected Payload Size: %d, Received Payload Size: %d", n,
+                        static_cast<int>(response.size()) - 24);
+            return false;
+        }
+        std::vector<uint8_t> payload(response.begin() + 24, response.begin() + 24 + n);
+        const bool firstData = !sawData;
+        sawData = true;
+        if (compressed && firstData) {
+            compressionStatus = static_cast<int64_t>(code);
+            log.TextOut(LOG_RET, "Debug - Response Compression status  = %d", static_cast<int>(compressionStatus));
+            singleFull = n == kFullPayload;
+            if (compressionStatus == 0 && n != kFullPayload) {
+                std::vector<uint8_t> inflated;
+                if (!Inflate(payload, inflated, log))
+                    return false;
+                payload.swap(inflated);
+                inflatedInLoop = true;
+            }
+        }
+        if (compressed && compressionStatus == 31)
+            code = 0;
+        if (stream.size() + payload.size() > kStreamCapacity) {
+            log.TextOut(LOG_RET, "%s", tooMany.c_str());
+            return false;
+        }
+        stream.insert(stream.end(), payload.begin(), payload.end());
+        ++packets;
+        if (last && packets >= kMaxPackets) {
+            log.TextOut(LOG_RET, "%s", tooMany.c_str());
+            return false;
+        }
+    }
+    if (compressed && compressionStatus == 0 && !inflatedInLoop && (packets > 1 || singleFull)) {
+        std::vector<uint8_t> inflated;
+        if (!Inflate(stream, inflated, log))
+            return false;
+        stream.swap(inflated);
+    }
+    return true;
+}
+
 bool DiagFtmCellular::FTM_GET_ESC_SWEEP_RESULTS(ESCSweepRecord* records, uint32_t count, uint64_t* errorCode,
                                                 uint16_t* errorSegment, bool compressed)
 {
-    using namespace detail_CalSweepResults;
     DataLogFileHandler& log = Log();
     log.TextOut(LOG_FN, "DLIX_FTM_GET_ESC_SWEEP_RESULTS");
     uint64_t localCode = 0;
@@ -237,105 +357,9 @@ bool DiagFtmCellular::FTM_GET_ESC_SWEEP_RESULTS(ESCSweepRecord* records, uint32_
         return false;
     try {
         std::vector<uint8_t> stream;
-        stream.reserve(kStreamCapacity);
-        int packets = 0;
-        bool last = false;
-        bool sawData = false;
-        int64_t compressionStatus = -1;
-        bool inflatedInLoop = false;
-        bool singleFull = false;
-        while (!last) {
-            if (packets >= kMaxPackets) {
-                log.TextOut(LOG_RET, "%s", kTooMany);
-                return false;
-            }
-            bool gotPacket = false;
-            for (int attempt = 0; attempt < kBusyTries && !gotPacket; ++attempt) {
-                if (attempt > 0)
-                    platform::SleepMs(50);
-                FormatRfCommonHeader(compressed ? FTM_GET_ESC_SWEEP_RESULTS_COMPRESSED_CMD : FTM_GET_ESC_SWEEP_RESULTS_CMD, 0, 0);
-                const bool ok = SendChecked();
-                log.TextOut(LOG_RET, "bOk = %d", ok ? 1 : 0);
-                if (!ok) {
-                    log.TextOut(LOG_RET, "bOk = FALSE");
-                    return false;
-                }
-                const std::vector<uint8_t> response(m_packet.response, m_packet.response + m_packet.responseLength);
-                SweepStreamReader rd(response.data(), response.size());
-                rd.Skip(10);
-                const int8_t status = static_cast<int8_t>(rd.U8());
-                if (status == -2)
-                    continue;
-                gotPacket = true;
-                if (status == -1) {
-                    log.TextOut(LOG_RET, "FTM_GET_ESC_SWEEP_RESULTS() -- Calibration Results Buffer Alloation Failure");
-                    return false;
-                }
-                if (status == -3) {
-                    log.TextOut(LOG_RET, "FTM_GET_ESC_SWEEP_RESULTS() -- Calibration Results Buffer Empty");
-                    return false;
-                }
-                if (status > 0) {
-                    log.TextOut(LOG_RET, "FTM_GET_ESC_SWEEP_RESULTS() -- Unknown Error Code returned");
-                    return false;
-                }
-                if (status < 0) {  // counted, carries nothing
-                    ++packets;
-                    break;
-                }
-                code = rd.U64();
-                log.TextOut(LOG_RET, "Error Code = %d", static_cast<int>(code));
-                errSeg = rd.U16();
-                log.TextOut(LOG_RET, "Error Segment Number = %d", errSeg);
-                last = rd.U8() != 0;
-                const uint16_t n = rd.U16();
-                log.TextOut(LOG_RET, "Num Bytes in packet = %d ", n);
-                if (response.size() < static_cast<size_t>(n) + 24) {
-                    log.TextOut(LOG_RET, "FTM_GET_ESC_SWEEP_RESULTS() -- Calibration Results Packet Corrupt!");
-                    log.TextOut(LOG_RET, "                            -- Expected Payload Size: %d, Received Payload Size: %d", n,
-                                static_cast<int>(response.size()) - 24);
-                    return false;
-                }
-                std::vector<uint8_t> payload(response.begin() + 24, response.begin() + 24 + n);
-                const bool firstData = !sawData;
-                sawData = true;
-                if (compressed && firstData) {
-                    compressionStatus = static_cast<int64_t>(code);
-                    log.TextOut(LOG_RET, "Debug - Response Compression status  = %d", static_cast<int>(compressionStatus));
-                    singleFull = n == kFullPayload;
-                    if (compressionStatus == 0 && n != kFullPayload) {
-                        std::vector<uint8_t> inflated;
-                        if (!Inflate(payload, inflated, log))
-                            return false;
-                        payload.swap(inflated);
-                        inflatedInLoop = true;
-                    }
-                }
-                if (compressed && compressionStatus == 31)
-                    code = 0;
-                if (stream.size() + payload.size() > kStreamCapacity) {
-                    log.TextOut(LOG_RET, "%s", kTooMany);
-                    return false;
-                }
-                stream.insert(stream.end(), payload.begin(), payload.end());
-                ++packets;
-            }
-            if (!gotPacket) {
-                log.TextOut(LOG_RET, "FAILED TO GET RESULTS FROM THE PHONE EVEN AFTER %d TRIES", kBusyTries);
-                return false;
-            }
-            if (last && packets >= kMaxPackets) {
-                log.TextOut(LOG_RET, "%s", kTooMany);
-                return false;
-            }
-        }
-        if (compressed && compressionStatus == 0 && !inflatedInLoop && (packets > 1 || singleFull)) {
-            std::vector<uint8_t> inflated;
-            if (!Inflate(stream, inflated, log))
-                return false;
-            stream.swap(inflated);
-        }
-        return WalkSegments(stream, records, count, &errSeg, log);
+        if (!FetchSweepStream({"FTM_GET_ESC_SWEEP_RESULTS()", false, 0, 0}, compressed, code, errSeg, stream))
+            return false;
+        return detail_CalSweepResults::WalkSegments(stream, records, count, &errSeg, log);
     } catch (const SweepStreamShortError& e) {
         log.TextOut(LOG_RET, "%s", e.what());
         throw CTRUX_Exception("DiagFtmCellular::FTM_GET_ESC_SWEEP_RESULTS", e.what(), "", -1);

@@ -3,6 +3,9 @@
 // request/response buffer (header forms by FTM mode id and command family),
 // sends it through the handle's diag client and reads the answer back.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "phonelib/diag/DiagPacketBuffer.h"
 #include "phonelib/diag/DlixTypes.h"
@@ -10,6 +13,7 @@
 class Diag_FTM;
 class DataLogFileHandler;
 struct ESCSweepRecord;
+struct CalSeqSegment;
 
 // FTM mode ids and command ids used by several command families.
 enum : uint16_t {
@@ -67,8 +71,37 @@ public:
                                     bool compressed);
     bool FTM_GET_ESC_SWEEP_RESULTS(ESCSweepRecord* records, uint32_t count, uint64_t* errorCode, uint16_t* errorSegment,
                                    bool compressed);
+    // RZC version 1 (over ESC records) and versions 2 and 3 (over sequence
+    // segments); version 3 may ask for a delayed response with the results.
+    bool FTM_CFG_AND_EXEC_RZC_SWEEP(ESCSweepRecord* records, uint32_t count, uint8_t sweepListFlag, uint8_t option,
+                                    bool compressed);
+    bool FTM_CFG_AND_EXEC_RZC_V2_SWEEP(CalSeqSegment* segments, int version, uint32_t timeoutMs, uint32_t count,
+                                       uint8_t sweepListFlag, uint8_t option, bool delayedResponse, bool compressed);
+    bool FTM_GET_RZC_SWEEP_RESULTS(CalSeqSegment* segments, uint32_t count, uint64_t* errorCode, uint16_t* errorSegment,
+                                   bool compressed, uint32_t maxTimeMs, uint32_t pollMs);
+    bool CheckRzcImmediateResponse(CalSeqSegment* segments, uint32_t count, const std::vector<uint8_t>& response);
+
+    // How result packets are polled: a fixed number of busy tries per
+    // packet with 50 ms between them (ESC), or a request budget of
+    // maxTime / poll + 5 with pacing only until the first data (RZC).
+    struct SweepFetchPolicy {
+        const char* prefix;
+        bool budgeted;
+        uint32_t maxTimeMs;
+        uint32_t pollMs;
+    };
+    bool FetchSweepStream(const SweepFetchPolicy& policy, bool compressed, uint64_t& errorCode, uint16_t& errorSegment,
+                          std::vector<uint8_t>& stream);
 
 private:
+    using SweepPackFn = std::function<bool(uint32_t index, std::vector<uint8_t>& out, uint32_t& expected, std::string& error)>;
+    using SweepRowFn = std::function<void(uint32_t index)>;
+    // Packs the segments into request packets, sends them and judges the
+    // immediate statuses; the last packet may ask for a delayed response.
+    bool SendCalSweep(const char* name, const SweepPackFn& pack, const SweepRowFn& row, uint32_t count, uint8_t sweepListFlag,
+                      uint8_t option, bool compressed, bool delayedResponse, uint32_t timeoutMs,
+                      std::vector<uint8_t>* responseBytes);
+
     void PushCommandCodeAndSubsystem(bool forceDelayed);
 
     Diag_FTM* m_diag;
