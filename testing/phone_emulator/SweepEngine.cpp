@@ -132,8 +132,32 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                 rd.Skip(((flags & 1) ? 2u : 0u) + ((flags & 2) ? 2u : 0u));
             }
         } else {
-            if (op & kData)
-                return false;
+            if (op & kData) {  // 10-byte head, then at most one action block
+                rd.Skip(10);
+                s.dataAction = 0;
+                if (rd.p + 4 <= raw.size()) {
+                    const uint32_t action = static_cast<uint32_t>(raw[rd.p] | (raw[rd.p + 1] << 8) | (raw[rd.p + 2] << 16)) |
+                                            (static_cast<uint32_t>(raw[rd.p + 3]) << 24);
+                    if (action == 2048) {
+                        rd.Skip(5);
+                        s.dataAction = action;
+                    } else if (action == 4096) {
+                        rd.Skip(4);
+                        const bool wide = raw[rd.p - 14] == 1 || raw[rd.p - 14] == 2;  // the head's version byte
+                        rd.Skip(wide ? 8 + 3 + 1 : 2 + 3);
+                        s.dataAction = action;
+                        s.expected += 4000;
+                    } else if (action == 131072) {
+                        rd.Skip(5);
+                        if (rd.U8() == 0)
+                            return false;
+                        s.dataAction = action;
+                        s.expected += 4000;
+                    }
+                }
+                header = true;
+                s.expected += 3;
+            }
             if (op & kRxCfg) {
                 s.rxCfgAction = rd.U16();
                 rd.Skip(2);
@@ -255,7 +279,18 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             rd.Skip(4);
             s.seqExecType = rd.U16();
             rd.Skip(4);
-            rd.Skip(s.seqExecType == 1 || s.seqExecType == 11 ? 1 : s.seqExecType == 6 ? 2 : 0);
+            if (s.seqExecType == 9) {
+                const uint8_t variant = rd.U8();
+                if (variant == 0)
+                    rd.Skip(2);
+                else if (variant == 1)
+                    rd.Skip(1 + 6 + 5 + 5);
+            } else if (s.seqExecType == 7) {
+                if (rd.U8() == 1)
+                    rd.Skip(1);
+            } else {
+                rd.Skip(s.seqExecType == 1 || s.seqExecType == 11 ? 1 : s.seqExecType == 6 ? 2 : 0);
+            }
             s.expected += 13;
         }
         s.band = m_band;
@@ -321,9 +356,64 @@ std::vector<Reply> SweepEngine::OnRequestPacket(const Bytes& r)
         m_pending.clear();
         RunSweep();
     }
+    if (r[0] == 128 && p.last != 0)
+        return DelayedResults(r, status);
     Bytes reply(r.begin(), r.begin() + static_cast<long>(std::min<size_t>(10, r.size())));
     reply.push_back(static_cast<uint8_t>(status));
     return {Reply{reply}};
+}
+
+// The immediate answer and the one delayed response that carries the
+// sweep's results: six bytes, status, two bytes, uint32 length, calibration
+// status, compressed flag, then error code, first error segment and stream.
+std::vector<Reply> SweepEngine::DelayedResults(const Bytes& r, int8_t status)
+{
+    const uint16_t id = m_nextDelayedId++;
+    Bytes immediate(r.begin(), r.begin() + 4);
+    Put32(immediate, 0);
+    Put16(immediate, id);
+    Put16(immediate, 0);
+    Bytes result;
+    Put64(result, m_errorCode);
+    Put16(result, m_errorSegment);
+    result.insert(result.end(), m_stream.begin(), m_stream.end());
+    Bytes data(6, 0);
+    data.push_back(static_cast<uint8_t>(status));
+    data.push_back(0);
+    data.push_back(0);
+    Put32(data, static_cast<uint32_t>(result.size()));
+    data.push_back(static_cast<uint8_t>(m_delayedCalStatus));
+    data.push_back(m_delayedCompressed ? 1 : 0);
+    if (m_delayedCompressed) {
+        uLongf length = compressBound(static_cast<uLong>(result.size()));
+        Bytes packed(length);
+        compress(packed.data(), &length, result.data(), result.size());
+        packed.resize(length);
+        data.insert(data.end(), packed.begin(), packed.end());
+    } else {
+        data.insert(data.end(), result.begin(), result.end());
+    }
+    Bytes delayed(r.begin(), r.begin() + 4);
+    Put32(delayed, 0);
+    Put16(delayed, id);
+    Put16(delayed, 1);
+    delayed.insert(delayed.end(), data.begin(), data.end());
+    Reply later{delayed};
+    later.delayMs = 5;
+    return {Reply{immediate}, later};
+}
+
+void SweepEngine::SetDataResultAction(uint8_t action)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_dataResultAction = action;
+}
+
+void SweepEngine::SetDelayedResults(int8_t calStatus, bool compressed)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_delayedCalStatus = calStatus;
+    m_delayedCompressed = compressed;
 }
 
 void SweepEngine::RunSweep()
@@ -332,11 +422,30 @@ void SweepEngine::RunSweep()
     for (size_t i = 0; i < m_segments.size(); ++i) {
         const Segment& s = m_segments[i];
         const uint32_t op = static_cast<uint32_t>(s.opcode);
-        if (!(op & (kRxMeas | kTxMeas)))
+        if (!(op & (kRxMeas | kTxMeas | kSeqBld | kSeqExec | kData)))
             continue;
         const BandResults band = ResultsOf(s.band);
         Put16(m_stream, static_cast<uint32_t>(i));
-        m_stream.push_back(static_cast<uint8_t>(((op & kRxMeas) ? 1 : 0) + ((op & kTxMeas) ? 1 : 0)));
+        m_stream.push_back(static_cast<uint8_t>(((op & kRxMeas) ? 1 : 0) + ((op & kTxMeas) ? 1 : 0) + ((op & kSeqBld) ? 1 : 0) +
+                                                ((op & kSeqExec) ? 1 : 0) + ((op & kData) ? 1 : 0)));
+        if (op & kSeqBld) {
+            m_stream.push_back(18);
+            Put32(m_stream, static_cast<uint32_t>(i));
+            Put32(m_stream, s.seqBuildType);
+            Put32(m_stream, 18);
+        }
+        if (op & kSeqExec) {
+            m_stream.push_back(19);
+            Put32(m_stream, static_cast<uint32_t>(i));
+            Put32(m_stream, s.seqExecType);
+            Put32(m_stream, 19);
+        }
+        if (op & kData) {
+            m_stream.push_back(11);
+            m_stream.push_back(1);
+            m_stream.push_back(0);
+            m_stream.push_back(m_dataResultAction);
+        }
         if (op & kRxMeas) {
             m_stream.push_back(14);
             m_stream.push_back(0);

@@ -51,6 +51,7 @@ public:
         uint16_t rxCfgAction = 0;
         uint16_t seqBuildType = 0;
         uint16_t seqExecType = 0;
+        uint32_t dataAction = 0xFFFFFFFF;  // data action block sent (0: head only)
     };
     // Results of one band: Rx offsets are base + 16 * device + bit (+ the
     // segment number), HDET base + segment number, thermistor fixed.
@@ -72,6 +73,9 @@ public:
     void CorruptNextResultPacket();                     // announces more bytes than it carries
     void ShortNextResultPacket();                       // ends after 8 bytes
     void SetPacketCount(int count);                     // pad the stream so it needs this many packets
+    void SetDataResultAction(uint8_t action);           // data result action of DATA segments (0 default)
+    // Delayed response of a request whose last packet asks for one.
+    void SetDelayedResults(int8_t calStatus, bool compressed);
 
     // Inspection.
     std::vector<Packet> Packets();
@@ -89,6 +93,7 @@ private:
     bool DecodeSegments(const Bytes& raw, uint32_t& expectedTotal);
     void RunSweep();
     BandResults ResultsOf(uint16_t band);
+    std::vector<Reply> DelayedResults(const Bytes& r, int8_t status);
 
     std::mutex m_mx;
     std::deque<int8_t> m_statuses;
@@ -112,6 +117,10 @@ private:
     bool m_firstServed = true;
     bool m_done = false;
     int m_resultRequests = 0;
+    uint8_t m_dataResultAction = 0;
+    int8_t m_delayedCalStatus = 16;
+    bool m_delayedCompressed = false;
+    uint16_t m_nextDelayedId = 0x4000;
 };
 
 } // namespace emu

@@ -6,6 +6,7 @@
 #include "phonelib/diag/Dlix_ResourceManager.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
+#include "phonelib/ftm/RzcSegmentPacker.h"
 #include "phonelib/ftm/FtmModeIdNames.h"
 
 namespace detail_DlixFtmApi {
@@ -101,4 +102,77 @@ unsigned char DLIX_FTM_GENERATE_ESC_OPCODE(DLIX_HANDLE handle, ESCSweepRecord* r
 {
     detail_DlixFtmApi::LogName(handle, "DLIX_FTM_GENERATE_ESC_OPCODE");
     return detail_DlixFtmApi::Flag(GenerateEscOpcode(record));
+}
+
+unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count, uint8_t sweepListFlag,
+                                              uint8_t option, uint8_t compressed)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_CFG_AND_EXEC_RZC_SWEEP(records, count, sweepListFlag, option, compressed != 0));
+}
+
+unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint8_t sweepListFlag,
+                                                 uint8_t option, uint8_t compressed)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_CFG_AND_EXEC_RZC_V2_SWEEP(segments, 2, 0, count, sweepListFlag, option, false, compressed != 0));
+}
+
+unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V3(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint32_t timeoutMs,
+                                                 uint8_t sweepListFlag, uint8_t option, uint8_t compressed, uint8_t delayedResponse)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_CFG_AND_EXEC_RZC_V2_SWEEP(segments, 3, timeoutMs, count, sweepListFlag, option, delayedResponse != 0,
+                                                        compressed != 0));
+}
+
+unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint64_t* errorCode,
+                                             uint16_t* errorSegment)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_GET_RZC_SWEEP_RESULTS");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_GET_RZC_SWEEP_RESULTS(segments, count, errorCode, errorSegment, false, 1000, 50));
+}
+
+unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_COMPRESSED(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count,
+                                                        uint64_t* errorCode, uint16_t* errorSegment)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_GET_RZC_SWEEP_RESULTS_COMPRESSED");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_GET_RZC_SWEEP_RESULTS(segments, count, errorCode, errorSegment, true, 1000, 50));
+}
+
+unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_V2(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint64_t* errorCode,
+                                                uint16_t* errorSegment, uint8_t compressed, uint32_t maxTimeMs, uint32_t pollMs)
+{
+    using namespace detail_DlixFtmApi;
+    LogName(handle, "DLIX_FTM_GET_RZC_SWEEP_RESULTS_V2");
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->FTM_GET_RZC_SWEEP_RESULTS(segments, count, errorCode, errorSegment, compressed != 0, maxTimeMs, pollMs));
+}
+
+unsigned char DLIX_FTM_GENERATE_RZC_OPCODE(DLIX_HANDLE handle, CalSeqSegment* segment)
+{
+    detail_DlixFtmApi::LogName(handle, "DLIX_FTM_GENERATE_RZC_OPCODE");
+    return detail_DlixFtmApi::Flag(GenerateRzcOpcode(segment));
 }

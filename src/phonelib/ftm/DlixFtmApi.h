@@ -20,3 +20,19 @@ unsigned char DLIX_FTM_GET_ESC_SWEEP_RESULTS(DLIX_HANDLE handle, ESCSweepRecord*
 unsigned char DLIX_FTM_GET_ESC_SWEEP_RESULTS_COMPRESSED(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count,
                                                         uint64_t* errorCode, uint16_t* errorSegment);
 unsigned char DLIX_FTM_GENERATE_ESC_OPCODE(DLIX_HANDLE handle, ESCSweepRecord* record);
+
+struct CalSeqSegment;
+
+unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count, uint8_t sweepListFlag,
+                                              uint8_t option, uint8_t compressed);
+unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint8_t sweepListFlag,
+                                                 uint8_t option, uint8_t compressed);
+unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V3(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint32_t timeoutMs,
+                                                 uint8_t sweepListFlag, uint8_t option, uint8_t compressed, uint8_t delayedResponse);
+unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint64_t* errorCode,
+                                             uint16_t* errorSegment);
+unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_COMPRESSED(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count,
+                                                        uint64_t* errorCode, uint16_t* errorSegment);
+unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_V2(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint64_t* errorCode,
+                                                uint16_t* errorSegment, uint8_t compressed, uint32_t maxTimeMs, uint32_t pollMs);
+unsigned char DLIX_FTM_GENERATE_RZC_OPCODE(DLIX_HANDLE handle, CalSeqSegment* segment);
