@@ -66,6 +66,16 @@ public:
     bool SendQueued(int32_t* responseId);
     bool SendRaw();
 
+    // RFNV items: single requests, chunks, and the chunked transfers.
+    bool GetMaxTransferSize(uint16_t* size, uint16_t* status);
+    bool RfnvRead(uint16_t rfnvId, uint8_t* buffer, uint32_t* size, uint16_t* status);
+    bool RfnvWrite(uint16_t rfnvId, const uint8_t* data, uint16_t size, uint16_t* status);
+    bool RfnvReadChunk(uint16_t rfnvId, uint8_t* buffer, uint16_t* size, uint32_t* remaining, uint32_t offset, uint16_t* status);
+    bool RfnvWriteChunk(uint16_t rfnvId, const uint8_t* chunk, uint16_t size, uint8_t appendFlag, uint16_t* status);
+    bool RfnvReadV2(uint16_t rfnvId, uint8_t* destination, uint32_t* size, uint16_t chunkBufferSize, uint16_t* errorCode,
+                    bool strict);
+    bool RfnvWriteV2(uint16_t rfnvId, const uint8_t* data, uint16_t size, uint16_t chunkSize, uint16_t* status);
+
     // Calibration sweeps: request packets and result fetch.
     bool FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32_t count, uint8_t sweepListFlag, uint8_t option,
                                     bool compressed);
@@ -94,6 +104,10 @@ public:
                           std::vector<uint8_t>& stream);
 
 private:
+    void FormatRfnvHeader(uint16_t command, uint16_t responseLength);
+    // Queued send whose 16-bit status at response offset 10 goes to status.
+    bool SendQueuedWithStatus(uint16_t* status);
+
     using SweepPackFn = std::function<bool(uint32_t index, std::vector<uint8_t>& out, uint32_t& expected, std::string& error)>;
     using SweepRowFn = std::function<void(uint32_t index)>;
     // Packs the segments into request packets, sends them and judges the

@@ -176,3 +176,54 @@ unsigned char DLIX_FTM_GENERATE_RZC_OPCODE(DLIX_HANDLE handle, CalSeqSegment* se
     detail_DlixFtmApi::LogName(handle, "DLIX_FTM_GENERATE_RZC_OPCODE");
     return detail_DlixFtmApi::Flag(GenerateRzcOpcode(segment));
 }
+
+unsigned char DLIX_FTM_RFNV_READ(DLIX_HANDLE handle, uint16_t rfnvId, uint8_t* data, uint16_t* size, uint16_t* status)
+{
+    using namespace detail_DlixFtmApi;
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RFNV_READ( iRFNV_ID = %d, iDataSz = %d )", rfnvId,
+                                   size != nullptr ? *size : 0);
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr || size == nullptr)
+        return 0;
+    uint32_t wide = *size;
+    const bool ok = cellular->RfnvRead(rfnvId, data, &wide, status);
+    *size = static_cast<uint16_t>(wide);
+    return Flag(ok);
+}
+
+unsigned char DLIX_FTM_RFNV_WRITE(DLIX_HANDLE handle, uint16_t rfnvId, const uint8_t* data, uint16_t size, uint16_t* status)
+{
+    using namespace detail_DlixFtmApi;
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RFNV_WRITE( iRFNV_ID = %d, iDataSz = %d )", rfnvId, size);
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->RfnvWrite(rfnvId, data, size, status));
+}
+
+unsigned char DLIX_FTM_RFNV_READ_V2(DLIX_HANDLE handle, uint16_t rfnvId, uint8_t* data, uint16_t* size, uint16_t chunkBufferSize,
+                                    uint16_t* errorCode)
+{
+    using namespace detail_DlixFtmApi;
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RFNV_READ( iRFNV_ID = %d, iDataSz = %d )", rfnvId,
+                                   size != nullptr ? *size : 0);
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr || size == nullptr)
+        return 0;
+    uint32_t wide = *size;
+    const bool ok = cellular->RfnvReadV2(rfnvId, data, &wide, chunkBufferSize, errorCode, true);
+    *size = static_cast<uint16_t>(wide);
+    return Flag(ok);
+}
+
+unsigned char DLIX_FTM_RFNV_WRITE_V2(DLIX_HANDLE handle, uint16_t rfnvId, const uint8_t* data, uint16_t size, uint16_t chunkSize,
+                                     uint16_t* status)
+{
+    using namespace detail_DlixFtmApi;
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START,
+                                   "DLIX_FTM_RFNV_WRITE_V2( iRFNV_ID = %d, iDataSz = %d, iChunkSz = %d )", rfnvId, size, chunkSize);
+    DiagFtmCellular* cellular = Cellular(handle);
+    if (cellular == nullptr)
+        return 0;
+    return Flag(cellular->RfnvWriteV2(rfnvId, data, size, chunkSize, status));
+}
