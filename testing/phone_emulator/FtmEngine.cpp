@@ -1,6 +1,8 @@
 #include "phone_emulator/FtmEngine.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace emu {
 
@@ -29,7 +31,7 @@ void Add32(Bytes& b, uint32_t v)
 
 using namespace ftm_engine_detail;
 
-FtmEngine::FtmEngine(PhoneModel& model)
+FtmEngine::FtmEngine(PhoneModel& model) : m_model(model)
 {
     model.AddFtmHook([this](const Bytes& r, std::vector<Reply>& replies) { return Handle(r, replies); });
 }
@@ -53,6 +55,10 @@ bool FtmEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
             Add16(out, a.status);
         out.insert(out.end(), a.data.begin(), a.data.end());
         replies = {Reply{out}};
+        return true;
+    }
+    if ((mode == 52 || mode == 53) && r.size() >= 10) {
+        replies = {Reply{Ap(r, command)}};
         return true;
     }
     if (mode == 36 && r.size() >= 10 && (command == 604 || command == 605 || command == 631 || command == 632 || command == 633)) {
@@ -129,6 +135,95 @@ Bytes FtmEngine::Rfnv(const Bytes& r, uint16_t command)
         return out;
     }
     }
+}
+
+// Application-side files and the boot mode. Called with m_mx held; the
+// model's file store has its own lock.
+Bytes FtmEngine::Ap(const Bytes& r, uint16_t command)
+{
+    Bytes out(r.begin(), r.begin() + 10);
+    const uint16_t mode = Get16(r, 2);
+    if (mode == 53) {
+        if (command == 0 && r.size() >= 12) {
+            m_boot[0] = r[10];
+            m_boot[1] = r[11];
+            Add16(out, 0);
+        } else if (command == 1) {
+            Add16(out, 0);
+            out.insert(out.end(), m_boot, m_boot + 4);
+        } else {
+            Add16(out, 1);
+        }
+        return out;
+    }
+    if (command == 11) {
+        Add16(out, 0);
+        return out;
+    }
+    if (command == 5 && r.size() > 16) {  // read block
+        const uint32_t offset = Get32(r, 10);
+        const uint16_t block = Get16(r, 14);
+        const std::string name(reinterpret_cast<const char*>(r.data() + 16), strnlen(reinterpret_cast<const char*>(r.data() + 16), r.size() - 16));
+        Bytes file;
+        const bool exists = m_model.GetFile(name, file);
+        const bool failing = static_cast<int64_t>(offset) == m_apFailAt;
+        Add16(out, !exists ? 2 : failing ? m_apFailStatus : 0);
+        Add32(out, static_cast<uint32_t>(file.size()));
+        Add32(out, offset);
+        const size_t start = std::min<size_t>(offset, file.size());
+        const size_t n = exists && !failing ? std::min<size_t>(block, file.size() - start) : 0;
+        Add16(out, static_cast<uint32_t>(n));
+        out.insert(out.end(), file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(start + n));
+        return out;
+    }
+    if (command == 6 && r.size() > 10) {  // write block
+        const size_t nameLength = strnlen(reinterpret_cast<const char*>(r.data() + 10), r.size() - 10);
+        const std::string name(reinterpret_cast<const char*>(r.data() + 10), nameLength);
+        const size_t at = 10 + nameLength + 1;
+        const uint8_t append = at < r.size() ? r[at] : 0;
+        const uint16_t n = Get16(r, at + 1);
+        const int index = m_apWrites++;
+        if (at + 3 + n > r.size()) {
+            Add16(out, 3);
+            return out;
+        }
+        if (index == m_apWriteFailBlock) {
+            Add16(out, m_apWriteFailStatus);
+            return out;
+        }
+        Bytes file;
+        if (append != 0)
+            m_model.GetFile(name, file);
+        file.insert(file.end(), r.begin() + static_cast<long>(at + 3), r.begin() + static_cast<long>(at + 3 + n));
+        m_model.SetFile(name, file);
+        Add16(out, 0);
+        return out;
+    }
+    Add16(out, 1);
+    return out;
+}
+
+void FtmEngine::SetApReadFailureAt(uint32_t offset, uint16_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_apFailAt = offset;
+    m_apFailStatus = status;
+}
+void FtmEngine::SetApWriteStatusAtBlock(int block, uint16_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_apWriteFailBlock = block;
+    m_apWriteFailStatus = status;
+}
+int FtmEngine::ApWriteBlocks()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_apWrites;
+}
+uint8_t FtmEngine::BootMode()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_boot[0];
 }
 
 void FtmEngine::SetAnswer(uint16_t mode, uint16_t command, Answer answer)

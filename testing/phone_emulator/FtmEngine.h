@@ -2,7 +2,8 @@
 // The emulated phone's FTM engine: scripted answers per FTM mode and
 // command (status at offset 10 and data at 12 for the length-carrying
 // commands, data at 6 for the others, or a diag error), and an RFNV store
-// answering the single and chunked RFNV reads and writes (mode 36).
+// answering the single and chunked RFNV reads and writes (mode 36), the
+// application-side file blocks (mode 52) and the factory boot mode (53).
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -37,9 +38,25 @@ public:
     void SetOversizeChunkAt(uint32_t offset);         // a read chunk at this offset announces more than it carries
     std::vector<std::pair<uint16_t, uint8_t>> RfnvWriteChunks();  // (length, append flag) of every chunk written
 
+    // Application-side files (kept in the model's file store) and the
+    // factory boot mode (mode ids 52 and 53).
+    void SetApReadFailureAt(uint32_t offset, uint16_t status);  // a block read at this offset answers status
+    void SetApWriteStatusAtBlock(int block, uint16_t status);   // the block-th write (0-based) answers status
+    int ApWriteBlocks();
+    uint8_t BootMode();
+
 private:
     bool Handle(const Bytes& r, std::vector<Reply>& replies);
     Bytes Rfnv(const Bytes& r, uint16_t command);
+    Bytes Ap(const Bytes& r, uint16_t command);
+
+    PhoneModel& m_model;
+    int64_t m_apFailAt = -1;
+    uint16_t m_apFailStatus = 0;
+    int m_apWriteFailBlock = -1;
+    uint16_t m_apWriteFailStatus = 0;
+    int m_apWrites = 0;
+    uint8_t m_boot[4] = {0, 0, 0, 0};
 
     std::mutex m_mx;
     std::map<std::pair<uint16_t, uint16_t>, Answer> m_answers;

@@ -5,6 +5,7 @@
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/diag/Dlix_ResourceManager.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
+#include "phonelib/ftm/Diag_FTM_AP.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/RzcSegmentPacker.h"
 #include "phonelib/ftm/FtmModeIdNames.h"
@@ -226,4 +227,43 @@ unsigned char DLIX_FTM_RFNV_WRITE_V2(DLIX_HANDLE handle, uint16_t rfnvId, const 
     if (cellular == nullptr)
         return 0;
     return Flag(cellular->RfnvWriteV2(rfnvId, data, size, chunkSize, status));
+}
+
+unsigned char DLIX_FTM_FFBM_SET_MODE(DLIX_HANDLE handle, uint8_t bootMode, uint8_t subBootMode, uint16_t* status)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_FFBM_SET_MODE( iBootMode = %d, iSubBootMode = %d )",
+                                   bootMode, subBootMode);
+    Diag_FTM_FFBM* ffbm = Dlix_ResourceManager::GetDiagFtmFfbm(handle);
+    return ffbm != nullptr && ffbm->SetMode(bootMode, subBootMode, status) ? 1 : 0;
+}
+
+unsigned char DLIX_FTM_FFBM_GET_MODE(DLIX_HANDLE handle, uint16_t* status, uint8_t* bootMode, uint8_t* subBootMode, uint8_t* third,
+                                     uint8_t* fourth)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_FFBM_GET_MODE", 0);
+    Diag_FTM_FFBM* ffbm = Dlix_ResourceManager::GetDiagFtmFfbm(handle);
+    return ffbm != nullptr && ffbm->GetMode(status, bootMode, subBootMode, third, fourth) ? 1 : 0;
+}
+
+unsigned char DLIX_FTM_AP_READ_FILE(DLIX_HANDLE handle, uint16_t* status, const char* remoteFile, const char* localFile)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_AP_READ_FILE (Remote :: %s Local :: %s)",
+                                   remoteFile != nullptr ? remoteFile : "", localFile != nullptr ? localFile : "");
+    Diag_FTM_AP* ap = Dlix_ResourceManager::GetDiagFtmAp(handle);
+    return ap != nullptr && ap->ReadFile(status, remoteFile, localFile) ? 1 : 0;
+}
+
+unsigned char DLIX_FTM_AP_WRITE_FILE(DLIX_HANDLE handle, uint16_t* status, const char* remoteFile, const char* localFile)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_AP_WRITE_FILE (Remote :: %s Local :: %s)",
+                                   remoteFile != nullptr ? remoteFile : "", localFile != nullptr ? localFile : "");
+    Diag_FTM_AP* ap = Dlix_ResourceManager::GetDiagFtmAp(handle);
+    return ap != nullptr && ap->WriteFile(status, remoteFile, localFile) ? 1 : 0;
+}
+
+unsigned char DLIX_FTM_AP_UTILITY(DLIX_HANDLE handle, uint16_t* status, uint8_t first, uint8_t second)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_AP_UTILITY( iArg1 = %d, iArg2 = %d )", first, second);
+    Diag_FTM_AP* ap = Dlix_ResourceManager::GetDiagFtmAp(handle);
+    return ap != nullptr && ap->Utility(status, first, second) ? 1 : 0;
 }

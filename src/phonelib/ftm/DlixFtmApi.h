@@ -43,3 +43,10 @@ unsigned char DLIX_FTM_RFNV_READ_V2(DLIX_HANDLE handle, uint16_t rfnvId, uint8_t
                                     uint16_t* errorCode);
 unsigned char DLIX_FTM_RFNV_WRITE_V2(DLIX_HANDLE handle, uint16_t rfnvId, const uint8_t* data, uint16_t size, uint16_t chunkSize,
                                      uint16_t* status);
+
+unsigned char DLIX_FTM_FFBM_SET_MODE(DLIX_HANDLE handle, uint8_t bootMode, uint8_t subBootMode, uint16_t* status);
+unsigned char DLIX_FTM_FFBM_GET_MODE(DLIX_HANDLE handle, uint16_t* status, uint8_t* bootMode, uint8_t* subBootMode, uint8_t* third,
+                                     uint8_t* fourth);
+unsigned char DLIX_FTM_AP_READ_FILE(DLIX_HANDLE handle, uint16_t* status, const char* remoteFile, const char* localFile);
+unsigned char DLIX_FTM_AP_WRITE_FILE(DLIX_HANDLE handle, uint16_t* status, const char* remoteFile, const char* localFile);
+unsigned char DLIX_FTM_AP_UTILITY(DLIX_HANDLE handle, uint16_t* status, uint8_t first, uint8_t second);
