@@ -66,6 +66,43 @@ public:
     bool SendQueued(int32_t* responseId);
     bool SendRaw();
 
+    // Mode, path and single-value set commands.
+    bool SetMode(uint16_t rfMode);
+    bool SetPdm(uint16_t type, uint16_t value);
+    bool SetBlockMask(uint8_t index, uint32_t mask);
+    bool SetTxOn();
+    bool SetTxOff();
+    bool SetTxGainIndex(uint16_t gainIndex);
+    bool LteSetTxBandwidth(uint8_t bandwidth);
+    bool LteSetRxBandwidth(uint8_t bandwidth);
+    bool LteSetTxWaveform(uint8_t waveform, uint8_t puschRbs, uint8_t pucchRbs, uint8_t puschStartRb);
+    bool LteStopTxWaveform();
+    bool LteSetTxCarrierIndex(uint8_t* errorCode);
+    bool GsmSetDeviceAndSigPath(uint8_t prxDevice, uint8_t drxDevice, uint8_t txDevice, uint8_t prxPath, uint8_t drxPath,
+                                uint8_t txPath);
+    bool GsmSetAsdivPath(uint8_t path);
+    // entries: count packed 16-byte (V2: 25-byte) records.
+    bool GsmSetRfmPath(uint8_t count, const uint8_t* entries);
+    bool GsmSetRfmPathV2(uint8_t count, const uint8_t* entries);
+    bool SetMultiChanMultiTune(const uint32_t* channels, uint8_t count, uint8_t device, uint32_t value);
+    bool GetMultiTuneLnaOffset(uint8_t device, uint8_t carrier, uint16_t* offset);
+    bool SelectRxAntenna(uint8_t antenna);
+    bool UseFixedVector(uint8_t flag);
+    bool HdrDiagDipSwitch(uint8_t action, uint8_t bit, uint32_t* mask);
+    bool SetPathSelOverrideIndex(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint8_t e);
+    bool SetMultiCarrierTx(uint16_t a, uint32_t b);
+    bool SetDcocVal(uint32_t value);
+    bool WriteDcocVal(uint32_t value);
+    bool SetTunableCap(uint16_t technology, uint8_t offset);
+    bool SetTrmAntPortState(uint8_t state, uint8_t* second, uint8_t* first);
+    bool GsmSetSmpsPdm(uint16_t pdm);
+    bool SetGsmLinearPaRange(uint16_t slot, uint16_t paRange);
+    bool GsmSetLinearRgi(uint16_t slot, uint16_t rgiIndex, uint8_t modulationType);
+    bool GsmV4DisablePredist(uint8_t chain);
+    // The FTM mode id SET_MODE keeps or puts in place for an RF mode; false
+    // for an RF mode in no group.
+    static bool ModeIdForRfMode(uint16_t rfMode, int32_t current, int32_t& modeId);
+
     // RFNV items: single requests, chunks, and the chunked transfers.
     bool GetMaxTransferSize(uint16_t* size, uint16_t* status);
     bool RfnvRead(uint16_t rfnvId, uint8_t* buffer, uint32_t* size, uint16_t* status);
@@ -104,6 +141,8 @@ public:
                           std::vector<uint8_t>& stream);
 
 private:
+    // Header with an explicit mode id, the command id and both data lengths.
+    void FormatLengthHeader(uint16_t modeId, uint16_t command, uint16_t requestLength, uint16_t responseLength);
     void FormatRfnvHeader(uint16_t command, uint16_t responseLength);
     // Queued send whose 16-bit status at response offset 10 goes to status.
     bool SendQueuedWithStatus(uint16_t* status);
