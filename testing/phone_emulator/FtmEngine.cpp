@@ -57,6 +57,26 @@ bool FtmEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
         replies = {Reply{out}};
         return true;
     }
+    if (command == 606 || command == 145) {
+        Bytes out = r;
+        Add16(out, m_iciError);
+        replies = {Reply{out}};
+        if (m_iciError == 0 && m_model.IsFtmLogEnabled(32)) {
+            for (int i = 0; i < m_iciPackets; ++i) {
+                const int index = i == m_iciRepeatAt && i > 0 ? i - 1 : i;
+                Bytes body;
+                Add16(body, 32);
+                body.push_back(static_cast<uint8_t>(index));
+                body.push_back(0);
+                for (int k = 0; k < 1600; ++k)
+                    body.push_back(static_cast<uint8_t>(index * 7 + k));
+                Reply log{PhoneEmulator::LogPacket(0x117C, body)};
+                log.delayMs = 2 + i;
+                replies.push_back(log);
+            }
+        }
+        return true;
+    }
     if ((mode == 52 || mode == 53) && r.size() >= 10) {
         replies = {Reply{Ap(r, command)}};
         return true;
@@ -201,6 +221,14 @@ Bytes FtmEngine::Ap(const Bytes& r, uint16_t command)
     }
     Add16(out, 1);
     return out;
+}
+
+void FtmEngine::SetIciCapture(int packets, uint16_t errorCode, int repeatIndexAt)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_iciPackets = packets;
+    m_iciError = errorCode;
+    m_iciRepeatAt = repeatIndexAt;
 }
 
 void FtmEngine::SetApReadFailureAt(uint32_t offset, uint16_t status)

@@ -45,6 +45,12 @@ public:
     int ApWriteBlocks();
     uint8_t BootMode();
 
+    // Rx ICI capture (commands 606 and 145): the answer carries the FTM
+    // error code; with code 0 the phone sends `packets` FTM logs of code 32
+    // {log code, packet index, 0, 1600 sample bytes}, the index of the
+    // packet `repeatIndexAt` repeated from the one before.
+    void SetIciCapture(int packets, uint16_t errorCode, int repeatIndexAt = -1);
+
 private:
     bool Handle(const Bytes& r, std::vector<Reply>& replies);
     Bytes Rfnv(const Bytes& r, uint16_t command);
@@ -57,6 +63,9 @@ private:
     uint16_t m_apWriteFailStatus = 0;
     int m_apWrites = 0;
     uint8_t m_boot[4] = {0, 0, 0, 0};
+    int m_iciPackets = 16;
+    uint16_t m_iciError = 0;
+    int m_iciRepeatAt = -1;
 
     std::mutex m_mx;
     std::map<std::pair<uint16_t, uint16_t>, Answer> m_answers;

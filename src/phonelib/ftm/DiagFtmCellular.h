@@ -4,6 +4,7 @@
 // sends it through the handle's diag client and reads the answer back.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,61 @@ public:
     // for an RF mode in no group.
     static bool ModeIdForRfMode(uint16_t rfMode, int32_t current, int32_t& modeId);
 
+    // Per-mode control and query commands.
+    bool SetSmpsPaBiasOverride(uint8_t onOff);
+    bool SetSmpsPaBiasVal(uint16_t value);
+    bool SetLnaRange(uint16_t range);
+    bool SetChan(uint32_t channel);
+    bool SetMultiChan(uint16_t channel0, uint16_t channel1);
+    bool SetMultiChanEnh(const uint32_t* channels, uint8_t count);
+    bool GetAdcVal(uint16_t type, uint16_t* value);
+    bool GetRxAgc(uint16_t* rxAgc);
+    bool CdmaCwWaveform(uint8_t onOff);
+    bool SetLnaOffset(uint16_t index, uint16_t offset);
+    bool SetPaRange(uint16_t range);
+    bool GetCdmaIm2(uint8_t* a, uint8_t* b, uint8_t* c);
+    bool SetDvgaOffset(uint16_t offset);
+    bool TxSweepCal(uint8_t onOff);
+    bool GetDvgaOffset(uint16_t expectedRxAgc, uint16_t* offset);
+    bool GetLnaOffset(uint16_t index, uint16_t expectedRxAgc, uint16_t* offset);
+    bool GetHdetFromTxSweepCal(uint16_t index, uint16_t* hdet);
+    bool GetLpmHdetFromTxSweepCal(uint16_t index, uint16_t* hdet);
+    // command 127 (32 or 64 bytes), 144 or 163 (64 bytes): the buffer goes out
+    // as it is and comes back from the response's end.
+    bool GetAllHdet(uint16_t command, uint8_t* buffer, uint16_t size);
+    bool EnableLpmHdet(uint8_t enable);
+    bool SwitchTxAnt(uint8_t antenna);
+    bool SetRfPowerMode(uint8_t mode);
+    bool ConfigureTxSweepCal(uint16_t interval, uint16_t readingsPerStep);
+    bool LteConfigureTxSweepCal(uint16_t first, uint16_t interval, uint8_t stepSize, uint8_t readingsPerStep);
+    bool SetTxSweepStepSize(uint8_t stepSize);
+    bool SetTxPowerDbm(uint8_t enable, int16_t powerLevel, uint16_t* errorCode);
+    bool SetPaState(uint8_t paState, uint16_t* errorCode);
+    bool GetRxLevelDbm(int16_t* rxAgc, int16_t* rxPowerDbm10, uint16_t* errorCode);
+    bool LteSetLnaStateDbm(int16_t expectedRxPowerDbm, uint32_t* lnaState, uint16_t* errorCode);
+    bool DoIqMismatchCal(uint16_t* errorCode, uint16_t* a, uint16_t* b);
+    bool SetFreqSenseGain(uint8_t modulationIndex);
+    bool GetFmIq(uint32_t* value);
+    bool SetSecondaryChain(uint16_t mode);
+    bool SecondChainTestCall(uint8_t mode);
+    bool SetTxWaveform(uint8_t type, uint8_t attribute);
+    bool LteNsStartDp(uint16_t crnti, uint8_t networkSig, uint8_t bsMaxPower, uint8_t dlLcid, uint8_t ulLcid, int32_t* status);
+    bool IqCaptureGetConfig(uint16_t rxPath, uint16_t* errorCode, uint16_t* maxSampleSize, uint16_t* sampleFormat,
+                            uint32_t* samplingFrequency, uint32_t* maxDiagSampleSize);
+    bool IqCaptureAnalyzeSamples(uint16_t rxChain, uint32_t analysisId, uint8_t averages, uint32_t size, uint32_t last,
+                                 uint16_t* errorCode, uint32_t* r1, uint32_t* r2, uint32_t* r3);
+    bool RfMeasTxParams(uint16_t averages, uint32_t captureOffset, uint32_t config, uint16_t* errorCode, uint16_t* payloadSize,
+                        uint8_t* buffer, uint16_t bufferSize);
+    bool RfSetSelftestMode(uint8_t enable);
+    bool FbrxSingleTriggerV2(const uint8_t params[7], uint8_t result[72]);
+    // capture: byte 0 the mode byte, the samples after it (871896 bytes).
+    bool FbrxDebugGetSampleCaptures(uint8_t* capture, uint32_t capacity);
+    bool DoFbrxRsbCal(const uint8_t params[4], uint8_t* status);
+    bool SetDevicePath(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint8_t* status);
+    bool TdscdmaSwitchTxWaveform(uint8_t waveform);
+    // Rx ICI capture: 16 packets of 1600 bytes through FTM log 32.
+    bool GetIciCalData(bool flag, uint8_t value, uint16_t* errorCode, uint8_t* iqBuffer);
+
     // RFNV items: single requests, chunks, and the chunked transfers.
     bool GetMaxTransferSize(uint16_t* size, uint16_t* status);
     bool RfnvRead(uint16_t rfnvId, uint8_t* buffer, uint32_t* size, uint16_t* status);
@@ -141,6 +197,14 @@ public:
                           std::vector<uint8_t>& stream);
 
 private:
+    // Sends the packet queued and copies the registered response fields
+    // {offset, width, destination} once the response is known.
+    struct ResponseField {
+        uint16_t offset;
+        int32_t width;
+        void* destination;
+    };
+    bool SendQueuedFields(std::initializer_list<ResponseField> fields);
     // Header with an explicit mode id, the command id and both data lengths.
     void FormatLengthHeader(uint16_t modeId, uint16_t command, uint16_t requestLength, uint16_t responseLength);
     void FormatRfnvHeader(uint16_t command, uint16_t responseLength);
