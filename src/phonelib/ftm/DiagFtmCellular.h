@@ -159,6 +159,30 @@ public:
     // Rx ICI capture: 16 packets of 1600 bytes through FTM log 32.
     bool GetIciCalData(bool flag, uint8_t value, uint16_t* errorCode, uint8_t* iqBuffer);
 
+    // RF common-mode commands: thermistor, NV loading, XO calibration and
+    // the calibration-data loads.
+    bool GetTherm(uint8_t* value);
+    bool GetEnhTherm(uint32_t* value);
+    bool GetUnifiedEnhTherm(uint8_t device, uint8_t rfMode, uint32_t* value);
+    bool GetUnifiedEnhThermV2(uint8_t techFamily, uint8_t band, uint8_t subBand, uint8_t sigPath, uint8_t rfmDevice, uint16_t* value,
+                              int16_t* degreesC);
+    bool GetUnifiedEnhThermV3(uint8_t techFamily, uint8_t band, uint8_t subBand, uint16_t sigPath, uint16_t rfmDevice,
+                              uint16_t antennaPath, uint16_t pllId, uint16_t beamId, uint16_t* value, int16_t* degreesC);
+    // record: byte at 0, words at 1, 3, 5; result: 14 bytes.
+    bool CommonCmdThermRead(const uint8_t record[7], uint8_t result[14]);
+    bool LoadRfNv(uint16_t* errorCode);
+    bool DoInternalDeviceCal(uint16_t* errorCode);
+    bool LoadRfNvV2(uint32_t value, bool delayedResponse, uint32_t* elapsedMs, uint16_t* errorCode);
+    // XO calibration family: block sent as it is, result from the response's end.
+    bool XoCommand(uint16_t command, const uint8_t* block, uint16_t blockSize, uint8_t* result, uint16_t resultSize,
+                   int32_t timeoutMs, const char* name);
+    bool XoCalibration(uint16_t first, uint8_t second, const uint8_t block[27], uint8_t result[156]);
+    bool SetCalibrationState(uint8_t state);
+    bool SetTxEnhCalAction(uint8_t action);
+    bool LoadTxCalData(uint16_t command, const uint8_t* block, uint16_t blockSize, uint8_t result[8], const char* name);
+    bool RfModeExit(uint16_t* errorCode);
+    bool AntDivSwitch(uint16_t* errorCode);
+
     // RFNV items: single requests, chunks, and the chunked transfers.
     bool GetMaxTransferSize(uint16_t* size, uint16_t* status);
     bool RfnvRead(uint16_t rfnvId, uint8_t* buffer, uint32_t* size, uint16_t* status);
