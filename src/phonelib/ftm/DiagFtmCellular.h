@@ -15,6 +15,7 @@ class Diag_FTM;
 class DataLogFileHandler;
 struct ESCSweepRecord;
 struct CalSeqSegment;
+struct FtmPropertyList;
 
 // FTM mode ids and command ids used by several command families.
 enum : uint16_t {
@@ -183,6 +184,22 @@ public:
     bool RfModeExit(uint16_t* errorCode);
     bool AntDivSwitch(uint16_t* errorCode);
 
+    // Property-list commands: RF test, RF debug and VORNA link tests. The
+    // request list goes out as it is; the response list receives what the
+    // phone returned (never more than the response carries or the list holds).
+    bool RfTestRadioConfigureExt(uint32_t first, uint32_t second, uint32_t third, const FtmPropertyList* request,
+                                 FtmPropertyList* response, uint32_t* errorCode, uint32_t* secondCode);
+    bool RfTestTxControl(uint16_t command, uint32_t first, uint32_t second, const FtmPropertyList* request,
+                         FtmPropertyList* response, uint32_t* errorCode, uint32_t* secondCode);
+    bool RfTestRecommendedRadioAllocation(const FtmPropertyList* request, FtmPropertyList* response, uint32_t* errorCode,
+                                          uint32_t* secondCode);
+    static uint16_t RfDebugCommandId(const char* name);
+    bool RfDebugCommand(uint32_t first, const char* name, const FtmPropertyList* request, FtmPropertyList* response,
+                        uint32_t* errorCode, uint32_t* secondCode);
+    bool VornaTest(uint16_t testId, const char* logName, const FtmPropertyList* request, FtmPropertyList* response,
+                   uint32_t* errorCode, uint32_t* secondCode);
+    bool VornaEnumCycle(const FtmPropertyList* request, FtmPropertyList* response, uint32_t* errorCode, uint32_t* secondCode);
+
     // RFNV items: single requests, chunks, and the chunked transfers.
     bool GetMaxTransferSize(uint16_t* size, uint16_t* status);
     bool RfnvRead(uint16_t rfnvId, uint8_t* buffer, uint32_t* size, uint16_t* status);
@@ -221,6 +238,10 @@ public:
                           std::vector<uint8_t>& stream);
 
 private:
+    void PushProperties(const FtmPropertyList& list);
+    // Copies count properties from the response at offset into the list,
+    // bounded by the response and the list; the count stored is what was copied.
+    void TakeProperties(uint32_t count, uint32_t offset, FtmPropertyList& list);
     // Sends the packet queued and copies the registered response fields
     // {offset, width, destination} once the response is known.
     struct ResponseField {
