@@ -184,6 +184,24 @@ public:
     bool RfModeExit(uint16_t* errorCode);
     bool AntDivSwitch(uint16_t* errorCode);
 
+    // XPT, EPT and DPD commands: enumerated arguments are checked before
+    // anything is sent; the phone's status byte 1 means success.
+    bool LoadDpdTbls(int32_t device, int32_t xptType, int32_t actionType, uint16_t n1, const uint16_t* table1, uint16_t n2,
+                     const uint16_t* table2, uint16_t n3, const uint16_t* table3);
+    bool TriggerEptIqCap(int32_t device, int32_t deviceFb, int32_t xptType, uint16_t word, const uint8_t bytes[5], uint8_t length1,
+                         uint8_t length2, const char* text1, const char* text2);
+    bool GetEtPathDelay(int32_t device, int32_t deviceFb, uint16_t word, const uint8_t bytes[3], uint8_t length1, uint8_t length2,
+                        const char* text1, const char* text2, int32_t* delay);
+    bool SetXptCalConfig(int32_t device, int32_t deviceFb, int32_t xptType);
+    bool XptTxAgcOverride(int32_t device, int32_t xptType, uint8_t iqType, uint32_t iqGain, uint8_t envType, uint32_t envScale,
+                          uint16_t rgi, uint16_t paBias, uint8_t paState, uint16_t paCurrent, uint8_t delayType, uint32_t delayUs);
+    // configs: count packed 54-byte override records.
+    bool XptTxAgcOverrideV2(uint8_t version, uint8_t count, const uint8_t* configs);
+    bool DoRsbTxloCal(const uint8_t params[5], uint8_t* output);
+    bool XptMlineCompute(int32_t xptType, int32_t linRegionPctX100, uint32_t next, int32_t curveFitType, uint8_t n1,
+                         const uint8_t* records9, uint8_t n2, const uint8_t* records5, uint8_t fileNameLength, const char* fileName,
+                         uint16_t* resultLength, uint8_t* result, uint16_t resultCapacity);
+
     // Property-list commands: RF test, RF debug and VORNA link tests. The
     // request list goes out as it is; the response list receives what the
     // phone returned (never more than the response carries or the list holds).
@@ -238,6 +256,10 @@ public:
                           std::vector<uint8_t>& stream);
 
 private:
+    // A text field of length byte L: L - 1 characters (never read past the
+    // string's end, padded with zeros) and a 0 byte; nothing for L 0 or an
+    // empty string.
+    void PushTextField(uint8_t length, const char* text);
     void PushProperties(const FtmPropertyList& list);
     // Copies count properties from the response at offset into the list,
     // bounded by the response and the list; the count stored is what was copied.
