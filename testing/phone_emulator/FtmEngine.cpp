@@ -43,6 +43,18 @@ bool FtmEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
     const uint16_t mode = Get16(r, 2);
     const uint16_t command = Get16(r, 4);
     std::lock_guard<std::mutex> l(m_mx);
+    if (r[0] == 128) {
+        auto d = m_delayed.find({mode, command});
+        if (d != m_delayed.end()) {
+            Bytes out(r.begin(), r.begin() + 4);
+            Add32(out, 0);
+            Add16(out, 0);
+            Add16(out, 0);
+            out.insert(out.end(), d->second.begin(), d->second.end());
+            replies = {Reply{out}};
+            return true;
+        }
+    }
     auto it = m_answers.find({mode, command});
     if (it != m_answers.end()) {
         const Answer& a = it->second;
@@ -259,6 +271,12 @@ void FtmEngine::SetAnswer(uint16_t mode, uint16_t command, Answer answer)
     std::lock_guard<std::mutex> l(m_mx);
     m_answers[{mode, command}] = std::move(answer);
 }
+void FtmEngine::SetDelayedAnswer(uint16_t mode, uint16_t command, Bytes data)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_delayed[{mode, command}] = std::move(data);
+}
+
 void FtmEngine::SetRfnvItem(uint16_t id, const Bytes& data)
 {
     std::lock_guard<std::mutex> l(m_mx);

@@ -28,6 +28,10 @@ public:
         uint8_t errorCode = 0;
     };
     void SetAnswer(uint16_t mode, uint16_t command, Answer answer);
+    // Answer of a request whose command code is 128 (delayed-response
+    // form): the response head {128, 11, mode, status, id 0, count 0}
+    // followed by the data, which carries the result at once.
+    void SetDelayedAnswer(uint16_t mode, uint16_t command, Bytes data);
 
     // RFNV store.
     void SetRfnvItem(uint16_t id, const Bytes& data);
@@ -69,6 +73,7 @@ private:
 
     std::mutex m_mx;
     std::map<std::pair<uint16_t, uint16_t>, Answer> m_answers;
+    std::map<std::pair<uint16_t, uint16_t>, Bytes> m_delayed;
     std::map<uint16_t, Bytes> m_rfnv;
     uint16_t m_chunk = 3000;
     uint16_t m_writeStatus = 2;

@@ -16,6 +16,10 @@ class DataLogFileHandler;
 struct ESCSweepRecord;
 struct CalSeqSegment;
 struct FtmPropertyList;
+struct UnifiedRffeDeviceInfo;
+struct UnifiedCalDeviceAttributes;
+struct TxOverrideParams;
+struct UnifiedCalInputParams;
 
 // FTM mode ids and command ids used by several command families.
 enum : uint16_t {
@@ -202,6 +206,12 @@ public:
                          const uint8_t* records9, uint8_t n2, const uint8_t* records5, uint8_t fileNameLength, const char* fileName,
                          uint16_t* resultLength, uint8_t* result, uint16_t resultCapacity);
 
+    // Unified property-list queries (delayed responses).
+    bool UnifiedRffeDeviceInfo(const FtmPropertyList* request, ::UnifiedRffeDeviceInfo* out);
+    bool UnifiedCalDeviceAttributes(const FtmPropertyList* request, ::UnifiedCalDeviceAttributes* out);
+    bool TxOverrideParamsQuery(const FtmPropertyList* request, TxOverrideParams* out);
+    bool UnifiedCalInputParams(const FtmPropertyList* request, ::UnifiedCalInputParams* out);
+
     // Property-list commands: RF test, RF debug and VORNA link tests. The
     // request list goes out as it is; the response list receives what the
     // phone returned (never more than the response carries or the list holds).
@@ -256,6 +266,9 @@ public:
                           std::vector<uint8_t>& stream);
 
 private:
+    // Sends a unified query and returns the delayed response's data.
+    bool UnifiedQuery(uint16_t command, std::initializer_list<uint32_t> leading, const FtmPropertyList& request,
+                      std::vector<uint8_t>& response);
     // A text field of length byte L: L - 1 characters (never read past the
     // string's end, padded with zeros) and a 0 byte; nothing for L 0 or an
     // empty string.
