@@ -97,12 +97,7 @@ void DiagFtmCellular::FormatRfCommonHeader(uint16_t command, uint16_t requestLen
 
 void DiagFtmCellular::FormatRfTestHeader(uint16_t command, uint16_t requestLength, uint16_t responseLength)
 {
-    m_packet.Clear();
-    PushCommandCodeAndSubsystem(false);
-    m_packet.PushWord(FTM_MODE_RF_TEST);
-    m_packet.PushWord(command);
-    m_packet.PushWord(requestLength);
-    m_packet.PushWord(responseLength);
+    FormatLengthHeader(FTM_MODE_RF_TEST, command, requestLength, responseLength);
     m_packet.PushDword(0);
     m_packet.PushDword(0);
 }
@@ -110,12 +105,7 @@ void DiagFtmCellular::FormatRfTestHeader(uint16_t command, uint16_t requestLengt
 void DiagFtmCellular::FormatRfTestHeaderExt(uint16_t command, uint16_t requestLength, uint16_t responseLength, uint32_t a,
                                             uint32_t b, uint32_t c)
 {
-    m_packet.Clear();
-    PushCommandCodeAndSubsystem(false);
-    m_packet.PushWord(FTM_MODE_RF_TEST);
-    m_packet.PushWord(command);
-    m_packet.PushWord(requestLength);
-    m_packet.PushWord(responseLength);
+    FormatLengthHeader(FTM_MODE_RF_TEST, command, requestLength, responseLength);
     m_packet.PushDword(0);
     m_packet.PushDword(a);
     m_packet.PushDword(b);
@@ -150,12 +140,7 @@ void DiagFtmCellular::FormatRfDebugHeaderShort(uint16_t command, uint16_t reques
 
 void DiagFtmCellular::FormatVornaHeader(uint16_t testId, uint16_t requestLength, uint16_t responseLength)
 {
-    m_packet.Clear();
-    PushCommandCodeAndSubsystem(false);
-    m_packet.PushWord(FTM_MODE_VORNA);
-    m_packet.PushWord(testId);
-    m_packet.PushWord(requestLength);
-    m_packet.PushWord(responseLength);
+    FormatLengthHeader(FTM_MODE_VORNA, testId, requestLength, responseLength);
     m_packet.PushDword(0);
     m_packet.PushDword(0);
 }

@@ -134,36 +134,45 @@ bool DiagFtmCellular::CommonCmdThermRead(const uint8_t record[7], uint8_t result
     return true;
 }
 
-bool DiagFtmCellular::LoadRfNv(uint16_t* errorCode)
+namespace detail_DiagFtmCommonCommands {
+
+struct OneByteCodeTexts {
+    const char* call;
+    const char* tooSmall;
+    const char* code;
+};
+
+// A raw request whose 12-byte answer carries the FTM error code at byte 10.
+bool SendForErrorCodeByte(DiagFtmCellular& ftm, uint16_t command, uint16_t* errorCode, const OneByteCodeTexts& texts)
 {
-    Log().TextOut(LOG_FN, "DLIX_FTM_LOAD_RF_NV( )");
-    FormatRfCommonHeader(131, 0, 12);
-    if (!SendRaw())
+    ftm.Log().TextOut(LOG_FN, "%s", texts.call);
+    ftm.FormatRfCommonHeader(command, 0, 12);
+    if (!ftm.SendRaw())
         return false;
-    if (m_packet.responseLength < 12) {
-        Log().TextOut(LOG_ERR, "FTM_LOAD_RF_NV diag response size too small");
+    const DiagPacketBuffer& p = ftm.Packet();
+    if (p.responseLength < 12) {
+        ftm.Log().TextOut(LOG_ERR, "%s", texts.tooSmall);
         return false;
     }
     if (errorCode != nullptr)
-        *errorCode = m_packet.response[10];
-    Log().TextOut(LOG_RET, "FTM_LOAD_RF_NV()iFTM_Error_Code = %d", m_packet.response[10]);
+        *errorCode = p.response[10];
+    ftm.Log().TextOut(LOG_RET, texts.code, p.response[10]);
     return true;
+}
+
+} // namespace detail_DiagFtmCommonCommands
+
+bool DiagFtmCellular::LoadRfNv(uint16_t* errorCode)
+{
+    return detail_DiagFtmCommonCommands::SendForErrorCodeByte(*this, 131, errorCode,
+                                {"DLIX_FTM_LOAD_RF_NV( )", "FTM_LOAD_RF_NV diag response size too small", "FTM_LOAD_RF_NV()iFTM_Error_Code = %d"});
 }
 
 bool DiagFtmCellular::DoInternalDeviceCal(uint16_t* errorCode)
 {
-    Log().TextOut(LOG_FN, "DLIX_FTM_DO_INTERNAL_DEVICE_CAL()");
-    FormatRfCommonHeader(132, 0, 12);
-    if (!SendRaw())
-        return false;
-    if (m_packet.responseLength < 12) {
-        Log().TextOut(LOG_ERR, "FTM_DO_INTERNAL_DEVICE_CAL() diag response size too small");
-        return false;
-    }
-    if (errorCode != nullptr)
-        *errorCode = m_packet.response[10];
-    Log().TextOut(LOG_RET, "FTM_DO_INTERNAL_DEVICE_CAL() iFTM_Error_Code = %d", m_packet.response[10]);
-    return true;
+    return detail_DiagFtmCommonCommands::SendForErrorCodeByte(*this, 132, errorCode,
+                                {"DLIX_FTM_DO_INTERNAL_DEVICE_CAL()", "FTM_DO_INTERNAL_DEVICE_CAL() diag response size too small",
+                                 "FTM_DO_INTERNAL_DEVICE_CAL() iFTM_Error_Code = %d"});
 }
 
 bool DiagFtmCellular::LoadRfNvV2(uint32_t value, bool delayedResponse, uint32_t* elapsedMs, uint16_t* errorCode)

@@ -5,6 +5,7 @@
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/diag/Dlix_ResourceManager.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
+#include "phonelib/ftm/DlixFtmFrame.h"
 #include "phonelib/ftm/Diag_FTM_AP.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/RzcSegmentPacker.h"
@@ -60,10 +61,7 @@ unsigned char DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(DLIX_HANDLE handle, ESCSweepRecord
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_CFG_AND_EXEC_ESC_SWEEP(records, count, sweepListFlag, option, false));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_CFG_AND_EXEC_ESC_SWEEP(records, count, sweepListFlag, option, false); });
 }
 
 unsigned char DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP_COMPRESSED(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count,
@@ -71,10 +69,7 @@ unsigned char DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP_COMPRESSED(DLIX_HANDLE handle, ESC
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP_COMPRESSED");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_CFG_AND_EXEC_ESC_SWEEP(records, count, sweepListFlag, option, true));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_CFG_AND_EXEC_ESC_SWEEP(records, count, sweepListFlag, option, true); });
 }
 
 unsigned char DLIX_FTM_GET_ESC_SWEEP_RESULTS(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count, uint64_t* errorCode,
@@ -82,10 +77,7 @@ unsigned char DLIX_FTM_GET_ESC_SWEEP_RESULTS(DLIX_HANDLE handle, ESCSweepRecord*
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_GET_ESC_SWEEP_RESULTS");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_GET_ESC_SWEEP_RESULTS(records, count, errorCode, errorSegment, false));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_GET_ESC_SWEEP_RESULTS(records, count, errorCode, errorSegment, false); });
 }
 
 unsigned char DLIX_FTM_GET_ESC_SWEEP_RESULTS_COMPRESSED(DLIX_HANDLE handle, ESCSweepRecord* records, uint32_t count,
@@ -93,10 +85,7 @@ unsigned char DLIX_FTM_GET_ESC_SWEEP_RESULTS_COMPRESSED(DLIX_HANDLE handle, ESCS
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_GET_ESC_SWEEP_RESULTS_COMPRESSED");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_GET_ESC_SWEEP_RESULTS(records, count, errorCode, errorSegment, true));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_GET_ESC_SWEEP_RESULTS(records, count, errorCode, errorSegment, true); });
 }
 
 unsigned char DLIX_FTM_GENERATE_ESC_OPCODE(DLIX_HANDLE handle, ESCSweepRecord* record)
@@ -110,10 +99,7 @@ unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP(DLIX_HANDLE handle, ESCSweepRecord
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_CFG_AND_EXEC_RZC_SWEEP(records, count, sweepListFlag, option, compressed != 0));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_CFG_AND_EXEC_RZC_SWEEP(records, count, sweepListFlag, option, compressed != 0); });
 }
 
 unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint8_t sweepListFlag,
@@ -121,10 +107,7 @@ unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(DLIX_HANDLE handle, CalSeqSegme
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_CFG_AND_EXEC_RZC_V2_SWEEP(segments, 2, 0, count, sweepListFlag, option, false, compressed != 0));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_CFG_AND_EXEC_RZC_V2_SWEEP(segments, 2, 0, count, sweepListFlag, option, false, compressed != 0); });
 }
 
 unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V3(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint32_t timeoutMs,
@@ -132,11 +115,8 @@ unsigned char DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V3(DLIX_HANDLE handle, CalSeqSegme
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_CFG_AND_EXEC_RZC_V2_SWEEP(segments, 3, timeoutMs, count, sweepListFlag, option, delayedResponse != 0,
-                                                        compressed != 0));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_CFG_AND_EXEC_RZC_V2_SWEEP(segments, 3, timeoutMs, count, sweepListFlag, option, delayedResponse != 0,
+                                                            compressed != 0); });
 }
 
 unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint64_t* errorCode,
@@ -144,10 +124,7 @@ unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS(DLIX_HANDLE handle, CalSeqSegment* 
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_GET_RZC_SWEEP_RESULTS");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_GET_RZC_SWEEP_RESULTS(segments, count, errorCode, errorSegment, false, 1000, 50));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_GET_RZC_SWEEP_RESULTS(segments, count, errorCode, errorSegment, false, 1000, 50); });
 }
 
 unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_COMPRESSED(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count,
@@ -155,10 +132,7 @@ unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_COMPRESSED(DLIX_HANDLE handle, CalS
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_GET_RZC_SWEEP_RESULTS_COMPRESSED");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_GET_RZC_SWEEP_RESULTS(segments, count, errorCode, errorSegment, true, 1000, 50));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_GET_RZC_SWEEP_RESULTS(segments, count, errorCode, errorSegment, true, 1000, 50); });
 }
 
 unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_V2(DLIX_HANDLE handle, CalSeqSegment* segments, uint32_t count, uint64_t* errorCode,
@@ -166,10 +140,7 @@ unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_V2(DLIX_HANDLE handle, CalSeqSegmen
 {
     using namespace detail_DlixFtmApi;
     LogName(handle, "DLIX_FTM_GET_RZC_SWEEP_RESULTS_V2");
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->FTM_GET_RZC_SWEEP_RESULTS(segments, count, errorCode, errorSegment, compressed != 0, maxTimeMs, pollMs));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_GET_RZC_SWEEP_RESULTS(segments, count, errorCode, errorSegment, compressed != 0, maxTimeMs, pollMs); });
 }
 
 unsigned char DLIX_FTM_GENERATE_RZC_OPCODE(DLIX_HANDLE handle, CalSeqSegment* segment)
@@ -196,10 +167,7 @@ unsigned char DLIX_FTM_RFNV_WRITE(DLIX_HANDLE handle, uint16_t rfnvId, const uin
 {
     using namespace detail_DlixFtmApi;
     Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RFNV_WRITE( iRFNV_ID = %d, iDataSz = %d )", rfnvId, size);
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->RfnvWrite(rfnvId, data, size, status));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.RfnvWrite(rfnvId, data, size, status); });
 }
 
 unsigned char DLIX_FTM_RFNV_READ_V2(DLIX_HANDLE handle, uint16_t rfnvId, uint8_t* data, uint16_t* size, uint16_t chunkBufferSize,
@@ -223,10 +191,7 @@ unsigned char DLIX_FTM_RFNV_WRITE_V2(DLIX_HANDLE handle, uint16_t rfnvId, const 
     using namespace detail_DlixFtmApi;
     Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START,
                                    "DLIX_FTM_RFNV_WRITE_V2( iRFNV_ID = %d, iDataSz = %d, iChunkSz = %d )", rfnvId, size, chunkSize);
-    DiagFtmCellular* cellular = Cellular(handle);
-    if (cellular == nullptr)
-        return 0;
-    return Flag(cellular->RfnvWriteV2(rfnvId, data, size, chunkSize, status));
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.RfnvWriteV2(rfnvId, data, size, chunkSize, status); });
 }
 
 unsigned char DLIX_FTM_FFBM_SET_MODE(DLIX_HANDLE handle, uint8_t bootMode, uint8_t subBootMode, uint16_t* status)

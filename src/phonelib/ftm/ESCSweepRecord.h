@@ -188,7 +188,7 @@ static_assert(kXptPresent < kSeqBld);
 static_assert(kSeqBldType == 20439 && kSeqBldActivityId == 20441 && kRadioSetup == 20445);
 static_assert(kRadioSetup + kRadioSetupSize == kXptArea);
 static_assert(kSeqExecType == 58058 && kSeqExecActivityId == 58060 && kSeqExecParallel == 58066);
-static_assert(kPolling + kPollingSize == kTxLevelKey);
+static_assert(kPolling + kPollingSize == kTxLevelKey && kPollingEventMask == 58118);
 static_assert(kResultsValid == 58144 && kExpectResults == 58145 && kSweepNumber == 58146 && kSegmentKind == 58148);
 static_assert(kGroupPosition + 4 == kSize);
 

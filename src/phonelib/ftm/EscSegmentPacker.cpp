@@ -1,8 +1,10 @@
 #include "phonelib/ftm/EscSegmentPacker.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/SequencePayloads.h"
 
 namespace detail_EscSegmentPacker {
 
@@ -134,23 +136,9 @@ void PackMaskedCfg(const R& r, SweepByteWriter& w)
 
 void PackPolling(const R& r, SweepByteWriter& w)
 {
-    using namespace EscRec;
-    w.Bytes(r.bytes.data() + kPolling, 4);
-    w.U32(r.U32(kPollingValue));
-    const uint64_t events = r.U64(kPollingEventMask);
-    w.U32(static_cast<uint32_t>(events));
-    w.U32(static_cast<uint32_t>(events >> 32));
-    for (unsigned bit = 0; bit < 64; ++bit) {
-        if (!(events & (1ull << bit)))
-            continue;
-        if (bit == 3) {
-            w.U32(r.U32(kPollingConditionA));
-            w.U32(r.U32(kPollingConditionA + 4));
-        } else if (bit == 4 || bit == 5) {
-            w.U32(r.U32(kPollingConditionB));
-            w.U32(r.U32(kPollingConditionB + 4));
-        }
-    }
+    cal_sweep_polling polling;
+    std::memcpy(&polling, r.bytes.data() + EscRec::kPolling, sizeof polling);
+    PackPollingRecord(polling, w);
 }
 
 uint32_t PackRxMeas(const R& r, SweepByteWriter& w)
@@ -325,6 +313,27 @@ bool PackSeqExec(const R& r, SweepByteWriter& w, std::string& error)
 }
 
 } // namespace detail_EscSegmentPacker
+
+void PackPollingRecord(const cal_sweep_polling& p, SweepByteWriter& w)
+{
+    w.U8(p.a);
+    w.U8(p.b);
+    w.U16(p.c);
+    w.U32(p.value);
+    w.U32(static_cast<uint32_t>(p.eventMask));
+    w.U32(static_cast<uint32_t>(p.eventMask >> 32));
+    for (unsigned bit = 0; bit < 64; ++bit) {
+        if (!((p.eventMask >> bit) & 1))
+            continue;
+        if (bit == 3) {
+            w.U32(p.conditionA[0]);
+            w.U32(p.conditionA[1]);
+        } else if (bit == 4 || bit == 5) {
+            w.U32(p.conditionB[0]);
+            w.U32(p.conditionB[1]);
+        }
+    }
+}
 
 int GetOpcodeLength(uint16_t sizeWord)
 {

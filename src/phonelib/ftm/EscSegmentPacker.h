@@ -7,6 +7,7 @@
 #include <vector>
 
 struct ESCSweepRecord;
+struct cal_sweep_polling;
 
 enum EscOpcodeBit : uint32_t {
     ESC_OP_RX_CFG = 0x20,
@@ -48,6 +49,9 @@ struct SweepByteWriter {
 // more, whose 128- and 256-bit opcode fields the record cannot fill.
 bool PackOpcodeHeader(uint16_t sizeWord, uint64_t opcode, uint16_t interval, std::vector<uint8_t>& out);
 int GetOpcodeLength(uint16_t sizeWord);
+
+// The POLLING payload of a polling record (both sweep forms).
+void PackPollingRecord(const cal_sweep_polling& polling, SweepByteWriter& w);
 
 // Appends the segment's bytes to out and returns the expected-result size
 // in expectedResult. False (with the reason in error) for a payload this

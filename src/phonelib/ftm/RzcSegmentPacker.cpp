@@ -155,24 +155,7 @@ bool PackRzcSegment(const CalSeqSegment& s, std::vector<uint8_t>& out, uint32_t&
                 error = "POLLING opcode without a polling record";
                 ok = false;
             } else {
-                const cal_sweep_polling& p = *s.polling;
-                w.U8(p.a);
-                w.U8(p.b);
-                w.U16(p.c);
-                w.U32(p.value);
-                w.U32(static_cast<uint32_t>(p.eventMask));
-                w.U32(static_cast<uint32_t>(p.eventMask >> 32));
-                for (unsigned bit = 0; bit < 64; ++bit) {
-                    if (!((p.eventMask >> bit) & 1))
-                        continue;
-                    if (bit == 3) {
-                        w.U32(p.conditionA[0]);
-                        w.U32(p.conditionA[1]);
-                    } else if (bit == 4 || bit == 5) {
-                        w.U32(p.conditionB[0]);
-                        w.U32(p.conditionB[1]);
-                    }
-                }
+                PackPollingRecord(*s.polling, w);
             }
         }
     }
