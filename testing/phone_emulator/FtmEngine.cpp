@@ -6,7 +6,7 @@
 
 namespace emu {
 
-namespace ftm_engine_detail {
+inline namespace ftm_engine_detail {
 
 uint16_t Get16(const Bytes& b, size_t at)
 {
@@ -29,7 +29,6 @@ void Add32(Bytes& b, uint32_t v)
 
 } // namespace ftm_engine_detail
 
-using namespace ftm_engine_detail;
 
 FtmEngine::FtmEngine(PhoneModel& model) : m_model(model)
 {

@@ -6,7 +6,7 @@
 
 namespace emu {
 
-namespace sweep_engine_detail {
+inline namespace sweep_engine_detail {
 
 struct Reader {
     const Bytes& b;
@@ -62,7 +62,6 @@ constexpr uint32_t kRxCfg = 0x20, kRadioCfg = 0x100, kTxOverride = 0x200, kPolli
 
 } // namespace sweep_engine_detail
 
-using namespace sweep_engine_detail;
 
 SweepEngine::SweepEngine(PhoneModel& model)
 {

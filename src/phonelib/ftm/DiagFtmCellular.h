@@ -109,6 +109,33 @@ public:
     // for an RF mode in no group.
     static bool ModeIdForRfMode(uint16_t rfMode, int32_t current, int32_t& modeId);
 
+    // Calibration commands with lists and result checks.
+    bool DoDcCal();
+    bool DoSelfCal(uint8_t calibrationType);
+    bool CdmaApi2CommitRfToNv(uint8_t bandClass);
+    bool CdmaApi2CalibrateDvga(uint8_t path, int16_t inputPower, uint8_t* count, int16_t* values);
+    bool CdmaApi2CalibrateLna(uint8_t path, int16_t inputPower, uint8_t lnaStep, uint8_t* count, int16_t* values);
+    bool CdmaApi2CalibrateIm2(uint8_t path, uint16_t* status, uint8_t* count, uint8_t* values);
+    bool CdmaApi2CalibrateStrovik(uint8_t path, int16_t inputPower, uint8_t* blobSize, uint8_t* blob);
+    bool DoGsmAutocalGetResults(uint16_t* count, uint16_t* dac, float* amam, float* ampm, uint16_t capacity);
+    bool GsmPolarTxSweepCal(uint16_t steps, const uint32_t* dac, const uint32_t* duration);
+    bool TxRsbDcSweep(uint8_t steps, const uint16_t* alpha, const uint16_t* beta, const uint8_t* iDc, const uint8_t* qDc,
+                      const uint16_t* segmentLength, uint16_t* status);
+    bool TxCsSweep(uint8_t steps, const uint16_t* iDc, const uint16_t* qDc, const uint16_t* segmentLength, uint16_t* status);
+    bool GsmDoTxDetectorCal(uint8_t detector, uint8_t tolerance, uint8_t store, uint8_t* vga, uint8_t* detectorOut, uint16_t* status);
+    bool GsmTx4xFmodSweep(uint16_t segmentLength, uint16_t dacLevel);
+    bool GsmTxEnvdcCsSweep(uint16_t steps, const uint16_t* first, const uint16_t* second);
+    bool TxCfg2AmamSweep(uint16_t preDc, uint16_t edge, uint16_t rgi, const uint16_t* waveform, uint16_t* value);
+    // buffer: 40802 bytes; its first uint16 is the payload count.
+    bool GsmV4CalGetResults(uint8_t* buffer, bool flag);
+    bool GsmV4CalCleanup();
+    bool GsmV4CalExecuteSweep();
+    bool GsmDoIp2Cal(const uint16_t p[12], uint16_t* a, uint16_t* b, uint32_t* c, uint8_t* d);
+    bool RfMeasFbrxNoise(uint16_t modeId, const uint8_t first[4], const uint16_t middle[4], const uint8_t last[4], uint16_t* status,
+                         uint8_t result[48]);
+    bool RfGetTxlutInfoForRedCal(uint32_t a, uint8_t b, uint8_t c, uint8_t n, const uint32_t* input, uint32_t* output, uint16_t* x,
+                                 uint16_t* y, uint16_t* z);
+
     // Per-mode control and query commands.
     bool SetSmpsPaBiasOverride(uint8_t onOff);
     bool SetSmpsPaBiasVal(uint16_t value);
