@@ -5,6 +5,7 @@
 #include "../diag/FamilyFixture.h"
 #include "phone_emulator/FtmEngine.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
+#include "phonelib/ftm/DlixFtmCalApi.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ TEST_F(CalCommandsTest, CdmaListsRespectTheCallersCapacity)
     ASSERT_TRUE(Ftm().CdmaApi2CalibrateLna(0, -50, 1, &count, values));
     EXPECT_EQ(count, 3);
     EXPECT_EQ(values[2], 8);  // values from offset 11: 0, 7, 8
+    count = 8;
+    ASSERT_EQ(DLIX_FTM_CDMA_API2_CALIBRATE_LNA(handle, 0, -50, 1, &count, values), 1);
+    EXPECT_TRUE(Logged("DLIX_FTM_CDMA_API2_CALIBRATE_LNA( iPath=0, iInputPower=-50, iLNAstep=1, iCount=3, iLNAarray={0, 7, 8} )"));
     // A count the response does not carry is refused the same way.
     ftm.SetAnswer(18, 2, {true, 6, Bytes{0, 7}});
     count = 8;
@@ -47,6 +51,11 @@ TEST_F(CalCommandsTest, StatusesDecide)
     EXPECT_FALSE(Ftm().TxRsbDcSweep(1, a, b, i, q, s, &status));
     EXPECT_EQ(status, 7);
     EXPECT_TRUE(Logged("DLIX_FTM_TX_RSB_DC_SWEEP() -- return status (7), was not successful"));
+    // The detector calibration returns 1 once resolved; its status tells the outcome.
+    ftm.SetAnswer(17, 302, {true, 0, Bytes{9, 8, 3, 0}});
+    uint8_t vga = 0, det = 0;
+    EXPECT_EQ(DLIX_FTM_GSM_DO_TX_DETECTOR_CAL(handle, 1, 2, 0, &vga, &det, &status), 1);
+    EXPECT_EQ(status, 3);
     // Self calibration: the third-to-last word is the error code.
     ftm.SetAnswer(20, 325, {true, 0, Bytes{0, 0, 0, 0}});
     EXPECT_TRUE(Ftm().DoSelfCal(1));
