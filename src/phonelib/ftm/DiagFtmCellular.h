@@ -136,6 +136,12 @@ public:
     bool RfGetTxlutInfoForRedCal(uint32_t a, uint8_t b, uint8_t c, uint8_t n, const uint32_t* input, uint32_t* output, uint16_t* x,
                                  uint16_t* y, uint16_t* z);
 
+    // NLIC characterization commands. record: the caller's packed parameter
+    // record of the layout the type and version select; results: 84 bytes.
+    bool NlicCharModeEnter(uint16_t* value);
+    bool NlicParamsOverride(const uint8_t* record, uint16_t type, uint32_t value, uint8_t version, uint16_t* errorCode);
+    bool NlicGetMeasResults(int32_t* results, uint16_t type, uint16_t* count, uint16_t* errorCode);
+
     // Per-mode control and query commands.
     bool SetSmpsPaBiasOverride(uint8_t onOff);
     bool SetSmpsPaBiasVal(uint16_t value);

@@ -207,3 +207,16 @@ unsigned char DLIX_FTM_RF_GET_TXLUT_INFO_FOR_RED_CAL(DLIX_HANDLE handle, uint32_
                                    a, b, c, n);
     return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.RfGetTxlutInfoForRedCal(a, b, c, n, piInput, piOutput, piX, piY, piZ); });
 }
+
+unsigned char DLIX_FTM_NLIC_CHAR_MODE_ENTER(DLIX_HANDLE handle, uint16_t* piValue)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_NLIC_CHAR_MODE_ENTER", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.NlicCharModeEnter(piValue); });
+}
+
+unsigned char DLIX_FTM_NLIC_CHAR_GET_MEAS_RESULTS(DLIX_HANDLE handle, int32_t* pResults, uint16_t iType, uint16_t* piCount,
+                                                  uint16_t* piErrorCode)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_NLIC_CHAR_GET_MEAS_RESULTS( iType = %d )", iType);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.NlicGetMeasResults(pResults, iType, piCount, piErrorCode); });
+}

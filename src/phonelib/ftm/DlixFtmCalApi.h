@@ -41,3 +41,8 @@ unsigned char DLIX_FTM_RF_MEAS_FBRX_NOISE(DLIX_HANDLE handle, uint16_t iModeId, 
 unsigned char DLIX_FTM_RF_GET_TXLUT_INFO_FOR_RED_CAL(DLIX_HANDLE handle, uint32_t a, uint8_t b, uint8_t c, uint8_t n,
                                                      const uint32_t* piInput, uint32_t* piOutput, uint16_t* piX, uint16_t* piY,
                                                      uint16_t* piZ);
+
+// NLIC characterization.
+unsigned char DLIX_FTM_NLIC_CHAR_MODE_ENTER(DLIX_HANDLE handle, uint16_t* piValue);
+unsigned char DLIX_FTM_NLIC_CHAR_GET_MEAS_RESULTS(DLIX_HANDLE handle, int32_t* pResults, uint16_t iType, uint16_t* piCount,
+                                                  uint16_t* piErrorCode);
