@@ -136,6 +136,40 @@ public:
     bool RfGetTxlutInfoForRedCal(uint32_t a, uint8_t b, uint8_t c, uint8_t n, const uint32_t* input, uint32_t* output, uint16_t* x,
                                  uint16_t* y, uint16_t* z);
 
+    // GSM and Rx gain-range calibration commands.
+    bool SetPaProfile(const uint16_t table1[64], const uint16_t table2[64], uint8_t rampSize, uint8_t lookupSize);
+    bool SetTransmitCont(uint8_t slot, uint16_t dataSource, uint8_t tscIndex, uint32_t bursts, uint8_t infinite);
+    bool SetTransmitBurst(uint8_t slot, uint16_t dataSource, uint8_t tscIndex, uint32_t bursts, uint8_t infinite);
+    bool SetRxBurst(uint8_t slot, uint16_t rxFunction);
+    bool SetRxContinuous(uint8_t slot, uint16_t rxFunction);
+    bool SetTxPowerLevel(uint8_t powerLevelId);
+    bool GetRssi(uint32_t* rssi);
+    bool SetPaDacInput(uint16_t dacInput);
+    bool SetAmamTableDc(uint8_t dcOffset);
+    bool SetTxFrameMatrix(uint8_t slot, uint8_t turnSlotOn, uint16_t powerLevel, uint8_t modScheme);
+    bool RxGainRangeCal(uint8_t rangeMask, uint8_t averages, uint8_t toggleRx, int32_t rssi[8]);
+    bool RxGainRangeCalV2(uint8_t rangeMask, uint8_t averages, uint8_t toggleRx, bool dcCal, int32_t rssi[8], int32_t dcI[8],
+                          int32_t dcQ[8]);
+    bool RxGainRangeCalPrxDrx(uint8_t rangeMask, uint8_t averages, uint8_t toggleRx, int32_t prx[8], int32_t drx[8]);
+    bool RxSetLinearity(uint8_t linearity, uint16_t channel);
+    bool DoGsmAutocal(uint16_t power, uint16_t paDac, uint32_t maxPower, uint32_t minPower, uint8_t writeNv, const uint16_t rsb[4]);
+    bool SetPathDelay(int16_t* delay);
+    bool EnablePolarRefCal(uint8_t enable);
+    bool SetTwoToneFreqOffset(uint16_t offset);
+    bool DoCalpathRsb(uint8_t subCommand, uint8_t doneRsg, uint16_t* a, uint16_t* b);
+    bool SetOpllBw(uint8_t bandwidth);
+    bool BasebandBwCal(uint8_t bandwidth);
+    bool GsmDoTxKvCal(uint16_t loChan, uint16_t hiChan, uint16_t* kvLo, uint16_t* kvHi);
+    bool GsmDoTxKvCalV2(uint16_t bands, uint16_t txCycles, uint16_t measurements, const uint16_t* channels, uint16_t* pairs);
+    bool DaCal(uint16_t count, const uint16_t* segLength, const uint8_t* rgi, const uint8_t* gsmMode, const uint8_t* paRange);
+    bool GsmV4Cal(const uint8_t* payload, uint16_t size);
+    bool GsmV4CalCompressed(const uint8_t* payload, uint16_t size);
+    bool GsmSetPaBiasNv(const uint8_t* data, uint16_t size, uint32_t* status);
+    bool GsmGetNvContainer(uint8_t* destination, uint16_t capacity, uint8_t band, uint8_t value, uint8_t chain, uint16_t* output);
+    bool GsmSetAltPath(uint8_t chain, uint8_t enable, uint8_t value);
+    bool GsmFbrxCal(uint8_t chain, uint8_t second, uint8_t third, uint16_t fourth, uint8_t fifth, uint8_t sixth, uint8_t* out1,
+                    uint8_t* out2, uint8_t* out3, uint16_t* out4, uint8_t* out5, uint32_t* out6);
+
     // NLIC characterization commands. record: the caller's packed parameter
     // record of the layout the type and version select; results: 84 bytes.
     bool NlicCharModeEnter(uint16_t* value);
