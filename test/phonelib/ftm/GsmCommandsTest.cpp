@@ -5,6 +5,7 @@
 #include "phone_emulator/FtmEngine.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
 #include "phonelib/ftm/DlixFtmApi.h"
+#include "phonelib/ftm/DlixFtmGsmApi.h"
 #include "phonelib/ftm/DlixFtmModeApi.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(GsmCommandsTest, LinearityBandFollowsRfMode)
     EXPECT_EQ(phone.Requests().back(), (Bytes{75, 11, 2, 0, 25, 0, 0, 0, 1, 0, 20, 0}));
     DLIX_FTM_SET_MODE(handle, 13);
     const size_t before = phone.RequestCount();
-    EXPECT_FALSE(Ftm().RxSetLinearity(1, 20));
+    EXPECT_EQ(DLIX_FTM_RX_SET_LINEARITY(handle, 1, 20), 0);
     EXPECT_EQ(phone.RequestCount(), before);
 }
 
@@ -50,7 +51,7 @@ TEST_F(GsmCommandsTest, KvCalibrationAndChainModes)
     ftm.SetAnswer(2, 254, {false, 0, tail});
     const uint16_t channels[2] = {128, 251};
     uint16_t pairs[8] = {1, 2, 3, 4, 99, 99, 99, 99};
-    ASSERT_TRUE(Ftm().GsmDoTxKvCalV2(2, 3, 4, channels, pairs));
+    ASSERT_EQ(DLIX_FTM_GSM_DO_TX_KV_CAL_V2(handle, 2, 3, 4, channels, pairs), 1);
     EXPECT_EQ(pairs[0], 10);
     EXPECT_EQ(pairs[3], 40);
     EXPECT_EQ(pairs[4], 99);
