@@ -1,6 +1,8 @@
 // Result fetch of an ESC calibration sweep: result packets polled with busy
 // retries and reassembled (inflated when compressed), then walked segment by
 // segment into the caller's sweep records.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,68 @@ bool ParseTxMeasurement(SweepStreamReader& rd, ESCSweepRecord& r, int segment, D
     return true;
 }
 
+// Type 17: enhanced internal device calibration; counts are bounded by the
+// record's arrays (4 entries, 64 three-byte items).
+bool ParseEnhancedIdc(SweepStreamReader& rd, ESCSweepRecord& r, int segment, DataLogFileHandler& log)
+{
+    namespace E = EscRec::EnhIdc;
+    const uint8_t version = rd.U8();
+    const uint8_t action = rd.U8();
+    log.TextOut(LOG_RET, "FTM_GET_ESC_SWEEP_RESULTS() -- [Segment %3d]  Enhanced Internal Device Cal action %d ", segment, action);
+    if (action == 3) {
+        r.Set<uint32_t>(E::kValue, rd.U32());
+        const uint8_t n = rd.U8();
+        r.bytes[E::kCount] = n;
+        for (unsigned i = 0; i < n; ++i) {
+            const uint8_t b = rd.U8();
+            const uint32_t first = rd.U32();
+            const uint32_t second = rd.U32();
+            if (i < 4) {
+                r.bytes[E::kBytes + i] = b;
+                r.Set<uint32_t>(E::kPairs + 8 * i, first);
+                r.Set<uint32_t>(E::kPairs + 8 * i + 4, second);
+            }
+        }
+        return true;
+    }
+    if (action == 4) {
+        r.Set<uint32_t>(E::kErrorCode, rd.U32());
+        return true;
+    }
+    if (action == 5) {
+        const uint32_t code = rd.U32();
+        r.Set<uint32_t>(E::kErrorCode, code);
+        if (code == 0) {
+            const uint16_t type = rd.U16();
+            r.Set<uint16_t>(E::kRsbType, type);
+            if (type != 3) {
+                rd.Copy(r.bytes.data() + E::kRsbBytes, 2);
+                rd.Copy(r.bytes.data() + E::kGains, 8);
+                const unsigned groups = version != 0 ? 8 : 5;
+                rd.Copy(r.bytes.data() + E::kItems, groups * 8 * 15);
+            }
+            if (type == 2 || type == 3) {
+                r.Set<uint32_t>(E::kItemCount, 0);
+                const uint16_t m = rd.U16();
+                r.Set<uint32_t>(E::kItemCount, std::min<uint32_t>(m, E::kMaxTriples));
+                for (unsigned i = 0; i < m; ++i) {
+                    const uint8_t* item = rd.Take(3);
+                    if (i < E::kMaxTriples)
+                        std::memcpy(r.bytes.data() + E::kTriples + 3 * i, item, 3);
+                }
+            }
+        }
+        log.TextOut(LOG_RET,
+                    "FTM_GET_ESC_SWEEP_RESULTS() -- [Segment %3d]  Enhanced Internal Device Cal:ENH_INTERNAL_DEVICE_CAL_RETURN_RSB_RESULTS, "
+                    "gain[0]%d, error_code:%d ",
+                    segment, r.U8(E::kGains), static_cast<int>(code));
+        return true;
+    }
+    log.TextOut(LOG_RET, "FTM_GET_ESC_SWEEP_RESULTS() -- [Segment %3d] ERROR: Enhanced Internal Device Cal %d is an unexpected number",
+                segment, action);
+    return false;
+}
+
 void ParseSegResult(SweepStreamReader& rd, ESCSweepRecord& r, size_t at)
 {
     for (int k = 0; k < 3; ++k)
@@ -178,8 +242,10 @@ bool WalkSegments(const std::vector<uint8_t>& stream, ESCSweepRecord* records, u
             case 19:
                 ParseSegResult(rd, r, EscRec::kSegResult19);
                 break;
-            case 11:
             case 17:
+                ok = ParseEnhancedIdc(rd, r, segment, log);
+                break;
+            case 11:
                 log.TextOut(LOG_ERR,
                             "FTM_GET_ESC_SWEEP_RESULTS() -- [Segment %3d] ERROR: Segment Result Type %d is not available in this "
                             "build yet",

@@ -137,6 +137,24 @@ constexpr size_t kSegResult18 = kRxMeasEntries + 8 * kRxMeasEntry;  // three uin
 constexpr size_t kSegResult19 = kSegResult18 + 12;                   // three uint32
 constexpr size_t kXptPresent = kSegResult19 + 12;                    // uint8 (XPT opcode block present)
 
+// Enhanced internal device calibration results (segment result type 17).
+namespace EnhIdc {
+constexpr size_t kBase = kXptPresent + 1;
+constexpr size_t kValue = kBase + 0;            // uint32 (action 3)
+constexpr size_t kCount = kBase + 4;            // uint8 (action 3)
+constexpr size_t kBytes = kBase + 5;            // uint8 [4]
+constexpr size_t kPairs = kBase + 9;            // uint32 [4][2]
+constexpr size_t kErrorCode = kBase + 41;       // uint32 (actions 4 and 5)
+constexpr size_t kRsbType = kBase + 45;         // uint16
+constexpr size_t kRsbBytes = kBase + 47;        // two uint8
+constexpr size_t kGains = kBase + 49;           // uint8 [8]
+constexpr size_t kItems = kBase + 57;           // [8 groups][8] items of 15 bytes
+constexpr size_t kItemCount = kItems + 8 * 8 * 15;  // uint32
+constexpr size_t kTriples = kItemCount + 4;     // 3-byte items
+constexpr size_t kMaxTriples = 64;
+constexpr size_t kEnd = kTriples + 3 * kMaxTriples;
+} // namespace EnhIdc
+
 // SEQ_BLD block: 10-byte head, inline parameter blocks.
 constexpr size_t kSeqBld = 20435;
 constexpr size_t kSeqBldType = kSeqBld + 4;        // uint16, 0 = none
@@ -184,7 +202,7 @@ static_assert(RxOffset(1, 3) == 1699 + 64 + 6 && kRxDcOffsetQ + 8 * 32 * 4 <= kD
 static_assert(kTypedCfgFields + 4 <= kDataArea);
 static_assert(kDataResRfCalSlot == 16033 && kSelectCfgValue < kRxMeas);
 static_assert(kRxMeasMask == 16184 && RxMeasEntry(0) == 16185 && RxMeasEntry(3) == 16185 + 30);
-static_assert(kXptPresent < kSeqBld);
+static_assert(kXptPresent < kSeqBld && EnhIdc::kEnd <= kSeqBld);
 static_assert(kSeqBldType == 20439 && kSeqBldActivityId == 20441 && kRadioSetup == 20445);
 static_assert(kRadioSetup + kRadioSetupSize == kXptArea);
 static_assert(kSeqExecType == 58058 && kSeqExecActivityId == 58060 && kSeqExecParallel == 58066);
