@@ -513,6 +513,10 @@ bool DiagFtmCellular::FbrxDebugGetSampleCaptures(uint8_t* capture, uint32_t capa
         total += n;
         if (m_packet.response[15] != 0 || detail_DiagFtmControlCommands::ResponseDword(m_packet, 16) != 0)
             return true;
+        if (n == 0) {  // an empty answer that is not the last would be asked for again without end
+            Log().TextOut(LOG_ERR, "DLIX_FTM_FBRX_DEBUG_GET_SAMPLE_CAPTURES(): empty answer before the capture was complete");
+            return false;
+        }
     }
 }
 

@@ -396,6 +396,9 @@ bool DiagFtmCellular::GsmV4Cal(const uint8_t* payload, uint16_t size)
         m_packet.PushBytes(payload + at, n);
         result = SendChecked();
         m_packet.Clear();
+        // Later chunks would continue a payload the phone did not take whole.
+        if (!result)
+            break;
     }
     Log().TextOut(LOG_RET, "FTM_GSM_V4_CAL()");
     return result;

@@ -99,6 +99,10 @@ TEST_F(ControlCommandsTest, FbrxSampleCaptureStopsAtItsLimit)
     std::vector<uint8_t> capture(5000, 0);
     EXPECT_EQ(DLIX_FTM_FBRX_DEBUG_GET_SAMPLE_CAPTURES(handle, capture.data(), 5000), 0);
     EXPECT_EQ(CountRequests({75, 11, 20, 0, 0x8E, 0x02}), 5u);
+    // An empty answer that does not complete the capture ends it.
+    ftm.SetAnswer(20, 654, {true, 0, Bytes(9, 0)});
+    EXPECT_EQ(DLIX_FTM_FBRX_DEBUG_GET_SAMPLE_CAPTURES(handle, capture.data(), 5000), 0);
+    EXPECT_EQ(CountRequests({75, 11, 20, 0, 0x8E, 0x02}), 6u);
 }
 
 } // namespace

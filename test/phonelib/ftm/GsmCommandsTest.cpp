@@ -27,6 +27,12 @@ TEST_F(GsmCommandsTest, V4PayloadGoesOutInChunks)
     EXPECT_EQ(CountRequests({75, 11, 2, 0, 0x60, 0x03}) - before, 3u);
     EXPECT_EQ(phone.Requests().back().size(), 10u + 1u);
     EXPECT_FALSE(Ftm().GsmV4Cal(payload.data(), 0));
+    // A refused chunk stops the payload there.
+    ftm.SetAnswer(2, 864, {false, 0, Bytes{}, 20});
+    const size_t sent = CountRequests({75, 11, 2, 0, 0x60, 0x03});
+    EXPECT_FALSE(Ftm().GsmV4Cal(payload.data(), 6801));
+    EXPECT_EQ(CountRequests({75, 11, 2, 0, 0x60, 0x03}) - sent, 1u);
+    ftm.SetAnswer(2, 864, {false, 0, Bytes{}});
     ASSERT_TRUE(Ftm().GsmV4CalCompressed(payload.data(), 6801));
     EXPECT_LT(phone.Requests().back().size(), 200u);
 }
