@@ -12,6 +12,7 @@
 #include "phonelib/ftm/DiagFtmCellular.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
+#include "phonelib/ftm/LegacySweepRecord.h"
 
 bool CheckCalSweepStatus(int8_t status, DataLogFileHandler& log)
 {
@@ -89,7 +90,7 @@ void LogSegmentRow(DataLogFileHandler& log, const ESCSweepRecord& r, uint32_t in
 
 bool DiagFtmCellular::SendCalSweep(const char* name, const SweepPackFn& pack, const SweepRowFn& row, uint32_t count,
                                    uint8_t sweepListFlag, uint8_t option, bool compressed, bool delayedResponse, uint32_t timeoutMs,
-                                   std::vector<uint8_t>* responseBytes)
+                                   std::vector<uint8_t>* responseBytes, bool legacy)
 {
     using namespace detail_CalSweepRequest;
     DataLogFileHandler& log = Log();
@@ -158,7 +159,8 @@ bool DiagFtmCellular::SendCalSweep(const char* name, const SweepPackFn& pack, co
         m_packet.PushWord(0);
         m_packet.PushByte(last ? 1 : 0);
         m_packet.PushByte(sweepListFlag);
-        m_packet.PushByte(last ? static_cast<uint32_t>((option & 1) | 2) : option);
+        // The legacy form keeps the caller's flags in its last packet too.
+        m_packet.PushByte(last && !legacy ? static_cast<uint32_t>((option & 1) | 2) : option);
         m_packet.PushWord(gather.segments);
         m_packet.PushWord(static_cast<uint16_t>(body.size()));
         m_packet.PushWord(static_cast<uint16_t>(gather.expected));
@@ -198,8 +200,9 @@ bool DiagFtmCellular::SendCalSweep(const char* name, const SweepPackFn& pack, co
         pack(i, scratch, e, error);
         // The packet's expected-result size is a 16-bit field: a segment
         // that would overflow it opens the next packet as well.
-        const bool fits = gather.payload.size() + scratch.size() < limit &&
-                          (gather.segments == 0 || gather.expected + e <= 0xFFFF);
+        // The legacy form cuts only once a full packet is gathered.
+        const bool roomy = legacy ? gather.payload.size() < limit : gather.payload.size() + scratch.size() < limit;
+        const bool fits = roomy && (gather.segments == 0 || gather.expected + e <= 0xFFFF);
         if (fits) {
             ++gather.segments;
             gather.payload.insert(gather.payload.end(), scratch.begin(), scratch.end());
@@ -233,4 +236,34 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_ESC_SWEEP(ESCSweepRecord* records, uint32
     };
     auto row = [&log, records](uint32_t i) { LogSegmentRow(log, records[i], i); };
     return SendCalSweep("DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP", pack, row, count, sweepListFlag, option, compressed, false, 0, nullptr);
+}
+
+bool DiagFtmCellular::FTM_CFG_AND_EXEC_CAL_SWEEP(const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag,
+                                                 uint8_t option)
+{
+    DataLogFileHandler& log = Log();
+    log.TextOut(LOG_FN, "DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP");
+    if (count == 0 || records == nullptr) {
+        log.TextOut(LOG_RET, "DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP() -- Invalid number of segments passed");
+        return false;
+    }
+    const std::string header =
+        " Segment Opcode SubOpcode Interval MasterDev SlaveDev RFMode Channel TxBW RxBW ChanOffset TXWaveform NumRBs StartRB "
+        "TxAction PAState RGI PABias TxFlag NumHDETAvg NumLPMHDETAvg RxCalAction RxPwrMode ExpRxAGC RxFlag";
+    log.TextOut(LOG_RET, "%s", header.c_str());
+    log.TextOut(LOG_RET, "%s", std::string(header.size(), '-').c_str());
+    auto pack = [records, option](uint32_t i, std::vector<uint8_t>& out, uint32_t& e, std::string&) {
+        e = PackLegacySegment(records[i], option, out);
+        return true;
+    };
+    auto row = [&log, records](uint32_t i) {
+        const LegacySweepRecord& r = records[i];
+        log.TextOut(LOG_RET,
+                    " %7d %6d %9d %8d %9d %8d %6d %7d %4d %4d %10d %10d %6d %7d %8d %7d %3d %6d %6d %10d %13d %11d %9d %8d %6d",
+                    static_cast<int>(i), r.opcode & 0xFF, r.subOpcode, r.interval, r.masterDevice, static_cast<int>(r.slaveDevice),
+                    r.rfMode, r.channel, r.txBandwidth, r.rxBandwidth, r.channelOffset, r.txWaveform, r.rbCount, r.startRb,
+                    r.txAction, r.paState, r.rgi, static_cast<int>(r.paBias), r.txFlag, r.hdetAverages, r.lpmHdetAverages,
+                    r.rxCalAction, r.rxPowerMode, r.expectedRxAgc, r.rxFlag);
+    };
+    return SendCalSweep("DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP", pack, row, count, sweepListFlag, option, false, false, 0, nullptr, true);
 }

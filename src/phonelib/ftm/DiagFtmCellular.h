@@ -15,6 +15,7 @@ class Diag_FTM;
 class DataLogFileHandler;
 struct ESCSweepRecord;
 struct CalSeqSegment;
+struct LegacySweepRecord;
 struct FtmPropertyList;
 struct UnifiedRffeDeviceInfo;
 struct UnifiedCalDeviceAttributes;
@@ -316,6 +317,8 @@ public:
                                     bool compressed);
     bool FTM_CFG_AND_EXEC_RZC_V2_SWEEP(CalSeqSegment* segments, int version, uint32_t timeoutMs, uint32_t count,
                                        uint8_t sweepListFlag, uint8_t option, bool delayedResponse, bool compressed);
+    // Legacy calibration sweep of 98-byte records.
+    bool FTM_CFG_AND_EXEC_CAL_SWEEP(const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag, uint8_t option);
     bool FTM_GET_RZC_SWEEP_RESULTS(CalSeqSegment* segments, uint32_t count, uint64_t* errorCode, uint16_t* errorSegment,
                                    bool compressed, uint32_t maxTimeMs, uint32_t pollMs);
     bool CheckRzcImmediateResponse(CalSeqSegment* segments, uint32_t count, const std::vector<uint8_t>& response);
@@ -364,7 +367,7 @@ private:
     // immediate statuses; the last packet may ask for a delayed response.
     bool SendCalSweep(const char* name, const SweepPackFn& pack, const SweepRowFn& row, uint32_t count, uint8_t sweepListFlag,
                       uint8_t option, bool compressed, bool delayedResponse, uint32_t timeoutMs,
-                      std::vector<uint8_t>* responseBytes);
+                      std::vector<uint8_t>* responseBytes, bool legacy = false);
 
     void PushCommandCodeAndSubsystem(bool forceDelayed);
 

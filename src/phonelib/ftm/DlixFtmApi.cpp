@@ -10,6 +10,7 @@
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/RzcSegmentPacker.h"
 #include "phonelib/ftm/FtmModeIdNames.h"
+#include "phonelib/ftm/LegacySweepRecord.h"
 
 namespace detail_DlixFtmApi {
 
@@ -231,4 +232,25 @@ unsigned char DLIX_FTM_AP_UTILITY(DLIX_HANDLE handle, uint16_t* status, uint8_t 
     Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_AP_UTILITY( iArg1 = %d, iArg2 = %d )", first, second);
     Diag_FTM_AP* ap = Dlix_ResourceManager::GetDiagFtmAp(handle);
     return ap != nullptr && ap->Utility(status, first, second) ? 1 : 0;
+}
+
+unsigned char DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP(DLIX_HANDLE handle, const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag,
+                                              uint8_t option)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP", 0);
+    return dlix_ftm_frame::Forward(handle,
+                                   [&](DiagFtmCellular& ftm) { return ftm.FTM_CFG_AND_EXEC_CAL_SWEEP(records, count, sweepListFlag, option); });
+}
+
+unsigned char DLIX_FTM_GENERATE_OPCODE(DLIX_HANDLE handle, LegacySweepRecord* record, uint8_t cfgRadio, uint8_t retune, uint8_t cfgRx,
+                                       uint8_t measRx, int32_t rxMeasAction)
+{
+    // Generation needs no phone; an unresolved handle only loses the log lines.
+    Diag_FTM* diag = Dlix_ResourceManager::GetDiagFtm(handle, true);
+    if (diag != nullptr)
+        diag->Log().TextOut(LOG_FN, "DLIX_FTM_GENERATE_OPCODE()");
+    const bool ok = GenerateLegacyOpcode(record, cfgRadio != 0, retune != 0, cfgRx != 0, measRx != 0, rxMeasAction);
+    if (diag != nullptr && record != nullptr)
+        diag->Log().TextOut(LOG_RET, "OpCode -- %d", record->opcode & 0xFF);
+    return ok ? 1 : 0;
 }
