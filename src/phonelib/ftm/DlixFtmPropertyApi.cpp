@@ -64,3 +64,75 @@ unsigned char DLIX_FTM_VORNA_ENUM_CYCLE_TEST_SUBSYS128(DLIX_HANDLE handle, const
     Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_VORNA_ENUM_CYCLE_TEST_SUBSYS128", 0);
     return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.VornaEnumCycle(pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode); });
 }
+
+unsigned char DLIX_FTM_RF_DEBUG_CMD_RADIO_CONFIGURE(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RF_DEBUG_CMD_RADIO_CONFIGURE", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.RfDebugCommand(iValue, "RADIO_CONFIG", pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode);
+    });
+}
+
+unsigned char DLIX_FTM_RF_DEBUG_CMD_TX_OVERRIDE(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RF_DEBUG_CMD_TX_OVERRIDE", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.RfDebugCommand(iValue, "TX_OVERRIDE", pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode);
+    });
+}
+
+unsigned char DLIX_FTM_RF_DEBUG_CMD_TX_MEASURE(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RF_DEBUG_CMD_TX_MEASURE", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.RfDebugCommand(iValue, "TX_MEASURE", pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode);
+    });
+}
+
+unsigned char DLIX_FTM_RF_DEBUG_LOAD_UNITY_DPD(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RF_DEBUG_LOAD_UNITY_DPD", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.RfDebugCommand(iValue, "LOAD_UNITY_DPD", pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode);
+    });
+}
+
+unsigned char DLIX_FTM_RF_DEBUG_VDPD_CAL(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RF_DEBUG_VDPD_CAL", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.RfDebugCommand(iValue, "VDPD_CAL", pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode);
+    });
+}
+
+unsigned char DLIX_FTM_RF_DEBUG_LOAD_DPD(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RF_DEBUG_LOAD_DPD", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.RfDebugCommand(iValue, "LOAD_VDPD", pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode);
+    });
+}
+
+unsigned char DLIX_FTM_RF_DEBUG_CMD_TECH_ENTRY(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RF_DEBUG_CMD_TECH_ENTRY", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.RfDebugCommand(iValue, "TECH_ENTRY", pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode);
+    });
+}
+
+unsigned char DLIX_FTM_RF_DEBUG_CMD_INTERNAL_DEVICE_CAL(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RF_DEBUG_CMD_INTERNAL_DEVICE_CAL", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.RfDebugCommand(iValue, "INTERNAL_DEVICE_CAL", pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode);
+    });
+}
+
+unsigned char DLIX_FTM_RF_TEST_CMD_RADIO_CONFIGURE(DLIX_HANDLE handle, uint32_t iFirst, uint32_t iSecond, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RF_TEST_CMD_RADIO_CONFIGURE", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.RfTestRadioConfigureExt(iFirst, iSecond, 0, pRequest, pResponse, piFTM_Error_Code, piSpecificErrorCode);
+    });
+}

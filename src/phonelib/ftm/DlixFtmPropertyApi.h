@@ -15,3 +15,14 @@ unsigned char DLIX_FTM_VORNA_SHMOO_PLOT_TEST_V2(DLIX_HANDLE handle, const FtmPro
 unsigned char DLIX_FTM_VORNA_DORMIX_TEST(DLIX_HANDLE handle, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
 unsigned char DLIX_FTM_VORNA_SHMOO_PLOT_TEST_V3(DLIX_HANDLE handle, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
 unsigned char DLIX_FTM_VORNA_ENUM_CYCLE_TEST_SUBSYS128(DLIX_HANDLE handle, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
+
+// RF-debug members by sub-command name.
+unsigned char DLIX_FTM_RF_DEBUG_CMD_RADIO_CONFIGURE(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
+unsigned char DLIX_FTM_RF_DEBUG_CMD_TX_OVERRIDE(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
+unsigned char DLIX_FTM_RF_DEBUG_CMD_TX_MEASURE(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
+unsigned char DLIX_FTM_RF_DEBUG_LOAD_UNITY_DPD(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
+unsigned char DLIX_FTM_RF_DEBUG_VDPD_CAL(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
+unsigned char DLIX_FTM_RF_DEBUG_LOAD_DPD(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
+unsigned char DLIX_FTM_RF_DEBUG_CMD_TECH_ENTRY(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
+unsigned char DLIX_FTM_RF_DEBUG_CMD_INTERNAL_DEVICE_CAL(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);
+unsigned char DLIX_FTM_RF_TEST_CMD_RADIO_CONFIGURE(DLIX_HANDLE handle, uint32_t iFirst, uint32_t iSecond, const FtmPropertyList* pRequest, FtmPropertyList* pResponse, uint32_t* piFTM_Error_Code, uint32_t* piSpecificErrorCode);

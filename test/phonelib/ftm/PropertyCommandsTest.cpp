@@ -67,7 +67,8 @@ TEST_F(PropertyCommandsTest, RfDebugNamesAndShortResponses)
     EXPECT_EQ(DiagFtmCellular::RfDebugCommandId("TX_MEASURES"), 0xFFFF);
     ftm.SetAnswer(123, 6, {true, 0, ResponseData(3, 4, 2, 2)});
     uint32_t code = 0, code2 = 0;
-    ASSERT_TRUE(Cellular()->RfDebugCommand(0, "TX_MEASURE", request.get(), response.get(), &code, &code2));
+    ASSERT_EQ(DLIX_FTM_RF_DEBUG_CMD_TX_MEASURE(handle, 0, request.get(), response.get(), &code, &code2), 1);
+    EXPECT_EQ(phone.Requests().back()[4], 6);
     EXPECT_EQ(code, 3u);
     EXPECT_EQ(code2, 4u);
     ASSERT_EQ(response->count, 2u);
