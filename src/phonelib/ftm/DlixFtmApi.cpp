@@ -254,3 +254,70 @@ unsigned char DLIX_FTM_GENERATE_OPCODE(DLIX_HANDLE handle, LegacySweepRecord* re
         diag->Log().TextOut(LOG_RET, "OpCode -- %d", record->opcode & 0xFF);
     return ok ? 1 : 0;
 }
+
+namespace detail_DlixFtmApi {
+
+std::string& LibraryErrorSlot()
+{
+    static thread_local std::string slot;
+    return slot;
+}
+
+void NotInThisBuild(DLIX_HANDLE handle, const char* name)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, name, 0);
+    if (Diag_FTM* diag = Dlix_ResourceManager::GetDiagFtm(handle, true))
+        diag->Log().TextOut(LOG_ERR, "%s: the NV manager V2 is not available in this build yet", name);
+}
+
+} // namespace detail_DlixFtmApi
+
+unsigned char DLIX_FTM_RPC_ExecuteSingleResponse(DLIX_HANDLE handle, uint32_t requestId, const uint8_t* data, uint32_t length,
+                                                 uint32_t timeoutMs, void* reply, uint8_t* responseBuffer, uint16_t* size,
+                                                 std::string* errorText)
+{
+    std::string& text = errorText != nullptr ? *errorText : detail_DlixFtmApi::LibraryErrorSlot();
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RPC_ExecuteSingleResponse( iRequestId = %u )", requestId);
+    DiagFtmCellular* ftm = Dlix_ResourceManager::GetDiagFtmCellular(handle);
+    if (ftm == nullptr) {
+        text = "DiagFtmCellular object was NULL";
+        return 0;
+    }
+    if (reply == nullptr || responseBuffer == nullptr || size == nullptr) {
+        text = "Invalid NULL output param was passed";
+        return 0;
+    }
+    uint32_t wide = *size;
+    const bool ok = ftm->GetDiagFtm()->FTM_RPC_Execute(requestId, data, length, timeoutMs, nullptr, &text, responseBuffer, &wide, 0);
+    *size = static_cast<uint16_t>(wide);
+    return ok ? 1 : 0;
+}
+
+unsigned char DLIX_FTM_RPC_ExecuteMultiResponse(DLIX_HANDLE handle, uint32_t requestId, const uint8_t* data, uint32_t length,
+                                                uint32_t timeoutMs, DlixRpcResponseHandler handler, std::string* errorText)
+{
+    std::string& text = errorText != nullptr ? *errorText : detail_DlixFtmApi::LibraryErrorSlot();
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_RPC_ExecuteMultiResponse( iRequestId = %u )", requestId);
+    DiagFtmCellular* ftm = Dlix_ResourceManager::GetDiagFtmCellular(handle);
+    if (ftm == nullptr)
+        return 0;
+    return ftm->GetDiagFtm()->FTM_RPC_Execute(requestId, data, length, timeoutMs, handler, &text, nullptr, nullptr, 0) ? 1 : 0;
+}
+
+unsigned char DLIX_DEVUD_NV_Manager_V2_Load_XZBK(DLIX_HANDLE handle, const char*)
+{
+    detail_DlixFtmApi::NotInThisBuild(handle, "DLIX_DEVUD_NV_Manager_V2_Load_XZBK");
+    return 0;
+}
+
+unsigned char DLIX_DEVUD_NV_Manager_V2_Write_To_Phone(DLIX_HANDLE handle, int32_t)
+{
+    detail_DlixFtmApi::NotInThisBuild(handle, "DLIX_DEVUD_NV_Manager_V2_Write_To_Phone");
+    return 0;
+}
+
+unsigned char DLIX_DEVUD_NV_Manager_V2_Clear_Data(DLIX_HANDLE handle)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_DEVUD_NV_Manager_V2_Clear_Data", 0);
+    return 1;
+}

@@ -3,7 +3,9 @@
 // call, resolves the handle's per-handle object and forwards to it; an
 // unresolved handle returns 0 and sends nothing.
 #include <cstdint>
+#include <string>
 
+#include "phonelib/diag/Diag_FTM.h"
 #include "phonelib/diag/DlixTypes.h"
 
 struct ESCSweepRecord;
@@ -56,3 +58,18 @@ unsigned char DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP(DLIX_HANDLE handle, const LegacySw
                                               uint8_t option);
 unsigned char DLIX_FTM_GENERATE_OPCODE(DLIX_HANDLE handle, LegacySweepRecord* record, uint8_t cfgRadio, uint8_t retune, uint8_t cfgRx,
                                        uint8_t measRx, int32_t rxMeasAction);
+
+
+// FTM remote procedure calls. A null error-text pointer is replaced by a
+// library-owned slot.
+unsigned char DLIX_FTM_RPC_ExecuteSingleResponse(DLIX_HANDLE handle, uint32_t requestId, const uint8_t* data, uint32_t length,
+                                                 uint32_t timeoutMs, void* reply, uint8_t* responseBuffer, uint16_t* size,
+                                                 std::string* errorText);
+unsigned char DLIX_FTM_RPC_ExecuteMultiResponse(DLIX_HANDLE handle, uint32_t requestId, const uint8_t* data, uint32_t length,
+                                                uint32_t timeoutMs, DlixRpcResponseHandler handler, std::string* errorText);
+
+// NV manager V2 members: the manager is not part of this build; each says so
+// on the handle's log and returns 0 (Clear_Data, with nothing to clear, 1).
+unsigned char DLIX_DEVUD_NV_Manager_V2_Load_XZBK(DLIX_HANDLE handle, const char* fileName);
+unsigned char DLIX_DEVUD_NV_Manager_V2_Write_To_Phone(DLIX_HANDLE handle, int32_t argument);
+unsigned char DLIX_DEVUD_NV_Manager_V2_Clear_Data(DLIX_HANDLE handle);
