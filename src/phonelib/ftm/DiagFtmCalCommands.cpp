@@ -96,6 +96,19 @@ bool TakeCalList(DiagFtmCellular& ftm, const char* name, uint8_t* count, int16_t
     return true;
 }
 
+// Checked send whose answer ends in a 16-bit status; 0 is success.
+bool SendForStatusWord(DiagFtmCellular& ftm, const char* name, uint16_t* status)
+{
+    uint16_t st = 1;
+    if (!ftm.SendChecked() || !ftm.Packet().PopWord(st))
+        return false;
+    if (status != nullptr)
+        *status = st;
+    if (st != 0)
+        ftm.Log().TextOut(LOG_RET, "%s() -- return status (%d), was not successful", name, st);
+    return st == 0;
+}
+
 } // namespace detail_DiagFtmCalCommands
 
 bool DiagFtmCellular::CdmaApi2CalibrateDvga(uint8_t path, int16_t inputPower, uint8_t* count, int16_t* values)
@@ -241,14 +254,7 @@ bool DiagFtmCellular::TxRsbDcSweep(uint8_t steps, const uint16_t* alpha, const u
         m_packet.PushByte(qDc[i]);
         m_packet.PushWord(segmentLength[i]);
     }
-    uint16_t st = 1;
-    if (!SendChecked() || !m_packet.PopWord(st))
-        return false;
-    if (status != nullptr)
-        *status = st;
-    if (st != 0)
-        Log().TextOut(LOG_RET, "DLIX_FTM_TX_RSB_DC_SWEEP() -- return status (%d), was not successful", st);
-    return st == 0;
+    return detail_DiagFtmCalCommands::SendForStatusWord(*this, "DLIX_FTM_TX_RSB_DC_SWEEP", status);
 }
 
 bool DiagFtmCellular::TxCsSweep(uint8_t steps, const uint16_t* iDc, const uint16_t* qDc, const uint16_t* segmentLength,
@@ -269,14 +275,7 @@ bool DiagFtmCellular::TxCsSweep(uint8_t steps, const uint16_t* iDc, const uint16
         m_packet.PushWord(qDc[i]);
         m_packet.PushWord(segmentLength[i]);
     }
-    uint16_t st = 1;
-    if (!SendChecked() || !m_packet.PopWord(st))
-        return false;
-    if (status != nullptr)
-        *status = st;
-    if (st != 0)
-        Log().TextOut(LOG_RET, "DLIX_FTM_TX_CS_SWEEP() -- return status (%d), was not successful", st);
-    return st == 0;
+    return detail_DiagFtmCalCommands::SendForStatusWord(*this, "DLIX_FTM_TX_CS_SWEEP", status);
 }
 
 bool DiagFtmCellular::GsmDoTxDetectorCal(uint8_t detector, uint8_t tolerance, uint8_t store, uint8_t* vga, uint8_t* detectorOut,

@@ -15,6 +15,23 @@ uint16_t Word(const uint8_t* p)
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
+// Raw send of a unified therm read whose answer ends with the therm value,
+// the degrees and the status byte; true only for status 1.
+bool TakeUnifiedTherm(DiagFtmCellular& ftm, uint16_t* value, int16_t* degreesC)
+{
+    uint8_t status = 0;
+    uint16_t degrees = 0, v = 0;
+    DiagPacketBuffer& p = ftm.Packet();
+    if (!ftm.SendRaw() || !p.PopByte(status) || !p.PopWord(degrees) || !p.PopWord(v))
+        return false;
+    if (value != nullptr)
+        *value = v;
+    if (degreesC != nullptr)
+        *degreesC = static_cast<int16_t>(degrees);
+    ftm.Log().TextOut(LOG_RET, "Status = %d, iThermValue = %d, iThermValueDegC = %d", status, v, static_cast<int16_t>(degrees));
+    return status == 1;
+}
+
 } // namespace detail_DiagFtmCommonCommands
 
 bool DiagFtmCellular::GetTherm(uint8_t* value)
@@ -68,16 +85,7 @@ bool DiagFtmCellular::GetUnifiedEnhThermV2(uint8_t techFamily, uint8_t band, uin
     FormatRfCommonHeader(1002, 0, 15);
     for (uint8_t b : {techFamily, band, subBand, sigPath, rfmDevice})
         m_packet.PushByte(b);
-    uint8_t status = 0;
-    uint16_t degrees = 0, v = 0;
-    if (!SendRaw() || !m_packet.PopByte(status) || !m_packet.PopWord(degrees) || !m_packet.PopWord(v))
-        return false;
-    if (value != nullptr)
-        *value = v;
-    if (degreesC != nullptr)
-        *degreesC = static_cast<int16_t>(degrees);
-    Log().TextOut(LOG_RET, "Status = %d, iThermValue = %d, iThermValueDegC = %d", status, v, static_cast<int16_t>(degrees));
-    return status == 1;
+    return detail_DiagFtmCommonCommands::TakeUnifiedTherm(*this, value, degreesC);
 }
 
 bool DiagFtmCellular::GetUnifiedEnhThermV3(uint8_t techFamily, uint8_t band, uint8_t subBand, uint16_t sigPath, uint16_t rfmDevice,
@@ -92,16 +100,7 @@ bool DiagFtmCellular::GetUnifiedEnhThermV3(uint8_t techFamily, uint8_t band, uin
         m_packet.PushByte(b);
     for (uint16_t w : {sigPath, rfmDevice, antennaPath, pllId, beamId})
         m_packet.PushWord(w);
-    uint8_t status = 0;
-    uint16_t degrees = 0, v = 0;
-    if (!SendRaw() || !m_packet.PopByte(status) || !m_packet.PopWord(degrees) || !m_packet.PopWord(v))
-        return false;
-    if (value != nullptr)
-        *value = v;
-    if (degreesC != nullptr)
-        *degreesC = static_cast<int16_t>(degrees);
-    Log().TextOut(LOG_RET, "Status = %d, iThermValue = %d, iThermValueDegC = %d", status, v, static_cast<int16_t>(degrees));
-    return status == 1;
+    return detail_DiagFtmCommonCommands::TakeUnifiedTherm(*this, value, degreesC);
 }
 
 bool DiagFtmCellular::CommonCmdThermRead(const uint8_t record[7], uint8_t result[14])
