@@ -302,6 +302,16 @@ public:
     bool RfnvWrite(uint16_t rfnvId, const uint8_t* data, uint16_t size, uint16_t* status);
     bool RfnvReadChunk(uint16_t rfnvId, uint8_t* buffer, uint16_t* size, uint32_t* remaining, uint32_t offset, uint16_t* status);
     bool RfnvWriteChunk(uint16_t rfnvId, const uint8_t* chunk, uint16_t size, uint8_t appendFlag, uint16_t* status);
+    bool GsmReadEnvGainNv(uint8_t* buffer, uint16_t* size, uint16_t* status, uint8_t type);
+    // result: {status, technology, action, uint16 band, byte 13, 34 bytes}; request: {technology, action, uint16 band, device}.
+    bool GetStaticInfo(uint8_t* result, const uint8_t* request);
+    // request: 3 bytes (V2: 6); result: the last 38 response bytes.
+    bool GetRffeDeviceInfo(const uint8_t* request, bool v2, uint8_t* result);
+    // request: 4 bytes; result: error code, count n, n triples (uint16), capacity in triples.
+    bool GetRffeDeviceIds(const uint8_t* request, uint16_t* result, uint16_t capacity);
+    bool GetFemDirectoryInfo(const uint8_t* request, uint8_t result[259]);
+    bool FemCommonDispatch(uint8_t result[1706]);
+    bool GetHwIndexInfo(uint8_t result[3]);
     bool RfnvReadV2(uint16_t rfnvId, uint8_t* destination, uint32_t* size, uint16_t chunkBufferSize, uint16_t* errorCode,
                     bool strict);
     bool RfnvWriteV2(uint16_t rfnvId, const uint8_t* data, uint16_t size, uint16_t chunkSize, uint16_t* status);

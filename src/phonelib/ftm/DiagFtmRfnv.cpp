@@ -246,3 +246,206 @@ bool DiagFtmCellular::RfnvWriteV2(uint16_t rfnvId, const uint8_t* data, uint16_t
     m_diag->LogCommandResult(true, "FTM_CALL_RFNV_WRITE_V2", "iRFNV_ID=%d, iDataSz=%d, iFTM_Error_Code=%d", rfnvId, size, st);
     return true;
 }
+
+bool DiagFtmCellular::GsmReadEnvGainNv(uint8_t* buffer, uint16_t* size, uint16_t* status, uint8_t type)
+{
+    if (status != nullptr)
+        *status = 1;
+    if (size == nullptr || (buffer == nullptr && *size != 0))
+        return false;
+    FormatFTMHeader();
+    m_packet.PushWord(860);
+    m_packet.PushWord(0);
+    m_packet.PushWord(0);
+    if (!SendChecked())
+        return false;
+    bool result = true;
+    if (m_packet.responseLength < 30) {
+        Log().TextOut(LOG_ERR, "FTM_GSM_GET_ENV_GAIN_NV_DATA only returned %d bytes. Expected %d bytes", m_packet.responseLength, 30);
+        result = false;
+    }
+    const uint32_t start = type == 2 ? 12 : type == 3 ? 14 : 10;
+    const uint32_t n = m_packet.responseLength > start ? m_packet.responseLength - start : 0;
+    if (*size < n) {
+        Log().TextOut(LOG_ERR, "User provided buffer (%d bytes)is too small for RFNV data of %d bytes", *size, static_cast<int>(n));
+        return false;
+    }
+    *size = static_cast<uint16_t>(n);
+    if (n != 0)
+        std::memcpy(buffer, m_packet.response + start, n);
+    if (status != nullptr)
+        *status = 0;
+    return result;
+}
+
+bool DiagFtmCellular::GetStaticInfo(uint8_t* result, const uint8_t* request)
+{
+    if (result == nullptr || request == nullptr) {
+        Log().TextOut(LOG_ERR, "DLIX_FTM_GET_STATIC_INFO(): Response/Request pointers are NULL");
+        return false;
+    }
+    const uint16_t band = static_cast<uint16_t>(request[2] | (request[3] << 8));
+    Log().TextOut(LOG_FN, "DLIX_FTM_GET_STATIC_INFO(), Tech = %u, Action = %u, Band =%u,  Device = %u", request[0], request[1], band,
+                  request[4]);
+    FormatRfCommonHeader(653, 0, 0);
+    m_packet.PushByte(request[0]);
+    m_packet.PushByte(request[1]);
+    m_packet.PushWord(band);
+    m_packet.PushByte(request[4]);
+    const bool ok = SendRaw();
+    Log().TextOut(LOG_RET, "bOk = %d", ok ? 1 : 0);
+    if (!ok) {
+        Log().TextOut(LOG_ERR, "DLIX_FTM_GET_STATIC_INFO(): Execution Failed");
+        return false;
+    }
+    // Bytes past the response's end read as zero.
+    uint8_t r[50] = {};
+    std::memcpy(r, m_packet.response, std::min<size_t>(sizeof r, m_packet.responseLength));
+    result[0] = r[10];
+    if (r[10] == 0) {
+        Log().TextOut(LOG_ERR, "DLIX_FTM_GET_STATIC_INFO() returned a status code of %u", 0u);
+        return true;
+    }
+    result[1] = r[11];
+    result[2] = r[12];
+    result[3] = r[14];
+    result[4] = r[15];
+    result[5] = r[13];
+    if (r[12] != 0) {
+        Log().TextOut(LOG_ERR, "DLIX_FTM_GET_STATIC_INFO() returned an invalid action of %u", request[1]);
+        return true;
+    }
+    std::memcpy(result + 6, r + 16, 34);
+    return true;
+}
+
+bool DiagFtmCellular::GetRffeDeviceInfo(const uint8_t* request, bool v2, uint8_t* result)
+{
+    if (request == nullptr || result == nullptr)
+        return false;
+    if (v2)
+        Log().TextOut(LOG_FN,
+                      "DLIX_FTM_GET_RFFE_DEVICE_INFO_V2, RFMode = %d, Tx_Signal_Path = %d, Tx_Rfm_Device = %d, Rx_Signal_Path = %d, "
+                      "Rx_Rfm_Device = %d, DeviceType = %d",
+                      request[0], request[1], request[2], request[3], request[4], request[5]);
+    else
+        Log().TextOut(LOG_FN, "DLIX_FTM_GET_RFFE_DEVICE_INFO, RFMode= %d, Device= %d, DeviceType= %d", request[0], request[1], request[2]);
+    FormatExplicitHeader(FTM_MODE_RF_COMMON);
+    m_packet.PushWord(v2 ? 1000 : 863);
+    m_packet.PushBytes(request, v2 ? 6 : 3);
+    if (!SendChecked() || m_packet.responseLength < 38)
+        return false;
+    std::memcpy(result, m_packet.response + m_packet.responseLength - 38, 38);
+    auto word = [result](size_t at) { return result[at] | (result[at + 1] << 8); };
+    Log().TextOut(LOG_RET,
+                  v2 ? "FTM_GET_RFFE_DEVICE_INFO_Response, ManufID = %d, ProductID = %d, ProductRev = %d"
+                     : "FTM_GET_RFFE_DEVICE_INFO_Response, ManufID= %d, ProductID= %d, ProductRev= %d",
+                  word(8), word(18), word(28));
+    return true;
+}
+
+bool DiagFtmCellular::GetRffeDeviceIds(const uint8_t* request, uint16_t* result, uint16_t capacity)
+{
+    if (request == nullptr || result == nullptr) {
+        Log().TextOut(LOG_ERR, "FTM_GET_RFFE_DEVICE_IDS(): Request/Response packet is a NULL ptr");
+        return false;
+    }
+    Log().TextOut(LOG_FN, "FTM_GET_RFFE_DEVICE_IDS, RFMode= %d, Device= %d, DeviceType= %d", request[0], request[1], request[2]);
+    FormatExplicitHeader(FTM_MODE_RF_COMMON);
+    m_packet.PushWord(949);
+    m_packet.PushBytes(request, 4);
+    if (!SendChecked()) {
+        Log().TextOut(LOG_ERR, "FTM_GET_RFFE_DEVICE_IDS(): Execution Failed");
+        return false;
+    }
+    const uint32_t length = std::min<uint32_t>(m_packet.responseLength, 4095);
+    auto word = [this, length](uint32_t at) {
+        return at + 2 <= length ? static_cast<uint16_t>(m_packet.response[at] | (m_packet.response[at + 1] << 8)) : uint16_t(0);
+    };
+    result[0] = word(6);
+    if (result[0] != 0) {
+        Log().TextOut(LOG_ERR, "FTM_GET_RFFE_DEVICE_IDS() returned an error code of %d", result[0]);
+        return true;
+    }
+    // The triples never reach past the response or the caller's array.
+    const uint32_t n = std::min<uint32_t>({word(8), length > 10 ? (length - 10) / 6 : 0u, capacity});
+    result[1] = static_cast<uint16_t>(n);
+    const uint16_t count = word(8);
+    for (uint32_t k = 0; k < n; ++k) {
+        result[2 + 3 * k] = word(10 + 2 * k);
+        result[3 + 3 * k] = word(10 + 2 * count + 2 * k);
+        result[4 + 3 * k] = word(10 + 4 * count + 2 * k);
+    }
+    return true;
+}
+
+bool DiagFtmCellular::GetFemDirectoryInfo(const uint8_t* request, uint8_t result[259])
+{
+    if (request == nullptr || result == nullptr)
+        return false;
+    std::memset(result, 0, 259);
+    FormatLengthHeader(39, 21, 0, 0);
+    m_packet.PushByte(request[0]);
+    if (!SendChecked()) {
+        Log().TextOut(LOG_ERR, " FTM_GET_FEM_DIRECTORY_INFO() command execution unsuccessful ");
+        return false;
+    }
+    const uint16_t n = m_packet.responseLength;
+    if (n < 10) {
+        Log().TextOut(LOG_ERR, "FTM_GET_FEM_DIRECTORY_INFO() returned only %d bytes. At least expected %d bytes", n, 10);
+        return false;
+    }
+    if (n < 14) {
+        Log().TextOut(LOG_ERR, "FTM_GET_FEM_DIRECTORY_INFO(): Not enough response bytes to process");
+        return false;
+    }
+    const uint8_t count = m_packet.response[11];
+    const uint32_t taken = std::min<uint32_t>(count + 1u, n - 12u);
+    result[0] = m_packet.response[10];
+    result[1] = count;
+    std::memcpy(result + 2, m_packet.response + 12, std::min<uint32_t>(taken, 257));
+    return true;
+}
+
+bool DiagFtmCellular::FemCommonDispatch(uint8_t result[1706])
+{
+    if (result == nullptr)
+        return false;
+    m_packet.Clear();
+    for (uint32_t v : {75u, 11u})
+        m_packet.PushByte(v);
+    for (uint32_t w : {20u, 1005u, 12u, 0u})
+        m_packet.PushWord(w);
+    m_packet.PushByte(0);
+    m_packet.PushByte(0);
+    if (!SendChecked())
+        return false;
+    std::memset(result, 0, 1706);
+    if (m_packet.responseLength > 11)
+        std::memcpy(result, m_packet.response + 11, std::min<uint32_t>(1706, m_packet.responseLength - 11u));
+    return true;
+}
+
+bool DiagFtmCellular::GetHwIndexInfo(uint8_t result[3])
+{
+    if (result == nullptr)
+        return false;
+    std::memset(result, 0, 3);
+    FormatExplicitHeader(FTM_MODE_RF_COMMON);
+    m_packet.PushWord(1006);
+    if (!SendChecked()) {
+        Log().TextOut(LOG_ERR, " FTM_GET_HW_INDEX_INFO() command execution unsuccessful ");
+        return false;
+    }
+    const uint16_t n = m_packet.responseLength;
+    if (n < 10) {
+        Log().TextOut(LOG_ERR, "FTM_GET_HW_INDEX_INFO() returned only %d bytes. At least expected %d bytes", n, 10);
+        return false;
+    }
+    if (n < 13) {
+        Log().TextOut(LOG_ERR, "FTM_GET_HW_INDEX_INFO(): Not enough response bytes to process");
+        return false;
+    }
+    std::memcpy(result, m_packet.response + 10, 3);
+    return true;
+}

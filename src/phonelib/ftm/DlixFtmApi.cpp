@@ -321,3 +321,51 @@ unsigned char DLIX_DEVUD_NV_Manager_V2_Clear_Data(DLIX_HANDLE handle)
     Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_DEVUD_NV_Manager_V2_Clear_Data", 0);
     return 1;
 }
+
+unsigned char DLIX_FTM_GSM_API_ReadEnvGainNV(DLIX_HANDLE handle, uint8_t* pBuffer, uint16_t* piSize, uint16_t* piStatus, uint8_t iType)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GSM_API_ReadEnvGainNV( iType = %d )", iType);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GsmReadEnvGainNv(pBuffer, piSize, piStatus, iType); });
+}
+
+unsigned char DLIX_FTM_GET_STATIC_INFO(DLIX_HANDLE handle, uint8_t* pResult, const uint8_t* pRequest)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_STATIC_INFO", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GetStaticInfo(pResult, pRequest); });
+}
+
+unsigned char DLIX_FTM_GET_RFFE_DEVICE_INFO(DLIX_HANDLE handle, const uint8_t* pRequest3, uint8_t* pResult38)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_RFFE_DEVICE_INFO", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GetRffeDeviceInfo(pRequest3, false, pResult38); });
+}
+
+unsigned char DLIX_FTM_GET_RFFE_DEVICE_INFO_V2(DLIX_HANDLE handle, const uint8_t* pRequest6, uint8_t* pResult38)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_RFFE_DEVICE_INFO_V2", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GetRffeDeviceInfo(pRequest6, true, pResult38); });
+}
+
+unsigned char DLIX_FTM_GET_RFFE_DEVICE_IDS(DLIX_HANDLE handle, const uint8_t* pRequest4, uint16_t* pResult, uint16_t iCapacity)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_RFFE_DEVICE_IDS", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GetRffeDeviceIds(pRequest4, pResult, iCapacity); });
+}
+
+unsigned char DLIX_FTM_GET_FEM_DIRECTORY_INFO(DLIX_HANDLE handle, const uint8_t* pRequest, uint8_t* pResult259)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_FEM_DIRECTORY_INFO", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GetFemDirectoryInfo(pRequest, pResult259); });
+}
+
+unsigned char DLIX_FTM_FEM_COMMON_DISPATCH(DLIX_HANDLE handle, uint8_t* pResult1706)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_FEM_COMMON_DISPATCH", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FemCommonDispatch(pResult1706); });
+}
+
+unsigned char DLIX_FTM_GET_HW_INDEX_INFO(DLIX_HANDLE handle, uint8_t* pResult3)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_HW_INDEX_INFO", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GetHwIndexInfo(pResult3); });
+}

@@ -73,3 +73,13 @@ unsigned char DLIX_FTM_RPC_ExecuteMultiResponse(DLIX_HANDLE handle, uint32_t req
 unsigned char DLIX_DEVUD_NV_Manager_V2_Load_XZBK(DLIX_HANDLE handle, const char* fileName);
 unsigned char DLIX_DEVUD_NV_Manager_V2_Write_To_Phone(DLIX_HANDLE handle, int32_t argument);
 unsigned char DLIX_DEVUD_NV_Manager_V2_Clear_Data(DLIX_HANDLE handle);
+
+// Device information queries.
+unsigned char DLIX_FTM_GSM_API_ReadEnvGainNV(DLIX_HANDLE handle, uint8_t* pBuffer, uint16_t* piSize, uint16_t* piStatus, uint8_t iType);
+unsigned char DLIX_FTM_GET_STATIC_INFO(DLIX_HANDLE handle, uint8_t* pResult, const uint8_t* pRequest);
+unsigned char DLIX_FTM_GET_RFFE_DEVICE_INFO(DLIX_HANDLE handle, const uint8_t* pRequest3, uint8_t* pResult38);
+unsigned char DLIX_FTM_GET_RFFE_DEVICE_INFO_V2(DLIX_HANDLE handle, const uint8_t* pRequest6, uint8_t* pResult38);
+unsigned char DLIX_FTM_GET_RFFE_DEVICE_IDS(DLIX_HANDLE handle, const uint8_t* pRequest4, uint16_t* pResult, uint16_t iCapacity);
+unsigned char DLIX_FTM_GET_FEM_DIRECTORY_INFO(DLIX_HANDLE handle, const uint8_t* pRequest, uint8_t* pResult259);
+unsigned char DLIX_FTM_FEM_COMMON_DISPATCH(DLIX_HANDLE handle, uint8_t* pResult1706);
+unsigned char DLIX_FTM_GET_HW_INDEX_INFO(DLIX_HANDLE handle, uint8_t* pResult3);
