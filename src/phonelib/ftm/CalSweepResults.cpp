@@ -410,24 +410,33 @@ bool DiagFtmCellular::FetchSweepStream(const SweepFetchPolicy& policy, bool comp
     return true;
 }
 
+bool DiagFtmCellular::FetchAndWalkSweep(const SweepFetchPolicy& policy, const char* location, bool compressed, uint64_t* errorCode,
+                                        uint16_t* errorSegment, const SweepWalkFn& walk)
+{
+    uint64_t localCode = 0;
+    uint16_t localSegment = 0;
+    uint64_t& code = errorCode != nullptr ? *errorCode : localCode;
+    uint16_t& errSeg = errorSegment != nullptr ? *errorSegment : localSegment;
+    try {
+        std::vector<uint8_t> stream;
+        if (!FetchSweepStream(policy, compressed, code, errSeg, stream))
+            return false;
+        return walk(stream, &errSeg);
+    } catch (const SweepStreamShortError& e) {
+        Log().TextOut(LOG_RET, "%s", e.what());
+        throw CTRUX_Exception(location, e.what(), "", -1);
+    }
+}
+
 bool DiagFtmCellular::FTM_GET_ESC_SWEEP_RESULTS(ESCSweepRecord* records, uint32_t count, uint64_t* errorCode,
                                                 uint16_t* errorSegment, bool compressed)
 {
     DataLogFileHandler& log = Log();
     log.TextOut(LOG_FN, "DLIX_FTM_GET_ESC_SWEEP_RESULTS");
-    uint64_t localCode = 0;
-    uint16_t localSegment = 0;
-    uint64_t& code = errorCode != nullptr ? *errorCode : localCode;
-    uint16_t& errSeg = errorSegment != nullptr ? *errorSegment : localSegment;
     if (records == nullptr && count != 0)
         return false;
-    try {
-        std::vector<uint8_t> stream;
-        if (!FetchSweepStream({"FTM_GET_ESC_SWEEP_RESULTS()", false, 0, 0}, compressed, code, errSeg, stream))
-            return false;
-        return detail_CalSweepResults::WalkSegments(stream, records, count, &errSeg, log);
-    } catch (const SweepStreamShortError& e) {
-        log.TextOut(LOG_RET, "%s", e.what());
-        throw CTRUX_Exception("DiagFtmCellular::FTM_GET_ESC_SWEEP_RESULTS", e.what(), "", -1);
-    }
+    return FetchAndWalkSweep({"FTM_GET_ESC_SWEEP_RESULTS()", false, 0, 0}, "DiagFtmCellular::FTM_GET_ESC_SWEEP_RESULTS", compressed,
+                             errorCode, errorSegment, [&](const std::vector<uint8_t>& stream, uint16_t* errSeg) {
+                                 return detail_CalSweepResults::WalkSegments(stream, records, count, errSeg, log);
+                             });
 }

@@ -344,6 +344,11 @@ public:
     };
     bool FetchSweepStream(const SweepFetchPolicy& policy, bool compressed, uint64_t& errorCode, uint16_t& errorSegment,
                           std::vector<uint8_t>& stream);
+    // Fetches the stream and walks it; a stream that ends early raises
+    // CTRUX_Exception ("Insufficient response data to parse", code -1).
+    using SweepWalkFn = std::function<bool(const std::vector<uint8_t>& stream, uint16_t* errorSegment)>;
+    bool FetchAndWalkSweep(const SweepFetchPolicy& policy, const char* location, bool compressed, uint64_t* errorCode,
+                           uint16_t* errorSegment, const SweepWalkFn& walk);
 
 private:
     // Sends a unified query and returns the delayed response's data.

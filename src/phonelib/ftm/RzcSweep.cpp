@@ -206,22 +206,13 @@ bool DiagFtmCellular::CheckRzcImmediateResponse(CalSeqSegment* segments, uint32_
 bool DiagFtmCellular::FTM_GET_RZC_SWEEP_RESULTS(CalSeqSegment* segments, uint32_t count, uint64_t* errorCode,
                                                 uint16_t* errorSegment, bool compressed, uint32_t maxTimeMs, uint32_t pollMs)
 {
-    using namespace detail_RzcSweep;
     DataLogFileHandler& log = Log();
     log.TextOut(LOG_FN, "FTM_GET_RZC_SWEEP_RESULTS");
-    uint64_t localCode = 0;
-    uint16_t localSegment = 0;
-    uint64_t& code = errorCode != nullptr ? *errorCode : localCode;
-    uint16_t& errSeg = errorSegment != nullptr ? *errorSegment : localSegment;
     if (segments == nullptr && count != 0)
         return false;
-    try {
-        std::vector<uint8_t> stream;
-        if (!FetchSweepStream({kPrefix, true, maxTimeMs, pollMs}, compressed, code, errSeg, stream))
-            return false;
-        return ParseRzcSegmentResults(segments, count, stream.data(), stream.size(), &errSeg, log);
-    } catch (const SweepStreamShortError& e) {
-        log.TextOut(LOG_RET, "%s", e.what());
-        throw CTRUX_Exception("DiagFtmCellular::FTM_GET_RZC_SWEEP_RESULTS", e.what(), "", -1);
-    }
+    return FetchAndWalkSweep({detail_RzcSweep::kPrefix, true, maxTimeMs, pollMs}, "DiagFtmCellular::FTM_GET_RZC_SWEEP_RESULTS",
+                             compressed, errorCode, errorSegment, [&](const std::vector<uint8_t>& stream, uint16_t* errSeg) {
+                                 return detail_RzcSweep::ParseRzcSegmentResults(segments, count, stream.data(), stream.size(), errSeg,
+                                                                                log);
+                             });
 }
