@@ -913,10 +913,26 @@ Bytes PhoneModel::RunFtmCommand(const Bytes& r)
     return out;
 }
 
+void PhoneModel::AddFtmHook(FtmHook hook)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_ftmHooks.push_back(std::move(hook));
+}
+
 std::vector<Reply> PhoneModel::OnFtm(const Bytes& r)
 {
     if (r.size() < 4)
         return One(PhoneEmulator::ErrorReply(21, r));
+    std::vector<FtmHook> hooks;
+    {
+        std::lock_guard<std::mutex> l(m_mx);
+        hooks = m_ftmHooks;
+    }
+    for (const FtmHook& hook : hooks) {
+        std::vector<Reply> replies;
+        if (hook(r, replies))
+            return replies;
+    }
     const uint16_t mode = G16(r, 2);
     if (r[0] == 128) {
         if (mode != 0x8003 || r.size() < 8)

@@ -90,6 +90,12 @@ public:
     std::vector<SequencedCommand> SequencerQueue();
     int SequencerQueueRequests();
 
+    // Further FTM engines (sweeps and the like) are asked first for every
+    // FTM request (75 or 128, subsystem 11); a hook that returns true has
+    // answered it with the replies it filled.
+    using FtmHook = std::function<bool(const Bytes& request, std::vector<Reply>& replies)>;
+    void AddFtmHook(FtmHook hook);
+
 private:
     std::vector<Reply> OnNvRead(const Bytes& r);
     std::vector<Reply> OnNvWrite(const Bytes& r);
@@ -167,6 +173,7 @@ private:
     std::vector<SequencedCommand> m_sequence;
     int m_sequencerQueueRequests = 0;
     bool m_sequencerCompletes = true;
+    std::vector<FtmHook> m_ftmHooks;
 };
 
 } // namespace emu

@@ -66,21 +66,40 @@ unsigned char Dlix_LogHighLevelCall(DLIX_HANDLE handle, uint32_t category, const
     return 1;
 }
 
-unsigned char Dlix_LogHighLevelCallFormatted(DLIX_HANDLE handle, uint32_t category, const char* format, ...)
+namespace {
+
+unsigned char LogHighLevelV(DLIX_HANDLE handle, uint32_t category, const char* format, va_list args)
 {
     Diag_FTM* client = Client(handle);
     if (client == nullptr)
         return 0;
     if (!client->IsTextLogActive() || !client->Log().IsCategoryEnabled(category))
         return 1;
-    va_list args;
-    va_start(args, format);
     std::string text = platform::WinVFormat(format, args);
-    va_end(args);
     if (text.size() > 3999)
         text.resize(3999);
     client->Log().TextOut(category, "%s", text.c_str());
     return 1;
+}
+
+} // namespace
+
+unsigned char Dlix_LogHighLevelCallFormatted(DLIX_HANDLE handle, uint32_t category, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const unsigned char r = LogHighLevelV(handle, category, format, args);
+    va_end(args);
+    return r;
+}
+
+unsigned char Dlix_LogHighLevelResult(DLIX_HANDLE handle, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const unsigned char r = LogHighLevelV(handle, LOG_C_HIGH_LEVEL_STOP, format, args);
+    va_end(args);
+    return r;
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,8 @@ uint8_t DlixGetProcessTargetType();
 unsigned char Dlix_LogHighLevelCall(DLIX_HANDLE handle, uint32_t category, const char* text, unsigned char echo);
 unsigned char Dlix_LogHighLevelCallFormatted(DLIX_HANDLE handle, uint32_t category, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// The values an entry point returns, under LOG_C_HIGH_LEVEL_STOP.
+unsigned char Dlix_LogHighLevelResult(DLIX_HANDLE handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Connection and library settings.
 DLIX_HANDLE DLIX_ConnectServer(uint16_t port);

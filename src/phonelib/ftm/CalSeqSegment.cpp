@@ -1,0 +1,22 @@
+#include "phonelib/ftm/CalSeqSegment.h"
+
+void CalSeqSegment_Init(CalSeqSegment* segment)
+{
+    if (segment == nullptr)
+        return;
+    using namespace CalSeq;
+    segment->bytes.fill(0);
+    segment->bytes[kBuildEnable] = 1;
+    segment->bytes[kExecEnable] = 1;
+    segment->Set<uint32_t>(kBuildActivityId, 0xFFFFFFFFu);
+    segment->Set<uint32_t>(kExecActivityId, 0xFFFFFFFFu);
+    segment->bytes[kMarker105] = 255;
+    segment->dataRequest.reset();
+    segment->dataResponse.reset();
+    segment->polling.reset();
+    segment->fbrxExec.reset();
+    for (int k = 0; k < 3; ++k) {
+        segment->segResult18[k] = 0;
+        segment->segResult19[k] = 0;
+    }
+}

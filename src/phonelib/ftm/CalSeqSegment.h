@@ -1,0 +1,70 @@
+#pragma once
+// One segment of an RZC sweep of versions 2 and 3: a packed 171-byte header
+// (results flag, no-op flag, opcode, interval, sequence build and execute
+// heads) whose 4-byte block-pointer slots stay zero here; the typed payload
+// records they would name are owned beside the bytes.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "phonelib/ftm/SequencePayloads.h"
+
+namespace CalSeq {
+
+constexpr size_t kSize = 171;
+constexpr size_t kResultsFlag = 0;   // uint8, nonzero: a result block follows in the stream
+constexpr size_t kNoOp = 1;          // uint8
+constexpr size_t kOpcodeSize = 4;    // uint16
+constexpr size_t kOpcode = 6;        // uint64
+constexpr size_t kInterval = 14;     // uint16 (us)
+constexpr size_t kBuild = 30;        // 10-byte head: uint8, uint8 enable, uint16, uint16 type, uint32 activity id
+constexpr size_t kBuildEnable = kBuild + 1;
+constexpr size_t kBuildType = kBuild + 4;
+constexpr size_t kBuildActivityId = kBuild + 6;
+constexpr size_t kExec = 89;         // 10-byte head as the build head
+constexpr size_t kExecEnable = kExec + 1;
+constexpr size_t kExecType = kExec + 4;
+constexpr size_t kExecActivityId = kExec + 6;
+constexpr size_t kExecType1Value = kExec + 10;  // uint8
+constexpr size_t kExecType6Value = kExec + 11;  // uint8
+constexpr size_t kMarker105 = 105;              // uint8, 255 after initialisation
+
+static_assert(kInterval == 14 && kBuildEnable == 31 && kBuildType == 34 && kBuildActivityId == 36);
+static_assert(kExecEnable == 90 && kExecType == 93 && kExecActivityId == 95);
+static_assert(kExecType6Value < kMarker105 && kMarker105 < kSize);
+
+} // namespace CalSeq
+
+struct CalSeqSegment {
+    std::array<uint8_t, CalSeq::kSize> bytes{};
+
+    // Payload records of the segment (absent: null).
+    std::unique_ptr<ftm_seq_cal_data_opcode_req> dataRequest;
+    std::unique_ptr<ftm_seq_cal_data_opcode_res> dataResponse;
+    std::unique_ptr<cal_sweep_polling> polling;
+    std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
+    // Results of segment result types 18 and 19.
+    uint32_t segResult18[3] = {};
+    uint32_t segResult19[3] = {};
+
+    template <typename T>
+    T Get(size_t offset) const
+    {
+        T v;
+        std::memcpy(&v, bytes.data() + offset, sizeof(T));
+        return v;
+    }
+    template <typename T>
+    void Set(size_t offset, T value)
+    {
+        std::memcpy(bytes.data() + offset, &value, sizeof(T));
+    }
+    uint8_t U8(size_t offset) const { return bytes[offset]; }
+    uint16_t U16(size_t offset) const { return Get<uint16_t>(offset); }
+};
+
+// Clears the header and sets its defaults: build and execute enable bytes 1,
+// both activity ids all ones, byte 105 255; every payload record dropped.
+void CalSeqSegment_Init(CalSeqSegment* segment);

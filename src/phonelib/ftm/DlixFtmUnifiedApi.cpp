@@ -1,0 +1,32 @@
+// FTM entry points of the unified property-list queries.
+#include "phonelib/ftm/DlixFtmUnifiedApi.h"
+
+#include "phonelib/ftm/DlixFtmFrame.h"
+
+using dlix_ftm_frame::Forward;
+
+unsigned char DLIX_FTM_UNIFIED_RFFE_DEVICE_INFO(DLIX_HANDLE handle, const FtmPropertyList* pRequest, UnifiedRffeDeviceInfo* pInfo)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_UNIFIED_RFFE_DEVICE_INFO", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.UnifiedRffeDeviceInfo(pRequest, pInfo); });
+}
+
+unsigned char DLIX_FTM_UNIFIED_CAL_DEVICE_ATTRIBUTES(DLIX_HANDLE handle, const FtmPropertyList* pRequest,
+                                                    UnifiedCalDeviceAttributes* pAttributes)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_UNIFIED_CAL_DEVICE_ATTRIBUTES", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.UnifiedCalDeviceAttributes(pRequest, pAttributes); });
+}
+
+unsigned char DLIX_FTM_TX_OVERRIDE_PARAMS_QUERY(DLIX_HANDLE handle, const FtmPropertyList* pRequest, TxOverrideParams* pParams)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_TX_OVERRIDE_PARAMS_QUERY", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.TxOverrideParamsQuery(pRequest, pParams); });
+}
+
+unsigned char DLIX_FTM_UNIFIED_CAL_INPUT_PARAMS_INFORMATION(DLIX_HANDLE handle, const FtmPropertyList* pRequest,
+                                                          UnifiedCalInputParams* pParams)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_UNIFIED_CAL_INPUT_PARAMS_INFORMATION", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.UnifiedCalInputParams(pRequest, pParams); });
+}

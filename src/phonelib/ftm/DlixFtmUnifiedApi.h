@@ -1,0 +1,12 @@
+#pragma once
+// FTM entry points of the unified property-list queries.
+#include "phonelib/diag/DlixTypes.h"
+#include "phonelib/ftm/FtmPropertyList.h"
+#include "phonelib/ftm/UnifiedQueryRecords.h"
+
+unsigned char DLIX_FTM_UNIFIED_RFFE_DEVICE_INFO(DLIX_HANDLE handle, const FtmPropertyList* pRequest, UnifiedRffeDeviceInfo* pInfo);
+unsigned char DLIX_FTM_UNIFIED_CAL_DEVICE_ATTRIBUTES(DLIX_HANDLE handle, const FtmPropertyList* pRequest,
+                                                    UnifiedCalDeviceAttributes* pAttributes);
+unsigned char DLIX_FTM_TX_OVERRIDE_PARAMS_QUERY(DLIX_HANDLE handle, const FtmPropertyList* pRequest, TxOverrideParams* pParams);
+unsigned char DLIX_FTM_UNIFIED_CAL_INPUT_PARAMS_INFORMATION(DLIX_HANDLE handle, const FtmPropertyList* pRequest,
+                                                          UnifiedCalInputParams* pParams);

@@ -1,0 +1,85 @@
+// FTM entry points of the XPT, EPT and DPD commands.
+#include "phonelib/ftm/DlixFtmXptApi.h"
+
+#include "phonelib/ftm/DlixFtmFrame.h"
+
+using dlix_ftm_frame::Forward;
+
+unsigned char DLIX_FTM_LOAD_DPD_TBLS(DLIX_HANDLE handle, int32_t eDevice, int32_t eXPT_type, int32_t eAction_type, uint16_t n1,
+                                     const uint16_t* pTable1, uint16_t n2, const uint16_t* pTable2, uint16_t n3,
+                                     const uint16_t* pTable3)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START,
+                                   "DLIX_FTM_LOAD_DPD_TBLS( eDevice = %d, eXPT_type = %d, eAction_type = %d, n1 = %d, n2 = %d, n3 = %d )",
+                                   eDevice, eXPT_type, eAction_type, n1, n2, n3);
+    return Forward(handle,
+                   [&](DiagFtmCellular& ftm) { return ftm.LoadDpdTbls(eDevice, eXPT_type, eAction_type, n1, pTable1, n2, pTable2, n3, pTable3); });
+}
+
+unsigned char DLIX_FTM_TRIGGER_EPT_IQ_CAP(DLIX_HANDLE handle, int32_t eDevice, int32_t eDevice_fb, int32_t eXPT_type, uint16_t iWord,
+                                          const uint8_t* pBytes5, uint8_t iLength1, uint8_t iLength2, const char* sText1,
+                                          const char* sText2)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_TRIGGER_EPT_IQ_CAP( eDevice = %d, eDevice_fb = %d, eXPT_type = %d )",
+                                   eDevice, eDevice_fb, eXPT_type);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.TriggerEptIqCap(eDevice, eDevice_fb, eXPT_type, iWord, pBytes5, iLength1, iLength2, sText1, sText2);
+    });
+}
+
+unsigned char DLIX_FTM_GET_ET_PATH_DELAY(DLIX_HANDLE handle, int32_t eDevice, int32_t eDevice_fb, uint16_t iWord,
+                                         const uint8_t* pBytes3, uint8_t iLength1, uint8_t iLength2, const char* sText1,
+                                         const char* sText2, int32_t* piETPathDelay)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_ET_PATH_DELAY", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.GetEtPathDelay(eDevice, eDevice_fb, iWord, pBytes3, iLength1, iLength2, sText1, sText2, piETPathDelay);
+    });
+}
+
+unsigned char DLIX_FTM_SET_XPT_CAL_CONFIG(DLIX_HANDLE handle, int32_t eDevice, int32_t eDevice_fb, int32_t eXPT_type)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_SET_XPT_CAL_CONFIG( eDevice = %d, eDevice_fb = %d, eXPT_type = %d )",
+                                   eDevice, eDevice_fb, eXPT_type);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.SetXptCalConfig(eDevice, eDevice_fb, eXPT_type); });
+}
+
+unsigned char DLIX_FTM_XPT_TX_AGC_OVERRIDE(DLIX_HANDLE handle, int32_t eDevice, int32_t eXPT_type, uint8_t eIQ_Overrode_type,
+                                           uint32_t iIQ_gain, uint8_t eEnvSc_Overrode_type, uint32_t iEnvScale, uint16_t iRGI,
+                                           uint16_t iPA_bias, uint8_t iPA_state, uint16_t iPA_curr, uint8_t eDelay_Overrode_type,
+                                           uint32_t iDelay_us)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_XPT_TX_AGC_OVERRIDE( eDevice = %d, eXPT_type = %d )", eDevice,
+                                   eXPT_type);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.XptTxAgcOverride(eDevice, eXPT_type, eIQ_Overrode_type, iIQ_gain, eEnvSc_Overrode_type, iEnvScale, iRGI, iPA_bias,
+                                    iPA_state, iPA_curr, eDelay_Overrode_type, iDelay_us);
+    });
+}
+
+unsigned char DLIX_FTM_XPT_TX_AGC_OVERRIDE_V2(DLIX_HANDLE handle, uint8_t iVersion, uint8_t iNumOfConfig, const uint8_t* pConfigs)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_XPT_TX_AGC_OVERRIDE_V2( iVersion = %d, iNumOfConfig = %d )",
+                                   iVersion, iNumOfConfig);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.XptTxAgcOverrideV2(iVersion, iNumOfConfig, pConfigs); });
+}
+
+unsigned char DLIX_FTM_DO_RSB_TXLO_CAL(DLIX_HANDLE handle, const uint8_t* pParams5, uint8_t* pOutput)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_DO_RSB_TXLO_CAL", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.DoRsbTxloCal(pParams5, pOutput); });
+}
+
+unsigned char DLIX_FTM_XPT_MLINE_COMPUTE(DLIX_HANDLE handle, int32_t eXpt_type, int32_t iLin_region_pct_x100, uint32_t iNext,
+                                         int32_t eCurve_ft_type, uint8_t n1, const uint8_t* pRecords9, uint8_t n2,
+                                         const uint8_t* pRecords5, uint8_t iFileNameLength, const char* sFileName,
+                                         uint16_t* piResultLength, uint8_t* pResult, uint16_t iResultCapacity)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START,
+                                   "DLIX_FTM_XPT_MLINE_COMPUTE( eXpt_type = %d, iLin_region_pct_x100 = %d, eCurve_ft_type = %d )", eXpt_type,
+                                   iLin_region_pct_x100, eCurve_ft_type);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.XptMlineCompute(eXpt_type, iLin_region_pct_x100, iNext, eCurve_ft_type, n1, pRecords9, n2, pRecords5, iFileNameLength,
+                                   sFileName, piResultLength, pResult, iResultCapacity);
+    });
+}

@@ -1,0 +1,19 @@
+#include "phonelib/ftm/ESCSweepRecord.h"
+
+void ESC_ResetSweepRecord(ESCSweepRecord* record)
+{
+    if (record == nullptr)
+        return;
+    using namespace EscRec;
+    record->bytes.fill(0);
+    record->Set<uint16_t>(kRxAction, 0xFFFF);
+    for (unsigned k = 0; k < 8; ++k) {
+        record->bytes[TxOverrideEntry(k) + TxOv::kPaState] = 255;
+        record->bytes[TxOverrideEntry(k) + TxOv::kRgi] = 255;
+        record->Set<uint16_t>(RxMeasEntry(k) + RxMeas::kAction, 0xFFFF);
+    }
+    record->Set<uint16_t>(kSelectCfgSelector, 0xFFFF);
+    record->Set<uint32_t>(kSeqBldActivityId, 0xFFFFFFFFu);
+    record->Set<uint32_t>(kSeqExecActivityId, 0xFFFFFFFFu);
+    record->Set<uint16_t>(kSegmentKind, 0xFFFF);
+}

@@ -1,0 +1,274 @@
+#include "phonelib/ftm/RzcSegmentPacker.h"
+
+#include "phonelib/ftm/CalSeqSegment.h"
+#include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/EscSegmentPacker.h"
+
+namespace detail_RzcSegmentPacker {
+
+bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
+{
+    const uint16_t type = s.U16(CalSeq::kBuildType);
+    const bool headOnly = type == 3 || type == 4 || type == 5 || type == 12 || type == 15 || type == 16 || type == 18 ||
+                          type == 19 || type == 20 || type == 21 || type == 0 || type > 21;
+    if (!headOnly) {
+        error = "sequence build type " + std::to_string(type) + " is not available in this build yet";
+        return false;
+    }
+    w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+    return true;
+}
+
+bool PackSeqExec(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
+{
+    const uint16_t type = s.U16(CalSeq::kExecType);
+    if (type == 8) {
+        error = "sequence execute type 8 is not available in this build yet";
+        return false;
+    }
+    w.Bytes(s.bytes.data() + CalSeq::kExec, 10);
+    switch (type) {
+    case 1:
+        w.U8(s.U8(CalSeq::kExecType1Value));
+        break;
+    case 6:
+        w.U8(s.U8(CalSeq::kExecType1Value));
+        w.U8(s.U8(CalSeq::kExecType6Value));
+        break;
+    case 7:
+    case 11:
+        w.U8(0);
+        break;
+    case 9:
+        if (s.fbrxExec) {
+            const ftm_seq_cal_exec_fbrxgain_parameters& f = *s.fbrxExec;
+            w.U8(f.variant);
+            if (f.variant == 0) {
+                w.U16(f.value16);
+            } else if (f.variant == 1) {
+                w.U8(3);
+                w.U16(1);
+                w.U16(2);
+                w.U16(f.value16);
+                w.U16(2);
+                w.U16(1);
+                w.U8(f.value8a);
+                w.U16(3);
+                w.U16(1);
+                w.U8(f.value8b);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+} // namespace detail_RzcSegmentPacker
+
+bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, std::vector<uint8_t>& out, uint32_t& expected, std::string& error)
+{
+    SweepByteWriter w{out};
+    const size_t versionAt = out.size();
+    w.U8(q.version);
+    w.U8(1);
+    w.U16(q.word);
+    w.U8(q.byte3);
+    w.U32(q.value);
+    w.U8(q.byte8);
+    expected = 0;
+    if (q.action2048 != 0) {
+        const uint32_t sub = q.subType2048;
+        if (sub >= 4 && sub <= 7) {
+            error = "data action 2048 lists are not available in this build yet";
+            return false;
+        }
+        w.U32(2048);
+        w.U8(sub);
+        return true;
+    }
+    if (q.action4096 != 0) {
+        w.U32(4096);
+        uint8_t version = q.version;
+        if (version == 0 && (q.value4096[0] >= 256 || q.value4096[1] >= 256)) {
+            out[versionAt] = 1;
+            version = 1;
+        }
+        if (version == 1 || version == 2) {
+            w.U32(q.value4096[0]);
+            w.U32(q.value4096[1]);
+        } else {
+            w.U8(q.value4096[0]);
+            w.U8(q.value4096[1]);
+        }
+        w.U16(q.word4096);
+        w.U8(q.byte4096);
+        if (version == 1 || version == 2)
+            w.U8(0);
+        expected = 4000;
+        return true;
+    }
+    if (q.typedItems != 0) {
+        if (q.typedFlag == 0) {
+            error = "typed-item data blocks are not available in this build yet";
+            return false;
+        }
+        w.U32(131072);
+        w.U8(q.typedA);
+        w.U8(q.typedFlag);
+        expected = 4000;
+        return true;
+    }
+    return true;
+}
+
+bool PackRzcSegment(const CalSeqSegment& s, std::vector<uint8_t>& out, uint32_t& expectedResult, std::string& error)
+{
+    using namespace detail_RzcSegmentPacker;
+    const size_t start = out.size();
+    const uint16_t sizeWord = s.U16(CalSeq::kOpcodeSize);
+    const uint64_t opcode = s.Get<uint64_t>(CalSeq::kOpcode);
+    const uint32_t op = static_cast<uint32_t>(opcode);
+    expectedResult = 0;
+    bool ok = PackOpcodeHeader(sizeWord, opcode, s.U16(CalSeq::kInterval), out);
+    if (!ok)
+        error = "opcode size word " + std::to_string(sizeWord) + " asks for an opcode field wider than 64 bits";
+    if (ok && (op & ESC_OP_RADIO_CFG)) {
+        error = "opcode bit 8 carries no payload in a sequence segment";
+        ok = false;
+    }
+    SweepByteWriter w{out};
+    if (ok && (sizeWord & 2)) {
+        if (op & ESC_OP_DATA) {
+            if (!s.dataRequest) {
+                error = "DATA opcode without a data request";
+                ok = false;
+            } else {
+                uint32_t e = 0;
+                ok = PackRzcDataOpcode(*s.dataRequest, out, e, error);
+                expectedResult += e + 3;
+            }
+        }
+        if (ok && (op & ESC_OP_POLLING)) {
+            if (!s.polling) {
+                error = "POLLING opcode without a polling record";
+                ok = false;
+            } else {
+                PackPollingRecord(*s.polling, w);
+            }
+        }
+    }
+    if (ok && (sizeWord & 8)) {
+        if (op & ESC_OP_SEQ_BLD) {
+            ok = PackSeqBuild(s, w, error);
+            expectedResult += 13;
+        }
+        if (ok && (op & ESC_OP_SEQ_EXEC)) {
+            ok = PackSeqExec(s, w, error);
+            expectedResult += 13;
+        }
+    }
+    if (ok && out.size() - start > 50000) {
+        error = "packed segment exceeds the 50000-byte segment area";
+        ok = false;
+    }
+    if (!ok) {
+        out.resize(start);
+        expectedResult = 0;
+    }
+    return ok;
+}
+
+void GetRzcOpcodeMask(const CalSeqSegment& s, uint16_t& sizeWord, uint64_t& opcode)
+{
+    sizeWord = 2;
+    opcode = 0;
+    if (s.U8(CalSeq::kNoOp) != 0)
+        return;
+    uint32_t mask = 0;
+    if (s.dataRequest && s.dataRequest->isDataRequest != 0)
+        mask |= ESC_OP_DATA;
+    if (s.U16(CalSeq::kBuildType) != 0) {
+        sizeWord = 10;
+        mask |= ESC_OP_SEQ_BLD;
+    }
+    if (s.U16(CalSeq::kExecType) != 0) {
+        sizeWord |= 8;
+        mask |= ESC_OP_SEQ_EXEC;
+    }
+    if (s.polling && s.polling->eventMask != 0) {
+        sizeWord |= 2;
+        mask |= ESC_OP_POLLING;
+    }
+    opcode = sizeWord == 2 ? mask : (mask | kEscOpcodeBit62);
+}
+
+bool GenerateRzcOpcode(CalSeqSegment* segment)
+{
+    if (segment == nullptr)
+        return false;
+    uint16_t sizeWord = 2;
+    uint64_t opcode = 0;
+    GetRzcOpcodeMask(*segment, sizeWord, opcode);
+    segment->Set<uint16_t>(CalSeq::kOpcodeSize, sizeWord);
+    segment->Set<uint64_t>(CalSeq::kOpcode, opcode);
+    return true;
+}
+
+namespace detail_RzcSegmentPacker {
+
+std::string JoinGroups(bool build, bool exec, bool data, bool polling)
+{
+    std::string text;
+    auto add = [&text](bool present, const char* name) {
+        if (!present)
+            return;
+        if (!text.empty())
+            text += "||";
+        text += name;
+    };
+    add(build, "SEQ_BLD");
+    add(exec, "SEQ_EXEC");
+    add(data, "DATA");
+    add(polling, "POLLING");
+    return text;
+}
+
+} // namespace detail_RzcSegmentPacker
+
+std::string GetRzcOpcodeTypeNames(const CalSeqSegment& s)
+{
+    return detail_RzcSegmentPacker::JoinGroups(s.U16(CalSeq::kBuildType) != 0, s.U16(CalSeq::kExecType) != 0,
+                                               s.dataRequest && s.dataRequest->isDataRequest != 0,
+                                               s.polling && s.polling->eventMask != 0);
+}
+
+std::string GetEscOpcodeTypeNames(const ESCSweepRecord& r)
+{
+    return detail_RzcSegmentPacker::JoinGroups(r.U16(EscRec::kSeqBldType) != 0, r.U16(EscRec::kSeqExecType) != 0,
+                                               r.U8(EscRec::kDataArea + 10) != 0, r.U64(EscRec::kPollingEventMask) != 0);
+}
+
+const char* GetSeqTypeName(uint16_t type)
+{
+    switch (type) {
+    case 2: return "MULTI_RX";
+    case 3: return "FD_RX_RSB";
+    case 4: return "FBRX_DROOP";
+    case 5: return "FREQ_COMP";
+    case 6: return "APT";
+    case 7: return "XPT";
+    case 8: return "XPT_CHAR";
+    case 9: return "FBRX_GAIN";
+    case 11: return "XPT_DELAY";
+    case 12: return "IP2_Cal";
+    case 13: return "RX_TRIGGER";
+    case 15: return "MMW_TX";
+    case 16: return "MMW_RX";
+    case 17: return "IDC";
+    case 20: return "MMW_MUTUAL_COUPLING";
+    case 21: return "MMW_PHASE_DELTA";
+    default: return "-";
+    }
+}

@@ -1,0 +1,319 @@
+#include "phone_emulator/FtmEngine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace emu {
+
+inline namespace ftm_engine_detail {
+
+uint16_t Get16(const Bytes& b, size_t at)
+{
+    return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | (b[at + 1] << 8)) : 0;
+}
+uint32_t Get32(const Bytes& b, size_t at)
+{
+    return static_cast<uint32_t>(Get16(b, at)) | (static_cast<uint32_t>(Get16(b, at + 2)) << 16);
+}
+void Add16(Bytes& b, uint32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Add32(Bytes& b, uint32_t v)
+{
+    Add16(b, v);
+    Add16(b, v >> 16);
+}
+
+} // namespace ftm_engine_detail
+
+
+FtmEngine::FtmEngine(PhoneModel& model) : m_model(model)
+{
+    model.AddFtmHook([this](const Bytes& r, std::vector<Reply>& replies) { return Handle(r, replies); });
+}
+
+bool FtmEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
+{
+    if (r.size() < 6 || r[1] != 11)
+        return false;
+    const uint16_t mode = Get16(r, 2);
+    const uint16_t command = Get16(r, 4);
+    std::lock_guard<std::mutex> l(m_mx);
+    if (r[0] == 128) {
+        auto d = m_delayed.find({mode, command});
+        if (d != m_delayed.end()) {
+            Bytes out(r.begin(), r.begin() + 4);
+            Add32(out, 0);
+            Add16(out, 0);
+            Add16(out, 0);
+            out.insert(out.end(), d->second.begin(), d->second.end());
+            replies = {Reply{out}};
+            return true;
+        }
+    }
+    auto it = m_answers.find({mode, command});
+    if (it != m_answers.end()) {
+        const Answer& a = it->second;
+        if (a.errorCode != 0) {
+            replies = {Reply{PhoneEmulator::ErrorReply(a.errorCode, r)}};
+            return true;
+        }
+        Bytes out(r.begin(), r.begin() + static_cast<long>(std::min<size_t>(a.withLengths ? 10 : 6, r.size())));
+        if (a.withLengths)
+            Add16(out, a.status);
+        out.insert(out.end(), a.data.begin(), a.data.end());
+        replies = {Reply{out}};
+        return true;
+    }
+    if (command == 606 || command == 145) {
+        Bytes out = r;
+        Add16(out, m_iciError);
+        replies = {Reply{out}};
+        if (m_iciError == 0 && m_model.IsFtmLogEnabled(32)) {
+            for (int i = 0; i < m_iciPackets; ++i) {
+                const int index = i == m_iciRepeatAt && i > 0 ? i - 1 : i;
+                Bytes body;
+                Add16(body, 32);
+                body.push_back(static_cast<uint8_t>(index));
+                body.push_back(0);
+                for (int k = 0; k < 1600; ++k)
+                    body.push_back(static_cast<uint8_t>(index * 7 + k));
+                Reply log{PhoneEmulator::LogPacket(0x117C, body)};
+                log.delayMs = 2 + i;
+                replies.push_back(log);
+            }
+        }
+        return true;
+    }
+    if ((mode == 52 || mode == 53) && r.size() >= 10) {
+        replies = {Reply{Ap(r, command)}};
+        return true;
+    }
+    if (mode == 36 && r.size() >= 10 && (command == 604 || command == 605 || command == 631 || command == 632 || command == 633)) {
+        replies = {Reply{Rfnv(r, command)}};
+        return true;
+    }
+    return false;
+}
+
+Bytes FtmEngine::Rfnv(const Bytes& r, uint16_t command)
+{
+    Bytes out(r.begin(), r.begin() + 10);
+    const uint16_t id = Get16(r, 10);
+    switch (command) {
+    case 633:  // largest transfer
+        Add16(out, 0);
+        Add16(out, 4096);
+        return out;
+    case 604: {  // read
+        auto it = m_rfnv.find(id);
+        const Bytes data = it != m_rfnv.end() ? it->second : Bytes{};
+        const bool fits = data.size() <= 3800;
+        Add16(out, it == m_rfnv.end() ? 1 : fits ? 0 : 2);
+        Add16(out, 0);
+        Add16(out, fits ? static_cast<uint32_t>(data.size()) : 0);
+        if (fits)
+            out.insert(out.end(), data.begin(), data.end());
+        return out;
+    }
+    case 605: {  // write
+        const uint16_t n = Get16(r, 12);
+        if (r.size() < 14u + n) {
+            Add16(out, 3);
+            return out;
+        }
+        m_rfnv[id] = Bytes(r.begin() + 14, r.begin() + 14 + n);
+        Add16(out, 0);
+        return out;
+    }
+    case 631: {  // read chunk
+        const uint32_t offset = Get32(r, 12);
+        auto it = m_rfnv.find(id);
+        if (it == m_rfnv.end() || m_readError != 0) {
+            Add16(out, m_readError != 0 ? m_readError : 1);
+            Add16(out, 0);
+            Add16(out, 0);
+            Add32(out, 0);
+            return out;
+        }
+        const Bytes& data = it->second;
+        const size_t start = std::min<size_t>(offset, data.size());
+        const size_t n = std::min<size_t>(m_chunk, data.size() - start);
+        const uint32_t remaining = static_cast<uint32_t>(data.size() - start - n);
+        Add16(out, 0);
+        Add16(out, 0);
+        Add16(out, static_cast<uint32_t>(n + (static_cast<int64_t>(offset) == m_oversizeAt ? 100 : 0)));
+        Add32(out, remaining);
+        out.insert(out.end(), data.begin() + static_cast<long>(start), data.begin() + static_cast<long>(start + n));
+        return out;
+    }
+    default: {  // 632 write chunk
+        const uint16_t n = Get16(r, 12);
+        const uint8_t append = r.size() > 14 ? r[14] : 0;
+        if (r.size() < 15u + n) {
+            Add16(out, 3);
+            return out;
+        }
+        Bytes& item = m_rfnv[id];
+        if (append == 0)
+            item.clear();
+        item.insert(item.end(), r.begin() + 15, r.begin() + 15 + n);
+        m_writeChunks.emplace_back(n, append);
+        Add16(out, m_writeStatus);
+        return out;
+    }
+    }
+}
+
+// Application-side files and the boot mode. Called with m_mx held; the
+// model's file store has its own lock.
+Bytes FtmEngine::Ap(const Bytes& r, uint16_t command)
+{
+    Bytes out(r.begin(), r.begin() + 10);
+    const uint16_t mode = Get16(r, 2);
+    if (mode == 53) {
+        if (command == 0 && r.size() >= 12) {
+            m_boot[0] = r[10];
+            m_boot[1] = r[11];
+            Add16(out, 0);
+        } else if (command == 1) {
+            Add16(out, 0);
+            out.insert(out.end(), m_boot, m_boot + 4);
+        } else {
+            Add16(out, 1);
+        }
+        return out;
+    }
+    if (command == 11) {
+        Add16(out, 0);
+        return out;
+    }
+    if (command == 5 && r.size() > 16) {  // read block
+        const uint32_t offset = Get32(r, 10);
+        const uint16_t block = Get16(r, 14);
+        const std::string name(reinterpret_cast<const char*>(r.data() + 16), strnlen(reinterpret_cast<const char*>(r.data() + 16), r.size() - 16));
+        Bytes file;
+        const bool exists = m_model.GetFile(name, file);
+        const bool failing = static_cast<int64_t>(offset) == m_apFailAt;
+        Add16(out, !exists ? 2 : failing ? m_apFailStatus : 0);
+        Add32(out, static_cast<uint32_t>(file.size()));
+        Add32(out, offset);
+        const size_t start = std::min<size_t>(offset, file.size());
+        const size_t n = exists && !failing ? std::min<size_t>(block, file.size() - start) : 0;
+        Add16(out, static_cast<uint32_t>(n));
+        out.insert(out.end(), file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(start + n));
+        return out;
+    }
+    if (command == 6 && r.size() > 10) {  // write block
+        const size_t nameLength = strnlen(reinterpret_cast<const char*>(r.data() + 10), r.size() - 10);
+        const std::string name(reinterpret_cast<const char*>(r.data() + 10), nameLength);
+        const size_t at = 10 + nameLength + 1;
+        const uint8_t append = at < r.size() ? r[at] : 0;
+        const uint16_t n = Get16(r, at + 1);
+        const int index = m_apWrites++;
+        if (at + 3 + n > r.size()) {
+            Add16(out, 3);
+            return out;
+        }
+        if (index == m_apWriteFailBlock) {
+            Add16(out, m_apWriteFailStatus);
+            return out;
+        }
+        Bytes file;
+        if (append != 0)
+            m_model.GetFile(name, file);
+        file.insert(file.end(), r.begin() + static_cast<long>(at + 3), r.begin() + static_cast<long>(at + 3 + n));
+        m_model.SetFile(name, file);
+        Add16(out, 0);
+        return out;
+    }
+    Add16(out, 1);
+    return out;
+}
+
+void FtmEngine::SetIciCapture(int packets, uint16_t errorCode, int repeatIndexAt)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_iciPackets = packets;
+    m_iciError = errorCode;
+    m_iciRepeatAt = repeatIndexAt;
+}
+
+void FtmEngine::SetApReadFailureAt(uint32_t offset, uint16_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_apFailAt = offset;
+    m_apFailStatus = status;
+}
+void FtmEngine::SetApWriteStatusAtBlock(int block, uint16_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_apWriteFailBlock = block;
+    m_apWriteFailStatus = status;
+}
+int FtmEngine::ApWriteBlocks()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_apWrites;
+}
+uint8_t FtmEngine::BootMode()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_boot[0];
+}
+
+void FtmEngine::SetAnswer(uint16_t mode, uint16_t command, Answer answer)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_answers[{mode, command}] = std::move(answer);
+}
+void FtmEngine::SetDelayedAnswer(uint16_t mode, uint16_t command, Bytes data)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_delayed[{mode, command}] = std::move(data);
+}
+
+void FtmEngine::SetRfnvItem(uint16_t id, const Bytes& data)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_rfnv[id] = data;
+}
+bool FtmEngine::GetRfnvItem(uint16_t id, Bytes& data)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    auto it = m_rfnv.find(id);
+    if (it == m_rfnv.end())
+        return false;
+    data = it->second;
+    return true;
+}
+void FtmEngine::SetRfnvChunkSize(uint16_t bytes)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_chunk = bytes;
+}
+void FtmEngine::SetRfnvWriteStatus(uint16_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_writeStatus = status;
+}
+void FtmEngine::SetRfnvReadChunkError(uint16_t code)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_readError = code;
+}
+void FtmEngine::SetOversizeChunkAt(uint32_t offset)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_oversizeAt = offset;
+}
+std::vector<std::pair<uint16_t, uint8_t>> FtmEngine::RfnvWriteChunks()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_writeChunks;
+}
+
+} // namespace emu

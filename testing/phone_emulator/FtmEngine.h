@@ -1,0 +1,85 @@
+#pragma once
+// The emulated phone's FTM engine: scripted answers per FTM mode and
+// command (status at offset 10 and data at 12 for the length-carrying
+// commands, data at 6 for the others, or a diag error), and an RFNV store
+// answering the single and chunked RFNV reads and writes (mode 36), the
+// application-side file blocks (mode 52) and the factory boot mode (53).
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "phone_emulator/PhoneModel.h"
+
+namespace emu {
+
+class FtmEngine {
+public:
+    explicit FtmEngine(PhoneModel& model);
+
+    // Answer of (mode, command): the 10-byte request head echoed, then the
+    // uint16 status and the data (withLengths), or the 6-byte head and the
+    // data; errorCode != 0 answers with that diag error response instead.
+    struct Answer {
+        bool withLengths = true;
+        uint16_t status = 0;
+        Bytes data;
+        uint8_t errorCode = 0;
+    };
+    void SetAnswer(uint16_t mode, uint16_t command, Answer answer);
+    // Answer of a request whose command code is 128 (delayed-response
+    // form): the response head {128, 11, mode, status, id 0, count 0}
+    // followed by the data, which carries the result at once.
+    void SetDelayedAnswer(uint16_t mode, uint16_t command, Bytes data);
+
+    // RFNV store.
+    void SetRfnvItem(uint16_t id, const Bytes& data);
+    bool GetRfnvItem(uint16_t id, Bytes& data);
+    void SetRfnvChunkSize(uint16_t bytes);            // read chunk length the phone uses (default 3000)
+    void SetRfnvWriteStatus(uint16_t status);         // status of chunk writes (default 2: send more)
+    void SetRfnvReadChunkError(uint16_t code);        // FTM error code of chunk reads (default 0)
+    void SetOversizeChunkAt(uint32_t offset);         // a read chunk at this offset announces more than it carries
+    std::vector<std::pair<uint16_t, uint8_t>> RfnvWriteChunks();  // (length, append flag) of every chunk written
+
+    // Application-side files (kept in the model's file store) and the
+    // factory boot mode (mode ids 52 and 53).
+    void SetApReadFailureAt(uint32_t offset, uint16_t status);  // a block read at this offset answers status
+    void SetApWriteStatusAtBlock(int block, uint16_t status);   // the block-th write (0-based) answers status
+    int ApWriteBlocks();
+    uint8_t BootMode();
+
+    // Rx ICI capture (commands 606 and 145): the answer carries the FTM
+    // error code; with code 0 the phone sends `packets` FTM logs of code 32
+    // {log code, packet index, 0, 1600 sample bytes}, the index of the
+    // packet `repeatIndexAt` repeated from the one before.
+    void SetIciCapture(int packets, uint16_t errorCode, int repeatIndexAt = -1);
+
+private:
+    bool Handle(const Bytes& r, std::vector<Reply>& replies);
+    Bytes Rfnv(const Bytes& r, uint16_t command);
+    Bytes Ap(const Bytes& r, uint16_t command);
+
+    PhoneModel& m_model;
+    int64_t m_apFailAt = -1;
+    uint16_t m_apFailStatus = 0;
+    int m_apWriteFailBlock = -1;
+    uint16_t m_apWriteFailStatus = 0;
+    int m_apWrites = 0;
+    uint8_t m_boot[4] = {0, 0, 0, 0};
+    int m_iciPackets = 16;
+    uint16_t m_iciError = 0;
+    int m_iciRepeatAt = -1;
+
+    std::mutex m_mx;
+    std::map<std::pair<uint16_t, uint16_t>, Answer> m_answers;
+    std::map<std::pair<uint16_t, uint16_t>, Bytes> m_delayed;
+    std::map<uint16_t, Bytes> m_rfnv;
+    uint16_t m_chunk = 3000;
+    uint16_t m_writeStatus = 2;
+    uint16_t m_readError = 0;
+    int64_t m_oversizeAt = -1;
+    std::vector<std::pair<uint16_t, uint8_t>> m_writeChunks;
+};
+
+} // namespace emu

@@ -1,0 +1,648 @@
+#include "phone_emulator/SweepEngine.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace emu {
+
+inline namespace sweep_engine_detail {
+
+struct Reader {
+    const Bytes& b;
+    size_t p = 0;
+    void Need(size_t n)
+    {
+        if (n > b.size() - p)
+            throw std::out_of_range("short segment");
+    }
+    uint8_t U8()
+    {
+        Need(1);
+        return b[p++];
+    }
+    uint16_t U16()
+    {
+        Need(2);
+        const uint16_t v = static_cast<uint16_t>(b[p] | (b[p + 1] << 8));
+        p += 2;
+        return v;
+    }
+    uint32_t U32()
+    {
+        const uint32_t lo = U16();
+        return lo | (static_cast<uint32_t>(U16()) << 16);
+    }
+    void Skip(size_t n)
+    {
+        Need(n);
+        p += n;
+    }
+};
+
+void Put16(Bytes& b, uint32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, uint32_t v)
+{
+    Put16(b, v);
+    Put16(b, v >> 16);
+}
+void Put64(Bytes& b, uint64_t v)
+{
+    Put32(b, static_cast<uint32_t>(v));
+    Put32(b, static_cast<uint32_t>(v >> 32));
+}
+
+constexpr uint32_t kRxCfg = 0x20, kRadioCfg = 0x100, kTxOverride = 0x200, kPolling = 0x400, kData = 0x800, kSelect = 0x1000,
+                   kMasked = 0x2000, kRxMeas = 0x4000, kTxMeas = 0x8000, kTyped = 0x10000, kXpt = 0x20000, kSeqBld = 0x40000,
+                   kSeqExec = 0x80000;
+
+} // namespace sweep_engine_detail
+
+
+SweepEngine::SweepEngine(PhoneModel& model)
+{
+    model.AddFtmHook([this](const Bytes& r, std::vector<Reply>& replies) { return Handle(r, replies); });
+}
+
+bool SweepEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
+{
+    if (r.size() < 6 || r[1] != 11 || (r[2] | (r[3] << 8)) != 20)
+        return false;
+    const uint16_t command = static_cast<uint16_t>(r[4] | (r[5] << 8));
+    if (command == 608 || command == 635)
+        replies = OnRequestPacket(r);
+    else if (command == 609 || command == 970)
+        replies = OnResultRequest(r, command == 970);
+    else
+        return false;
+    return true;
+}
+
+SweepEngine::BandResults SweepEngine::ResultsOf(uint16_t band)
+{
+    auto it = m_bands.find(band);
+    return it != m_bands.end() ? it->second : BandResults{};
+}
+
+// Decodes the segments of one packet's raw payload into m_pending.
+bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
+{
+    Reader rd{raw};
+    expectedTotal = 0;
+    const Packet& packet = m_packets.back();
+    for (unsigned n = 0; n < packet.segmentCount; ++n) {
+        Segment s;
+        const uint16_t first = rd.U16();
+        if (first & 0x4000) {  // 64-bit opcode, most significant word first
+            s.sizeWord = 10;
+            s.opcode = static_cast<uint64_t>(first) << 48;
+            s.opcode |= static_cast<uint64_t>(rd.U16()) << 32;
+            s.opcode |= static_cast<uint64_t>(rd.U16()) << 16;
+            s.opcode |= rd.U16();
+        } else {
+            s.sizeWord = 2;
+            s.opcode = first;
+        }
+        s.interval = rd.U16();
+        const uint32_t op = static_cast<uint32_t>(s.opcode);
+        bool header = false;
+        auto count = [&](uint32_t c) {
+            s.expected += c + (header ? 0 : 3);
+            header = true;
+        };
+        if (op & kRadioCfg) {
+            const uint8_t version = rd.U8();
+            rd.Skip(7);
+            rd.U8();  // technology
+            m_band = rd.U16();
+            const uint8_t channels = rd.U8();
+            rd.Skip(12u * channels);
+            const uint8_t waveform = rd.U8();
+            if (waveform == 2)
+                rd.Skip(4);
+            else if (waveform == 3 || waveform == 4)
+                rd.Skip(2);
+            if (version == 1) {
+                const uint32_t flags = rd.U32();
+                rd.Skip(((flags & 1) ? 2u : 0u) + ((flags & 2) ? 2u : 0u));
+            }
+        } else {
+            if (op & kData) {  // 10-byte head, then at most one action block
+                rd.Skip(10);
+                s.dataAction = 0;
+                if (rd.p + 4 <= raw.size()) {
+                    const uint32_t action = static_cast<uint32_t>(raw[rd.p] | (raw[rd.p + 1] << 8) | (raw[rd.p + 2] << 16)) |
+                                            (static_cast<uint32_t>(raw[rd.p + 3]) << 24);
+                    if (action == 2048) {
+                        rd.Skip(5);
+                        s.dataAction = action;
+                    } else if (action == 4096) {
+                        rd.Skip(4);
+                        const bool wide = raw[rd.p - 14] == 1 || raw[rd.p - 14] == 2;  // the head's version byte
+                        rd.Skip(wide ? 8 + 3 + 1 : 2 + 3);
+                        s.dataAction = action;
+                        s.expected += 4000;
+                    } else if (action == 131072) {
+                        rd.Skip(5);
+                        if (rd.U8() == 0)
+                            return false;
+                        s.dataAction = action;
+                        s.expected += 4000;
+                    }
+                }
+                header = true;
+                s.expected += 3;
+            }
+            if (op & kRxCfg) {
+                s.rxCfgAction = rd.U16();
+                rd.Skip(2);
+            }
+            if (op & kTxOverride) {
+                rd.Skip(4);
+                s.txOverrideMask = rd.U8();
+                bool firstDevice = true;
+                for (unsigned d = 0; d < 8; ++d) {
+                    if (!(s.txOverrideMask & (1u << d)))
+                        continue;
+                    rd.U8();
+                    const uint32_t action = rd.U32();
+                    if (!firstDevice)
+                        continue;
+                    firstDevice = false;
+                    if (action & 1) {
+                        if (rd.U8() == 1) {
+                            const uint32_t f = rd.U32();
+                            rd.Skip(((f & 1) ? 1u : 0u) + ((f & 2) ? 1u : 0u) + ((f & 4) ? 4u : 0u) + ((f & 8) ? 5u : 0u) +
+                                    ((f & 16) ? 5u : 0u) + ((f & 32) ? 4u : 0u) + ((f & 64) ? 5u : 0u));
+                        } else {
+                            rd.Skip(6);
+                        }
+                    }
+                    if (action & 2)
+                        rd.Skip(2);
+                }
+            }
+            if (op & kSelect) {
+                rd.Skip(4);
+                if (rd.U16() == 0)
+                    rd.Skip(1);
+            }
+            if (op & kMasked) {
+                rd.Skip(4);
+                const uint32_t mask = rd.U32();
+                for (unsigned bit = 0; bit < 8; ++bit)
+                    if (mask & (1u << bit))
+                        rd.Skip(((mask & 1) ? 3u : 0u) + ((mask & 2) ? 8u : 0u));
+                count(14);
+            }
+            if (op & kPolling) {
+                rd.Skip(8);
+                const uint64_t events = rd.U32() | (static_cast<uint64_t>(rd.U32()) << 32);
+                for (unsigned bit = 0; bit < 64; ++bit)
+                    if ((events >> bit) & 1)
+                        rd.Skip(bit == 3 || bit == 4 || bit == 5 ? 8 : 0);
+            }
+        }
+        if (op & kRxMeas) {
+            rd.Skip(4);
+            s.rxDeviceMask = rd.U8();
+            uint32_t c = 3;
+            for (unsigned d = 0; d < 8; ++d) {
+                if (!(s.rxDeviceMask & (1u << d)))
+                    continue;
+                const uint16_t a = rd.U16();
+                s.rxActions[d] = a;
+                c += 2;
+                if (a & 3) {
+                    rd.Skip(4);
+                    c += 4;
+                } else if (a & 4) {
+                    rd.Skip(2);
+                    c += 10;
+                } else if (a & 16) {
+                    c += 3;
+                } else if (a & 8) {
+                    rd.Skip(3);
+                    c += 3;
+                }
+            }
+            count(c);
+        }
+        if (op & kTxMeas) {
+            rd.Skip(4);
+            s.txDeviceMask = rd.U8();
+            uint32_t c = 3;
+            for (unsigned d = 0; d < 8; ++d) {
+                if (!(s.txDeviceMask & (1u << d)))
+                    continue;
+                const uint16_t a = rd.U16();
+                s.txActions[d] = a;
+                c += 2;
+                const unsigned sizes[6] = {1, 1, 0, 8, 2, 5};
+                const unsigned results[6] = {2, 2, 2, 85, 2, 129};
+                for (unsigned bit = 0; bit < 6; ++bit) {
+                    if (!(a & (1u << bit)))
+                        continue;
+                    if (bit == 5) {
+                        rd.Skip(4);
+                        if (rd.U8() != 0)
+                            s.txActions[d] |= 0x8000;  // engine mark: long FB gain AGC result
+                    } else {
+                        rd.Skip(sizes[bit]);
+                    }
+                    c += results[bit];
+                }
+            }
+            count(c);
+        }
+        if (op & kTyped) {
+            rd.Skip(6);
+            const uint16_t type = rd.U16();
+            rd.Skip(type == 1 || type == 22 ? 2 : type == 2 || type == 4 ? 1 : type == 8 ? 4 : 0);
+        }
+        if (op & kXpt)
+            return false;
+        if (op & kSeqBld) {
+            rd.Skip(4);
+            s.seqBuildType = rd.U16();
+            rd.Skip(4);
+            if (s.seqBuildType >= 1 && s.seqBuildType <= 21 && s.seqBuildType != 4 && s.seqBuildType != 5 && s.seqBuildType != 19)
+                return false;
+            s.expected += 13;
+        }
+        if (op & kSeqExec) {
+            rd.Skip(4);
+            s.seqExecType = rd.U16();
+            rd.Skip(4);
+            if (s.seqExecType == 9) {
+                const uint8_t variant = rd.U8();
+                if (variant == 0)
+                    rd.Skip(2);
+                else if (variant == 1)
+                    rd.Skip(1 + 6 + 5 + 5);
+            } else if (s.seqExecType == 7) {
+                if (rd.U8() == 1)
+                    rd.Skip(1);
+            } else {
+                rd.Skip(s.seqExecType == 1 || s.seqExecType == 11 ? 1 : s.seqExecType == 6 ? 2 : 0);
+            }
+            s.expected += 13;
+        }
+        s.band = m_band;
+        expectedTotal += s.expected;
+        m_pending.push_back(s);
+    }
+    return packet.command == 635 || rd.p == raw.size();
+}
+
+std::vector<Reply> SweepEngine::OnRequestPacket(const Bytes& r)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    Packet p;
+    p.command = static_cast<uint16_t>(r[4] | (r[5] << 8));
+    int8_t status = -7;
+    if (r.size() >= 21) {
+        p.last = r[10];
+        p.sweepListFlag = r[11];
+        p.flags = r[12];
+        p.segmentCount = static_cast<uint16_t>(r[13] | (r[14] << 8));
+        p.payloadLength = static_cast<uint16_t>(r[15] | (r[16] << 8));
+        p.expectedResultSize = static_cast<uint16_t>(r[17] | (r[18] << 8));
+        const size_t n = p.payloadLength;
+        p.footerOk = r.size() == 21 + n && r[19 + n] == 0xAD && r[20 + n] == 0xDA;
+        if (p.footerOk) {
+            Bytes payload(r.begin() + 19, r.begin() + 19 + static_cast<long>(n));
+            if (p.command == 635) {
+                Bytes out(200000);
+                uLongf length = out.size();
+                if (uncompress(out.data(), &length, payload.data(), payload.size()) == Z_OK) {
+                    out.resize(length);
+                    p.raw = out;
+                } else {
+                    status = -6;
+                    p.footerOk = false;
+                }
+            } else {
+                p.raw = payload;
+            }
+        } else {
+            status = -3;
+        }
+    }
+    m_packets.push_back(p);
+    if (m_packets.back().footerOk) {
+        uint32_t expected = 0;
+        bool ok = false;
+        try {
+            ok = DecodeSegments(m_packets.back().raw, expected);
+        } catch (const std::out_of_range&) {
+            ok = false;
+        }
+        m_packets.back().decodeOk = ok && expected == p.expectedResultSize;
+        m_packets.back().decodedExpected = expected;
+        status = m_packets.back().decodeOk ? 0 : -7;
+    }
+    if (status == 0 && !m_statuses.empty()) {
+        status = m_statuses.front();
+        m_statuses.pop_front();
+    }
+    if (p.last != 0) {
+        m_segments = m_pending;
+        m_pending.clear();
+        RunSweep();
+    }
+    if (r[0] == 128 && p.last != 0)
+        return DelayedResults(r, status);
+    Bytes reply(r.begin(), r.begin() + static_cast<long>(std::min<size_t>(10, r.size())));
+    reply.push_back(static_cast<uint8_t>(status));
+    return {Reply{reply}};
+}
+
+// The immediate answer and the one delayed response that carries the
+// sweep's results: six bytes, status, two bytes, uint32 length, calibration
+// status, compressed flag, then error code, first error segment and stream.
+std::vector<Reply> SweepEngine::DelayedResults(const Bytes& r, int8_t status)
+{
+    const uint16_t id = m_nextDelayedId++;
+    Bytes immediate(r.begin(), r.begin() + 4);
+    Put32(immediate, 0);
+    Put16(immediate, id);
+    Put16(immediate, 0);
+    Bytes result;
+    Put64(result, m_errorCode);
+    Put16(result, m_errorSegment);
+    result.insert(result.end(), m_stream.begin(), m_stream.end());
+    Bytes data(6, 0);
+    data.push_back(static_cast<uint8_t>(status));
+    data.push_back(0);
+    data.push_back(0);
+    Put32(data, static_cast<uint32_t>(result.size()));
+    data.push_back(static_cast<uint8_t>(m_delayedCalStatus));
+    data.push_back(m_delayedCompressed ? 1 : 0);
+    if (m_delayedCompressed) {
+        uLongf length = compressBound(static_cast<uLong>(result.size()));
+        Bytes packed(length);
+        compress(packed.data(), &length, result.data(), result.size());
+        packed.resize(length);
+        data.insert(data.end(), packed.begin(), packed.end());
+    } else {
+        data.insert(data.end(), result.begin(), result.end());
+    }
+    Bytes delayed(r.begin(), r.begin() + 4);
+    Put32(delayed, 0);
+    Put16(delayed, id);
+    Put16(delayed, 1);
+    delayed.insert(delayed.end(), data.begin(), data.end());
+    Reply later{delayed};
+    later.delayMs = 5;
+    return {Reply{immediate}, later};
+}
+
+void SweepEngine::SetDataResultAction(uint8_t action)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_dataResultAction = action;
+}
+
+void SweepEngine::SetDelayedResults(int8_t calStatus, bool compressed)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_delayedCalStatus = calStatus;
+    m_delayedCompressed = compressed;
+}
+
+void SweepEngine::RunSweep()
+{
+    m_stream.clear();
+    for (size_t i = 0; i < m_segments.size(); ++i) {
+        const Segment& s = m_segments[i];
+        const uint32_t op = static_cast<uint32_t>(s.opcode);
+        if (!(op & (kRxMeas | kTxMeas | kSeqBld | kSeqExec | kData)))
+            continue;
+        const BandResults band = ResultsOf(s.band);
+        Put16(m_stream, static_cast<uint32_t>(i));
+        m_stream.push_back(static_cast<uint8_t>(((op & kRxMeas) ? 1 : 0) + ((op & kTxMeas) ? 1 : 0) + ((op & kSeqBld) ? 1 : 0) +
+                                                ((op & kSeqExec) ? 1 : 0) + ((op & kData) ? 1 : 0)));
+        if (op & kSeqBld) {
+            m_stream.push_back(18);
+            Put32(m_stream, static_cast<uint32_t>(i));
+            Put32(m_stream, s.seqBuildType);
+            Put32(m_stream, 18);
+        }
+        if (op & kSeqExec) {
+            m_stream.push_back(19);
+            Put32(m_stream, static_cast<uint32_t>(i));
+            Put32(m_stream, s.seqExecType);
+            Put32(m_stream, 19);
+        }
+        if (op & kData) {
+            m_stream.push_back(11);
+            m_stream.push_back(1);
+            m_stream.push_back(0);
+            m_stream.push_back(m_dataResultAction);
+        }
+        if (op & kRxMeas) {
+            m_stream.push_back(14);
+            m_stream.push_back(0);
+            m_stream.push_back(s.rxDeviceMask);
+            for (unsigned d = 0; d < 8; ++d) {
+                if (!(s.rxDeviceMask & (1u << d)))
+                    continue;
+                const uint16_t a = s.rxActions[d];
+                Put16(m_stream, a);
+                for (unsigned b = 0; b < 8; ++b) {
+                    if (!(a & (1u << b)))
+                        continue;
+                    const int16_t value = static_cast<int16_t>(band.rxOffsetBase + 16 * d + b + i);
+                    if (a == 16) {
+                        m_stream.push_back(1);
+                        Put16(m_stream, static_cast<uint16_t>(value));
+                    } else if (a == 4) {
+                        m_stream.push_back(static_cast<uint8_t>(b));
+                        m_stream.push_back(0);
+                        Put32(m_stream, static_cast<uint32_t>(value));
+                        Put32(m_stream, static_cast<uint32_t>(-value));
+                    } else {
+                        m_stream.push_back(static_cast<uint8_t>(b));
+                        if (a != 8)
+                            m_stream.push_back(0);
+                        Put16(m_stream, static_cast<uint16_t>(value));
+                    }
+                }
+            }
+        }
+        if (op & kTxMeas) {
+            m_stream.push_back(15);
+            m_stream.push_back(0);
+            m_stream.push_back(s.txDeviceMask);
+            for (unsigned d = 0; d < 8; ++d) {
+                if (!(s.txDeviceMask & (1u << d)))
+                    continue;
+                const uint16_t a = static_cast<uint16_t>(s.txActions[d] & 0x7FFF);
+                Put16(m_stream, a);
+                if (a & 1)
+                    Put16(m_stream, static_cast<uint16_t>(band.hdetBase + i));
+                if (a & 2)
+                    Put16(m_stream, static_cast<uint16_t>(band.lpmHdetBase + i));
+                if (a & 4)
+                    Put16(m_stream, band.therm);
+                if (a & 8)
+                    for (unsigned k = 0; k < 85; ++k)
+                        m_stream.push_back(static_cast<uint8_t>(k + i));
+                if (a & 16)
+                    Put16(m_stream, band.fbPower);
+                if (a & 32) {
+                    const unsigned n = (s.txActions[d] & 0x8000) ? 129 : 25;
+                    for (unsigned k = 0; k < n; ++k)
+                        m_stream.push_back(static_cast<uint8_t>(200 - k));
+                }
+            }
+        }
+    }
+    if (m_packetCount > 1) {
+        const size_t want = static_cast<size_t>(m_packetCount - 1) * 3996 + 1;
+        if (m_stream.size() < want)
+            m_stream.resize(want, 0);
+    }
+    m_serving.clear();
+    m_servedAt = 0;
+    m_firstServed = true;
+    m_done = false;
+}
+
+std::vector<Reply> SweepEngine::OnResultRequest(const Bytes& r, bool compressed)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    ++m_resultRequests;
+    Bytes reply(r.begin(), r.begin() + static_cast<long>(std::min<size_t>(10, r.size())));
+    reply.resize(10, 0);
+    auto fail = [&](int8_t status) {
+        reply.push_back(static_cast<uint8_t>(status));
+        Put64(reply, 0);
+        Put16(reply, 0);
+        reply.push_back(1);
+        Put16(reply, 0);
+        return std::vector<Reply>{Reply{reply}};
+    };
+    if (m_busy > 0) {
+        --m_busy;
+        return fail(-2);
+    }
+    if (m_resultStatus != 0)
+        return fail(m_resultStatus);
+    if (m_firstServed) {
+        m_servingCompressed = compressed && m_compressionStatus == 0;
+        if (m_servingCompressed) {
+            uLongf length = compressBound(static_cast<uLong>(m_stream.size()));
+            m_serving.assign(length, 0);
+            compress(m_serving.data(), &length, m_stream.data(), m_stream.size());
+            m_serving.resize(length);
+        } else {
+            m_serving = m_stream;
+        }
+        m_servedAt = 0;
+    } else if (m_done) {
+        return fail(-3);
+    }
+    const size_t n = std::min<size_t>(3996, m_serving.size() - m_servedAt);
+    const bool last = m_servedAt + n >= m_serving.size();
+    reply.push_back(0);
+    Put64(reply, compressed && m_firstServed ? m_compressionStatus : m_errorCode);
+    Put16(reply, m_errorSegment);
+    reply.push_back(last ? 1 : 0);
+    Put16(reply, static_cast<uint32_t>(m_corruptNext ? n + 10 : n));
+    reply.insert(reply.end(), m_serving.begin() + static_cast<long>(m_servedAt),
+                 m_serving.begin() + static_cast<long>(m_servedAt + n));
+    m_servedAt += n;
+    m_firstServed = false;
+    m_corruptNext = false;
+    if (m_shortNext) {
+        m_shortNext = false;
+        reply.resize(8);
+    }
+    m_done = last;
+    return {Reply{reply}};
+}
+
+void SweepEngine::SetImmediateStatuses(std::vector<int8_t> statuses)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_statuses.assign(statuses.begin(), statuses.end());
+}
+void SweepEngine::SetBandResults(uint16_t band, BandResults results)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_bands[band] = results;
+}
+void SweepEngine::SetBusyAnswers(int count)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_busy = count;
+}
+void SweepEngine::SetResultStatus(int8_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_resultStatus = status;
+}
+void SweepEngine::SetCompressionStatus(uint64_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_compressionStatus = status;
+}
+void SweepEngine::SetErrorReport(uint64_t code, uint16_t segment)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_errorCode = code;
+    m_errorSegment = segment;
+}
+void SweepEngine::CorruptNextResultPacket()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_corruptNext = true;
+}
+void SweepEngine::ShortNextResultPacket()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_shortNext = true;
+}
+void SweepEngine::SetPacketCount(int count)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_packetCount = count;
+}
+std::vector<SweepEngine::Packet> SweepEngine::Packets()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_packets;
+}
+std::vector<SweepEngine::Segment> SweepEngine::Segments()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_segments;
+}
+Bytes SweepEngine::ResultStream()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_stream;
+}
+int SweepEngine::ResultRequests()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_resultRequests;
+}
+int16_t SweepEngine::RxOffset(uint16_t band, unsigned segment, unsigned device, unsigned bit)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return static_cast<int16_t>(ResultsOf(band).rxOffsetBase + 16 * device + bit + segment);
+}
+uint16_t SweepEngine::Hdet(uint16_t band, unsigned segment)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return static_cast<uint16_t>(ResultsOf(band).hdetBase + segment);
+}
+
+} // namespace emu

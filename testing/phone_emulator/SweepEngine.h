@@ -1,0 +1,126 @@
+#pragma once
+// The emulated phone's calibration sweep engine: decodes calibration sweep
+// request packets (header, 0xDAAD footer, segment count, expected-result
+// size, inflating compressed payloads), answers each with a scripted status,
+// runs the decoded segments against a per-band result table and serves the
+// result stream in 3996-byte packets (busy answers, compression, corrupt or
+// short packets as scripted). Written from the packet formats, apart from
+// the library's packer and parser.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "phone_emulator/PhoneModel.h"
+
+namespace emu {
+
+class SweepEngine {
+public:
+    // Hooks itself into the model's FTM dispatch.
+    explicit SweepEngine(PhoneModel& model);
+
+    // One request packet as received.
+    struct Packet {
+        uint16_t command = 0;  // 608 plain, 635 compressed
+        uint8_t last = 0;
+        uint8_t sweepListFlag = 0;
+        uint8_t flags = 0;
+        uint16_t segmentCount = 0;
+        uint16_t payloadLength = 0;
+        uint16_t expectedResultSize = 0;
+        uint32_t decodedExpected = 0;  // what the engine computed from the segments
+        Bytes raw;                     // payload (inflated)
+        bool footerOk = false;
+        bool decodeOk = false;
+    };
+    // One decoded segment.
+    struct Segment {
+        uint16_t sizeWord = 0;
+        uint64_t opcode = 0;
+        uint16_t interval = 0;
+        uint16_t band = 0;           // band in force when the segment ran
+        uint32_t expected = 0;       // expected-result size of the segment
+        uint8_t rxDeviceMask = 0;
+        uint16_t rxActions[8] = {};
+        uint8_t txDeviceMask = 0;
+        uint16_t txActions[8] = {};
+        uint8_t txOverrideMask = 0;
+        uint16_t rxCfgAction = 0;
+        uint16_t seqBuildType = 0;
+        uint16_t seqExecType = 0;
+        uint32_t dataAction = 0xFFFFFFFF;  // data action block sent (0: head only)
+    };
+    // Results of one band: Rx offsets are base + 16 * device + bit (+ the
+    // segment number), HDET base + segment number, thermistor fixed.
+    struct BandResults {
+        int16_t rxOffsetBase = 100;
+        uint16_t hdetBase = 1000;
+        uint16_t lpmHdetBase = 500;
+        uint16_t therm = 2000;
+        uint16_t fbPower = 300;
+    };
+
+    // Scripting (all thread-safe).
+    void SetImmediateStatuses(std::vector<int8_t> statuses);  // per packet, then 0
+    void SetBandResults(uint16_t band, BandResults results);
+    void SetBusyAnswers(int count);                     // the next count result requests answer busy (-2)
+    void SetResultStatus(int8_t status);                // status of every result packet (0 default)
+    void SetCompressionStatus(uint64_t status);         // compressed fetch: 0 compressed, 31 sent plain
+    void SetErrorReport(uint64_t code, uint16_t segment);
+    void CorruptNextResultPacket();                     // announces more bytes than it carries
+    void ShortNextResultPacket();                       // ends after 8 bytes
+    void SetPacketCount(int count);                     // pad the stream so it needs this many packets
+    void SetDataResultAction(uint8_t action);           // data result action of DATA segments (0 default)
+    // Delayed response of a request whose last packet asks for one.
+    void SetDelayedResults(int8_t calStatus, bool compressed);
+
+    // Inspection.
+    std::vector<Packet> Packets();
+    std::vector<Segment> Segments();    // segments of the last complete sweep
+    Bytes ResultStream();               // the stream built for the last sweep
+    int ResultRequests();
+    // Expected values the engine wrote for segment s.
+    int16_t RxOffset(uint16_t band, unsigned segment, unsigned device, unsigned bit);
+    uint16_t Hdet(uint16_t band, unsigned segment);
+
+private:
+    bool Handle(const Bytes& r, std::vector<Reply>& replies);
+    std::vector<Reply> OnRequestPacket(const Bytes& r);
+    std::vector<Reply> OnResultRequest(const Bytes& r, bool compressed);
+    bool DecodeSegments(const Bytes& raw, uint32_t& expectedTotal);
+    void RunSweep();
+    BandResults ResultsOf(uint16_t band);
+    std::vector<Reply> DelayedResults(const Bytes& r, int8_t status);
+
+    std::mutex m_mx;
+    std::deque<int8_t> m_statuses;
+    std::map<uint16_t, BandResults> m_bands;
+    int m_busy = 0;
+    int8_t m_resultStatus = 0;
+    uint64_t m_compressionStatus = 0;
+    uint64_t m_errorCode = 0;
+    uint16_t m_errorSegment = 0;
+    bool m_corruptNext = false;
+    bool m_shortNext = false;
+    int m_packetCount = 0;
+    std::vector<Packet> m_packets;
+    std::vector<Segment> m_pending;   // segments of the sweep being received
+    std::vector<Segment> m_segments;  // segments of the last complete sweep
+    uint16_t m_band = 0;
+    Bytes m_stream;
+    Bytes m_serving;
+    size_t m_servedAt = 0;
+    bool m_servingCompressed = false;
+    bool m_firstServed = true;
+    bool m_done = false;
+    int m_resultRequests = 0;
+    uint8_t m_dataResultAction = 0;
+    int8_t m_delayedCalStatus = 16;
+    bool m_delayedCompressed = false;
+    uint16_t m_nextDelayedId = 0x4000;
+};
+
+} // namespace emu
