@@ -46,7 +46,7 @@ const char* const kUmtsNames[13] = {
     "UMTS", "WCDMA L1", "WCDMA L2", "WCDMA MAC", "WCDMA RLC", "WCDMA RRC", "NAS CNM",
     "NAS MM", "NAS MN", "NAS RABM", "NAS REG", "NAS SM", "NAS TC",
 };
-const char* const kGsmNames[11] = {
+const char* const kGsmSubsystemNames[11] = {
     "GSM", "GSM L1", "GSM L2", "GSM RR", "GSM GPRS GCOMMON", "GSM GPRS GLLC",
     "GSM GPRS GMAC", "GSM GPRS GPL1", "GSM GPRS GRLC", "GSM GPRS GRR", "GSM GPRS GSNDCP",
 };
@@ -103,7 +103,7 @@ std::string TRUX_SubsystemName(uint16_t id)
     if (id >= 3000 && id <= 3012)
         return kUmtsNames[id - 3000];
     if (id >= 4000 && id <= 4010)
-        return kGsmNames[id - 4000];
+        return kGsmSubsystemNames[id - 4000];
     return "SSID:" + std::to_string(id);
 }
 

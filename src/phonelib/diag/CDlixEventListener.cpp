@@ -24,7 +24,7 @@ constexpr uint8_t kWrapper = 0x98;
 constexpr uint8_t kIgnored = 0x9D;
 constexpr uint16_t kFtmLogCode = 0x117C;
 
-const char* const kGsmNames[8] = {
+const char* const kFtmGsmLogNames[8] = {
     "LOG_FTM2_START_GSM_MODE_CNF", "LOG_FTM2_SELECT_SPECIFIC_BCCH_CNF", "LOG_FTM2_START_IDLE_MODE_CNF",
     "LOG_FTM2_CHANNEL_ASSIGN_CNF", "LOG_FTM2_CHANNEL_RELEASE_CNF", "LOG_FTM2_STOP_GSM_MODE_CNF",
     "LOG_FTM2_PH_DATA_IND", "LOG_FTM2_FTM_LOG_GSM_BER_DED_RPT",
@@ -530,7 +530,7 @@ void CDlixEventListener::ParseRadioFtmLog(uint16_t ftmLogId, const DiagPacketRec
     switch (ftmLogId) {
     case 0x1005:  // GSM
         if (sub < 8) {
-            log.TextOut(LOG_ASYNC, "%s", kGsmNames[sub]);
+            log.TextOut(LOG_ASYNC, "%s", kFtmGsmLogNames[sub]);
             if (sub == 1) {
                 log.TextOut(LOG_ASYNC, "         LOG_FTM2_SELECT_SPECIFIC_BCCH_CNF.bSCCH_Found = %d", b19);
                 log.TextOut(LOG_ASYNC, "            LOG_FTM2_SELECT_SPECIFIC_BCCH_CNF.iSchData = %d", b20);

@@ -7,15 +7,13 @@
 #include "phone_emulator/FtmEngine.h"
 #include "phonelib/ftm/DlixFtmUnifiedApi.h"
 
+#include "phonelib/diag/DiagWireHelpers.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put32(Bytes& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
+using diagwire::Put32;
 
 // Delayed-response data: zeros up to countAt, the count, then the properties.
 Bytes Answer(size_t countAt, const std::vector<std::pair<uint32_t, uint32_t>>& props, uint32_t count = 0xFFFFFFFF)
