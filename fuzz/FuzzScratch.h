@@ -14,7 +14,12 @@ namespace fuzz_support {
 inline const std::filesystem::path& ScratchFolder()
 {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rfcal_fuzz_XXXXXX").string();
+        // scripts/fuzz names a folder that it removes at the end: fuzzing
+        // processes that time out or crash leave theirs behind.
+        const char* base = std::getenv("RFCAL_FUZZ_SCRATCH");
+        const std::filesystem::path parent = base != nullptr ? std::filesystem::path(base)
+                                                             : std::filesystem::temp_directory_path();
+        std::string pattern = (parent / "rfcal_fuzz_XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         const std::filesystem::path p = pattern;
