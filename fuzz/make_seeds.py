@@ -103,11 +103,12 @@ def deframer_seeds():
     write('fuzz_diag_deframer', 'spc', bytes([6, 3]) + b'A123456\r\nOK' + hdlc(bytes([65]) + b'000000'))
     # Oversize frames, which the deframer drops: an HDLC frame beyond its
     # 13310-byte buffer (a log packet, which is passed on unchecked when it
-    # fits) followed by a good one; a non-HDLC frame announcing 5000 bytes.
+    # fits) followed by a good one; a whole non-HDLC frame of 5000 bytes,
+    # beyond its 4096-byte buffer, followed by a good one.
     big = bytes([0x10, 0]) + bytes(b for b in range(256) if b not in (0x7D, 0x7E)) * 56
     write('fuzz_diag_deframer', 'hdlc_oversize', bytes([0, 9]) + b'\x7e' + big + b'\x7e' + hdlc(PACKETS['loopback']))
     write('fuzz_diag_deframer', 'nonhdlc_oversize',
-          bytes([1, 9]) + b'\x7e\x01' + struct.pack('<H', 5000) + bytes(5001) + non_hdlc(PACKETS['loopback']))
+          bytes([1, 9]) + b'\x7e\x01' + struct.pack('<H', 5000) + bytes(5000) + b'\x7e' + non_hdlc(PACKETS['loopback']))
 
 
 def answer(data, flags=3):
