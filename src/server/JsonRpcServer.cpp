@@ -304,6 +304,36 @@ const std::vector<Method>& Methods() {
 
 bool ValidId(const json& id) { return id.is_null() || id.is_string() || id.is_number(); }
 
+// Deepest nesting of arrays and objects a line may have. Copying and writing
+// parsed values recurse once per level, so a line of a few hundred thousand
+// brackets would otherwise exhaust the stack; no request needs more than a
+// handful of levels.
+constexpr size_t kMaxNesting = 512;
+
+// Whether the arrays and objects of a JSON text (strings skipped) nest deeper
+// than the limit; malformed text is judged as far as it goes.
+bool NestedDeeperThan(const std::string& text, size_t limit) {
+    size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void ProtocolWriter::WriteMessage(const json& message) {
@@ -374,6 +404,12 @@ json JsonRpcServer::HandleRequest(const json& request) {
 }
 
 void JsonRpcServer::HandleLine(const std::string& line) {
+    if (NestedDeeperThan(line, kMaxNesting)) {
+        writer_.WriteMessage(ErrorResponse(nullptr, kInvalidRequest,
+                                           "Invalid Request: nested deeper than " + std::to_string(kMaxNesting) +
+                                               " levels"));
+        return;
+    }
     json message;
     try {
         message = json::parse(line);

@@ -47,6 +47,21 @@ TEST_F(ServerWire, ProtocolErrorsGetTheStandardCodes) {
         {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ExecuteTestId\",\"params\":[2147483648]}", -32602},
         {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"LoadSingleRfNetLoss\",\"params\":[900,\"1\"]}", -32602},
         {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"LoadSingleRfNetLoss\",\"params\":[900]}", -32602},
+        // Nesting deep enough to exhaust the stack when copied is refused.
+        {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"Execute\",\"params\":" + std::string(300000, '[') +
+             std::string(300000, ']') + "}",
+         -32600},
+        {"{\"jsonrpc\":\"2.0\",\"id\":" + std::string(300000, '[') + std::string(300000, ']') +
+             ",\"method\":\"ClearTestDB\"}",
+         -32600},
+        // 512 levels are still read (here: parameters of the wrong type).
+        {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"AddTest\",\"params\":{\"testName\":" + std::string(510, '[') +
+             std::string(510, ']') + "}}",
+         -32602},
+        // Brackets inside strings do not count.
+        {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"AddTest\",\"params\":{\"testName\":\"" + std::string(600, '[') +
+             "\\\"\",\"realName\":5}}",
+         -32602},
     };
     for (const auto& [line, code] : cases) EXPECT_EQ(ErrorCode(line), code) << line;
     // The server is still serving.

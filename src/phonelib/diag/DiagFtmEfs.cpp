@@ -1,6 +1,7 @@
 // EFS2 file operations over diag: whole-file reads and writes, item files,
 // directory listing, removal, status, file-system statistics and sync.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,6 +54,16 @@ std::string Str(const char* s)
 std::string PathOrRoot(const char* s)
 {
     return (s != nullptr && *s != 0) ? std::string(s) : std::string(1, '/');
+}
+
+// Blocks times block size of a statfs answer: the phone's 32-bit counts can
+// give products beyond 64 signed bits, which end at the largest value.
+int64_t EfsBlockBytes(int64_t blocks, int64_t blockSize)
+{
+    int64_t bytes = 0;
+    if (__builtin_mul_overflow(blocks, blockSize, &bytes))
+        return (blocks < 0) != (blockSize < 0) ? INT64_MIN : INT64_MAX;
+    return bytes;
 }
 
 } // namespace
@@ -242,7 +253,7 @@ int64_t Diag_FTM::StatFSAvailSpace(const char* path)
     if (!EfsExchange(request, response, size, kFixedTimeoutMs) || size < 48)
         return 0;
     // 64-bit product: file systems above 2 GiB must not wrap.
-    return static_cast<int64_t>(Le32(response.data() + 28)) * static_cast<int64_t>(Le32(response.data() + 20));
+    return EfsBlockBytes(Le32(response.data() + 28), Le32(response.data() + 20));
 }
 
 bool Diag_FTM::EfsWrite(const char* localFile, const char* efsFile)
@@ -615,11 +626,11 @@ bool Diag_FTM::EFS2_GetGroupInfo(const char* path, int64_t* usedBytes, int64_t* 
     const int64_t block = Le32(response.data() + 20);
     const int64_t total = Le32(response.data() + 24);
     const int64_t freeBlocks = Le32(response.data() + 32);
-    const int64_t used = (total - freeBlocks) * block;
+    const int64_t used = EfsBlockBytes(total - freeBlocks, block);
     if (usedBytes != nullptr)
         *usedBytes = used;
     if (freeBytes != nullptr)
-        *freeBytes = freeBlocks * block;
+        *freeBytes = EfsBlockBytes(freeBlocks, block);
     m_log.TextOut(LOG_ERR, "Space used is: %lld bytes", static_cast<long long>(used));
     return true;
 }

@@ -7,9 +7,11 @@
 
 TRUX_CalDataManager_Exception::TRUX_CalDataManager_Exception(const char* format, ...)
 {
+    m_message[0] = '\0';
+    if (format == nullptr) return;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(m_message, sizeof m_message, format != nullptr ? format : "", args);
+    std::vsnprintf(m_message, sizeof m_message, format, args);
     va_end(args);
     m_message[sizeof m_message - 1] = '\0';
 }

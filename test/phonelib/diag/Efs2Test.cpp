@@ -298,6 +298,22 @@ TEST_F(Efs2, StatAndStatfsAboveTwoGigabytes)
     EXPECT_EQ(Client()->StatFSAvailSpace("/"), 655360LL * 4096);
 }
 
+TEST_F(Efs2, StatfsCountsBeyondSixtyFourBitsEndAtTheLargestValue)
+{
+    // Counts near 2^32 whose products do not fit a signed 64-bit number.
+    model.SetStatfs(0xF0000000u, 0xFFFFFFFFu, 0xE0000000u);
+    int64_t used = 0, freeBytes = 0;
+    ASSERT_EQ(DLIX_EFS2_GetGroupInfo(handle, nullptr, &used, &freeBytes), 1);
+    EXPECT_EQ(freeBytes, INT64_MAX);
+    EXPECT_EQ(used, 0x1FFFFFFFLL * 0xF0000000LL);
+    EXPECT_EQ(Client()->StatFSAvailSpace("/"), INT64_MAX);
+    // More free than total blocks (a confused phone): used is negative, and
+    // saturates the other way.
+    model.SetStatfs(0xF0000000u, 0, 0xFFFFFFFFu);
+    ASSERT_EQ(DLIX_EFS2_GetGroupInfo(handle, nullptr, &used, &freeBytes), 1);
+    EXPECT_EQ(used, INT64_MIN);
+}
+
 TEST_F(Efs2, SyncPollsUntilCompleteAlreadyInSyncAndTimeOut)
 {
     platform::ManualClock clock(1000);

@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed inputs of the binary fuzz targets into
+fuzz/corpus/<target>/seed-*. The packets are those the phone emulator
+sends (see testing/phone_emulator); file-based targets take their seeds
+from the test fixtures instead. Run again after changing a target's input
+layout."""
+import os
+import struct
+import sys
+
+ROOT = os.path.dirname(os.path.abspath(__file__))
+
+
+def crc16(data):
+    crc = 0xFFFF
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0x8408 if crc & 1 else crc >> 1
+    return (~crc) & 0xFFFF
+
+
+def hdlc(payload, leading=False):
+    body = payload + struct.pack('<H', crc16(payload))
+    out = bytearray(b'\x7e' if leading else b'')
+    for b in body:
+        if b in (0x7D, 0x7E):
+            out += bytes([0x7D, b ^ 0x20])
+        else:
+            out.append(b)
+    return bytes(out) + b'\x7e'
+
+
+def non_hdlc(payload):
+    return b'\x7e\x01' + struct.pack('<H', len(payload)) + payload + b'\x7e'
+
+
+def log_packet(code, payload, stamp=0x123456789A):
+    n = 12 + len(payload)
+    return bytes([0x10, 0]) + struct.pack('<HHHII', n, n, code, stamp & 0xFFFFFFFF, stamp >> 32) + payload
+
+
+def ftm_log(ftm_id, payload):
+    return log_packet(0x117C, struct.pack('<H', ftm_id) + payload)
+
+
+def event_report(events):
+    stream = b''
+    for eid, payload, short in events:
+        form = 0 if not payload else 1 if len(payload) == 1 else 2 if len(payload) == 2 else 3
+        stream += struct.pack('<H', (eid & 0xFFF) | (form << 13) | (0x8000 if short else 0))
+        stream += b'\x11' * (2 if short else 8)
+        if form == 3:
+            stream += bytes([len(payload)])
+        stream += payload
+    return b'\x60' + struct.pack('<H', len(stream)) + stream
+
+
+def ext_message(fmt, file, line, args):
+    out = bytes([0x79, 0, len(args), 0]) + b'\x22' * 8 + struct.pack('<HHI', line, 5, 4)
+    for a in args:
+        out += struct.pack('<I', a)
+    return out + fmt.encode() + b'\0' + file.encode() + b'\0'
+
+
+def sequencer_log(seq_id, status=1):
+    body = struct.pack('<HHIIIIII', status, 0, 0, seq_id, 100, 120, 0, 20)
+    return ftm_log(17, body)
+
+
+PACKETS = {
+    'loopback': bytes([123, 1, 2, 3, 4]),
+    'version': bytes([0]) + b'Dec 17 2026' + b'12:00:00' + bytes(20),
+    'event': event_report([(0x100, b'', False), (0x101, b'\x05', True), (0x102, b'\x01\x02', False),
+                           (0x103, b'abcdef', True)]),
+    'log_evdo': log_packet(0x108A, bytes([2]) + bytes(10)),
+    'log_nfc': log_packet(0x1802, bytes([0x61, 0x05, 1, 2, 3])),
+    'log_wcnss': log_packet(0x1558, struct.pack('<IIIIIIIII', 0, 0, 0, 0x1003, 1, 2, 3, 4, 8) + bytes(8)),
+    'ftm_gsm': ftm_log(0x1005, bytes([1, 1, 2])),
+    'ftm_ant': ftm_log(13, bytes([0x40, 0, 1, 2, 3, 4])),
+    'ftm_seq': sequencer_log(7),
+    'message': ext_message('value %d of %x: %s', 'rf.c', 42, [5, 0xBEEF, 0]),
+    'wrapped': bytes([0x98, 1, 0, 0, 0, 0, 0, 0]) + bytes([123, 9, 9]),
+    'bad_cmd': bytes([19, 75, 11, 0]),
+}
+
+
+def write(target, name, data):
+    folder = os.path.join(ROOT, 'corpus', target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, 'seed-' + name), 'wb') as f:
+        f.write(data)
+
+
+def deframer_seeds():
+    # control byte: mode (0 HDLC, 1 non-HDLC, 2/3 raw) | 4 raw send | 8 phone logging
+    stream = b''.join(hdlc(p, leading=(i % 2 == 0)) for i, p in enumerate(PACKETS.values()))
+    write('fuzz_diag_deframer', 'hdlc_all', bytes([8, 7]) + stream)
+    write('fuzz_diag_deframer', 'hdlc_one', bytes([0, 1]) + hdlc(PACKETS['event']))
+    write('fuzz_diag_deframer', 'nonhdlc', bytes([9, 3]) + b''.join(non_hdlc(p) for p in PACKETS.values()))
+    write('fuzz_diag_deframer', 'raw_ok', bytes([6, 1]) + b'AT$ZVDMG\r\r\nOK\r\n')
+    write('fuzz_diag_deframer', 'raw_error', bytes([7, 5]) + b'\r\nERROR\r\nOK')
+    write('fuzz_diag_deframer', 'spc', bytes([6, 3]) + b'A123456\r\nOK' + hdlc(bytes([65]) + b'000000'))
+    # Oversize frames, which the deframer drops: an HDLC frame beyond its
+    # 13310-byte buffer (a log packet, which is passed on unchecked when it
+    # fits) followed by a good one; a whole non-HDLC frame of 5000 bytes,
+    # beyond its 4096-byte buffer, followed by a good one.
+    big = bytes([0x10, 0]) + bytes(b for b in range(256) if b not in (0x7D, 0x7E)) * 56
+    write('fuzz_diag_deframer', 'hdlc_oversize', bytes([0, 9]) + b'\x7e' + big + b'\x7e' + hdlc(PACKETS['loopback']))
+    write('fuzz_diag_deframer', 'nonhdlc_oversize',
+          bytes([1, 9]) + b'\x7e\x01' + struct.pack('<H', 5000) + bytes(5000) + b'\x7e' + non_hdlc(PACKETS['loopback']))
+
+
+def answer(data, flags=3):
+    return bytes([flags]) + struct.pack('<H', len(data)) + data
+
+
+def responses_seeds():
+    # program: u16 length, operations; then the answer script
+    def seed(name, program, answers):
+        write('fuzz_diag_responses', name,
+              struct.pack('<H', len(program)) + program + b''.join(answer(a) for a in answers))
+
+    generic = [bytes(n) for n in (8, 20, 48, 140, 600)]
+    for op in range(30):
+        seed('op%02d' % op, bytes([op, 4, 0, 8, 1, 0, 0x10, 0, 3]), generic)
+    nv = bytes([38, 0x10, 0]) + bytes(range(128)) + b'\0\0'
+    seed('nv_read', bytes([0, 0x10, 0, 128]), [nv])
+    batch = bytes([75, 48, 0, 0, 2, 0, 8, 0, 0, 0]) + bytes([4, 1, 0, 0]) + bytes(4) + bytes([4, 2, 0, 0]) + bytes(4)
+    seed('nv_batch', bytes([4, 2, 4, 4]), [batch])
+    efs_open = bytes([75, 19, 2, 0]) + struct.pack('<ii', 3, 0)
+    efs_read = bytes([75, 19, 4, 0]) + struct.pack('<iiii', 3, 0, 10, 0) + b'0123456789'
+    efs_stat = bytes([75, 19, 15, 0]) + struct.pack('<7i', 0, 0x8000, 10, 1, 0, 0, 0)
+    seed('efs_read', bytes([7, 0, 4]), [efs_stat, efs_open, efs_read, bytes([75, 19, 3, 0, 0, 0, 0, 0])])
+    opendir = bytes([75, 19, 11, 0]) + struct.pack('<Ii', 1, 0)
+    entry = bytes([75, 19, 12, 0]) + struct.pack('<IIiiIiiiI', 1, 1, 0, 0, 0, 5, 0, 0, 0) + b'file.txt\0'
+    last = bytes([75, 19, 12, 0]) + struct.pack('<IIiiIiiiI', 1, 2, 0, 0, 0, 0, 0, 0, 0) + b'\0'
+    seed('efs_dir', bytes([8, 1, 255]), [opendir, entry, last, bytes([75, 19, 13, 0, 0, 0, 0, 0])])
+    ranges = bytes([115, 0, 0, 0, 1, 0, 0, 0]) + bytes(4) + struct.pack('<16I', *([0x7FF] * 16))
+    mask = bytes([115, 0, 0, 0, 4, 0, 0, 0]) + bytes(4) + struct.pack('<II', 1, 0x7FF) + bytes(256)
+    seed('log_codes', bytes([16, 1, 0x7C, 0x11, 1, 1]), [ranges, mask, bytes([115]) + bytes(11)])
+    build = bytes([124, 0, 0, 0]) + struct.pack('<ii', 1, 2) + b'SW1.0\0MODEL\0'
+    seed('build_id', bytes([20]), [build])
+    rpc_first = bytes([128, 11, 3, 0x80]) + struct.pack('<IHH', 0, 7, 0)
+    rpc_last = bytes([128, 11, 3, 0x80]) + struct.pack('<IHH', 0, 7, 0) + bytes(4) + b'data' + b'\x12\x34'
+    program = bytes([25, 2, 1, 2, 1, 0, 1, len(rpc_last) - 2, 0]) + rpc_last[:-2] + struct.pack('<IH', 5, 500)
+    seed('rpc', program, [rpc_first])
+    seqlog = sequencer_log(0)
+    program = bytes([27, 1, 10, 0, 0, 0, 1, len(seqlog), 0]) + seqlog
+    seed('sequencer', program, [bytes(16)] * 6)
+    ftmlog = ftm_log(3, bytes(10))
+    seed('ftm_log', bytes([26, 1, len(ftmlog), 0]) + ftmlog + bytes([3, 0, 100, 0]), [])
+    event = event_report([(0x100, b'', False), (0x103, b'abcdef', True)])
+    seed('inject', bytes([28, 2, len(event), 0]) + event + bytes([len(PACKETS['message']), 0]) + PACKETS['message'], [])
+
+
+def message_seeds():
+    write('fuzz_diag_message', 'message', PACKETS['message'])
+    write('fuzz_diag_message', 'message_chars', ext_message('%c%c %lx %ld %u \\%d', 'a.c', 1, [65, 66, 1, 2, 3]))
+    write('fuzz_diag_message', 'format', bytes([3, 1, 0, 0, 0, 2, 0, 0, 0, 65, 0, 0, 0]) + b'%d %x %c%%')
+
+
+def translator_seeds():
+    def seed(name, description, packet, item=b',', pair=b':'):
+        write('fuzz_packet_translator', name, item + pair + struct.pack('<H', len(description)) + description + packet)
+    seed('decode', b'BYTE:cmd,WORD:id,DWORD:status,QWORD:t,SHORTINT:s,LONGINT:l,BOOLEAN:b', bytes(range(24)))
+    seed('build', b'BYTE:75, word : 11 ,dword:-1,QWORD:18446744073709551615', b'')
+    seed('separators', b'BYTE=a;WORD=b', bytes([1, 2, 3]), b';', b'=')
+
+
+def pe_seeds():
+    def block(key, vtype, value, value_length, children):
+        b = bytearray(6)
+        for c in key:
+            b += struct.pack('<H', ord(c))
+        b += b'\0\0'
+        while len(b) % 4:
+            b.append(0)
+        b += value
+        while len(b) % 4:
+            b.append(0)
+        for c in children:
+            b += c
+            while len(b) % 4:
+                b.append(0)
+        struct.pack_into('<HHH', b, 0, len(b), value_length, vtype)
+        return bytes(b)
+
+    def text(name, value):
+        v = b''.join(struct.pack('<H', ord(c)) for c in value) + b'\0\0'
+        return block(name, 1, v, len(value) + 1, [])
+
+    def version_info(with_product):
+        fixed = struct.pack('<6I', 0xFEEF04BD, 0x00010000, (1 << 16) | 2, (3 << 16) | 4, (10 << 16) | 20,
+                            (30 << 16) | 40) + bytes(28)
+        strings = [text('FileDescription', 'Test tool')]
+        if with_product:
+            strings.append(text('ProductVersion', '5.6.7-beta'))
+        table = block('040904b0', 1, b'', 0, strings)
+        info = block('StringFileInfo', 1, b'', 0, [table])
+        var = block('Translation', 0, struct.pack('<HH', 0x409, 0x4B0), 4, [])
+        var_info = block('VarFileInfo', 1, b'', 0, [var])
+        return block('VS_VERSION_INFO', 0, fixed, 52, [info, var_info])
+
+    def pe(version):
+        rva, raw = 0x1000, 0x200
+        rsrc = b''
+        for ident, offset in ((16, 0x80000000 | 0x18), (1, 0x80000000 | 0x30), (0x409, 0x48)):
+            rsrc += struct.pack('<IIIHHII', 0, 0, 0, 0, 1, ident, offset)
+        rsrc += struct.pack('<IIII', rva + 0x58, len(version), 0, 0) + version
+        f = bytearray(raw)
+        f[0:2] = b'MZ'
+        struct.pack_into('<I', f, 0x3C, 0x40)
+        struct.pack_into('<I', f, 0x40, 0x4550)
+        f[0x44], f[0x45], f[0x46], f[0x54] = 0x4C, 0x01, 1, 224
+        opt = 0x58
+        f[opt], f[opt + 1] = 0x0B, 0x01
+        struct.pack_into('<I', f, opt + 92, 16)
+        struct.pack_into('<II', f, opt + 96 + 16, rva, len(rsrc))
+        sec = opt + 224
+        f[sec:sec + 5] = b'.rsrc'
+        struct.pack_into('<IIII', f, sec + 8, len(rsrc), rva, len(rsrc), raw)
+        return bytes(f) + rsrc
+
+    write('fuzz_module_version', 'pe_product', pe(version_info(True)))
+    write('fuzz_module_version', 'pe_plain', pe(version_info(False)))
+
+
+def copy_fixtures(target, folder, names=None):
+    src = os.path.join(ROOT, '..', folder)
+    for name in sorted(os.listdir(src)):
+        if names is None or name in names:
+            with open(os.path.join(src, name), 'rb') as f:
+                write(target, name, f.read())
+
+
+def text_seeds():
+    copy_fixtures('fuzz_config_xml', 'testing/fixtures/config')
+    copy_fixtures('fuzz_path_loss', 'testing/fixtures/pathloss')
+    copy_fixtures('fuzz_test_tree', 'examples')
+    write('fuzz_json_reader', 'object', b'{"name": "abc", "n": -12, "u": 7, "t": true, "f": false, "z": null, '
+                                        b'"a": [1, "x", {"name": "in"}], "o": {"p": {"q": []}}}')
+    write('fuzz_json_reader', 'array', b'[{"id": 1}, [], [[]], "s"]')
+    rpc = [
+        '{"jsonrpc": "2.0", "id": 1, "method": "Execute", "params": {"testName": "T", "realName": "R", '
+        '"arrParamKeys": ["a"], "arrParamValues": ["1"]}}',
+        '{"jsonrpc": "2.0", "id": "x", "method": "AddTest", "params": ["Name", "Class"]}',
+        '{"jsonrpc": "2.0", "id": 2, "method": "AddParameter", "params": [0, "p", "1", "2", "0", "mode"]}',
+        '{"jsonrpc": "2.0", "id": 3, "method": "GetTestList", "params": {"verbose": 1}}',
+        '{"jsonrpc": "2.0", "id": 4, "method": "SetEnvironmentVar", "params": {"key": "k", "value": "v\u00e9"}}',
+        '{"jsonrpc": "2.0", "id": 5, "method": "GetEnvironmentVar", "params": {"key": "k"}}',
+        '{"jsonrpc": "2.0", "id": 6, "method": "LoadSingleRfNetLoss", "params": [1800.5, -1.25]}',
+        '{"jsonrpc": "2.0", "id": 7, "method": "LoadMultipleConfigRfNetLoss", "params": ["cfg", 2, 900, 0.5]}',
+        '{"jsonrpc": "2.0", "id": 8, "method": "AddStationConfigItem", "params": [1, "name", "1.5"]}',
+        '{"jsonrpc": "2.0", "id": 9, "method": "AddGpibEquipConfigItem", "params": ["ID", "n", "t", "5", "0", '
+        '"filterIndex,2;cmdDelay,10"]}',
+        '{"jsonrpc": "2.0", "id": 10, "method": "AddIpEquipConfigItem", "params": ["ID", "n", "t", "i", "1.2.3.4:5", ""]}',
+        '{"jsonrpc": "2.0", "id": 11, "method": "RequestCompleteTestLog", "params": [0]}',
+        '[{"jsonrpc": "2.0", "method": "ClearTestDB"}, {"jsonrpc": "2.0", "id": 12, "method": "ExecuteAll"}]',
+        '{"jsonrpc": "2.0", "id": 13, "method": "Nope"}',
+        '{"jsonrpc": "2.0", "id": 14, "method": "ExecuteTestId", "params": {"testId": 4294967296}}',
+    ]
+    for i, line in enumerate(rpc):
+        write('fuzz_json_rpc', 'request%02d' % i, line.encode())
+    write('fuzz_command_line', 'options', b'\0'.join([b'rfcal-server', b'/autorun', b'-xtt', b'/tmp/a.xtt', b'--com',
+                                                        b'7', b'/uutid', b'U1', b'init_pos', b'bottomright', b'size', b'c']))
+    write('fuzz_command_line', 'switches', b'\0'.join([b'x', b'/Embedding', b'-AUTOMATION', b'--RegServer']))
+
+
+def main():
+    deframer_seeds()
+    responses_seeds()
+    message_seeds()
+    translator_seeds()
+    pe_seeds()
+    text_seeds()
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
