@@ -98,8 +98,18 @@ function(rfcal_test name)
   # Shared test fixtures live in testing/support.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testing)
   if(RFCAL_PCH)
-    target_precompile_headers(${name} PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory> <functional> <sstream> <filesystem>)
+    # One precompiled GoogleTest header for every test executable.
+    if(NOT TARGET rfcal_test_pch)
+      file(WRITE ${CMAKE_BINARY_DIR}/rfcal_test_pch.cpp "// precompiled header holder\n")
+      add_library(rfcal_test_pch OBJECT ${CMAKE_BINARY_DIR}/rfcal_test_pch.cpp)
+      target_link_libraries(rfcal_test_pch PRIVATE rfcal_options GTest::gmock GTest::gtest)
+      target_compile_definitions(rfcal_test_pch PRIVATE
+        RFCAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RFCAL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+      set_target_properties(rfcal_test_pch PROPERTIES UNITY_BUILD OFF)
+      target_precompile_headers(rfcal_test_pch PRIVATE
+        <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory> <functional> <sstream> <filesystem>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM rfcal_test_pch)
   endif()
   target_compile_definitions(${name} PRIVATE
     RFCAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -24,6 +24,15 @@
 #include <unistd.h>
 #include <vector>
 
+// One shared chunk's bytes. Named (not file-local) because CIPCMap's own
+// members hold it.
+namespace detail_CIPCMapBuffer {
+struct IPCBuffer {
+    char text[CIPCMap::kChunkObjectSize];
+};
+} // namespace detail_CIPCMapBuffer
+using detail_CIPCMapBuffer::IPCBuffer;
+
 namespace {
 
 const char kIpcMapSource[] = "globalrepository\\IPCMap";
@@ -33,9 +42,6 @@ const char kShmFolder[] = "/dev/shm";
 // Longest object name the platform accepts (without the leading "/").
 constexpr std::size_t kMaxShmName = NAME_MAX;
 
-struct IPCBuffer {
-    char text[CIPCMap::kChunkObjectSize];
-};
 
 // How many SharedMemoryObject instances of this process hold each name; the
 // last one to let go removes the name, as a named mapping disappears with its
