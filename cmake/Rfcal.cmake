@@ -2,6 +2,9 @@
 
 add_library(rfcal_options INTERFACE)
 target_compile_options(rfcal_options INTERFACE -Wall -Wextra)
+# g++ warns about members and bases of file-local types whenever the file is
+# not the main file of its unit, which in a unity build is every file.
+target_compile_options(rfcal_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 if(RFCAL_WERROR)
   target_compile_options(rfcal_options INTERFACE -Werror)
 endif()
