@@ -12,7 +12,17 @@
 #include <set>
 #include <string>
 
+#include <vector>
+
 class CUIManagerV1_0;
+
+// One point of a caller's loss table.
+struct PathLossPoint {
+    double frequencyMHz;
+    double uplinkLoss;
+    double downlinkLoss;
+    double auxLoss;
+};
 
 class CCMWCommonManager {
 public:
@@ -51,6 +61,17 @@ public:
     void Set_Path_Loss(double& loss, int direction);
     void Create_Path_Loss_Table(const std::string& name, const std::map<double, double>& frequencyToLoss);
     void Clear_Path_Loss_Table();
+
+    // Connectors of the current port: output, input (a ","-list for a CMWS
+    // switch unit) and the Tx connectors (appended).
+    void GetRFConnectors(std::string& output, std::string& input, std::vector<std::string>& txConnectors);
+    void GetRFConnectors(std::string& output, std::string& input);
+    void CreatePathLossTablesFromCalOffsets(const std::string& txTable, const std::string& rxTable);
+    // Activates the tables on the current connectors; on the tester's own
+    // connectors only when the Tx table is in the catalogue.
+    void ActivatePathLossTables(const std::string& txTable, const std::string& rxTable);
+    void Set_Path_Loss_Table(const std::vector<PathLossPoint>& points);
+    void SetRFOutPort(RF_PORT_ENUM& port, int signallingInstance);
 
     void GetAnalyzerInputBoundaries(double& maximum, double& minimum, double pathLoss);
     bool IsValidULLevel(double expectedPower, double pathLoss, std::string& message);
