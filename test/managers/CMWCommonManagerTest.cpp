@@ -26,6 +26,7 @@ protected:
         cmw_->SetStateValue("opt", "CMW-KB036,CMW-B570H");
         AddTester("Call_Processor1", " cmw 500 ", cmw_->StartTcp(0));
         manager_ = CCMWCommonManager::GetInstance(nullptr);
+        cursor_ = std::make_unique<tester_test::CommandCursor>(*cmw_);
         ErrorStreamHook.Bind(&warnings_, [](void* context, const std::string& text) {
             static_cast<Log*>(context)->push_back(text);
         });
@@ -38,13 +39,7 @@ protected:
         tester_test::FreshStation();
     }
     // The commands of the log since the last call.
-    Log Sent()
-    {
-        Log all = cmw_->CommandLog();
-        Log fresh(all.begin() + static_cast<long>(seen_), all.end());
-        seen_ = all.size();
-        return fresh;
-    }
+    Log Sent() { return cursor_->Next(); }
     void Signalling(int technology)
     {
         manager_->SwitchApplication(technology);
@@ -55,7 +50,7 @@ protected:
     std::unique_ptr<instrument_emulator::InstrumentEmulator> cmw_;
     RefPtr<CCMWCommonManager> manager_;
     Log warnings_;
-    size_t seen_ = 0;
+    std::unique_ptr<tester_test::CommandCursor> cursor_;
 };
 
 TEST_F(CMWManager, FirstApplicationSwitchReadsTheOptionsOnce)

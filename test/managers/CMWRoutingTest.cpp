@@ -23,6 +23,7 @@ protected:
         cmw_ = tester_test::MakeEmulator("rs_cmw.dialect");
         AddTester("Call_Processor1", "CMW100", cmw_->StartTcp(0));
         manager_ = CCMWCommonManager::GetInstance(nullptr);
+        cursor_ = std::make_unique<tester_test::CommandCursor>(*cmw_);
     }
     void TearDown() override
     {
@@ -30,13 +31,7 @@ protected:
         TesterRegistry<CCMWCommonManager>::Get().Reset();
         tester_test::FreshStation();
     }
-    Log Sent()
-    {
-        Log all = cmw_->CommandLog();
-        Log fresh(all.begin() + static_cast<long>(seen_), all.end());
-        seen_ = all.size();
-        return fresh;
-    }
+    Log Sent() { return cursor_->Next(); }
     void Route(int port, int instance)
     {
         RF_PORT_ENUM p = static_cast<RF_PORT_ENUM>(port);
@@ -58,7 +53,7 @@ protected:
 
     std::unique_ptr<instrument_emulator::InstrumentEmulator> cmw_;
     RefPtr<CCMWCommonManager> manager_;
-    size_t seen_ = 0;
+    std::unique_ptr<tester_test::CommandCursor> cursor_;
 };
 
 TEST_F(CMWRouting, OwnConnectorsByPort)

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/CApplicationException.h"
 #include "equipment/CIEEE488_EVFactory.h"
@@ -49,6 +50,23 @@ inline void AddUnreachableTester(const std::string& id, const std::string& name)
     GetGlobalRepository()->AddEquipmentConfigItem(
         EquipmentConfigTypes::VisaConnection(id, name, "CP", "TCPIP0::127.0.0.2::5025::SOCKET", {}));
 }
+
+// The commands an emulator received since the last call.
+class CommandCursor {
+public:
+    explicit CommandCursor(const instrument_emulator::InstrumentEmulator& emulator) : emulator_(emulator) {}
+    std::vector<std::string> Next()
+    {
+        std::vector<std::string> all = emulator_.CommandLog();
+        std::vector<std::string> fresh(all.begin() + static_cast<long>(seen_), all.end());
+        seen_ = all.size();
+        return fresh;
+    }
+
+private:
+    const instrument_emulator::InstrumentEmulator& emulator_;
+    size_t seen_ = 0;
+};
 
 struct Failure {
     std::string name;

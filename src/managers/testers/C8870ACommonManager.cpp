@@ -1,18 +1,19 @@
 #include "managers/testers/C8870ACommonManager.h"
 
 #include "managers/testers/TesterRegistry.h"
-#include "repository/IGlobalRepository.h"
+#include "managers/testers/RFSwitchKeys.h"
 
 namespace detail_C8870ACommonManager {
-const char kCapabilityKey[] = "MT8870A_RFSWITCH_CAPABILITY";
-const char kPositionKey[] = "MT8870A_RFSWITCH_POSITION";
+const RFSwitchKeys& SwitchKeys()
+{
+    static const RFSwitchKeys keys("MT8870A");
+    return keys;
 }
+} // namespace detail_C8870ACommonManager
 
 C8870ACommonManager::C8870ACommonManager(CIEEE488_EV* session) : m_pEquip(session)
 {
-    IGlobalRepository* repository = GetGlobalRepository();
-    repository->SetBool(detail_C8870ACommonManager::kCapabilityKey, false, 3);
-    repository->SetInt(detail_C8870ACommonManager::kPositionKey, 0, 3);
+    detail_C8870ACommonManager::SwitchKeys().Reset();
 }
 
 C8870ACommonManager::~C8870ACommonManager() = default;
@@ -39,12 +40,10 @@ RefPtr<C8870ACommonManager> C8870ACommonManager::GetInstance(CIEEE488_EV* sessio
 
 void C8870ACommonManager::EnableRFSwitchCapability()
 {
-    GetGlobalRepository()->SetBool(detail_C8870ACommonManager::kCapabilityKey, true, 3);
+    detail_C8870ACommonManager::SwitchKeys().Enable();
 }
 
 void C8870ACommonManager::SetRFSwitchPosition(unsigned position)
 {
-    IGlobalRepository* repository = GetGlobalRepository();
-    if (repository->GetBool(detail_C8870ACommonManager::kCapabilityKey))
-        repository->SetInt(detail_C8870ACommonManager::kPositionKey, static_cast<int>(position), 3);
+    detail_C8870ACommonManager::SwitchKeys().SetPosition(position);
 }

@@ -6,15 +6,11 @@
 #include "managers/testers/TesterRegistry.h"
 #include "phonelib/band/CBandHelper.h"
 #include "platform/WinFormat.h"
-#include "repository/IGlobalRepository.h"
 #include "repository/TextHelpers.h"
 
 #include <cmath>
 
 namespace detail_CCMWCommonManager {
-const char kCapabilityKey[] = "CMW100_RFSWITCH_CAPABILITY";
-const char kPositionKey[] = "CMW100_RFSWITCH_POSITION";
-
 // Technology numbers of the band helper.
 constexpr int kCdma = 0;
 constexpr int kWcdma = 1;
@@ -32,9 +28,7 @@ CCMWCommonManager::CCMWCommonManager(CIEEE488_EV* session)
       m_standardConnectors{"RFAC", "RFBC", "RFAO", "RF1C", "RF1O", "RF2C", "RF3C", "RF3O", "RF4C"}
 {
     ResetState();
-    IGlobalRepository* repository = GetGlobalRepository();
-    repository->SetBool(detail_CCMWCommonManager::kCapabilityKey, false, 3);
-    repository->SetInt(detail_CCMWCommonManager::kPositionKey, 0, 3);
+    m_switchKeys.Reset();
 }
 
 CCMWCommonManager::~CCMWCommonManager() = default;
@@ -392,12 +386,10 @@ std::string CCMWCommonManager::GetReliabilityErrorName(int code)
 
 void CCMWCommonManager::EnableRFSwitchCapability()
 {
-    GetGlobalRepository()->SetBool(detail_CCMWCommonManager::kCapabilityKey, true, 3);
+    m_switchKeys.Enable();
 }
 
 void CCMWCommonManager::SetRFSwitchPosition(unsigned position)
 {
-    IGlobalRepository* repository = GetGlobalRepository();
-    if (repository->GetBool(detail_CCMWCommonManager::kCapabilityKey))
-        repository->SetInt(detail_CCMWCommonManager::kPositionKey, static_cast<int>(position), 3);
+    m_switchKeys.SetPosition(position);
 }

@@ -6,6 +6,7 @@
 #include "base/RefPtr.h"
 #include "equipment/CIEEE488_EV.h"
 #include "managers/testers/ManagerMessage.h"
+#include "managers/testers/RFSwitchKeys.h"
 #include "managers/testers/RfPortEnum.h"
 
 #include <map>
@@ -105,4 +106,5 @@ private:
     bool m_bH1QueryPending = true;
     bool m_bH80QueryPending = true;
     std::set<std::string> m_standardConnectors;
+    RFSwitchKeys m_switchKeys{"CMW100"};
 };

@@ -7,29 +7,21 @@
 #include "core/VOVIRE_CTest.h"
 #include "equipment/CMultiplexManager.h"
 #include "managers/testers/ManagerProfile.h"
-#include "repository/IGlobalRepository.h"
 #include "repository/TextHelpers.h"
 
 #include <cstdlib>
 
-namespace detail_CCMWCommonManagerRouting {
-const char kCapabilityKey[] = "CMW100_RFSWITCH_CAPABILITY";
-const char kPositionKey[] = "CMW100_RFSWITCH_POSITION";
-}
-
 void CCMWCommonManager::GetRFConnectors(std::string& output, std::string& input, std::vector<std::string>& txConnectors)
 {
-    namespace D = detail_CCMWCommonManagerRouting;
     input = "RFAC";
     output = m_rfPort != RF_PORT_MAIN ? "RFAO" : "RFAC";
-    IGlobalRepository* repository = GetGlobalRepository();
-    const bool switchCapability = repository->GetBool(D::kCapabilityKey);
+    const bool switchCapability = m_switchKeys.IsEnabled();
     if (m_bOptionH1) {
         input = "RA1";
         output = "RA18";
         std::string tx = m_rfPort != RF_PORT_MAIN ? "RA2" : "RA1";
         if (switchCapability) {
-            tx = "RA" + std::to_string(repository->GetInt(D::kPositionKey));
+            tx = "RA" + std::to_string(m_switchKeys.Position());
             input = tx;
         }
         txConnectors.push_back(tx);
@@ -144,7 +136,7 @@ void CCMWCommonManager::SetRFOutPort(RF_PORT_ENUM& port, int signallingInstance)
     std::string output;
     std::string input;
     GetRFConnectors(output, input);
-    if (GetGlobalRepository()->GetBool(detail_CCMWCommonManagerRouting::kCapabilityKey) && port == RF_PORT_AUX) {
+    if (m_switchKeys.IsEnabled() && port == RF_PORT_AUX) {
         m_message.Begin() << "CMW100 Switch Capability cannot be used with AUX port";
         m_message.Throw();
     }
