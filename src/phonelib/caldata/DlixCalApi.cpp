@@ -1,6 +1,10 @@
 #include "phonelib/caldata/DlixCalApi.h"
 
+#include <cmath>
+#include <vector>
+
 #include "phonelib/caldata/CalDataManagerResource.h"
+#include "phonelib/caldata/CurveInterpolation.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DlixApi.h"
@@ -135,6 +139,47 @@ unsigned char DLIX_DEVUD_Override_DPD_NV(DLIX_HANDLE handle, uint16_t iNvModeId,
     return dlix_cal_frame::Call(handle, "DLIX_DEVUD_Override_DPD_NV", [&](TRUX_CalDataManager& m) {
         return pPayload != nullptr && m.Override_DPD_NV(iNvModeId, pPayload, iState);
     });
+}
+
+unsigned char DLIX_DEVud_Interpolate(DLIX_HANDLE handle, float* pX, float* pY, uint16_t iCount, float* pQueries,
+                                    uint16_t iQueryCount, float* pOut)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_DEVud_Interpolate", 0);
+    if (iCount == 0 || pX == nullptr || pY == nullptr || (iQueryCount > 0 && (pQueries == nullptr || pOut == nullptr)))
+        return 0;
+    InterpolateCurveFloat(pX, pY, iCount, pQueries, iQueryCount, pOut);
+    return 1;
+}
+
+unsigned char DLIX_DEVud_Interpolate_Bias_with_Icq(DLIX_HANDLE handle, float* pX, uint32_t* pPacked, uint16_t iCount,
+                                                   float* pQueries, uint16_t iQueryCount, uint32_t* pOut)
+{
+    constexpr uint16_t kLimit = 512;
+    if (iCount > kLimit || iQueryCount > kLimit)
+        return 0;
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_DEVud_Interpolate_Bias_with_Icq", 0);
+    if (iCount == 0 || pX == nullptr || pPacked == nullptr ||
+        (iQueryCount > 0 && (pQueries == nullptr || pOut == nullptr)))
+        return 0;
+    float bias[kLimit];
+    float icq[kLimit];
+    for (size_t i = 0; i < iCount; ++i) {
+        bias[i] = static_cast<float>(pPacked[i] & 0xFFFFu);
+        icq[i] = static_cast<float>(pPacked[i] & 0x7FFF0000u);
+    }
+    float biasOut[kLimit];
+    float icqOut[kLimit];
+    if (DLIX_DEVud_Interpolate(handle, pX, bias, iCount, pQueries, iQueryCount, biasOut) == 0)
+        return 0;
+    StepLookupAtOrAbove(pX, icq, pQueries, icqOut, iCount, iQueryCount);
+    for (size_t j = 0; j < iQueryCount; ++j) {
+        // Truncated toward zero; values outside the words' range keep only
+        // their field bits.
+        const auto icqBits = static_cast<uint32_t>(static_cast<int64_t>(std::trunc(icqOut[j]))) & 0xFFFF0000u;
+        const auto biasBits = static_cast<uint32_t>(static_cast<int64_t>(std::trunc(biasOut[j]))) & 0x0000FFFFu;
+        pOut[j] = icqBits | biasBits | 0x80000000u;
+    }
+    return 1;
 }
 
 } // extern "C"

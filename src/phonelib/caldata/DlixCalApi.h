@@ -27,6 +27,11 @@ unsigned char DLIX_NV_ID_BY_MEASUREMENT_TYPE(DLIX_HANDLE handle, uint16_t iNvMod
 unsigned char DLIX_DEVUD_Override_DPD_NV(DLIX_HANDLE handle, uint16_t iNvModeId, uint8_t* pPayload, int32_t iState,
                                          unsigned char bWriteNV);
 
+unsigned char DLIX_DEVud_Interpolate(DLIX_HANDLE handle, float* pX, float* pY, uint16_t iCount, float* pQueries,
+                                    uint16_t iQueryCount, float* pOut);
+unsigned char DLIX_DEVud_Interpolate_Bias_with_Icq(DLIX_HANDLE handle, float* pX, uint32_t* pPacked, uint16_t iCount,
+                                                   float* pQueries, uint16_t iQueryCount, uint32_t* pOut);
+
 } // extern "C"
 
 class TRUX_CalDataManager;
