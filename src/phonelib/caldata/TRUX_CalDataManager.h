@@ -68,6 +68,13 @@ public:
     // Stages a 166440-byte DPD payload; the record follows the payload.
     bool Override_DPD_NV(int nvModeId, uint8_t* payload, int state);
 
+    // Compensation value for a thermistor reading from a table of count
+    // values spread over [minAdc, maxAdc]; false with the error code set
+    // (9 above, 10 below the range, 11 table too small, 12 range too narrow).
+    bool CalcTempCompAdjustForMeasuredThermalValue(const int16_t* table, uint16_t count, uint16_t currentAdc,
+                                                   uint16_t minAdc, uint16_t maxAdc, uint16_t* value,
+                                                   int32_t* errorCode);
+
     // First 16 bytes of the phone's value of the (mode, 4, state) item;
     // zeros when the phone is absent or the read fails.
     void ReadElementNVFromPhone(int nvModeId, int state, uint8_t* out);
