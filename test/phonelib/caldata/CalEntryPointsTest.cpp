@@ -82,6 +82,20 @@ TEST_F(CalEntryPointsTest, NvManagerEntries)
     EXPECT_TRUE(Logged("not available in this build yet"));
 }
 
+TEST_F(CalEntryPointsTest, ManagerLogsOnTheHandlesTextLog)
+{
+    TRUX_CalDataManager* m = Manager();
+    ASSERT_NE(m, nullptr);
+    m->SetTableNVMode(100);
+    m->SetTableNVMode(170);
+    EXPECT_TRUE(Logged("NV Mode ID: NV_MODE_BC0"));
+    EXPECT_TRUE(Logged("NV Mode ID: Unknown NV Mode ID"));
+    // The phone's NV store has nothing behind a missing catalogue key: the
+    // lookup throws before anything is read.
+    uint8_t out[16];
+    EXPECT_THROW(m->ReadElementNVFromPhone(100, 0, out), CTRUX_Exception);
+}
+
 TEST_F(CalEntryPointsTest, UnknownHandleGetsFalse)
 {
     DLIX_HANDLE unknown = reinterpret_cast<DLIX_HANDLE>(static_cast<uintptr_t>(0x5A5A));
