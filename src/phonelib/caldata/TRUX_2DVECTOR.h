@@ -1,0 +1,133 @@
+#pragma once
+// A curve made of two caller-owned named vectors (X and Y): linear
+// interpolation between the neighbours by X value, whatever the order of the
+// points, and linear extrapolation from the two extreme points.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "phonelib/caldata/TRUX_NamedVector.h"
+#include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+
+template <typename XT = double, typename YT = double>
+class TRUX_2DVECTOR {
+public:
+    TRUX_2DVECTOR(const TRUX_NamedVector<XT>* x, const TRUX_NamedVector<YT>* y) : m_x(x), m_y(y) {}
+
+    double MaxX() const { return Count() == 0 ? 0.0 : X(IndexOfMaxX()); }
+    double MinX() const { return Count() == 0 ? 0.0 : X(IndexOfMinX()); }
+    size_t IndexOfMaxX() const { return IndexOfExtreme(true); }
+    size_t IndexOfMinX() const { return IndexOfExtreme(false); }
+    double SecondMaxX() const { return X(IndexOfSecond(true)); }
+    double SecondMinX() const { return X(IndexOfSecond(false)); }
+    size_t IndexOfSecondMaxX() const { return IndexOfSecond(true); }
+    size_t IndexOfSecondMinX() const { return IndexOfSecond(false); }
+
+    double Interpolate(double x) const
+    {
+        Check();
+        const size_t n = Count();
+        if (n == 1)
+            return Y(0);
+        if (x > MaxX())
+            return Extrapolate(x, IndexOfMaxX(), IndexOfSecondMaxX());
+        if (x < MinX())
+            return Extrapolate(x, IndexOfMinX(), IndexOfSecondMinX());
+        for (size_t i = 0; i < n; ++i)
+            if (X(i) == x)
+                return Y(i);
+        constexpr double kFar = 9999999.0;
+        double lo = X(0) < x ? X(0) : -kFar;
+        double hi = X(0) > x ? X(0) : kFar;
+        bool haveLo = X(0) < x;
+        bool haveHi = X(0) > x;
+        size_t iLo = 0;
+        size_t iHi = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double xi = X(i);
+            if (xi < x && xi > lo) {
+                lo = xi;
+                iLo = i;
+                haveLo = true;
+            }
+            if (xi > x && xi < hi) {
+                hi = xi;
+                iHi = i;
+                haveHi = true;
+            }
+        }
+        if (!haveLo || !haveHi)
+            throw TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
+                                                m_x->name.c_str(), m_y->name.c_str());
+        return Y(iLo) + (Y(iHi) - Y(iLo)) / (X(iHi) - X(iLo)) * (x - X(iLo));
+    }
+
+    // The interpolated value truncated toward zero (the second argument is
+    // not used).
+    int32_t InterpolateInt(double x, int = 0) const
+    {
+        const double v = Interpolate(x);
+        if (!(v > static_cast<double>(std::numeric_limits<int32_t>::min()) - 1.0 &&
+              v < static_cast<double>(std::numeric_limits<int32_t>::max()) + 1.0))
+            throw TRUX_CalDataManager_Exception("TRUX_2DVECTOR: interpolated value %g is outside the integer range", v);
+        return static_cast<int32_t>(v);
+    }
+
+private:
+    size_t Count() const { return m_x == nullptr ? 0 : m_x->values.size(); }
+    double X(size_t i) const { return static_cast<double>(m_x->values[i]); }
+    double Y(size_t i) const { return static_cast<double>(m_y->values[i]); }
+
+    void Check() const
+    {
+        if (m_x == nullptr)
+            throw TRUX_CalDataManager_Exception("TRUX_2DVECTOR: X vector is not specified");
+        const size_t ny = m_y == nullptr ? 0 : m_y->values.size();
+        if (m_y != nullptr && ny == 0 && m_x->values.empty())
+            throw TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
+                                                m_x->name.c_str(), m_y->name.c_str());
+        if (m_y == nullptr || m_x->values.size() != ny)
+            throw TRUX_CalDataManager_Exception(
+                "TRUX_2DVECTOR: Vectors %s and %s cannot be combined because they have a different number of "
+                "elements (%d & %d)",
+                m_x->name.c_str(), m_y == nullptr ? "" : m_y->name.c_str(), static_cast<int>(m_x->values.size()),
+                static_cast<int>(ny));
+    }
+
+    size_t IndexOfExtreme(bool max) const
+    {
+        size_t best = 0;
+        for (size_t i = 1; i < Count(); ++i)
+            if (max ? X(i) > X(best) : X(i) < X(best))
+                best = i;
+        return best;
+    }
+
+    size_t IndexOfSecond(bool max) const
+    {
+        const size_t n = Count();
+        if (n < 2)
+            return 0;
+        const double extreme = X(IndexOfExtreme(max));
+        size_t best = X(0) == extreme ? 1 : 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double xi = X(i);
+            if (max ? (xi < extreme && xi > X(best)) : (xi > extreme && xi < X(best)))
+                best = i;
+        }
+        return best;
+    }
+
+    // Through the extreme point and the next one; equal X values give the
+    // extreme point's Y instead of dividing by zero.
+    double Extrapolate(double x, size_t i1, size_t i2) const
+    {
+        const double dx = X(i2) - X(i1);
+        if (dx == 0.0)
+            return Y(i1);
+        return (x - X(i1)) * ((Y(i2) - Y(i1)) / dx) + Y(i1);
+    }
+
+    const TRUX_NamedVector<XT>* m_x;
+    const TRUX_NamedVector<YT>* m_y;
+};
