@@ -11,6 +11,8 @@
 
 #include "phonelib/nvtool/NVTypeCode.h"
 
+class NVTool_Manager;
+
 enum NVItemKind : int32_t {
     NVItemKind_Numbered = 0,
     NVItemKind_Efs = 1,
@@ -32,6 +34,12 @@ public:
     NVItem(const NVItem&) = delete;
     NVItem& operator=(const NVItem&) = delete;
 
+    // Value text: mode 0 typed (one token per element), 1 raw bytes;
+    // radix 0 decimal, 1 hexadecimal.
+    virtual bool GetValueText(int32_t mode, int32_t radix, std::string& text, int index, bool packed) const;
+    // name:id:short codes / name:id:type names.
+    virtual void GetCodeLayoutText(std::string* buffer) const;
+    virtual void GetTypeLayoutText(std::string* buffer) const;
     // Packed layout size over the fixed and the variant code lists.
     virtual int32_t GetSize() const;
 
@@ -100,6 +108,20 @@ public:
     const std::vector<uint8_t>& Value(int index) const;
     std::vector<uint8_t>* MutableValue(int index);
 
+    // Values as text tokens, separated by runs of " ,\t\n".
+    static int32_t CountTokens(const std::string& text);
+    static bool ParseTokens(const std::string& text, int32_t radix, std::vector<int64_t>& values, int32_t& count);
+    bool SetValueFromText(int32_t mode, int32_t radix, const std::string& text, int index, bool packed);
+    bool AppendMemberValue(NVTypeCode code, int64_t value, int index, bool packed);
+    bool FormatMemberValue(int32_t radix, int32_t mode, NVTypeCode code, size_t position, std::string& text,
+                           bool notLast, int index, bool packed) const;
+    int32_t GetTypeLayoutTextLength() const;
+    void GetMemberNamesText(std::string& text) const;
+    bool SetVariantValueFromText(int32_t mode, int32_t radix, const std::string& text, int index,
+                                 const NVTool_Manager& manager);
+    bool SetVariantValueFromByteStream(const uint8_t* data, uint32_t length, int index, bool compressedInput,
+                                       const NVTool_Manager& manager);
+
     void DebugPrint(const char* format, ...) const
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))
@@ -114,6 +136,8 @@ protected:
 private:
     static bool ValidIndex(int index) { return index >= 0 && index < kValueCount; }
     NVTypeCode CodeOfElement(size_t element, bool& found) const;
+    std::string LayoutHead() const;
+    void ClearVariantLists();
     size_t ElementCount() const { return typeCodes_.size() + variantTypeCodes_.size(); }
 
     bool useProvisioningStore_ = false;

@@ -107,6 +107,28 @@ bool NVItemCollectionItem::AddEfsItem(const std::string& path)
     return true;
 }
 
+bool NVItemCollectionItem::SetItemValueFromText(uint16_t id, int32_t mode, int32_t radix, const std::string& text,
+                                                int index, const NVTool_Manager& manager)
+{
+    NVItem* item = GetItem(id);
+    if (item == nullptr)
+        return false;
+    if (item->IsVariantType())
+        return item->SetVariantValueFromText(mode, radix, text, index, manager);
+    return item->SetValueFromText(mode, radix, text, index, false);
+}
+
+bool NVItemCollectionItem::SetItemValueFromByteStream(uint16_t id, const uint8_t* data, uint32_t length, int index,
+                                                      const NVTool_Manager& manager)
+{
+    NVItem* item = GetItem(id);
+    if (item == nullptr)
+        return false;
+    if (item->IsVariantType())
+        return item->SetVariantValueFromByteStream(data, length, index, true, manager);
+    return item->SetValueFromByteStream(data, length, index, true);
+}
+
 bool NVItemCollectionItem::PassesFilter(const NVItem* /*item*/, int /*filter*/) const
 {
     return true;

@@ -10,6 +10,8 @@
 
 #include "phonelib/nvtool/NVItem.h"
 
+class NVTool_Manager;
+
 class NVItemCollectionItem {
 public:
     static constexpr size_t kIdCount = 65536;
@@ -34,6 +36,13 @@ public:
     bool EnsureEfsItem(const std::string& path, int32_t size);
     // A raw EFS item whose value is the whole file.
     bool AddEfsItem(const std::string& path);
+
+    // Routes a value to the item of the id: variant items take the variant
+    // setters. Byte streams count as compressed for compressed items.
+    bool SetItemValueFromText(uint16_t id, int32_t mode, int32_t radix, const std::string& text, int index,
+                              const NVTool_Manager& manager);
+    bool SetItemValueFromByteStream(uint16_t id, const uint8_t* data, uint32_t length, int index,
+                                    const NVTool_Manager& manager);
 
     bool PassesFilter(const NVItem* item, int filter) const;
     void ClearAllValues();

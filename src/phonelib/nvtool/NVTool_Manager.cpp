@@ -122,6 +122,14 @@ std::string NVTool_Manager::GetDataTypeNameByTypeId(int32_t typeId) const
     return {};
 }
 
+int32_t NVTool_Manager::GetDataTypeSizeByTypeId(int32_t typeId) const
+{
+    for (const auto& entry : dataTypes_)
+        if (entry.second.GetTypeID() == typeId)
+            return entry.second.GetSize();
+    return 0;
+}
+
 void NVTool_Manager::ClearDataTypeDictionary()
 {
     dataTypes_.clear();

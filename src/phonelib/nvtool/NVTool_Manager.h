@@ -27,6 +27,8 @@ public:
     void LoadNVDataTypeDictionary(const std::string& path, int32_t& count, int32_t& result);
     void LoadDataTypeMembers(const std::vector<platform::xml::Element>& members, NVDataTypeDefinition& entry);
     std::string GetDataTypeNameByTypeId(int32_t typeId) const;
+    // The size of the first entry in name order with the type id; 0 when none.
+    int32_t GetDataTypeSizeByTypeId(int32_t typeId) const;
     void ClearDataTypeDictionary();
     const NVDataTypeDictionary& GetDataTypeDictionary() const { return dataTypes_; }
 

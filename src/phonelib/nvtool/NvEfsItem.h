@@ -15,6 +15,9 @@ public:
     // Throws std::invalid_argument for a path IsValidEfsFilePath refuses.
     explicit NvEfsItem(const std::string& path);
 
+    // name:path:type layout.
+    void GetCodeLayoutText(std::string* buffer) const override;
+
     bool SetFilePath(const std::string& path);
     std::string GetFilePath() const { return path_; }
 
