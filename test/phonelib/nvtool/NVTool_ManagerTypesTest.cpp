@@ -188,8 +188,9 @@ TEST(NVVariantNumberTest, Conversions)
                           Case{"-", false, 0}, Case{"99999999999999999999", false, 0}}) {
         int32_t value = 0;
         EXPECT_EQ(TryVariantToInt32(c.text, value), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
