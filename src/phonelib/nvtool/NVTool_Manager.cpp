@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "phonelib/nvtool/NVToolResultCodes.h"
 #include "phonelib/nvtool/NVVariantNumber.h"
 #include "platform/PathMap.h"
 
@@ -41,6 +42,81 @@ NVTool_Manager::NVTool_Manager() = default;
 NVTool_Manager::~NVTool_Manager()
 {
     ClearDataTypeDictionary();
+}
+
+NVItemCollectionItem& NVTool_Manager::GetCollection(uint8_t subscription)
+{
+    return CreateCollection(subscription);
+}
+
+NVItemCollectionItem& NVTool_Manager::CreateCollection(uint8_t subscription)
+{
+    uint64_t& word = subscriptionSet_[subscription / 64];
+    const uint64_t bit = uint64_t{1} << (subscription % 64);
+    if ((word & bit) == 0) {
+        collections_[subscription] = std::make_unique<NVItemCollectionItem>(subscription);
+        word |= bit;
+    }
+    return *collections_[subscription];
+}
+
+bool NVTool_Manager::HasNVItem(uint16_t id)
+{
+    return GetCollection(currentSubscription_).HasItem(id);
+}
+
+NVItem* NVTool_Manager::GetNVItem(uint16_t id)
+{
+    return GetCollection(currentSubscription_).GetItem(id);
+}
+
+int32_t NVTool_Manager::GetNVItemCount()
+{
+    return GetCollection(currentSubscription_).GetItemCount();
+}
+
+bool NVTool_Manager::AddNVItem(std::unique_ptr<NVItem> item)
+{
+    if (!item)
+        return false;
+    const uint8_t subscription = item->GetSubscriptionID();
+    return GetCollection(subscription).AddItem(std::move(item));
+}
+
+bool NVTool_Manager::CreateGenericNVDefinition(uint16_t id, int32_t count)
+{
+    if (HasNVItem(id))
+        return false;
+    auto item = std::make_unique<NVItem>(id);
+    item->SetSubscriptionID(0);
+    item->AddTypeCodes(nvtypecode::kUint8, count);
+    item->AddTypeNames("uint8", count);
+    item->AddMemberNames("UNKNOWN", count);
+    AddNVItem(std::move(item));
+    return true;
+}
+
+void NVTool_Manager::ClearNVValues()
+{
+    GetCollection(currentSubscription_).ClearAllValues();
+}
+
+void NVTool_Manager::ClearNVDefinition()
+{
+    GetCollection(0).Clear();
+    GetCollection(1).Clear();
+    prlTable_.clear();
+    ClearDataTypeDictionary();
+}
+
+const std::string& NVTool_Manager::GetResultCodeText(int32_t code)
+{
+    return NVToolResultCodeText(code);
+}
+
+std::string NVTool_Manager::FormatResultMessage(uint16_t id, int32_t code)
+{
+    return "Enumeration:" + std::to_string(id) + ":" + GetResultCodeText(code);
 }
 
 void NVTool_Manager::LoadNVDataTypeDictionary(const std::string& path, int32_t& count, int32_t& result)

@@ -1,13 +1,17 @@
 #pragma once
 // The NV tool of one phone handle: NV item definitions with their values,
 // kept per subscription, and the data-type dictionary of structure types.
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "phonelib/nvtool/NVDataTypeDefinition.h"
 #include "phonelib/nvtool/NVItem.h"
+#include "phonelib/nvtool/NVItemCollectionItem.h"
 #include "platform/xml/XmlDocument.h"
 
 class NVTool_Manager {
@@ -16,6 +20,33 @@ public:
     virtual ~NVTool_Manager();
     NVTool_Manager(const NVTool_Manager&) = delete;
     NVTool_Manager& operator=(const NVTool_Manager&) = delete;
+
+    // Collections per subscription, made on first use; "current" is the
+    // collection of the current subscription.
+    NVItemCollectionItem& GetCollection(uint8_t subscription);
+    NVItemCollectionItem& CreateCollection(uint8_t subscription);
+    void SetCurrentSubscription(uint8_t subscription) { currentSubscription_ = subscription; }
+    uint8_t GetCurrentSubscription() const { return currentSubscription_; }
+    bool HasNVItem(uint16_t id);
+    NVItem* GetNVItem(uint16_t id);
+    int32_t GetNVItemCount();
+    // Files the item in the collection of its own subscription; false when
+    // it replaced an item.
+    bool AddNVItem(std::unique_ptr<NVItem> item);
+    // A uint8 array of count elements for an id without a definition.
+    bool CreateGenericNVDefinition(uint16_t id, int32_t count);
+    // Empties value 0 of every item of the current collection.
+    void ClearNVValues();
+    // Deletes the items of subscriptions 0 and 1, the PRL records and the
+    // data-type dictionary.
+    void ClearNVDefinition();
+
+    static const std::string& GetResultCodeText(int32_t code);
+    // "Enumeration:" id ":" the code's text.
+    static std::string FormatResultMessage(uint16_t id, int32_t code);
+
+    void SetSourceSchema(uint32_t schema) { sourceSchema_ = schema; }
+    uint32_t GetSourceSchema() const { return sourceSchema_; }
 
     // The name-loading switch: definitions loaded while it is on keep item
     // and member names and descriptions.
@@ -43,7 +74,17 @@ private:
                      std::vector<std::string>& expanding) const;
     bool ReachesItself(const NVDataTypeDefinition& entry) const;
 
+    struct PrlRecord {
+        int32_t nam = 0;
+        std::vector<uint8_t> bytes;
+    };
+
+    uint32_t sourceSchema_ = 0;
     NVDataTypeDictionary dataTypes_;
+    std::map<uint8_t, PrlRecord> prlTable_;
+    std::map<uint8_t, std::unique_ptr<NVItemCollectionItem>> collections_;
+    std::array<uint64_t, 4> subscriptionSet_{};
+    uint8_t currentSubscription_ = 0;
     bool loadNames_ = false;
 };
 
