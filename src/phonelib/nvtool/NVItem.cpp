@@ -293,19 +293,26 @@ bool NVItem::GetNextMemberValue(uint8_t* destination, uint32_t capacity, NVTypeC
     return true;
 }
 
-void NVItem::DebugPrint(const char* format, ...) const
+void NVDebugVPrintf(const char* format, va_list args)
 {
-    va_list args;
-    va_start(args, format);
     va_list measure;
     va_copy(measure, args);
     const int needed = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
-    if (needed >= 0) {
-        std::string text(static_cast<size_t>(needed) + 1, '\0');
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<size_t>(needed));
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
+    if (needed < 0)
+        return;
+    std::string text(static_cast<size_t>(needed) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(needed));
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    std::fputs(text.c_str(), stderr);
+}
+
+void NVItem::DebugPrint(const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    NVDebugVPrintf(format, args);
     va_end(args);
 }

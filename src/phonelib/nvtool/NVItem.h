@@ -3,6 +3,7 @@
 // and up to five values (value index 0..4), each a byte stream exactly as
 // the phone stores it.
 #include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,9 @@
 #include "phonelib/nvtool/NVTypeCode.h"
 
 class NVTool_Manager;
+
+// Formats without a fixed buffer and writes the line to the debug output.
+void NVDebugVPrintf(const char* format, va_list args);
 
 enum NVItemKind : int32_t {
     NVItemKind_Numbered = 0,

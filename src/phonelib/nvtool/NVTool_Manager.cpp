@@ -1,6 +1,7 @@
 #include "phonelib/nvtool/NVTool_Manager.h"
 
 #include <algorithm>
+#include <cstdarg>
 
 #include "phonelib/nvtool/NVToolResultCodes.h"
 #include "phonelib/nvtool/NVVariantNumber.h"
@@ -37,7 +38,28 @@ NVTypeCode NVTypeCodeOfName(const std::string& typeName)
     return nvtypecode::kStructure;
 }
 
+std::vector<platform::xml::Element> ElementsNamed(const platform::xml::Document& document, const std::string& name)
+{
+    std::vector<platform::xml::Element> found;
+    const platform::xml::Element root = document.Root();
+    if (!root)
+        return found;
+    if (root.Name() == name)
+        found.push_back(root);
+    for (const platform::xml::Element& element : root.Descendants(name))
+        found.push_back(element);
+    return found;
+}
+
 NVTool_Manager::NVTool_Manager() = default;
+
+void NVTool_Manager::DebugPrintf(const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    NVDebugVPrintf(format, args);
+    va_end(args);
+}
 
 NVTool_Manager::~NVTool_Manager()
 {
@@ -131,7 +153,7 @@ void NVTool_Manager::LoadNVDataTypeDictionary(const std::string& path, int32_t& 
         return;
     }
     try {
-        for (const platform::xml::Element& dataType : document.Root().Descendants("DataType")) {
+        for (const platform::xml::Element& dataType : ElementsNamed(document, "DataType")) {
             if (!dataType.HasAttribute("name"))
                 throw NVComError(NVComError::kPointer, "DataType without name");
             const std::string name = dataType.Attribute("name");

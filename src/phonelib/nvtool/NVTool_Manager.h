@@ -14,6 +14,8 @@
 #include "phonelib/nvtool/NVItemCollectionItem.h"
 #include "platform/xml/XmlDocument.h"
 
+class DataLogFileHandler;
+
 class NVTool_Manager {
 public:
     NVTool_Manager();
@@ -48,6 +50,22 @@ public:
     void SetSourceSchema(uint32_t schema) { sourceSchema_ = schema; }
     uint32_t GetSourceSchema() const { return sourceSchema_; }
 
+    // Definition files. result: 0, 4 (file missing or not well-formed) or 13
+    // (an item was redefined; the later definition wins).
+    void LoadNVDefinitionFile(const std::string& path, int32_t& count, int32_t& result);
+    static std::string StripIncludeFragment(const std::string& href);
+    static std::string ResolveIncludePath(const std::string& includingFile, const std::string& href);
+
+    // The handle's text log (not owned); LogText writes "where:text" to it.
+    void SetTextLog(DataLogFileHandler* log) { textLog_ = log; }
+    void LogText(const std::string& where, const std::string& text) const;
+    void DebugPrintf(const char* format, ...) const
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
+    size_t GetPrlRecordCount() const { return prlTable_.size(); }
+
     // The name-loading switch: definitions loaded while it is on keep item
     // and member names and descriptions.
     void SetLoadNames(bool on) { loadNames_ = on; }
@@ -73,6 +91,10 @@ private:
     void AppendCodes(const std::string& typeName, std::vector<NVTypeCode>& codes,
                      std::vector<std::string>& expanding) const;
     bool ReachesItself(const NVDataTypeDefinition& entry) const;
+    void LoadDefinitionFile(const std::string& path, int32_t& count, int32_t& result,
+                            std::vector<std::string>& chain);
+    void LoadDefinitionItem(const platform::xml::Element& element, int32_t& count, int32_t& result);
+    void FileDefinition(std::unique_ptr<NVItem> item, uint8_t subscription, int32_t& result);
 
     struct PrlRecord {
         int32_t nam = 0;
@@ -80,6 +102,7 @@ private:
     };
 
     uint32_t sourceSchema_ = 0;
+    DataLogFileHandler* textLog_ = nullptr;
     NVDataTypeDictionary dataTypes_;
     std::map<uint8_t, PrlRecord> prlTable_;
     std::map<uint8_t, std::unique_ptr<NVItemCollectionItem>> collections_;
@@ -87,6 +110,10 @@ private:
     uint8_t currentSubscription_ = 0;
     bool loadNames_ = false;
 };
+
+// Every element of the given name in the document, the root included, in
+// document order.
+std::vector<platform::xml::Element> ElementsNamed(const platform::xml::Document& document, const std::string& name);
 
 // The type code of a primitive, bit-field or "Variant_Marker" type name;
 // kStructure for any other name.
