@@ -7,23 +7,15 @@
 
 #include "phonelib/nvtool/CNVTree.h"
 #include "phonelib/nvtool/NVDefinitionRegistry.h"
+#include "NvToolTempFolder.h"
 #include "phonelib/nvtool/NVTool_Manager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class NVDefinitionFile : public ::testing::Test {
+class NVDefinitionFile : public NvToolTempFolder {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() /
-                  ("nvtool_defs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_ / "sub");
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string Write(const std::string& name, const std::string& body)
     {
         const fs::path path = folder_ / name;
@@ -42,7 +34,6 @@ protected:
 
     bool Held(uint8_t subscription, uint16_t id) { return manager_.GetCollection(subscription).HasItem(id); }
 
-    fs::path folder_;
     NVTool_Manager manager_;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NvToolTempFolder.h"
 #include "phonelib/nvtool/NVTool_Manager.h"
 #include "phonelib/nvtool/NVVariantNumber.h"
 
@@ -12,17 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NVToolTypes : public ::testing::Test {
+class NVToolTypes : public NvToolTempFolder {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() /
-                  ("nvtool_types_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string Write(const std::string& name, const std::string& text)
     {
         const fs::path path = folder_ / name;
@@ -56,7 +48,6 @@ protected:
         return item;
     }
 
-    fs::path folder_;
     NVTool_Manager manager_;
 };
 
