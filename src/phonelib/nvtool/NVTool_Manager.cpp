@@ -131,6 +131,18 @@ void NVTool_Manager::ClearNVDefinition()
     ClearDataTypeDictionary();
 }
 
+void NVTool_Manager::GetNVValueByteStreamByNVID(uint16_t id, uint8_t* buffer, uint32_t& size, int32_t& result)
+{
+    NVItem* item = GetNVItem(id);
+    if (item == nullptr)
+        result = 9;
+    else if (!item->HasValue(0))
+        result = 10;
+    else
+        result = item->GetValueByteStream(buffer, size, 0, false) ? 0 : 12;
+    LogText("NVTool_Manager::GetNVValueByteStreamByNVID", FormatResultMessage(id, result));
+}
+
 const std::string& NVTool_Manager::GetResultCodeText(int32_t code)
 {
     return NVToolResultCodeText(code);

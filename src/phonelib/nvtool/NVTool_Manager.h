@@ -43,6 +43,10 @@ public:
     // data-type dictionary.
     void ClearNVDefinition();
 
+    // Value 0 of the current collection's item: result 0, 9 (not defined),
+    // 10 (no value) or 12 (does not fit); size: capacity in, bytes out.
+    void GetNVValueByteStreamByNVID(uint16_t id, uint8_t* buffer, uint32_t& size, int32_t& result);
+
     static const std::string& GetResultCodeText(int32_t code);
     // "Enumeration:" id ":" the code's text.
     static std::string FormatResultMessage(uint16_t id, int32_t code);

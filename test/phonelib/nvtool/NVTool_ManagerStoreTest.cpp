@@ -61,6 +61,27 @@ TEST(NVToolStore, ClearingValuesAndDefinitions)
     EXPECT_TRUE(manager.GetCollection(2).HasItem(3));  // subscriptions from 2 on stay
 }
 
+TEST(NVToolStore, ValueByteStreamByNVID)
+{
+    NVTool_Manager manager;
+    std::vector<uint8_t> buffer(8, 0xEE);
+    uint32_t size = 8;
+    int32_t result = -1;
+    manager.GetNVValueByteStreamByNVID(4031, buffer.data(), size, result);
+    EXPECT_EQ(result, 9);
+    manager.CreateGenericNVDefinition(4031, 4);
+    manager.GetNVValueByteStreamByNVID(4031, buffer.data(), size, result);
+    EXPECT_EQ(result, 10);
+    ASSERT_TRUE(manager.GetNVItem(4031)->SetValueFromText(0, 0, "1 2 3 4", 0, false));
+    manager.GetNVValueByteStreamByNVID(4031, buffer.data(), size, result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(size, 4U);
+    EXPECT_EQ(buffer, (std::vector<uint8_t>{1, 2, 3, 4, 0, 0, 0, 0}));
+    size = 2;
+    manager.GetNVValueByteStreamByNVID(4031, buffer.data(), size, result);
+    EXPECT_EQ(result, 12);
+}
+
 TEST(NVToolStore, ResultCodeTexts)
 {
     EXPECT_EQ(NVTool_Manager::GetResultCodeText(0), "ERROR_FREE");
