@@ -1,5 +1,6 @@
 // NV item values as text: tokens, typed and raw setting, printing, layout
 // texts, variant values and the collection's value routing.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -173,7 +174,9 @@ class VariantValues : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string path = ::testing::TempDir() + "nvtool_variant_types.xml";
+        // One file per process: the test cases run in parallel processes.
+        const std::string path =
+            ::testing::TempDir() + "nvtool_variant_types_" + std::to_string(::getpid()) + ".xml";
         FILE* file = std::fopen(path.c_str(), "w");
         ASSERT_NE(file, nullptr);
         std::fputs(R"(<T><DataType name="gain" typeid="3"><Member type="int16" sizeOf="2" name="g"/></DataType>)"
