@@ -1,6 +1,6 @@
 #pragma once
 // The calibration NV element store: one element per calibrated NV item of
-// the catalogue, found by NV id (enumeration) or by the spec key
+// the catalogue, found by NV id (enumeration) or by the calibration element's key
 // (NV mode id, measurement type, state). Computations stage their results
 // here; pending elements are later written to the phone or a backup file.
 #include <cstdint>
