@@ -321,18 +321,26 @@ CVxi11Client::Result CVxi11Client::DeviceWrite(int32_t linkId, uint32_t ioTimeou
     PutWord(args, flags);
     PutText(args, data.data(), data.size());
     std::string results;
-    const int sent = SendCall(kCoreProgram, 11, 1, coreSocket_, args);
-    if (sent != 0 ||
-        ReceiveReply(coreSocket_, 8, results, static_cast<int>(ioTimeoutMs) + ReplyMarginMs()) != 0 ||
-        results.size() < 8) {
-        if (sent != kNothingSent)
-            DropLink();
+    if (!CoreExchange(11, args, 8, 8, ioTimeoutMs, results)) {
         result.error = kIoError;
         return result;
     }
     result.error = static_cast<int32_t>(GetWord(results.data()));
     result.bytesWritten = GetWord(results.data() + 4);
     return result;
+}
+
+bool CVxi11Client::CoreExchange(uint32_t procedure, const std::string& args, size_t resultBytes, size_t minBytes,
+                                uint32_t ioTimeoutMs, std::string& results)
+{
+    const int sent = SendCall(kCoreProgram, procedure, 1, coreSocket_, args);
+    if (sent == 0 &&
+        ReceiveReply(coreSocket_, resultBytes, results, static_cast<int>(ioTimeoutMs) + ReplyMarginMs()) == 0 &&
+        results.size() >= minBytes)
+        return true;
+    if (sent != kNothingSent)
+        DropLink();
+    return false;
 }
 
 CVxi11Client::Result CVxi11Client::DeviceRead(int32_t linkId, uint32_t requestSize, uint32_t ioTimeoutMs,
@@ -351,12 +359,7 @@ CVxi11Client::Result CVxi11Client::DeviceRead(int32_t linkId, uint32_t requestSi
     PutWord(args, flags);
     PutWord(args, termChar);
     std::string results;
-    const int sent = SendCall(kCoreProgram, 12, 1, coreSocket_, args);
-    if (sent != 0 ||
-        ReceiveReply(coreSocket_, kMaxReadResult, results, static_cast<int>(ioTimeoutMs) + ReplyMarginMs()) != 0 ||
-        results.size() < 4) {
-        if (sent != kNothingSent)
-            DropLink();
+    if (!CoreExchange(12, args, kMaxReadResult, 4, ioTimeoutMs, results)) {
         result.error = kIoError;
         return result;
     }

@@ -93,6 +93,11 @@ private:
     static constexpr int kNothingSent = -2;
     int SendCall(uint32_t program, uint32_t procedure, uint32_t version, int socket, const std::string& args);
     int ReceiveReply(int socket, size_t resultBytes, std::string& results, int timeoutMs);
+    // One call on the core channel whose reply carries at least minBytes of
+    // results; false after a failure, which drops the link unless nothing
+    // was sent.
+    bool CoreExchange(uint32_t procedure, const std::string& args, size_t resultBytes, size_t minBytes,
+                      uint32_t ioTimeoutMs, std::string& results);
     void Error(const std::string& text);
     void DropLink();
     static void CloseSocket(int& fd);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "phonelib/caldata/TRUX_CalSpecElement.h"
+#include "phonelib/caldata/CalibrationElement.h"
 #include "phonelib/caldata/TRUX_NamedVector.h"
 
 class Diag_FTM;

@@ -1,4 +1,4 @@
-// Staging into the calibration NV store: lookup by spec key, the two forms
+// Staging into the calibration NV store: lookup by element key, the two forms
 // of the Cal NV item record, pending flags and re-staging.
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The store's picture of one calibrated NV item: identity, spec key, values
-// as 32-bit integers, the 128-byte binary form and, for items that do not fit
-// it, a block of stored data.
+// The store's picture of one calibrated NV item: identity, element key (NV
+// mode id, measurement type, state), values as 32-bit integers, the 128-byte
+// binary form and, for items that do not fit it, a block of stored data.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "phonelib/caldata/TRUX_CalSpecElement.h"
+#include "phonelib/caldata/CalibrationElement.h"
 
 #include <algorithm>
 #include <cstring>
