@@ -1,6 +1,8 @@
 #include "instrument_emulator/Dialect.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -89,6 +91,17 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& c, size_t ci,
                 pi = close + 1;
                 continue;
             }
+            if (ph == "name") {
+                size_t j = ci;
+                while (j < c.size() && (std::isalnum(static_cast<unsigned char>(c[j])) || c[j] == '_'))
+                    ++j;
+                if (j == ci)
+                    return false;
+                caps.push_back(c.substr(ci, j - ci));
+                ci = j;
+                pi = close + 1;
+                continue;
+            }
             if (ph == "text") {
                 caps.push_back(Trim(c.substr(ci)));
                 return close + 1 == p.size();
@@ -154,18 +167,29 @@ Dialect Dialect::Parse(const std::string& text, const std::string& origin)
             if (rest.empty())
                 fail("var needs a name");
             d.defaults_[rest.substr(0, s2)] = s2 == std::string::npos ? "" : Trim(rest.substr(s2 + 1));
-        } else if (word == "reply" || word == "set" || word == "error") {
+        } else if (word == "reply" || word == "set" || word == "error" || word == "count" || word == "table") {
             const size_t arrow = rest.find("=>");
             if (arrow == std::string::npos)
                 fail("rule without =>");
             DialectRule r;
-            r.kind = word == "reply" ? DialectRule::Kind::Reply
-                     : word == "set" ? DialectRule::Kind::Set
-                                     : DialectRule::Kind::Error;
+            r.kind = word == "reply"   ? DialectRule::Kind::Reply
+                     : word == "set"   ? DialectRule::Kind::Set
+                     : word == "count" ? DialectRule::Kind::Count
+                     : word == "table" ? DialectRule::Kind::Table
+                                       : DialectRule::Kind::Error;
             r.pattern = Trim(rest.substr(0, arrow));
             r.action = Trim(rest.substr(arrow + 2));
             if (r.pattern.empty())
                 fail("empty pattern");
+            std::istringstream words(r.action);
+            std::string first, second, third;
+            words >> first >> second >> third;
+            if (r.kind == DialectRule::Kind::Count && third.empty())
+                fail("count needs a variable, a busy reply and a done reply");
+            if (r.kind == DialectRule::Kind::Table &&
+                (second.empty() || (first != "create" && first != "delete" && first != "add" && first != "assign" &&
+                                    first != "exists")))
+                fail("table needs an operation (create, delete, add, assign, exists) and a name");
             d.rules_.push_back(r);
         } else {
             fail("unknown entry '" + word + "'");
@@ -251,6 +275,76 @@ std::string InstrumentState::Expand(const std::string& templ, const std::vector<
     return out;
 }
 
+std::optional<DataTable> InstrumentState::Table(const std::string& name) const
+{
+    auto it = tables_.find(name);
+    if (it == tables_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> InstrumentState::Count(const std::string& action, const std::vector<std::string>& caps)
+{
+    std::istringstream words(action);
+    std::string var, busy, done;
+    words >> var >> busy >> done;
+    const long left = std::strtol(Get(var).c_str(), nullptr, 10);
+    if (left > 0) {
+        vars_[var] = std::to_string(left - 1);
+        return Expand(busy, caps);
+    }
+    return Expand(done, caps);
+}
+
+std::optional<std::string> InstrumentState::TableOperation(const std::string& action,
+                                                           const std::vector<std::string>& caps)
+{
+    std::istringstream words(action);
+    std::string op, nameTemplate;
+    words >> op >> nameTemplate;
+    std::string argument;
+    std::getline(words, argument);
+    const std::string name = Expand(nameTemplate, caps);
+    argument = Expand(Trim(argument), caps);
+    if (op == "create") {
+        tables_[name] = DataTable{};
+    } else if (op == "delete") {
+        tables_.erase(name);
+    } else if (op == "exists") {
+        return std::string(tables_.count(name) ? "1" : "0");
+    } else if (op == "assign") {
+        std::vector<std::string>& assignments = tables_[name].assignments;
+        if (std::find(assignments.begin(), assignments.end(), argument) == assignments.end())
+            assignments.push_back(argument);
+    } else if (op == "add") {
+        // Frequencies and values in any exponent form ("1.95e+009", "1.95e+09").
+        std::string list = Trim(argument);
+        if (!list.empty() && list[0] == ',')
+            list = list.substr(1);
+        std::vector<double> numbers;
+        bool valid = true;
+        if (!Trim(list).empty()) {
+            std::istringstream items(list);
+            std::string item;
+            while (valid && std::getline(items, item, ',')) {
+                const std::string text = Trim(item);
+                char* end = nullptr;
+                const double value = std::strtod(text.c_str(), &end);
+                valid = !text.empty() && end && *end == '\0';
+                numbers.push_back(value);
+            }
+        }
+        if (!valid || numbers.size() % 2 != 0) {
+            PushError(-224, "Illegal parameter value");
+            return std::nullopt;
+        }
+        DataTable& table = tables_[name];
+        for (size_t i = 0; i < numbers.size(); i += 2)
+            table.entries[numbers[i]] = numbers[i + 1];
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> InstrumentState::Process(const std::string& message)
 {
     std::vector<std::string> replies;
@@ -284,6 +378,10 @@ std::optional<std::string> InstrumentState::ProcessOne(const std::string& comman
                     vars_[Expand(Trim(a.substr(0, eq)), caps)] = Expand(Trim(a.substr(eq + 1)), caps);
             }
             return std::nullopt;
+        case DialectRule::Kind::Count:
+            return Count(rule.action, caps);
+        case DialectRule::Kind::Table:
+            return TableOperation(rule.action, caps);
         case DialectRule::Kind::Error: {
             const size_t comma = rule.action.find(',');
             const int code = std::atoi(rule.action.c_str());

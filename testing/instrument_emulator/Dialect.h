@@ -11,11 +11,24 @@
 //   reply <pattern> => <template>        query answered with the template
 //   set <pattern> => <var>=<template>[; <var>=<template> ...]
 //   error <pattern> => <code>,"<message>" pushes an error, no reply
+//   count <pattern> => <var> <busy> <done>  a query answered <busy> while the
+//                                         integer <var> is above 0 (counting
+//                                         it down), then <done>
+//   table <pattern> => <op> <name> [<argument>]   named tables of numbers:
+//        create <name>          a new empty table (replaces one of that name)
+//        delete <name>          removes the table, if there is one
+//        add <name> <list>      adds "freq, value" pairs (a comma-separated
+//                               list, leading comma allowed; a frequency
+//                               already there takes the new value), making
+//                               the table when missing; a malformed list
+//                               pushes -224 "Illegal parameter value"
+//        assign <name> <text>   records an assignment text (once)
+//        exists <name>          query: "1" when the table exists, else "0"
 // Patterns match case-insensitively, blanks are matched loosely (any run of
 // blanks in the pattern matches any run, also none, in the command) and
 // hold placeholders: <num> a number (sign, point, exponent of any digits),
 // <int> an integer, <word> a run without blanks, commas or semicolons,
-// <text> the rest of the command. Templates use $1.. for the captures and
+// <text> the rest of the command, <name> a run of letters, digits and "_". Templates use $1.. for the captures and
 // $name for state variables.
 #include <map>
 #include <optional>
@@ -25,7 +38,7 @@
 namespace instrument_emulator {
 
 struct DialectRule {
-    enum class Kind { Reply, Set, Error } kind = Kind::Reply;
+    enum class Kind { Reply, Set, Error, Count, Table } kind = Kind::Reply;
     std::string pattern;
     std::string action;
 };
@@ -51,6 +64,13 @@ private:
     std::vector<DialectRule> rules_;
 };
 
+// A named table of the instrument: values by frequency, ascending, and the
+// assignment texts in the order they came.
+struct DataTable {
+    std::map<double, double> entries;
+    std::vector<std::string> assignments;
+};
+
 // The instrument state and its command processing.
 class InstrumentState {
 public:
@@ -64,15 +84,20 @@ public:
     void Set(const std::string& var, const std::string& value);
     void PushError(int code, const std::string& message);
     size_t ErrorCount() const { return errors_.size(); }
+    // The table of that name, nothing when there is none.
+    std::optional<DataTable> Table(const std::string& name) const;
     const Dialect& GetDialect() const { return dialect_; }
 
 private:
     std::optional<std::string> ProcessOne(const std::string& command);
     std::string Expand(const std::string& templ, const std::vector<std::string>& captures) const;
+    std::optional<std::string> Count(const std::string& action, const std::vector<std::string>& captures);
+    std::optional<std::string> TableOperation(const std::string& action, const std::vector<std::string>& captures);
 
     Dialect dialect_;
     std::map<std::string, std::string> vars_;
     std::vector<std::pair<int, std::string>> errors_;
+    std::map<std::string, DataTable> tables_;
 };
 
 // Splits a program message at ";" outside double quotes; blanks around each

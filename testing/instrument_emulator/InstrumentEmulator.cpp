@@ -160,6 +160,12 @@ void InstrumentEmulator::SetStateValue(const std::string& var, const std::string
     state_.Set(var, value);
 }
 
+std::optional<DataTable> InstrumentEmulator::Table(const std::string& name) const
+{
+    std::lock_guard<std::mutex> g(lock_);
+    return state_.Table(name);
+}
+
 std::optional<std::string> InstrumentEmulator::Handle(const std::string& message, int& delayMs)
 {
     std::lock_guard<std::mutex> g(lock_);

@@ -74,6 +74,8 @@ public:
 
     std::string StateValue(const std::string& var) const;
     void SetStateValue(const std::string& var, const std::string& value);
+    // A named table of the instrument (dialect "table" rules).
+    std::optional<DataTable> Table(const std::string& name) const;
 
     // One program message: logs its commands and returns the reply (none for
     // a message without queries or one scripted silent) and its delay.

@@ -7,7 +7,8 @@
 
 class ManagerProfile {
 public:
-    explicit ManagerProfile(const std::string& operation) : timestamp_(operation, kTesterManagerCategory)
+    explicit ManagerProfile(const std::string& operation, uint32_t category = kTesterManagerCategory)
+        : timestamp_(operation, category)
     {
         GetTimeProfiler().Start(timestamp_);
     }

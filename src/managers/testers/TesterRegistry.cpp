@@ -11,14 +11,23 @@ namespace tester_registry {
 
 void ScanStation(const std::vector<std::string>& acceptedNames, const std::function<void(CIEEE488_EV*)>& add)
 {
+    ScanStation(
+        [&acceptedNames](const EquipmentConfigItem& item) {
+            const std::string name = StripWhitespaceToUpper(item.name);
+            return std::find(acceptedNames.begin(), acceptedNames.end(), name) != acceptedNames.end();
+        },
+        add);
+}
+
+void ScanStation(const std::function<bool(const EquipmentConfigItem&)>& accepts,
+                 const std::function<void(CIEEE488_EV*)>& add)
+{
     try {
         std::vector<EquipmentConfigItem> items;
         GetGlobalRepository()->GetEquipmentList(items);
         for (const EquipmentConfigItem& item : items) {
-            const std::string name = StripWhitespaceToUpper(item.name);
-            if (std::find(acceptedNames.begin(), acceptedNames.end(), name) == acceptedNames.end())
-                continue;
-            add(CIEEE488_EVFactory::getEquipment(item.identifier));
+            if (accepts(item))
+                add(CIEEE488_EVFactory::getEquipment(item.identifier));
         }
     } catch (...) {
         // A tester that cannot be opened ends the scan; those found stay.

@@ -8,10 +8,13 @@
 #include "base/RefPtr.h"
 #include "equipment/CIEEE488_EV.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+struct EquipmentConfigItem;
 
 namespace tester_registry {
 
@@ -20,6 +23,9 @@ namespace tester_registry {
 // hands it to `add`. Any failure (an instrument that cannot be opened, a
 // manager that cannot be built) ends the walk without a message.
 void ScanStation(const std::vector<std::string>& acceptedNames, const std::function<void(CIEEE488_EV*)>& add);
+// The same walk for a family chosen by its own rule on the whole item.
+void ScanStation(const std::function<bool(const EquipmentConfigItem&)>& accepts,
+                 const std::function<void(CIEEE488_EV*)>& add);
 
 // The index of the first session whose equipment identifier contains
 // "CALL_PROCESSOR", else 0; -1 for an empty list.
@@ -30,7 +36,11 @@ int FindCallProcessor(const std::vector<CIEEE488_EV*>& sessions);
 
 } // namespace tester_registry
 
-template <class Manager>
+// The order of a registry's entries, which decides the look-up without a
+// session: configuration order, or ascending session address.
+enum class RegistryOrder { Registration, SessionAddress };
+
+template <class Manager, RegistryOrder Order = RegistryOrder::Registration>
 class TesterRegistry {
 public:
     static TesterRegistry& Get()
@@ -46,10 +56,15 @@ public:
         if (!pending_)
             return;
         pending_ = false;
-        tester_registry::ScanStation(acceptedNames, [this](CIEEE488_EV* session) {
-            if (!Find(session))
-                entries_.emplace_back(session, RefPtr<Manager>(new Manager(session)));
-        });
+        tester_registry::ScanStation(acceptedNames, [this](CIEEE488_EV* session) { Add(session); });
+    }
+    // The same for a family chosen by its own rule on the whole item.
+    void Register(const std::function<bool(const EquipmentConfigItem&)>& accepts)
+    {
+        if (!pending_)
+            return;
+        pending_ = false;
+        tester_registry::ScanStation(accepts, [this](CIEEE488_EV* session) { Add(session); });
     }
 
     // The manager of the session; for a null session the call processor's
@@ -79,6 +94,17 @@ public:
     }
 
 private:
+    void Add(CIEEE488_EV* session)
+    {
+        if (Find(session))
+            return;
+        auto at = entries_.end();
+        if constexpr (Order == RegistryOrder::SessionAddress)
+            at = std::find_if(entries_.begin(), entries_.end(),
+                              [session](const auto& entry) { return std::less<CIEEE488_EV*>()(session, entry.first); });
+        entries_.emplace(at, session, RefPtr<Manager>(new Manager(session)));
+    }
+
     const RefPtr<Manager>* Find(CIEEE488_EV* session) const
     {
         for (const auto& entry : entries_)

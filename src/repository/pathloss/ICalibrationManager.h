@@ -67,4 +67,15 @@ public:
         SetLoss(freqMhz, lossDb, path, config.empty() ? std::string(StationConfigKeys::VIRTUAL_CONFIG) : config);
     }
     void ClearLosses(int flag) { Clear(flag != 0); }
+
+    // The station cal offsets of a path: the points the selected
+    // configuration holds for it, ascending by frequency; empty when that
+    // configuration does not exist or has no points for the path.
+    void GetCalOffsets(int32_t path, LossTable& offsets)
+    {
+        offsets.clear();
+        if (HasConfiguration(GetConfiguration()))
+            GetLossTable(path, offsets);
+    }
+    std::string GetCurrentConfigName() { return GetConfiguration(); }
 };
