@@ -67,7 +67,15 @@ protected:
         manager_ = RefPtr<CZentrovaSCPICommonManager>();
         FreshRegistry();
     }
-    Log Sent() { return cursor_->Next(); }
+    // The commands received since the last call; a query through the same
+    // session first makes sure the tester has taken every command written.
+    Log Sent()
+    {
+        CIEEE488_EVFactory::getEquipment("Call_Processor1")->Query("*IDN?");
+        Log sent = cursor_->Next();
+        sent.pop_back();
+        return sent;
+    }
     // Sets the tester's dialect version and lets the manager read it.
     void Version(const std::string& version)
     {
