@@ -80,20 +80,17 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& c, size_t ci,
                 pi = close + 1;
                 continue;
             }
-            if (ph == "word") {
+            if (ph == "word" || ph == "name") {
+                // <word>: up to a blank, comma or semicolon; <name>: letters,
+                // digits and underscores.
+                auto inRun = [&ph](char ch) {
+                    const auto u = static_cast<unsigned char>(ch);
+                    if (ph == "name")
+                        return std::isalnum(u) != 0 || ch == '_';
+                    return std::isspace(u) == 0 && ch != ',' && ch != ';';
+                };
                 size_t j = ci;
-                while (j < c.size() && !std::isspace(static_cast<unsigned char>(c[j])) && c[j] != ',' && c[j] != ';')
-                    ++j;
-                if (j == ci)
-                    return false;
-                caps.push_back(c.substr(ci, j - ci));
-                ci = j;
-                pi = close + 1;
-                continue;
-            }
-            if (ph == "name") {
-                size_t j = ci;
-                while (j < c.size() && (std::isalnum(static_cast<unsigned char>(c[j])) || c[j] == '_'))
+                while (j < c.size() && inRun(c[j]))
                     ++j;
                 if (j == ci)
                     return false;
