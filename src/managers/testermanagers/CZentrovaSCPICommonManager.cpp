@@ -156,6 +156,8 @@ double CZentrovaSCPICommonManager::Get_TE_Max_Frequency()
 void CZentrovaSCPICommonManager::WaitForOperationComplete(unsigned timeoutMs)
 {
     namespace D = detail_CZentrovaSCPICommonManager;
+    if (!m_pEquip)
+        IsEquipmentPresent();  // fails: no session to wait on
     if (timeoutMs == 0)
         timeoutMs = D::kDefaultOpcTimeoutMs;
     if (m_opcMinTimeoutMs > 0 && static_cast<unsigned>(m_opcMinTimeoutMs) > timeoutMs)
@@ -196,6 +198,8 @@ void CZentrovaSCPICommonManager::PresetBox()
 {
     namespace D = detail_CZentrovaSCPICommonManager;
     ManagerProfile profile("PresetBox");
+    if (!m_pEquip)
+        IsEquipmentPresent();
     m_pEquip->Write("ZNTV:SYSTem:PRESet");
     WaitForOperationComplete(D::kPresetTimeoutMs);
     m_dlMaxLevel = D::kUnknown;
@@ -215,6 +219,8 @@ void CZentrovaSCPICommonManager::ClearStatus()
 void CZentrovaSCPICommonManager::CheckForErrors()
 {
     ManagerProfile profile("CheckForErrors", detail_CZentrovaSCPICommonManager::kErrorCheckCategory);
+    if (!m_pEquip)
+        IsEquipmentPresent();
     const int32_t status = m_pEquip->QueryInt("*ESR?");
     if (status != 0) {
         m_text.Begin() << "ZNTV SCPI reported an error: " << static_cast<int>(status)

@@ -2,6 +2,8 @@
 // list or language), the look-up by session and without one, and presence.
 #include "ZscpiTestSupport.h"
 
+#include <functional>
+
 namespace zscpi_registration {
 
 using tester_test::FailureOf;
@@ -125,8 +127,13 @@ TEST_F(ZscpiRegistration, ManagerWithoutSessionIsNotPresent)
     CZentrovaSCPICommonManager manager(nullptr);
     EXPECT_EQ(FailureOf([&] { manager.IsEquipmentPresent(); }),
               zscpi_test::General("CZentrovaSCPICommonManager::IsEquipmentPresent -- No equipment present."));
-    EXPECT_EQ(FailureOf([&] { manager.Get_ZNTV_SCPI_Version(); }),
-              zscpi_test::General("CZentrovaSCPICommonManager::IsEquipmentPresent -- No equipment present."));
+    // Also the operations that skip the presence check refuse rather than crash.
+    const std::vector<std::function<void()>> calls = {
+        [&] { manager.Get_ZNTV_SCPI_Version(); }, [&] { manager.WaitForOperationComplete(0); },
+        [&] { manager.PresetBox(); }, [&] { manager.CheckForErrors(); }, [&] { manager.Load_Loss_Table(); }};
+    for (const auto& call : calls)
+        EXPECT_EQ(FailureOf(call),
+                  zscpi_test::General("CZentrovaSCPICommonManager::IsEquipmentPresent -- No equipment present."));
 }
 
 } // namespace zscpi_registration
