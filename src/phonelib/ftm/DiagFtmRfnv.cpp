@@ -42,6 +42,10 @@ bool DiagFtmCellular::SendQueuedWithStatus(uint16_t* status)
     int32_t id = 0;
     if (!SendQueued(&id))
         return false;
+    // A request queued in batch mode answers when the queue runs, long after
+    // the caller's status has gone: its status is not collected then.
+    if (m_diag->GetBatchMode())
+        return true;
     m_diag->AddSequenceResponseEntry(id, 10, target, 2);
     m_diag->ApplySequenceResponsesNow();
     return true;
