@@ -64,22 +64,13 @@ void PutName(uint8_t* at, size_t fieldSize, const std::string& name)
     at[n] = 0;
 }
 
-// Width of a value in SetElementBinaryData's data length.
+// Width of a value in SetElementBinaryData's data length: as in the binary
+// form, with 8 bytes for types 6 and 7 and 1 byte for every other type.
 int BinaryDataWidth(int32_t dataType)
 {
-    switch (dataType) {
-    case 1:
-    case 3:
-        return 2;
-    case 4:
-    case 5:
-        return 4;
-    case 6:
-    case 7:
+    if (dataType == 6 || dataType == 7)
         return 8;
-    default:
-        return 1;
-    }
+    return std::max(TRUX_CalSpecElement::WidthOf(dataType), 1);
 }
 
 // Value 0 of an item as bytes, compressed when its definition says so.
