@@ -16,6 +16,7 @@
 #include "phonelib/caldata/CalNvItemRecord.h"
 #include "phonelib/caldata/DlixCalApi.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
+#include "phonelib/common/CTRUX_Exception.h"
 #include "phonelib/diag/DiagPacketBuffer.h"
 #include "phonelib/nvtool/NVTool_Manager.h"
 
@@ -346,6 +347,59 @@ TEST_F(CalNvPhoneTransferTest, ReadBackModesCompareWithThePhone)
     Bytes got;
     ASSERT_TRUE(model.GetNvItem(138, got));
     EXPECT_EQ(got, Padded(bytes, 128));
+}
+
+TEST_F(CalNvPhoneTransferTest, StoredDataReadBackAndTemperatureCompensation)
+{
+    ftm.SetRfnvAccess(2);
+    TRUX_CalDataManager* m = Manager();
+    m->DetectRfnvAccess();
+    // Temperature compensation: written by RFNV and, in mode 1, read back.
+    const Bytes temp = Pattern(600, 6);
+    m->SetElementBlob(temp.data(), 600, 18, 232, 0, false, true, nullptr);
+    TRUX_CalSpecElement* tc = m->GetElementByEnumeration(24598);
+    uint16_t status = 0;
+    EXPECT_TRUE(tc->WriteToPhone(&status, 1, 2, m->GetMaxTransferSize()));
+    Bytes got;
+    ASSERT_TRUE(ftm.GetRfnvItem(24598, got));
+    EXPECT_EQ(got, temp);
+    EXPECT_FALSE(tc->WriteToPhone(&status, 2, 2, m->GetMaxTransferSize()));  // no read-only mode
+    EXPECT_FALSE(tc->WriteToPhone(&status, 0, 0, 0));                        // RFNV only
+    // A stored-data element compares what the phone holds with its data.
+    const Bytes txCal = Pattern(3526, 1);
+    m->SetElementBlob(txCal.data(), 3526, 18, 193, 0, false, true, nullptr);
+    TRUX_CalSpecElement* e = m->GetElementByEnumeration(24972);
+    EXPECT_TRUE(e->WriteToPhone(&status, 0, 2, m->GetMaxTransferSize()));
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(e->WriteToPhone(&status, 2, 2, m->GetMaxTransferSize()));
+    Bytes changed = txCal;
+    changed[100] ^= 0xFF;
+    changed[2000] ^= 0xFF;
+    ftm.SetRfnvItem(24972, changed);
+    EXPECT_FALSE(e->WriteToPhone(&status, 2, 2, m->GetMaxTransferSize()));
+    EXPECT_TRUE(Logged("Enum:24972 Data mismatch beween NV read and write"));
+    EXPECT_FALSE(e->WriteToPhone(&status, 3, 2, m->GetMaxTransferSize()));
+    // A refused RFNV write is reported with its status.
+    ftm.SetRfnvWriteStatusFor(24972, 7);
+    EXPECT_FALSE(e->WriteToPhone(&status, 0, 2, m->GetMaxTransferSize()));
+    EXPECT_EQ(status, 7);
+}
+
+TEST_F(CalNvPhoneTransferTest, MissingKeyIsALibraryExceptionWithCodeMinusOne)
+{
+    uint16_t nvId = 0;
+    try {
+        DLIX_NV_ID_BY_MEASUREMENT_TYPE(handle, 5, 25, 3, &nvId);
+        FAIL() << "no exception";
+    } catch (const CTRUX_Exception& e) {
+        std::string detail;
+        int32_t code = 0;
+        e.GetDetail(detail, code);
+        EXPECT_EQ(code, -1);
+        EXPECT_EQ(e.GetMessageText(),
+                  "TRUX_CalNVManager::GetElementSpecByMeasurementType::Enumeration Not Found. Searching for nv mode "
+                  "id (5), measurement type (25), state (3). ");
+    }
 }
 
 TEST_F(CalNvPhoneTransferTest, BackupReadsEveryListedItem)
