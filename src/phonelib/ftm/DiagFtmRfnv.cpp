@@ -246,7 +246,9 @@ bool DiagFtmCellular::RfnvWriteV2(uint16_t rfnvId, const uint8_t* data, uint16_t
             *status = st;
         sent += n;
         first = false;
-    } while (st == 2 && sent < size);
+        // Queued in batch mode, a piece has no status yet: every piece is
+        // queued, or the item would reach the phone cut short.
+    } while ((st == 2 || m_diag->GetBatchMode()) && sent < size);
     m_diag->LogCommandResult(true, "FTM_CALL_RFNV_WRITE_V2", "iRFNV_ID=%d, iDataSz=%d, iFTM_Error_Code=%d", rfnvId, size, st);
     return true;
 }

@@ -213,6 +213,25 @@ TEST_F(CalNvPhoneTransferTest, StoredDataAndCompressedTablesGoByRfnv)
     EXPECT_EQ(EntryAt(results, 0).status, 0);
 }
 
+TEST_F(CalNvPhoneTransferTest, SequencedWriteOfAnItemInSeveralPieces)
+{
+    ftm.SetRfnvAccess(2);
+    TRUX_CalDataManager* m = Manager();
+    m->RegisterElement(42000, "LARGE_ITEM", 9000, 0, 1, 97, 255, 0);
+    const Bytes large = Pattern(9000, 2);
+    m->SetElementBlob(large.data(), 9000, 255, 97, 0, false, true, nullptr);
+    // Pieces of up to 3,785 bytes need a command buffer larger than the
+    // default one.
+    ASSERT_TRUE(Client()->FTM_SEQ_Resize_Command_Buffer(8192));
+    const Bytes results = WritePass(2, 1);
+    EXPECT_EQ(EntryAt(results, 0).nvId, 42000);
+    Bytes got;
+    ASSERT_TRUE(ftm.GetRfnvItem(42000, got));
+    EXPECT_EQ(got, large);
+    EXPECT_GT(ftm.RfnvWriteChunks().size(), 2u);
+    EXPECT_FALSE(Client()->GetBatchMode());
+}
+
 TEST_F(CalNvPhoneTransferTest, FailedWriteWithEarlyExit)
 {
     struct Case {
