@@ -1,6 +1,7 @@
 // The calibration NV store: construction from the catalogue, lookups by
 // element key over a store of catalogue size, and a write pass of 300
-// staged elements to the emulated phone through the FTM sequencer.
+// staged elements to the emulated phone, directly and through the FTM
+// sequencer.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -50,7 +51,9 @@ void BM_TenThousandSpecKeyLookups(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10000);
 }
 
-void BM_WritePassOf300ElementsBySequencer(benchmark::State& state)
+// range(0): the write method, 0 (requests one by one) or 2 (queued on the
+// FTM sequencer); the phone answers RFNV version 2, so access method 2.
+void BM_WritePassOf300Elements(benchmark::State& state)
 {
     emu::PhoneEmulator phone;
     emu::PhoneModel model{phone};
@@ -60,7 +63,7 @@ void BM_WritePassOf300ElementsBySequencer(benchmark::State& state)
     const std::string address = "127.0.0.1:" + std::to_string(phone.ListenTcp(0));
     int32_t status = 0;
     DLIX_HANDLE handle =
-        DLIX_ConnectServerOverTcp(231, 1, static_cast<uint32_t>(address.size()), address.c_str(), 0, 2000, &status);
+        DLIX_ConnectServerOverTcp(static_cast<uint16_t>(231 + state.range(0)), 1, static_cast<uint32_t>(address.size()), address.c_str(), 0, 2000, &status);
     TRUX_CalDataManager* manager = handle != nullptr ? Dlix_ResourceManager::GetCalDataManager(handle) : nullptr;
     if (manager == nullptr) {
         state.SkipWithError("no connection to the emulator");
@@ -72,7 +75,7 @@ void BM_WritePassOf300ElementsBySequencer(benchmark::State& state)
         TRUX_NamedIntVector v{"IntVector", std::vector<long long>(32, i + 1)};
         manager->SetElementValues(v, 255, 250, i, false, true, nullptr);
     }
-    manager->SetWriteToPhoneMethod(2);
+    manager->SetWriteToPhoneMethod(static_cast<int>(state.range(0)));
     std::vector<uint8_t> results(TRUX_CalNVManager::kResultsSize);
     for (auto _ : state) {
         if (!manager->WriteToPhone(results.data())) {
@@ -89,4 +92,4 @@ void BM_WritePassOf300ElementsBySequencer(benchmark::State& state)
 
 BENCHMARK(BM_ConstructStoreFromCatalogue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TenThousandSpecKeyLookups)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WritePassOf300ElementsBySequencer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePassOf300Elements)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
