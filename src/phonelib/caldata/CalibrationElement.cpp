@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -382,6 +383,8 @@ bool TRUX_CalSpec_CompressedTable::GetBlobData(uint8_t* destination, uint32_t* l
 {
     if (destination == nullptr || lengthInOut == nullptr || *lengthInOut < StoredLength())
         return false;
+    if (StoredLength() == 0)
+        return GetBlob(destination, lengthInOut);
     std::vector<uint8_t> inflated(std::max<uint32_t>(*lengthInOut, 1));
     unsigned long size = *lengthInOut;
     const int rc = TRUX_Uncompress(inflated.data(), &size, StoredData().data(), StoredLength());
