@@ -93,7 +93,10 @@ bool FtmEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
         return true;
     }
     if (mode == 36 && r.size() >= 10 && (command == 604 || command == 605 || command == 631 || command == 632 || command == 633)) {
-        replies = {Reply{Rfnv(r, command)}};
+        // A phone without RFNV access answers none of them; one with the
+        // first version only has neither the size query nor the chunked forms.
+        const bool unanswered = m_access == 0 || (m_access == 1 && command != 604 && command != 605);
+        replies = {Reply{unanswered ? PhoneEmulator::ErrorReply(20, r) : Rfnv(r, command)}};
         return true;
     }
     return false;
@@ -109,6 +112,8 @@ Bytes FtmEngine::Rfnv(const Bytes& r, uint16_t command)
         Add16(out, 4096);
         return out;
     case 604: {  // read
+        if (id == 0 && m_access == 2 && m_rfnv.count(0) == 0)
+            m_rfnv[0] = Bytes{};
         auto it = m_rfnv.find(id);
         const Bytes data = it != m_rfnv.end() ? it->second : Bytes{};
         const bool fits = data.size() <= 3800;
@@ -125,12 +130,18 @@ Bytes FtmEngine::Rfnv(const Bytes& r, uint16_t command)
             Add16(out, 3);
             return out;
         }
-        m_rfnv[id] = Bytes(r.begin() + 14, r.begin() + 14 + n);
-        Add16(out, 0);
+        const Bytes data(r.begin() + 14, r.begin() + 14 + n);
+        m_rfnvWrites.push_back({id, 605, data});
+        const uint16_t status = WriteStatusFor(id, m_access > 0 ? 2 : 0);
+        if (status == 0 || status == 2)
+            m_rfnv[id] = data;
+        Add16(out, status);
         return out;
     }
     case 631: {  // read chunk
         const uint32_t offset = Get32(r, 12);
+        if (id == 0 && m_access == 2 && m_rfnv.count(0) == 0)
+            m_rfnv[0] = Bytes{};
         auto it = m_rfnv.find(id);
         if (it == m_rfnv.end() || m_readError != 0) {
             Add16(out, m_readError != 0 ? m_readError : 1);
@@ -157,12 +168,17 @@ Bytes FtmEngine::Rfnv(const Bytes& r, uint16_t command)
             Add16(out, 3);
             return out;
         }
-        Bytes& item = m_rfnv[id];
-        if (append == 0)
-            item.clear();
-        item.insert(item.end(), r.begin() + 15, r.begin() + 15 + n);
+        const Bytes data(r.begin() + 15, r.begin() + 15 + n);
+        m_rfnvWrites.push_back({id, 632, data});
+        const uint16_t status = WriteStatusFor(id, m_writeStatus);
+        if (status == m_writeStatus) {
+            Bytes& item = m_rfnv[id];
+            if (append == 0)
+                item.clear();
+            item.insert(item.end(), data.begin(), data.end());
+        }
         m_writeChunks.emplace_back(n, append);
-        Add16(out, m_writeStatus);
+        Add16(out, status);
         return out;
     }
     }
@@ -294,6 +310,26 @@ void FtmEngine::SetRfnvChunkSize(uint16_t bytes)
 {
     std::lock_guard<std::mutex> l(m_mx);
     m_chunk = bytes;
+}
+uint16_t FtmEngine::WriteStatusFor(uint16_t id, uint16_t unscripted) const
+{
+    auto it = m_writeStatusById.find(id);
+    return it != m_writeStatusById.end() ? it->second : unscripted;
+}
+void FtmEngine::SetRfnvAccess(int level)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_access = level;
+}
+void FtmEngine::SetRfnvWriteStatusFor(uint16_t id, uint16_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_writeStatusById[id] = status;
+}
+std::vector<NvWriteRecord> FtmEngine::RfnvWrites()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_rfnvWrites;
 }
 void FtmEngine::SetRfnvWriteStatus(uint16_t status)
 {

@@ -41,6 +41,16 @@ public:
     void SetRfnvReadChunkError(uint16_t code);        // FTM error code of chunk reads (default 0)
     void SetOversizeChunkAt(uint32_t offset);         // a read chunk at this offset announces more than it carries
     std::vector<std::pair<uint16_t, uint8_t>> RfnvWriteChunks();  // (length, append flag) of every chunk written
+    // RFNV access of the phone: -1 (default) answers every RFNV request as
+    // above; 0 answers none of them (a phone without RFNV); 1 answers the
+    // single read and write only, with status 2 for a write done; 2 answers
+    // all of them, item 0 reading as an empty item.
+    void SetRfnvAccess(int level);
+    // Status answered to every write of the item (605 and each 632 chunk);
+    // the item keeps its old value unless the status is the usual one.
+    void SetRfnvWriteStatusFor(uint16_t id, uint16_t status);
+    // Every RFNV write request (605, 632) with its data bytes, in order.
+    std::vector<NvWriteRecord> RfnvWrites();
 
     // Application-side files (kept in the model's file store) and the
     // factory boot mode (mode ids 52 and 53).
@@ -58,6 +68,7 @@ public:
 private:
     bool Handle(const Bytes& r, std::vector<Reply>& replies);
     Bytes Rfnv(const Bytes& r, uint16_t command);
+    uint16_t WriteStatusFor(uint16_t id, uint16_t unscripted) const;
     Bytes Ap(const Bytes& r, uint16_t command);
 
     PhoneModel& m_model;
@@ -80,6 +91,9 @@ private:
     uint16_t m_readError = 0;
     int64_t m_oversizeAt = -1;
     std::vector<std::pair<uint16_t, uint8_t>> m_writeChunks;
+    int m_access = -1;
+    std::map<uint16_t, uint16_t> m_writeStatusById;
+    std::vector<NvWriteRecord> m_rfnvWrites;
 };
 
 } // namespace emu

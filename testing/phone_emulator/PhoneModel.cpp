@@ -173,6 +173,12 @@ int PhoneModel::NvBatchRequests()
     return m_nvBatchRequests;
 }
 
+std::vector<NvWriteRecord> PhoneModel::NvWrites()
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    return m_nvWrites;
+}
+
 void PhoneModel::SetSpc(const std::string& code)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -216,6 +222,7 @@ std::vector<Reply> PhoneModel::OnNvWrite(const Bytes& r)
         return One(PhoneEmulator::ErrorReply(21, r));
     std::lock_guard<std::mutex> l(m_mx);
     const uint16_t id = G16(r, 1);
+    m_nvWrites.push_back({id, 39, Bytes(r.begin() + 3, r.end())});
     const uint16_t status = NvStatusForWrite(id);
     if (status == kNvDone) {
         NvItem& item = m_nv[id];
@@ -989,7 +996,7 @@ std::vector<Reply> PhoneModel::OnSequencer(const Bytes& r)
 {
     if (r.size() < 10)
         return One(PhoneEmulator::ErrorReply(21, r));
-    std::lock_guard<std::mutex> l(m_mx);
+    std::unique_lock<std::mutex> l(m_mx);
     const uint16_t cmd = G16(r, 4);
     Bytes out(r.begin(), r.begin() + 10);
     switch (cmd) {
@@ -1032,13 +1039,32 @@ std::vector<Reply> PhoneModel::OnSequencer(const Bytes& r)
         const bool report = m_sequencerCompletes && LogCodeEnabledLocked(0x117C) && m_ftmLogs.count(17);
         uint32_t scheduled = 0;
         int delay = 2;
-        for (size_t i = 0; report && i < m_sequence.size(); ++i) {
-            const SequencedCommand& c = m_sequence[i];
+        const std::vector<SequencedCommand> sequence = m_sequence;
+        const std::vector<FtmHook> hooks = m_ftmHooks;
+        for (size_t i = 0; report && i < sequence.size(); ++i) {
+            const SequencedCommand& c = sequence[i];
             if (c.isWait)
                 scheduled += c.waitUs;
-            const Bytes response = c.isWait ? Bytes{} : RunFtmCommand(c.request);
+            Bytes response;
+            if (!c.isWait) {
+                // The FTM engines answer queued commands as they answer
+                // direct ones; they take their own locks.
+                l.unlock();
+                bool answered = false;
+                for (const FtmHook& hook : hooks) {
+                    std::vector<Reply> hookReplies;
+                    if (hook(c.request, hookReplies) && !hookReplies.empty()) {
+                        response = hookReplies.front().payload;
+                        answered = true;
+                        break;
+                    }
+                }
+                l.lock();
+                if (!answered)
+                    response = RunFtmCommand(c.request);
+            }
             Bytes payload(30, 0);  // after the FTM log code: bytes 18..47 of the log packet
-            const bool last = i + 1 == m_sequence.size();
+            const bool last = i + 1 == sequence.size();
             payload[0] = last ? 1 : 0;  // sequence status (at packet byte 18)
             S32(payload, 6, static_cast<uint32_t>(c.id));
             S32(payload, 10, scheduled);

@@ -18,6 +18,14 @@
 
 namespace emu {
 
+// One NV write the phone received: the NV id, the request's command code
+// (39 classic, 605 or 632 RFNV) and the data bytes it carried.
+struct NvWriteRecord {
+    uint16_t id = 0;
+    uint16_t command = 0;
+    Bytes data;
+};
+
 class PhoneModel {
 public:
     explicit PhoneModel(PhoneEmulator& phone);
@@ -31,6 +39,7 @@ public:
     void SetNvInactive(uint16_t id);
     void SetNvWriteStatus(uint16_t id, uint16_t status);  // forced status of writes to the item
     int NvBatchRequests();
+    std::vector<NvWriteRecord> NvWrites();  // every classic NV write (39), 128 data bytes each
     void SetSpc(const std::string& code);
     Bytes LastPrlBlock();
 
@@ -130,6 +139,7 @@ private:
     std::map<uint32_t, NvItem> m_nv;  // (context << 16) | id
     std::map<uint16_t, uint16_t> m_nvWriteStatus;
     int m_nvBatchRequests = 0;
+    std::vector<NvWriteRecord> m_nvWrites;
     std::string m_spc = "000000";
     Bytes m_prl;
 

@@ -8,6 +8,7 @@
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DlixApi.h"
+#include "phonelib/diag/Dlix_ResourceManager.h"
 
 namespace dlix_cal_frame {
 
@@ -27,6 +28,15 @@ unsigned char CallWithStop(DLIX_HANDLE handle, const char* name, Op op)
     const unsigned char result = Call(handle, name, op);
     Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_STOP, name, 0);
     return result;
+}
+
+NVTool_Manager* FindNvTool(DLIX_HANDLE handle)
+{
+    DlixContextSlot* slot = Dlix_ResourceManager::FindContext(handle);
+    void* tool = nullptr;
+    if (slot == nullptr || !Dlix_ResourceManager::FindResource(slot, kNvToolResourceName, &tool))
+        return nullptr;
+    return static_cast<NVTool_Manager*>(tool);
 }
 
 void SetTenthDbScaleForNonCdma(TRUX_CalDataManager& manager, uint16_t rfMode)
@@ -102,27 +112,28 @@ unsigned char DLIX_DEVUD_NV_Manager_Clear_Data(DLIX_HANDLE handle)
     return result;
 }
 
-unsigned char DLIX_DEVUD_NV_Manager_BackupNVItems(DLIX_HANDLE handle, const char* sFilePath, const uint16_t* pNvIds,
-                                                  int32_t iCount)
+unsigned char DLIX_DEVUD_NV_Manager_BackupNVItems(DLIX_HANDLE handle, const uint16_t* pNvIds, uint16_t* pStatuses,
+                                                  uint16_t iCount)
 {
     return dlix_cal_frame::Call(handle, "DLIX_DEVUD_NV_Manager_BackupNVItems", [&](TRUX_CalDataManager& m) {
-        return m.NV_Manager_BackupNVItems(sFilePath, pNvIds, iCount);
+        return m.NV_Manager_BackupNVItems(pNvIds, pStatuses, iCount);
     });
 }
 
-unsigned char DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool(DLIX_HANDLE handle, const void*)
+unsigned char DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool(DLIX_HANDLE handle, uint16_t* piCount)
 {
-    // The NV tool manager is not part of this build yet.
-    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool", 0);
-    Dlix_LogHighLevelResult(handle, "DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool: not available in this build yet");
-    return 0;
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool", [&](TRUX_CalDataManager& m) {
+        NVTool_Manager* tool = dlix_cal_frame::FindNvTool(handle);
+        return tool == nullptr || m.NV_Manager_Copy_RFNV_Items_From_NV_Tool(tool, piCount);
+    });
 }
 
-unsigned char DLIX_DEVUD_NV_Manager_Remove_RFNV_Items(DLIX_HANDLE handle, const void*, const char*)
+unsigned char DLIX_DEVUD_NV_Manager_Remove_RFNV_Items(DLIX_HANDLE handle, uint16_t* piCount, uint16_t* pNvIds)
 {
-    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_DEVUD_NV_Manager_Remove_RFNV_Items", 0);
-    Dlix_LogHighLevelResult(handle, "DLIX_DEVUD_NV_Manager_Remove_RFNV_Items: not available in this build yet");
-    return 0;
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_NV_Manager_Remove_RFNV_Items", [&](TRUX_CalDataManager& m) {
+        NVTool_Manager* tool = dlix_cal_frame::FindNvTool(handle);
+        return tool == nullptr || m.NV_Manager_Remove_RFNV_Items(tool, piCount, pNvIds);
+    });
 }
 
 unsigned char DLIX_NV_ID_BY_MEASUREMENT_TYPE(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iMeasurementType,

@@ -17,11 +17,10 @@ unsigned char DLIX_DEVUD_NV_Manager_Create_ZBK(DLIX_HANDLE handle, const char* s
 unsigned char DLIX_DEVUD_NV_Manager_Create_ZBK_By_NV_List(DLIX_HANDLE handle, const char* sFilePath,
                                                           const void* pNvList);
 unsigned char DLIX_DEVUD_NV_Manager_Clear_Data(DLIX_HANDLE handle);
-unsigned char DLIX_DEVUD_NV_Manager_BackupNVItems(DLIX_HANDLE handle, const char* sFilePath, const uint16_t* pNvIds,
-                                                  int32_t iCount);
-unsigned char DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool(DLIX_HANDLE handle, const void* pItemList);
-unsigned char DLIX_DEVUD_NV_Manager_Remove_RFNV_Items(DLIX_HANDLE handle, const void* pItemList,
-                                                      const char* sFilePath);
+unsigned char DLIX_DEVUD_NV_Manager_BackupNVItems(DLIX_HANDLE handle, const uint16_t* pNvIds, uint16_t* pStatuses,
+                                                  uint16_t iCount);
+unsigned char DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool(DLIX_HANDLE handle, uint16_t* piCount);
+unsigned char DLIX_DEVUD_NV_Manager_Remove_RFNV_Items(DLIX_HANDLE handle, uint16_t* piCount, uint16_t* pNvIds);
 unsigned char DLIX_NV_ID_BY_MEASUREMENT_TYPE(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iMeasurementType,
                                              int32_t iState, uint16_t* piNvId);
 unsigned char DLIX_DEVUD_Override_DPD_NV(DLIX_HANDLE handle, uint16_t iNvModeId, uint8_t* pPayload, int32_t iState,
@@ -35,8 +34,14 @@ unsigned char DLIX_DEVud_Interpolate_Bias_with_Icq(DLIX_HANDLE handle, float* pX
 } // extern "C"
 
 class TRUX_CalDataManager;
+class NVTool_Manager;
 
 namespace dlix_cal_frame {
+
+// The handle's NV tool as registered in its resource context; none when the
+// handle has not made one.
+constexpr const char* kNvToolResourceName = "TRUX_RSC_NVTOOL_MANAGER";
+NVTool_Manager* FindNvTool(DLIX_HANDLE handle);
 
 // The scale of entries that always use tenth-dB steps for WCDMA, LTE and
 // TD-SCDMA modes (checked in that order); other modes keep the current one.

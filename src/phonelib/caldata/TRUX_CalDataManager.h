@@ -52,7 +52,7 @@ public:
     bool NV_Manager_WriteToPhone(void* results) { return WriteToPhone(results); }
     bool NV_Manager_Enable_Early_Exit_WriteToPhone(bool enable, int count, const uint16_t* nvIds)
     {
-        return EnableEarlyExitWriteToPhone(enable, count, nvIds);
+        return SetEarlyExit(enable, count, nvIds);
     }
     bool NV_Manager_Create_ZBK(const char* path) { return CreateZBK(path, 6); }
     bool NV_Manager_Create_ZBK_By_NV_List(const char* path, const void* nvList)
@@ -60,9 +60,20 @@ public:
         return CreateZBKByNVList(path, 6, nvList);
     }
     bool NV_Manager_Clear_Data() { return ClearData(); }
-    bool NV_Manager_BackupNVItems(const char* path, const uint16_t* nvIds, int count)
+    bool NV_Manager_BackupNVItems(const uint16_t* nvIds, uint16_t* statuses, uint16_t count)
     {
-        return BackupNVItems(path, nvIds, count);
+        BackupNVItems(nvIds, statuses, count);
+        return true;
+    }
+    bool NV_Manager_Copy_RFNV_Items_From_NV_Tool(NVTool_Manager* tool, uint16_t* count)
+    {
+        CopyRfnvItemsFromNvTool(tool, count);
+        return true;
+    }
+    bool NV_Manager_Remove_RFNV_Items(NVTool_Manager* tool, uint16_t* count, uint16_t* nvIds)
+    {
+        RemoveRfnvItems(tool, count, nvIds);
+        return true;
     }
     bool GetNVIdByMeasurementType(int nvModeId, int measurementType, int state, uint16_t* nvId);
     // Stages a 166440-byte DPD payload; the record follows the payload.

@@ -42,6 +42,10 @@ bool DiagFtmCellular::SendQueuedWithStatus(uint16_t* status)
     int32_t id = 0;
     if (!SendQueued(&id))
         return false;
+    // A request queued in batch mode answers when the queue runs, long after
+    // the caller's status has gone: its status is not collected then.
+    if (m_diag->GetBatchMode())
+        return true;
     m_diag->AddSequenceResponseEntry(id, 10, target, 2);
     m_diag->ApplySequenceResponsesNow();
     return true;
@@ -242,7 +246,9 @@ bool DiagFtmCellular::RfnvWriteV2(uint16_t rfnvId, const uint8_t* data, uint16_t
             *status = st;
         sent += n;
         first = false;
-    } while (st == 2 && sent < size);
+        // Queued in batch mode, a piece has no status yet: every piece is
+        // queued, or the item would reach the phone cut short.
+    } while ((st == 2 || m_diag->GetBatchMode()) && sent < size);
     m_diag->LogCommandResult(true, "FTM_CALL_RFNV_WRITE_V2", "iRFNV_ID=%d, iDataSz=%d, iFTM_Error_Code=%d", rfnvId, size, st);
     return true;
 }

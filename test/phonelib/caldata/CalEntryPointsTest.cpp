@@ -75,11 +75,16 @@ TEST_F(CalEntryPointsTest, NvManagerEntries)
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_AddNVItem(handle, item.data()), 1);
     EXPECT_EQ(Manager()->GetElementSpecByMeasurementType(255, 0, 0).Values(), (std::vector<int32_t>{0x01000044}));
 
-    // Phone writing and backups come later: they answer false, and say so.
+    // No results record: the pass is refused. Backup files come later: they
+    // answer false, and say so.
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_WriteToPhone(handle, nullptr), 0);
+    EXPECT_TRUE(Logged("Failed to write NV item 138 due to incorrect status of the phone"));
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_Create_ZBK(handle, "cal.zbk"), 0);
-    EXPECT_EQ(DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool(handle, nullptr), 0);
     EXPECT_TRUE(Logged("not available in this build yet"));
+    // A handle without an NV tool copies nothing and reports success.
+    uint16_t count = 9;
+    EXPECT_EQ(DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool(handle, &count), 1);
+    EXPECT_EQ(count, 9);
 }
 
 TEST_F(CalEntryPointsTest, ManagerLogsOnTheHandlesTextLog)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "CalExceptionCapture.h"
 #include "phonelib/caldata/CalNvItemRecord.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/common/CTRUX_Exception.h"
@@ -116,10 +117,12 @@ TEST(CalNvStaging, PayloadFormAndRestaging)
     uint32_t tooSmall = 100;
     EXPECT_FALSE(m.GetElementPayload(back.data(), &tooSmall, 18, 193, 0));
 
-    // A payload larger than the record's data area is cut in the copy only.
+    // A payload larger than the record's data area stays out of the record:
+    // the area is zero and the length 0; the element keeps all of it.
     m.SetElementPayload(payload.data(), 5000, 18, 193, 0, false, true, record.data());
     std::memcpy(&length, &record[3981], 4);
-    EXPECT_EQ(length, 3800);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(Bytes(record.begin() + 181, record.begin() + 3981), Bytes(3800, 0));
     size = 5000;
     Bytes full(5000);
     ASSERT_TRUE(m.GetElementPayload(full.data(), &size, 18, 193, 0));
@@ -139,7 +142,8 @@ TEST(CalNvStaging, AddItemByEnumeration)
     EXPECT_EQ(e.Values(), (std::vector<int32_t>{12, 250}));
     item[0] = 140;
     EXPECT_FALSE(m.NV_Manager_AddNVItem(item.data()));
-    EXPECT_THROW(m.GetElementByEnumeration(-1), TRUX_CalDataManager_Exception);
+    EXPECT_EQ(CalExceptionText([&] { m.GetElementByEnumeration(-1); }),
+              "TRUX_CalDatamanager: Invalid enumeration number");
     EXPECT_FALSE(m.HasEnumeration(-1));
 }
 
@@ -158,9 +162,10 @@ TEST(CalNvStaging, StoreSettingsAndClearing)
     EXPECT_TRUE(m.NV_Manager_Clear_Data());
     EXPECT_FALSE(m.GetElementSpecByMeasurementType(255, 0, 0).HoldsData());
     EXPECT_EQ(m.GetElementSpecByMeasurementType(255, 0, 0).Values(), (std::vector<int32_t>{0}));
-    EXPECT_THROW(m.ElementAt(m.ElementCount()), TRUX_CalDataManager_Exception);
+    EXPECT_EQ(CalExceptionText([&] { m.ElementAt(m.ElementCount()); }), "TRUX_CalNVManager: Index Not Found");
 
-    // Phone writing and backup files are not in this build: they fail.
+    // No results record: nothing is written. Backup files are not in this
+    // build: they fail.
     EXPECT_FALSE(m.NV_Manager_WriteToPhone(nullptr));
     EXPECT_FALSE(m.NV_Manager_Create_ZBK("x.zbk"));
 }
