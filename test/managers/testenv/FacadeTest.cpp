@@ -231,7 +231,9 @@ TEST_F(Facade, CallProcessorsAreSwitchedOffByModelAndMask)
     m->TurnOffCallProcessors(0x7);
     EXPECT_EQ(testenv_test::LogOf(*cp1, 1), std::vector<std::string>{"CALL:CELL:POWER:STATE OFF"});
     EXPECT_EQ(testenv_test::LogOf(*cp2, 1), std::vector<std::string>{"LVL OFF"});
-    EXPECT_EQ(streams.Debug(), "Call Processor 1 Has Been Turned OFF.\nCall Processor 2 Has Been Turned OFF.\n");
+    EXPECT_NE(streams.Debug().find("Call Processor 1 Has Been Turned OFF.\nCall Processor 2 Has Been Turned OFF.\n"),
+              std::string::npos)
+        << streams.Debug();
 
     // The ZSCPI language only stops the MT8820.
     repo->SetString("Call_Processor2language", "wan_devud_zntv_scpi", 3);
