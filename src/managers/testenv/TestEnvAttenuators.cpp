@@ -3,6 +3,7 @@
 
 #include "base/CApplicationException.h"
 #include "equipment/CIEEE488_EV.h"
+#include "logging/CTimeProfiler.h"
 #include "managers/testenv/TestEnvSource.h"
 
 namespace detail_TestEnvAttenuators {
@@ -10,6 +11,8 @@ namespace detail_TestEnvAttenuators {
 // Attenuator command ids of the equipment command table.
 constexpr int kReset = 8;
 constexpr int kSetAttenuation = 14;
+// Profiler category of the test environment manager's operations.
+constexpr uint32_t kProfileCategory = 256;
 
 } // namespace detail_TestEnvAttenuators
 
@@ -29,10 +32,14 @@ CIEEE488_EV* CCommonTestEnvironmentManager_V_1_0::AttenuatorFor(const char* oper
 
 void CCommonTestEnvironmentManager_V_1_0::ResetAttenuator(int unit)
 {
+    CTimeProfiler::CTimestamp timestamp("ResetAttenuator", detail_TestEnvAttenuators::kProfileCategory);
+    GetTimeProfiler().Start(timestamp);  // stopped when the timestamp ends
     AttenuatorFor("ResetAttenuator", unit)->SendCmd(detail_TestEnvAttenuators::kReset);
 }
 
 void CCommonTestEnvironmentManager_V_1_0::SetAttenuator(double attenuation, int unit)
 {
+    CTimeProfiler::CTimestamp timestamp("SetAttenuator", detail_TestEnvAttenuators::kProfileCategory);
+    GetTimeProfiler().Start(timestamp);
     AttenuatorFor("SetAttenuator", unit)->SendCmdDouble(detail_TestEnvAttenuators::kSetAttenuation, attenuation);
 }
