@@ -5,6 +5,7 @@
 #include "platform/PathMap.h"
 #include "platform/Process.h"
 #include "repository/IGlobalRepository.h"
+#include "repository/TextHelpers.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -97,13 +98,6 @@ std::string RemoveLineEnds(const std::string& text)
     return out;
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 } // namespace detail_CPIRNInterface
 
@@ -188,7 +182,7 @@ bool CPIRNInterface::SendWithVerdict(const std::string& command)
     std::string reply;
     if (!SendCommand(command, reply))
         return false;
-    return detail_CPIRNInterface::Lower(reply) == "no error";
+    return ToLowerAscii(reply) == "no error";
 }
 
 bool CPIRNInterface::SetPhonePower(bool on) { return SendWithVerdict(on ? "SetPhonePower(ON)" : "SetPhonePower(OFF)"); }

@@ -27,13 +27,6 @@ Holder& GetHolder()
     return holder;
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 } // namespace detail_CCommonTestEnvironmentManager
 
@@ -159,7 +152,7 @@ void CCommonTestEnvironmentManager_V_1_0::ConstructPowerSupply()
     try {
         IGlobalRepository* repo = GetGlobalRepository();
         if (repo->HasKey("Power_Supply1Name") &&
-            detail_CCommonTestEnvironmentManager::Lower(repo->GetString("Power_Supply1Name")) == "pirn") {
+            ToLowerAscii(repo->GetString("Power_Supply1Name")) == "pirn") {
             CPIRNInterface* pirn = GetPIRNInterface();
             pirn->StartPIRN();
             // Re-plug the phone's USB link so that it enumerates afresh.
@@ -299,7 +292,7 @@ void CCommonTestEnvironmentManager_V_1_0::TurnOffCallProcessors(int mask)
             const std::string languageKey = "Call_Processor" + std::to_string(n) + "language";
             bool zscpi = false;
             if (repo->HasKey(languageKey))
-                zscpi = detail_CCommonTestEnvironmentManager::Lower(repo->GetString(languageKey))
+                zscpi = ToLowerAscii(repo->GetString(languageKey))
                             .find("wan_devud_zntv_scpi") != std::string::npos;
             const std::string model = StripWhitespaceToUpper(getEquipmentDefinition(session).name);
             if (model == "HP8960")

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../TesterTestSupport.h"
 #include "base/CApplicationException.h"
 #include "equipment/CEquipCmdInterpreterV1_0.h"
 #include "equipment/CIEEE488_EVFactory.h"
@@ -161,27 +162,9 @@ inline std::vector<std::string> LogOf(const instrument_emulator::InstrumentEmula
     return emulator.CommandLog();
 }
 
-struct Failure {
-    std::string name;
-    std::string message;
-    std::string file;
-    int line = 0;
-};
-
-template <class F>
-Failure FailureOf(F&& call)
-{
-    try {
-        call();
-    } catch (const CApplicationException& e) {
-        Failure f{e.GetName(), e.GetMessageText(), "", 0};
-        int32_t line = 0;
-        e.GetSourceLocation(f.file, line);
-        f.line = line;
-        return f;
-    }
-    return {"", "no exception", "", 0};
-}
+// Name, message and source location of the exception a call throws.
+using tester_test::Failure;
+using tester_test::FailureOf;
 
 // Records every operator prompt and answers with its default at once.
 class RecordingPrompt : public platform::IOperatorPrompt {
