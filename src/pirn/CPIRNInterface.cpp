@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
@@ -28,6 +29,12 @@ std::unique_ptr<CPIRNInterface>& Holder()
 {
     static std::unique_ptr<CPIRNInterface> holder;
     return holder;
+}
+
+std::mutex& HolderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 
 // Closes the socket when the exchange ends, in every case.
@@ -103,6 +110,7 @@ std::string RemoveLineEnds(const std::string& text)
 
 CPIRNInterface& CPIRNInterface::Instance()
 {
+    std::lock_guard<std::mutex> lock(detail_CPIRNInterface::HolderMutex());
     auto& holder = detail_CPIRNInterface::Holder();
     if (!holder) {
         Options options;
@@ -116,7 +124,11 @@ CPIRNInterface& CPIRNInterface::Instance()
     return *holder;
 }
 
-void CPIRNInterface::ReleaseInstance() { detail_CPIRNInterface::Holder().reset(); }
+void CPIRNInterface::ReleaseInstance()
+{
+    std::lock_guard<std::mutex> lock(detail_CPIRNInterface::HolderMutex());
+    detail_CPIRNInterface::Holder().reset();
+}
 
 CPIRNInterface* GetPIRNInterface() { return &CPIRNInterface::Instance(); }
 

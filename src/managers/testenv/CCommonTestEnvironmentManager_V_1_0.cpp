@@ -13,10 +13,15 @@
 #include "repository/pathloss/CCalibrationManagerFactory.h"
 
 #include <memory>
+#include <mutex>
 
 namespace detail_CCommonTestEnvironmentManager {
 
 struct Holder {
+    // Guards the first construction (test nodes of several threads may ask
+    // at once); recursive because the version accessor builds through the
+    // instance accessor.
+    std::recursive_mutex mutex;
     std::unique_ptr<CCommonTestEnvironmentManager_V_1_0> instance;
     ICommonTestEnvironmentManager* cached = nullptr;
 };
@@ -35,6 +40,7 @@ ICommonTestEnvironmentManager::~ICommonTestEnvironmentManager() = default;
 CCommonTestEnvironmentManager_V_1_0* GetCommonTestEnvironmentManagerInstance()
 {
     auto& holder = detail_CCommonTestEnvironmentManager::GetHolder();
+    std::lock_guard<std::recursive_mutex> lock(holder.mutex);
     if (!holder.instance)
         holder.instance = std::make_unique<CCommonTestEnvironmentManager_V_1_0>();
     return holder.instance.get();
@@ -43,6 +49,7 @@ CCommonTestEnvironmentManager_V_1_0* GetCommonTestEnvironmentManagerInstance()
 ICommonTestEnvironmentManager* GetCommonTestEnvironmentManager()
 {
     auto& holder = detail_CCommonTestEnvironmentManager::GetHolder();
+    std::lock_guard<std::recursive_mutex> lock(holder.mutex);
     const std::string version = GetGlobalRepository()->GetString("CommonTestEnvironmentManagerVersion", "");
     if (!holder.cached) {
         if (version != "1.0")
@@ -56,6 +63,7 @@ ICommonTestEnvironmentManager* GetCommonTestEnvironmentManager()
 void ReleaseCommonTestEnvironmentManager()
 {
     auto& holder = detail_CCommonTestEnvironmentManager::GetHolder();
+    std::lock_guard<std::recursive_mutex> lock(holder.mutex);
     holder.cached = nullptr;
     holder.instance.reset();
 }
@@ -254,9 +262,10 @@ bool CCommonTestEnvironmentManager_V_1_0::PollStatusByte(int& status)
     if (!antennaController_)
         ThrowRecorded(acPresence_);
     unsigned char byte = 0;
-    antennaController_->SerialPoll(byte);
+    // A link that cannot poll answers false: its byte is no status.
+    const bool polled = antennaController_->SerialPoll(byte);
     platform::SleepMs(10);
-    if (!antennaController_->LastOperationOk()) {
+    if (!polled || !antennaController_->LastOperationOk()) {
         antennaController_->DeviceClear();
         return false;
     }

@@ -2,6 +2,7 @@
 // presence records and the call processors' switch-off.
 #include "TestEnvTestSupport.h"
 
+#include "platform/Clock.h"
 #include "support/StreamCapture.h"
 
 namespace {
@@ -210,6 +211,24 @@ TEST_F(Facade, OtherErrorsAreReportedAndLeaveTheRecordEmpty)
     Failure f = FailureOf([&] { m->PS_GetCurrent(); });
     EXPECT_EQ(f.name, "");
     EXPECT_EQ(f.message, "");
+}
+
+// A link without a serial poll leaves the status unknown: the byte is kept,
+// the controller is cleared, and it never counts as ready.
+TEST_F(Facade, AntennaControllerStatusWithoutSerialPoll)
+{
+    auto ac = MakeEmulator("generic_scpi.dialect");
+    AddInstrument("Antenna_Controller1", "Generic SCPI", "AC", ac->StartTcp(0));
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    CCommonTestEnvironmentManager_V_1_0* m = GetCommonTestEnvironmentManagerInstance();
+    m->AC_CheckPresent();
+    int status = -5;
+    const int64_t before = clock.TotalSlept();
+    EXPECT_TRUE(m->AC_ReadStatusByte(status));
+    EXPECT_EQ(status, -5);
+    EXPECT_EQ(clock.TotalSlept() - before, 10);
+    EXPECT_FALSE(m->AC_IsReady());
 }
 
 TEST_F(Facade, CallProcessorsAreSwitchedOffByModelAndMask)
