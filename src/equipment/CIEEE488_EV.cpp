@@ -1,7 +1,7 @@
 #include "equipment/CIEEE488_EV.h"
+#include "equipment/NumberText.h"
 
 #include "base/CApplicationException.h"
-#include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
 
 #include <sstream>
@@ -212,4 +212,4 @@ double CIEEE488_EV::ParseDouble(const std::string& reply)
 
 std::string CIEEE488_EV::FormatParam(long long value) { return std::to_string(value); }
 
-std::string CIEEE488_EV::FormatParam(double value) { return platform::WinFormat("%.10g", value); }
+std::string CIEEE488_EV::FormatParam(double value) { return ToStringDouble(value); }

@@ -61,6 +61,12 @@ public:
     void SendCmdParam(int commandId, double param) { SendCmdParam(commandId, FormatParam(param)); }
     void SendCmdDouble(int commandId, double param) { SendCmdParam(commandId, FormatParam(param)); }
     void SendCmdInt(int commandId, int param) { SendCmdParam(commandId, FormatParam(param)); }
+    void SendCmdLong(int commandId, int32_t param) { SendCmdParam(commandId, FormatParam(static_cast<long long>(param))); }
+    // A command with one integer parameter (a channel or measurement number)
+    // and its reply: as text, or its leading number.
+    std::string QueryCmdIntParam(int commandId, int param) { return QueryCmdParam(commandId, FormatParam(param)); }
+    double QueryCmdIntParamDouble(int commandId, int param) { return ParseDouble(QueryCmdIntParam(commandId, param)); }
+    int32_t QueryCmdIntParamInt(int commandId, int param) { return ParseInt(QueryCmdIntParam(commandId, param)); }
     std::string QueryCmdParam(int commandId, const char* param) { return QueryCmdParam(commandId, std::string(param)); }
     std::string QueryCmdParam(int commandId, int param) { return QueryCmdParam(commandId, FormatParam(param)); }
     std::string QueryCmdParam(int commandId, long param) { return QueryCmdParam(commandId, FormatParam(param)); }
@@ -82,7 +88,8 @@ public:
     std::string QueryFormatted(const std::string& templ, unsigned short param) { return QueryFormatted(templ, FormatParam(param)); }
     std::string QueryFormatted(const std::string& templ, double param) { return QueryFormatted(templ, FormatParam(param)); }
     int32_t QueryFormattedInt(const std::string& templ, int param) { return ParseInt(QueryFormatted(templ, param)); }
-    double QueryFormattedDouble(const std::string& templ, double param) { return ParseDouble(QueryFormatted(templ, param)); }
+    // The template with the number substituted; returns the reply text.
+    std::string QueryFormattedDouble(const std::string& templ, double param) { return QueryFormatted(templ, param); }
     int32_t QueryCmdParamInt(int commandId, const std::string& param) { return ParseInt(QueryCmdParam(commandId, param)); }
     double QueryCmdParamDouble(int commandId, const std::string& param) { return ParseDouble(QueryCmdParam(commandId, param)); }
 

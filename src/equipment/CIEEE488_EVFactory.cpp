@@ -27,6 +27,8 @@ State& GetState()
 
 const char kInterpreterVersion[] = "1.0";
 
+CIEEE488_EVFactory::CmdInterpreterMaker g_interpreterMaker = nullptr;
+
 } // namespace detail_CIEEE488_EVFactory
 
 CIEEE488_EV* CIEEE488_EVFactory::getEquipment(const std::string& identifier)
@@ -147,7 +149,14 @@ RefPtr<IEquipCmdInterpreter> CIEEE488_EVFactory::CreateCmdInterpreter(const std:
 {
     if (std::string(detail_CIEEE488_EVFactory::kInterpreterVersion) != "1.0")
         throw CApplicationException("GENERAL_EXCEPTION", "Bad Equip Cmd Interp Version", __FILE__, __LINE__);
+    if (detail_CIEEE488_EVFactory::g_interpreterMaker)
+        return detail_CIEEE488_EVFactory::g_interpreterMaker(modelName, type, modelRow, kindIndex);
     return RefPtr<IEquipCmdInterpreter>(new CEquipCmdInterpreterV1_0(modelName, type, kindIndex, modelRow));
+}
+
+void CIEEE488_EVFactory::SetCmdInterpreterMaker(CmdInterpreterMaker maker)
+{
+    detail_CIEEE488_EVFactory::g_interpreterMaker = maker;
 }
 
 RefPtr<IEquipCommTL> CreateVisaTransport(const std::string& resource)

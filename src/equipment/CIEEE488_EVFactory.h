@@ -18,6 +18,12 @@ public:
     static RefPtr<IEquipCommTL> CreateTransport(const EquipmentConfigItem& record);
     static RefPtr<IEquipCmdInterpreter> CreateCmdInterpreter(const std::string& modelName, const std::string& type,
                                                              int modelRow, int kindIndex);
+    // Replaces how command interpreters are made (nullptr: the built-in
+    // table's interpreter), e.g. for a test bench whose instruments need
+    // command texts that the built-in table does not hold.
+    using CmdInterpreterMaker = RefPtr<IEquipCmdInterpreter> (*)(const std::string& modelName, const std::string& type,
+                                                                 int modelRow, int kindIndex);
+    static void SetCmdInterpreterMaker(CmdInterpreterMaker maker);
     static void closeAllEquipment();
     static void releaseAllEquipment();
 };

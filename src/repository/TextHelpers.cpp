@@ -14,6 +14,14 @@ bool IsKeyWhitespace(unsigned char c)
 
 } // namespace
 
+std::string ToLowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::string StripWhitespaceToUpper(const std::string& text)
 {
     std::string out;

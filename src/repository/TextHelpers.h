@@ -10,6 +10,9 @@
 // and upper-cases a-z (bytes of 128 and above stay unchanged).
 std::string StripWhitespaceToUpper(const std::string& text);
 
+// Lower-cases A-Z only (the "C" locale conversion; other bytes unchanged).
+std::string ToLowerAscii(std::string text);
+
 // Removes bytes 1..31 except tab and line feed.
 std::string StripControlChars(const std::string& text);
 
