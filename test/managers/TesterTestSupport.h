@@ -81,6 +81,9 @@ inline std::ostream& operator<<(std::ostream& os, const Failure& f)
     return os << f.name << " | " << f.message << " | " << f.file << " | " << f.line;
 }
 
+// A manager error: "GENERAL_EXCEPTION" without a source location.
+inline Failure General(const std::string& text) { return Failure{"GENERAL_EXCEPTION", text, "", -1}; }
+
 template <class F>
 Failure FailureOf(F&& call)
 {

@@ -1,5 +1,7 @@
 #include "instrument_emulator/Dialect.h"
 
+#include "platform/Clock.h"
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -86,6 +88,17 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& c, size_t ci,
                     return false;
                 caps.push_back(c.substr(ci, j - ci));
                 ci = j;
+                pi = close + 1;
+                continue;
+            }
+            if (ph == "str") {
+                if (ci >= c.size() || (c[ci] != '\'' && c[ci] != '"'))
+                    return false;
+                const size_t end = c.find(c[ci], ci + 1);
+                if (end == std::string::npos)
+                    return false;
+                caps.push_back(c.substr(ci + 1, end - ci - 1));
+                ci = end + 1;
                 pi = close + 1;
                 continue;
             }
@@ -266,8 +279,24 @@ std::optional<std::string> InstrumentState::Process(const std::string& message)
     return joined;
 }
 
+void InstrumentState::ApplyDue()
+{
+    if (delayed_.empty())
+        return;
+    const int64_t now = platform::NowMs();
+    std::vector<Delayed> waiting;
+    for (Delayed& d : delayed_) {
+        if (d.dueMs <= now)
+            vars_[d.var] = d.value;
+        else
+            waiting.push_back(std::move(d));
+    }
+    delayed_ = std::move(waiting);
+}
+
 std::optional<std::string> InstrumentState::ProcessOne(const std::string& command)
 {
+    ApplyDue();
     const std::string u = Upper(command);
     std::vector<std::string> caps;
     // Rules of the dialect come first, so a model may answer a common its own way.
@@ -277,13 +306,28 @@ std::optional<std::string> InstrumentState::ProcessOne(const std::string& comman
         switch (rule.kind) {
         case DialectRule::Kind::Reply:
             return Expand(rule.action, caps);
-        case DialectRule::Kind::Set:
+        case DialectRule::Kind::Set: {
+            std::vector<std::pair<std::string, std::string>> assignments;
+            int64_t delayMs = 0;
             for (const std::string& a : SplitProgramMessage(rule.action)) {
                 const size_t eq = a.find('=');
-                if (eq != std::string::npos)
-                    vars_[Expand(Trim(a.substr(0, eq)), caps)] = Expand(Trim(a.substr(eq + 1)), caps);
+                if (eq == std::string::npos)
+                    continue;
+                const std::string var = Expand(Trim(a.substr(0, eq)), caps);
+                const std::string value = Expand(Trim(a.substr(eq + 1)), caps);
+                if (var == "after")
+                    delayMs = std::atoll(value.c_str());
+                else
+                    assignments.emplace_back(var, value);
+            }
+            for (auto& [var, value] : assignments) {
+                if (delayMs > 0)
+                    delayed_.push_back({platform::NowMs() + delayMs, var, value});
+                else
+                    vars_[var] = value;
             }
             return std::nullopt;
+        }
         case DialectRule::Kind::Error: {
             const size_t comma = rule.action.find(',');
             const int code = std::atoi(rule.action.c_str());
@@ -299,6 +343,7 @@ std::optional<std::string> InstrumentState::ProcessOne(const std::string& comman
         return dialect_.Identification();
     if (u == "*RST") {
         vars_ = dialect_.Defaults();
+        delayed_.clear();
         return std::nullopt;
     }
     if (u == "*CLS") {

@@ -10,13 +10,20 @@
 //   var <name> <default value>
 //   reply <pattern> => <template>        query answered with the template
 //   set <pattern> => <var>=<template>[; <var>=<template> ...]
+//                                        an assignment "after=<template>"
+//                                        delays the others of the rule by
+//                                        that many ms of the process clock
+//                                        (platform::NowMs, so a test's manual
+//                                        clock shortens the wait)
 //   error <pattern> => <code>,"<message>" pushes an error, no reply
 // Patterns match case-insensitively, blanks are matched loosely (any run of
 // blanks in the pattern matches any run, also none, in the command) and
 // hold placeholders: <num> a number (sign, point, exponent of any digits),
 // <int> an integer, <word> a run without blanks, commas or semicolons,
-// <text> the rest of the command. Templates use $1.. for the captures and
+// <str> a text in single or double quotes (captured without them), <text>
+// the rest of the command. Templates use $1.. for the captures and
 // $name for state variables.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,8 +77,18 @@ private:
     std::optional<std::string> ProcessOne(const std::string& command);
     std::string Expand(const std::string& templ, const std::vector<std::string>& captures) const;
 
+    // Applies the delayed assignments that have come due.
+    void ApplyDue();
+
+    struct Delayed {
+        int64_t dueMs;
+        std::string var;
+        std::string value;
+    };
+
     Dialect dialect_;
     std::map<std::string, std::string> vars_;
+    std::vector<Delayed> delayed_;
     std::vector<std::pair<int, std::string>> errors_;
 };
 
