@@ -307,24 +307,19 @@ std::optional<std::string> InstrumentState::ProcessOne(const std::string& comman
         case DialectRule::Kind::Reply:
             return Expand(rule.action, caps);
         case DialectRule::Kind::Set: {
-            std::vector<std::pair<std::string, std::string>> assignments;
             int64_t delayMs = 0;
             for (const std::string& a : SplitProgramMessage(rule.action)) {
                 const size_t eq = a.find('=');
                 if (eq == std::string::npos)
                     continue;
                 const std::string var = Expand(Trim(a.substr(0, eq)), caps);
-                const std::string value = Expand(Trim(a.substr(eq + 1)), caps);
+                std::string value = Expand(Trim(a.substr(eq + 1)), caps);
                 if (var == "after")
                     delayMs = std::atoll(value.c_str());
+                else if (delayMs > 0)
+                    delayed_.push_back({platform::NowMs() + delayMs, var, std::move(value)});
                 else
-                    assignments.emplace_back(var, value);
-            }
-            for (auto& [var, value] : assignments) {
-                if (delayMs > 0)
-                    delayed_.push_back({platform::NowMs() + delayMs, var, value});
-                else
-                    vars_[var] = value;
+                    vars_[var] = std::move(value);
             }
             return std::nullopt;
         }

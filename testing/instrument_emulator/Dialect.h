@@ -11,7 +11,7 @@
 //   reply <pattern> => <template>        query answered with the template
 //   set <pattern> => <var>=<template>[; <var>=<template> ...]
 //                                        an assignment "after=<template>"
-//                                        delays the others of the rule by
+//                                        delays the assignments after it by
 //                                        that many ms of the process clock
 //                                        (platform::NowMs, so a test's manual
 //                                        clock shortens the wait)
