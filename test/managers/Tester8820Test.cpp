@@ -15,7 +15,7 @@ using tester_test::Failure;
 using tester_test::FailureOf;
 using tester_test::General;
 using Log = std::vector<std::string>;
-using Table = std::vector<C8820CommonManager::ExternalLoss>;
+using ExternalLosses = std::vector<C8820CommonManager::ExternalLoss>;
 
 class Tester8820 : public ::testing::Test {
 protected:
@@ -205,7 +205,7 @@ TEST_F(Tester8820, SwitchApplicationSelectsTheStandardAndSubStandard)
 TEST_F(Tester8820, ExternalLossTableGoesOutInBatchesOfTwenty)
 {
     Technology(1);
-    manager_->Set_Path_Loss_Table(Table{{1950, -10.123, -11.456, -12.5}, {2140, -10, -11, -12}}, 1);
+    manager_->Set_Path_Loss_Table(ExternalLosses{{1950, -10.123, -11.456, -12.5}, {2140, -10, -11, -12}}, 1);
     EXPECT_EQ(Sent(), (Log{"ULEXTLOSSW OFF", "DLEXTLOSSW OFF", "AUEXTLOSSW OFF", "MCSOPT?", "MCOPT? MT8820C",
                            "MCSOPT?", "LOSSTBLVAL 1950MHZ,-11.46,-10.12,-12.5",
                            "LOSSTBLVAL 2140MHZ,-11,-10,-12", "*OPC?", "ULEXTLOSSW COMMON", "DLEXTLOSSW COMMON",
@@ -213,7 +213,7 @@ TEST_F(Tester8820, ExternalLossTableGoesOutInBatchesOfTwenty)
     // 46 entries, entry 20 out of range: written after positions 40 and 46,
     // the first holding 1..19 and 21..40 (positions count skipped entries).
     // 45 entries go out as 20, 20 and 5.
-    auto writes = [this](const Table& table) {
+    auto writes = [this](const ExternalLosses& table) {
         const size_t before = box_->MessageLog().size();
         manager_->Set_Path_Loss_Table(table, 3);
         Sent();
@@ -224,7 +224,7 @@ TEST_F(Tester8820, ExternalLossTableGoesOutInBatchesOfTwenty)
                 tables.push_back(instrument_emulator::SplitProgramMessage(messages[i]));
         return tables;
     };
-    Table table;
+    ExternalLosses table;
     for (int i = 1; i <= 46; ++i)
         table.push_back({i == 20 ? 3000.0 : 1000.0 + i, 1, 2, 3});
     std::vector<Log> sent = writes(table);
@@ -246,24 +246,24 @@ TEST_F(Tester8820, ExternalLossTableGoesOutInBatchesOfTwenty)
 TEST_F(Tester8820, ExternalLossLimits)
 {
     const std::string op = "C8820CommonManager::Set_Path_Loss_Table";
-    EXPECT_EQ(FailureOf([&] { manager_->Set_Path_Loss_Table(Table{{1000, 1, 1, 1}}, 1); }).message,
+    EXPECT_EQ(FailureOf([&] { manager_->Set_Path_Loss_Table(ExternalLosses{{1000, 1, 1, 1}}, 1); }).message,
               "Technology \"" + CBandHelper::TechnologyToString(-1) + "\" not yet supported. " + op);
     Technology(2);
-    EXPECT_EQ(FailureOf([&] { manager_->Set_Path_Loss_Table(Table(101, {1000, 1, 1, 1}), 1); }),
+    EXPECT_EQ(FailureOf([&] { manager_->Set_Path_Loss_Table(ExternalLosses(101, {1000, 1, 1, 1}), 1); }),
               General("There has to be at least 1 or up to 100 path losses. Given number of path losses is 101 . " + op));
     EXPECT_EQ(Sent(), Log{});
-    manager_->Set_Path_Loss_Table(Table(100, {1000, 1, 1, 1}), 1);
+    manager_->Set_Path_Loss_Table(ExternalLosses(100, {1000, 1, 1, 1}), 1);
     EXPECT_EQ(Sent().front(), "EXTLOSSW OFF");
 
     // Frequencies by option: 0.4 .. 2700 without options.
-    manager_->Set_Path_Loss_Table(Table{{0.4, 55, -55, 0}, {0.39, 99, 99, 99}, {2700, 0, 0, 0}, {2700.5, 0, 0, 0}}, 1);
+    manager_->Set_Path_Loss_Table(ExternalLosses{{0.4, 55, -55, 0}, {0.39, 99, 99, 99}, {2700, 0, 0, 0}, {2700.5, 0, 0, 0}}, 1);
     EXPECT_EQ(errors_.size(), 2u);
     const Log sent = Sent();
     ASSERT_GE(sent.size(), 6u);
     EXPECT_EQ(Log(sent.begin() + 4, sent.begin() + 6),
               (Log{"LOSSTBLVAL 0.4MHZ,-55,55,0", "LOSSTBLVAL 2700MHZ,0,0,0"}));
     struct Case {
-        Table::value_type entry;
+        ExternalLosses::value_type entry;
         const char* message;
     };
     const Case refused[] = {
@@ -272,7 +272,7 @@ TEST_F(Tester8820, ExternalLossLimits)
         {{1000, 0, 0, 60}, "Given dl path loss (Aux) of \"60\" dB is not allowed. Use values between-55 and 55 dB inclusive. "},
     };
     for (const Case& c : refused) {
-        EXPECT_EQ(FailureOf([&] { manager_->Set_Path_Loss_Table(Table{c.entry}, 1); }), General(c.message + op));
+        EXPECT_EQ(FailureOf([&] { manager_->Set_Path_Loss_Table(ExternalLosses{c.entry}, 1); }), General(c.message + op));
         // Switched off, never back to the common table.
         const Log sent = Sent();
         EXPECT_EQ(sent.front(), "EXTLOSSW OFF");
