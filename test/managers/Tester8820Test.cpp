@@ -28,25 +28,15 @@ protected:
         session_ = CIEEE488_EVFactory::getEquipment("Call_Processor1");
         manager_ = C8820CommonManager::GetInstance(nullptr);
         cursor_ = std::make_unique<tester_test::CommandCursor>(*box_);
-        ErrorStreamHook.Bind(&errors_, [](void* context, const std::string& text) {
-            static_cast<Log*>(context)->push_back(text);
-        });
     }
     void TearDown() override
     {
-        ErrorStreamHook.Bind(nullptr, nullptr);
         manager_ = RefPtr<C8820CommonManager>();
         TesterRegistry<C8820CommonManager>::Get().Reset();
         tester_test::FreshStation();
     }
     // The commands since the last call, once the tester has read them all.
-    Log Sent()
-    {
-        session_->Query("*IDN?");
-        Log log = cursor_->Next();
-        log.pop_back();
-        return log;
-    }
+    Log Sent() { return tester_test::SentSince(session_, *cursor_); }
     void Slots(const std::string& idn, const Log& slots)
     {
         box_->SetStateValue("idn", idn);
@@ -65,7 +55,8 @@ protected:
     CIEEE488_EV* session_ = nullptr;
     RefPtr<C8820CommonManager> manager_;
     std::unique_ptr<tester_test::CommandCursor> cursor_;
-    Log errors_;
+    tester_test::StreamCapture errorStream_{ErrorStreamHook};
+    Log& errors_ = errorStream_.texts;
 };
 
 const Log kListing{"*IDN?", "MCMSV? 1", "MCMSV? 2", "MCMSV? 3", "MCMSV? 4", "MCSOPT?"};

@@ -32,15 +32,9 @@ protected:
         loader_ = C8960AppLoader::GetInstance(nullptr);
         manager_ = C8960CommonManager::GetInstance(session_);
         cursor_ = std::make_unique<tester_test::CommandCursor>(*box_);
-        for (MessageCallback* hook : {&ErrorStreamHook, &DebugStreamHook})
-            hook->Bind(&streams_, [](void* context, const std::string& text) {
-                static_cast<Log*>(context)->push_back(text);
-            });
     }
     void TearDown() override
     {
-        ErrorStreamHook.Bind(nullptr, nullptr);
-        DebugStreamHook.Bind(nullptr, nullptr);
         loader_ = RefPtr<C8960AppLoader>();
         manager_ = RefPtr<C8960CommonManager>();
         TesterRegistry<C8960AppLoader>::Get().Reset();
@@ -48,13 +42,7 @@ protected:
         tester_test::FreshStation();
     }
     // The commands since the last call, once the tester has read them all.
-    Log Sent()
-    {
-        session_->Query("*IDN?");
-        Log log = cursor_->Next();
-        log.pop_back();
-        return log;
-    }
+    Log Sent() { return tester_test::SentSince(session_, *cursor_); }
     void Installed(const std::string& catalog, const std::map<std::string, std::string>& revisions)
     {
         box_->SetStateValue("catalog", catalog);
@@ -83,7 +71,8 @@ protected:
     RefPtr<C8960AppLoader> loader_;
     RefPtr<C8960CommonManager> manager_;
     std::unique_ptr<tester_test::CommandCursor> cursor_;
-    Log streams_;
+    tester_test::StreamCapture errorStream_{ErrorStreamHook};
+    Log& streams_ = errorStream_.texts;
 };
 
 const Log kCheckOnly{"*CLS", "SYSTEM:APPLICATION:CURRENT:NAME?", "SYSTEM:APPLICATION:CURRENT:REVISION?", "*CLS"};

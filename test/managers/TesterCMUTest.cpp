@@ -34,25 +34,15 @@ protected:
         GetGlobalRepository()->SetInt("CMUAuxOutPort", 3, 2);
         manager_ = CCMUCommonManager::GetInstance(nullptr);
         cursor_ = std::make_unique<tester_test::CommandCursor>(*box_);
-        ErrorStreamHook.Bind(&errors_, [](void* context, const std::string& text) {
-            static_cast<Log*>(context)->push_back(text);
-        });
     }
     void TearDown() override
     {
-        ErrorStreamHook.Bind(nullptr, nullptr);
         manager_ = RefPtr<CCMUCommonManager>();
         TesterRegistry<CCMUCommonManager>::Get().Reset();
         tester_test::FreshStation();
     }
     // The commands since the last call, once the tester has read them all.
-    Log Sent()
-    {
-        session_->Query("*IDN?");
-        Log log = cursor_->Next();
-        log.pop_back();
-        return log;
-    }
+    Log Sent() { return tester_test::SentSince(session_, *cursor_); }
     // The whole program messages since the last call.
     Log Messages()
     {
@@ -69,7 +59,8 @@ protected:
     RefPtr<CCMUCommonManager> manager_;
     std::unique_ptr<tester_test::CommandCursor> cursor_;
     size_t messagesSeen_ = 0;
-    Log errors_;
+    tester_test::StreamCapture errorStream_{ErrorStreamHook};
+    Log& errors_ = errorStream_.texts;
 };
 
 TEST_F(TesterCMU, OptionPiecesAreSortedIntoTheirSets)

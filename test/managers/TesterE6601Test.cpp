@@ -29,29 +29,20 @@ protected:
         manager_ = &CE6601CommonManager::GetInstance();
         session_ = manager_->GetSession();
         cursor_ = std::make_unique<tester_test::CommandCursor>(*box_);
-        ErrorStreamHook.Bind(&errors_, [](void* context, const std::string& text) {
-            static_cast<Log*>(context)->push_back(text);
-        });
     }
     void TearDown() override
     {
-        ErrorStreamHook.Bind(nullptr, nullptr);
         CE6601CommonManager::ResetInstance();
         tester_test::FreshStation();
     }
-    Log Sent()
-    {
-        session_->Query("*IDN?");
-        Log log = cursor_->Next();
-        log.pop_back();
-        return log;
-    }
+    Log Sent() { return tester_test::SentSince(session_, *cursor_); }
 
     std::unique_ptr<instrument_emulator::InstrumentEmulator> box_;
     CE6601CommonManager* manager_ = nullptr;
     CIEEE488_EV* session_ = nullptr;
     std::unique_ptr<tester_test::CommandCursor> cursor_;
-    Log errors_;
+    tester_test::StreamCapture errorStream_{ErrorStreamHook};
+    Log& errors_ = errorStream_.texts;
 };
 
 TEST_F(TesterE6601, OneManagerForTheFirstE6601OfTheStation)

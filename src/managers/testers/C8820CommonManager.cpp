@@ -3,6 +3,7 @@
 #include "logging/LogUtilities.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "managers/testers/ManagerProfile.h"
+#include "managers/testers/TesterLevelText.h"
 #include "managers/testers/TesterRegistry.h"
 #include "phonelib/band/CBandHelper.h"
 #include "platform/WinFormat.h"
@@ -216,11 +217,9 @@ bool C8820CommonManager::IsValidDLLevel(double level, double pathLoss, std::stri
     }
     if (lower <= level && level <= upper)
         return true;
-    m_message.Begin() << label << level
-                      << (main ? " dBm falls outside \"RF IN/OUT\" Port capability range of "
-                               : " dBm falls outside \"RF OUT ONLY\" Port capability range of ")
-                      << upper << " to " << lower << " dBm while using " << pathLoss << " dBm path loss.";
-    message = m_message.Text();
+    message = tester_levels::OutOfRange(m_message, label, level,
+                                        main ? tester_levels::kInOutPort : tester_levels::kOutOnlyPort, upper, lower,
+                                        pathLoss);
     return false;
 }
 
@@ -248,11 +247,6 @@ bool C8820CommonManager::IsValidULLevel(double expectedPower, double pathLoss, s
     double maximum = 0;
     double minimum = 0;
     GetAnalyzerInputBoundaries(maximum, minimum, pathLoss);
-    if (minimum <= expectedPower && expectedPower <= maximum)
-        return true;
-    m_message.Begin() << "Analyzer Expected Input Power of " << expectedPower
-                      << " dBm falls outside \"RF IN/OUT\" Port capability range of " << minimum << " to " << maximum
-                      << " dBm while using " << pathLoss << " dBm path loss.";
-    message = m_message.Text();
-    return false;
+    return tester_levels::CheckAnalyzerInput(m_message, expectedPower, minimum, maximum, pathLoss,
+                                             tester_levels::kInOutPort, message);
 }

@@ -1,12 +1,10 @@
 #include "managers/testers/C8960CommonManager.h"
 
-#include "logging/LogUtilities.h"
-#include "logging/streams/CUIManagerV1_0.h"
 #include "managers/testers/C8960AppLoader.h"
 #include "managers/testers/ManagerProfile.h"
+#include "managers/testers/TesterLevelText.h"
 #include "managers/testers/TesterRegistry.h"
 #include "phonelib/band/CBandHelper.h"
-#include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
 #include "repository/TextTrim.h"
 
@@ -19,10 +17,9 @@ constexpr int kGsm = 2;
 constexpr int kLte = 10;
 constexpr int kTdscdma = 11;
 
-std::string Number(double value) { return platform::WinFormat("%g", value); }
 } // namespace detail_C8960CommonManager
 
-C8960CommonManager::C8960CommonManager(CIEEE488_EV* session) : m_pEquip(session), m_pUIManager(GetUIManager()) {}
+C8960CommonManager::C8960CommonManager(CIEEE488_EV* session) : m_pEquip(session) {}
 
 C8960CommonManager::~C8960CommonManager() = default;
 
@@ -123,7 +120,6 @@ void C8960CommonManager::SetRFOutPort(RF_PORT_ENUM port)
 
 void C8960CommonManager::Set_Path_Loss_Table(const std::vector<CorrectionEntry>& table)
 {
-    namespace D = detail_C8960CommonManager;
     ManagerProfile profile("Set_Path_Loss_Table");
     IsEquipmentPresent();
     const char* const operation = "C8960CommonManager::Set_Path_Loss_Table";
@@ -137,29 +133,10 @@ void C8960CommonManager::Set_Path_Loss_Table(const std::vector<CorrectionEntry>&
     for (const CorrectionEntry& entry : table)
         if (std::find(entries.begin(), entries.end(), entry) == entries.end())
             entries.push_back(entry);
-    std::string frequencies;
-    std::string gains;
-    for (const auto& [frequency, loss] : entries) {
-        if (frequency < 1 || frequency > 2700) {
-            m_message.Begin() << "Warning: Given frequency of \"" << frequency << "\" MHz is not allowed and will be ignored."
-                              << " Use values between 1 and 2700 MHz inclusive. " << operation;
-            m_pUIManager->WriteError(m_message.Text(), true);
-            continue;
-        }
-        if (loss < -100 || loss > 0) {
-            m_message.Begin() << "Given path loss of \"" << loss << "\" dB is not allowed." << " Use values between"
-                              << "0" << " and " << "-100" << " dB inclusive. " << operation;
-            m_message.Throw();
-        }
-        if (!frequencies.empty()) {
-            frequencies += ",";
-            gains += ",";
-        }
-        frequencies += D::Number(frequency) + "MHz";
-        gains += D::Number(RoundToDecimalPlaces(loss, 3));
-    }
-    m_pEquip->QueryFormatted("SYSTem:CORRection:SFREQuency %;*OPC?", frequencies);
-    m_pEquip->QueryFormatted("SYSTem:CORRection:GAIN %;*OPC?", gains);
+    const tester_levels::CorrectionLists lists =
+        tester_levels::BuildCorrectionLists(m_message, entries, -100, 0, "0 and -100", operation);
+    m_pEquip->QueryFormatted("SYSTem:CORRection:SFREQuency %;*OPC?", lists.frequencies);
+    m_pEquip->QueryFormatted("SYSTem:CORRection:GAIN %;*OPC?", lists.gains);
     m_pEquip->Query("SYSTem:CORRection:STATe ON;*OPC?");
 }
 
@@ -212,11 +189,9 @@ bool C8960CommonManager::IsValidDLLevel(double level, double pathLoss, std::stri
     const double upper = pathLoss + high;
     if (lower <= level && level <= upper)
         return true;
-    m_message.Begin() << label << level
-                      << (outOnlyText ? " dBm falls outside \"RF OUT ONLY\" Port capability range of "
-                                      : " dBm falls outside \"RF IN/OUT\" Port capability range of ")
-                      << upper << " to " << lower << " dBm while using " << pathLoss << " dBm path loss.";
-    message = m_message.Text();
+    message = tester_levels::OutOfRange(m_message, label, level,
+                                        outOnlyText ? tester_levels::kOutOnlyPort : tester_levels::kInOutPort, upper,
+                                        lower, pathLoss);
     return false;
 }
 
@@ -252,13 +227,8 @@ bool C8960CommonManager::IsValidULLevel(double expectedPower, double pathLoss, s
     double maximum = 0;
     double minimum = 0;
     GetAnalyzerInputBoundaries(maximum, minimum, pathLoss);
-    if (minimum <= expectedPower && expectedPower <= maximum)
-        return true;
-    m_message.Begin() << "Analyzer Expected Input Power of " << expectedPower
-                      << " dBm falls outside \"RF IN/OUT\" Port capability range of " << minimum << " to " << maximum
-                      << " dBm while using " << pathLoss << " dBm path loss.";
-    message = m_message.Text();
-    return false;
+    return tester_levels::CheckAnalyzerInput(m_message, expectedPower, minimum, maximum, pathLoss,
+                                             tester_levels::kInOutPort, message);
 }
 
 std::string C8960CommonManager::GetMeasurementIndicatorSummary(int code)

@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-class CUIManagerV1_0;
-
 class C8960CommonManager {
 public:
     // One correction entry: frequency in MHz, then the gain (loss) in dB.
@@ -54,5 +52,4 @@ private:
     ManagerMessage m_message;
     int m_technology = -1;
     int m_outputPort = RF_PORT_NONE;
-    CUIManagerV1_0* m_pUIManager;
 };

@@ -3,6 +3,7 @@
 #include "logging/LogUtilities.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "managers/testers/ManagerProfile.h"
+#include "managers/testers/TesterLevelText.h"
 #include "managers/testers/TesterRegistry.h"
 #include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
@@ -282,10 +283,10 @@ bool CCMUCommonManager::IsValidDLLevel(double level, std::string& message, bool 
     const double upper = range->high[port] - loss;
     if (lower <= level && level <= upper)
         return true;
-    m_message.Begin() << range->prefix << level << " dBm falls outside Output Port " << m_outputPortNumber
-                      << " capability range of " << upper << " to " << lower << " dBm while using " << loss
-                      << " dBm path loss.";
-    message = m_message.Text();
+    message = tester_levels::OutOfRange(
+        m_message, range->prefix, level,
+        " dBm falls outside Output Port " + std::to_string(m_outputPortNumber) + " capability range of ", upper, lower,
+        loss);
     return false;
 }
 

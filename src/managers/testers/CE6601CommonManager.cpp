@@ -1,10 +1,8 @@
 #include "managers/testers/CE6601CommonManager.h"
 
 #include "equipment/CIEEE488_EVFactory.h"
-#include "logging/LogUtilities.h"
-#include "logging/streams/CUIManagerV1_0.h"
 #include "managers/testers/ManagerProfile.h"
-#include "platform/WinFormat.h"
+#include "managers/testers/TesterLevelText.h"
 #include "repository/IGlobalRepository.h"
 #include "repository/TextHelpers.h"
 
@@ -34,8 +32,6 @@ CIEEE488_EV* OpenStationE6601()
     }
     return nullptr;
 }
-
-std::string Number(double value) { return platform::WinFormat("%g", value); }
 
 struct Application {
     const char* name;
@@ -162,7 +158,6 @@ void CE6601CommonManager::SetRFOutPort(RF_PORT_ENUM port)
 
 void CE6601CommonManager::Set_Path_Loss_Table(const std::vector<PathLoss>& table)
 {
-    namespace D = detail_CE6601CommonManager;
     ManagerProfile profile("Set_Path_Loss_Table");
     IsEquipmentPresent();
     const char* const operation = "CE6601CommonManager::Set_Path_Loss_Table";
@@ -172,32 +167,15 @@ void CE6601CommonManager::Set_Path_Loss_Table(const std::vector<PathLoss>& table
                           << operation;
         m_message.Throw();
     }
-    std::string frequencies;
-    std::string losses;
-    for (const auto& [frequency, loss] : table) {
-        if (frequency < 1 || frequency > 2700) {
-            m_message.Begin() << "Warning: Given frequency of \"" << frequency << "\" MHz is not allowed and will be ignored."
-                              << " Use values between 1 and 2700 MHz inclusive. " << operation;
-            GetUIManager()->WriteError(m_message.Text(), true);
-            continue;
-        }
-        if (loss < m_minPathLoss || loss > m_maxPathLoss) {
-            m_message.Begin() << "Given path loss of \"" << loss << "\" dB is not allowed." << " Use values between"
-                              << m_minPathLoss << " and " << m_maxPathLoss << " dB inclusive. " << operation;
-            m_message.Throw();
-        }
-        if (!frequencies.empty()) {
-            frequencies += ",";
-            losses += ",";
-        }
-        frequencies += D::Number(frequency) + "MHz";
-        losses += D::Number(RoundToDecimalPlaces(loss, 3));
-    }
-    m_pEquip->QueryFormatted("SYSTem:CORRection:FREQuency %;*OPC?", frequencies);
-    m_pEquip->QueryFormatted("SYSTem:CORRection:GAIN %;*OPC?", losses);
+    ManagerMessage limits;
+    limits.Begin() << m_minPathLoss << " and " << m_maxPathLoss;
+    const tester_levels::CorrectionLists lists =
+        tester_levels::BuildCorrectionLists(m_message, table, m_minPathLoss, m_maxPathLoss, limits.Text(), operation);
+    m_pEquip->QueryFormatted("SYSTem:CORRection:FREQuency %;*OPC?", lists.frequencies);
+    m_pEquip->QueryFormatted("SYSTem:CORRection:GAIN %;*OPC?", lists.gains);
     m_pEquip->Query("SYSTem:CORRection:STATe ON;*OPC?");
-    m_pEquip->QueryFormatted("SYSTem:CORRection:RFOut:SFREQuency %;*OPC?", frequencies);
-    m_pEquip->QueryFormatted("SYSTem:CORRection:RFOut:GAIN %;*OPC?", losses);
+    m_pEquip->QueryFormatted("SYSTem:CORRection:RFOut:SFREQuency %;*OPC?", lists.frequencies);
+    m_pEquip->QueryFormatted("SYSTem:CORRection:RFOut:GAIN %;*OPC?", lists.gains);
     m_pEquip->Query("SYSTem:CORRection:RFOut:STATe ON;*OPC?");
     m_pEquip->Query("SYSTEM:CORRECTION:TABLE MULTiple;*OPC?");
 }
@@ -240,11 +218,9 @@ bool CE6601CommonManager::IsValidDLLevel(double level, double pathLoss, std::str
     const double upper = pathLoss + high;
     if (lower <= level && level <= upper)
         return true;
-    m_message.Begin() << prefix << level
-                      << (main ? " dBm falls outside \"RF IN/OUT\" Port capability range of "
-                               : " dBm falls outside \"RF OUT ONLY\" Port capability range of ")
-                      << upper << " to " << lower << " dBm while using " << pathLoss << " dBm path loss.";
-    message = m_message.Text();
+    message = tester_levels::OutOfRange(m_message, prefix, level,
+                                        main ? tester_levels::kInOutPort : tester_levels::kOutOnlyPort, upper, lower,
+                                        pathLoss);
     return false;
 }
 
@@ -259,13 +235,8 @@ bool CE6601CommonManager::IsValidULLevel(double expectedPower, double pathLoss, 
     double maximum = 0;
     double minimum = 0;
     GetAnalyzerInputRange(maximum, minimum, pathLoss);
-    if (minimum <= expectedPower && expectedPower <= maximum)
-        return true;
-    m_message.Begin() << "Analyzer Expected Input Power of " << expectedPower
-                      << " dBm falls outside \"RF IN/OUT\" Port capability range of " << minimum << " to " << maximum
-                      << " dBm while using " << pathLoss << " dBm path loss.";
-    message = m_message.Text();
-    return false;
+    return tester_levels::CheckAnalyzerInput(m_message, expectedPower, minimum, maximum, pathLoss,
+                                             tester_levels::kInOutPort, message);
 }
 
 std::string CE6601CommonManager::GetMeasurementIndicatorSummary(int code)
