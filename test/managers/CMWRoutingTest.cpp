@@ -3,6 +3,7 @@
 // application and instance, correction-table activation.
 #include "TesterTestSupport.h"
 
+#include "base/CApplicationException.h"
 #include "managers/testers/CCMWCommonManager.h"
 #include "managers/testers/TesterCalPaths.h"
 #include "managers/testers/TesterRegistry.h"
@@ -83,14 +84,26 @@ TEST_F(CMWRouting, OwnConnectorsByPort)
     EXPECT_EQ(o, "RFAO");
 }
 
+class UnreadableCalPaths : public ITesterCalPaths {
+public:
+    int GetInputCalPathNumber(CIEEE488_EV*) override { return Fail(); }
+    int GetOutputCalPathNumber(CIEEE488_EV*) override { return Fail(); }
+
+private:
+    static int Fail() { throw CApplicationException("GENERAL_EXCEPTION", "no cal path number", "", -1, ""); }
+};
+
 TEST_F(CMWRouting, H1ExtensionAndCMW100Switch)
 {
     Options("CMW-H1", "\"\"");
     std::string o, i;
     std::vector<std::string> tx;
     // The RA connectors are a switch unit, whose tables come from the station's
-    // cal offsets: without a cal path source routing stops there.
-    EXPECT_EQ(FailureOf([&] { Route(0, 1); }).message, "GetCalPathManager -- not available in this build yet");
+    // cal offsets: when the cal path numbers cannot be read routing stops there.
+    UnreadableCalPaths unreadable;
+    SetTesterCalPaths(&unreadable);
+    EXPECT_EQ(FailureOf([&] { Route(0, 1); }).message, "no cal path number");
+    SetTesterCalPaths(nullptr);
     Sent();
     manager_->GetRFConnectors(o, i, tx);
     EXPECT_EQ(o, "RA18");
