@@ -26,7 +26,8 @@ std::string Required(const platform::xml::Element& element, const char* name)
 
 void NVTool_Manager::LogText(const std::string& where, const std::string& text) const
 {
-    if (textLog_ != nullptr)
+    // Component entry 3 of the text log switches the NV tool's lines.
+    if (textLog_ != nullptr && textLog_->IsComponentLogEnabled(3))
         textLog_->TextOut(LOG_IO, "%s:%s", where.c_str(), text.c_str());
 }
 
