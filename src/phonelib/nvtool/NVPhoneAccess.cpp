@@ -175,8 +175,9 @@ void NVTool_Manager::WriteNVsToMobile(int32_t& result)
             else if (accessMethod_ == 2 && cellular_ != nullptr)
                 exchanged = length <= 0xFFFF &&
                             cellular_->RfnvWriteV2(id, buffer.data(), static_cast<uint16_t>(length), maxTransferSize_, &status);
-            else
-                exchanged = diag_->DIAG_NV_WRITE_F(id, buffer.data(), static_cast<int>(length), &status);
+            else  // a classic write carries the first 128 bytes
+                exchanged = diag_->DIAG_NV_WRITE_F(id, buffer.data(), static_cast<int>(std::min(length, kClassicItemSize)),
+                                                   &status);
             // Statuses are not judged; a request without an answer is.
             if (!exchanged)
                 result = 23;
