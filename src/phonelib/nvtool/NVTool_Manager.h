@@ -130,6 +130,8 @@ public:
     // The handle's text log (not owned); LogText writes "where:text" to it.
     void SetTextLog(DataLogFileHandler* log) { textLog_ = log; }
     void LogText(const std::string& where, const std::string& text) const;
+    // One text-log line holding the text alone.
+    void LogPlainText(const std::string& text) const;
     void DebugPrintf(const char* format, ...) const
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))

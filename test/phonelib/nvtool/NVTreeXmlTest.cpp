@@ -3,9 +3,13 @@
 // back to a byte-stream item where the value is no tree it can render.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <zlib.h>
 
+#include "phonelib/band/CBandHelper.h"
+#include "phonelib/nvtool/DlixNvApi.h"
 #include "phonelib/nv/CNVTree_XML_Reader.h"
 #include "phonelib/nv/NvXmlText.h"
 #include "phonelib/nvtool/CNVTree.h"
@@ -215,6 +219,34 @@ TEST(NvText, HexTextsAndNumbers)
     EXPECT_EQ(NVTree_DataTypeFromName("int8"), 4);
     EXPECT_EQ(NVTree_DataTypeFromName("float"), 0xFFFF);
     EXPECT_FALSE(NVTree_IsBasicTypeName("uint16x"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(NvEntryHelpers, UplinkFrequencyOfValidChannelsAndGzipFiles)
+{
+    EXPECT_DOUBLE_EQ(DLIX_GetULFrequencyOfValidChannel(20000, 18000), CBandHelper::CalculateULFrequency(20000, 18000, true));
+    EXPECT_GT(DLIX_GetULFrequencyOfValidChannel(20000, 18000), 0.0);
+    EXPECT_EQ(DLIX_GetULFrequencyOfValidChannel(20000, 17999), 0.0);
+    EXPECT_EQ(DLIX_GetULFrequencyOfValidChannel(9999, 1), 0.0);
+
+    const std::string path = (std::filesystem::temp_directory_path() / ("nv_gz_" + std::to_string(getpid()) + ".gz")).string();
+    void* out = Dlix_GzOpen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const std::string text = "calibration input";
+    ASSERT_EQ(gzwrite(static_cast<gzFile>(out), text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
+    EXPECT_EQ(Dlix_GzClose(out), Z_OK);
+    void* in = Dlix_GzOpen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    char buffer[64] = {};
+    EXPECT_EQ(Dlix_GzRead(in, buffer, sizeof buffer), static_cast<int>(text.size()));
+    EXPECT_EQ(std::string(buffer), text);
+    EXPECT_EQ(Dlix_GzClose(in), Z_OK);
+    EXPECT_EQ(Dlix_GzOpen((path + ".missing/x").c_str(), "rb"), nullptr);
+    EXPECT_EQ(Dlix_GzRead(nullptr, buffer, 4), -1);
+    std::filesystem::remove(path);
 }
 
 } // namespace
