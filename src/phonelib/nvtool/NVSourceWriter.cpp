@@ -142,12 +142,7 @@ void NVTool_Manager::WriteNVsToSource(const std::string& path, int32_t& result, 
 bool NVTool_Manager::WriteTextStyle(const std::string& path, const std::vector<NVItem*>& items, bool flag, int32_t& result)
 {
     using namespace detail_NVSourceWriter;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        LogText(kWhere, "Failed to open the file to write");
-        result = 14;
-        return false;
-    }
+    std::ostringstream out;
     const char* const eol = "\r\n";
     out << "<NvSource>" << eol;
     for (const auto& entry : prlTable_)
@@ -204,13 +199,7 @@ bool NVTool_Manager::WriteTextStyle(const std::string& path, const std::vector<N
         }
     }
     out << "</NvSource>";
-    out.close();
-    if (!out) {
-        LogText(kWhere, "Failed to open the file to write");
-        result = 14;
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, out.str(), result);
 }
 
 bool NVTool_Manager::FillMembers(const std::vector<std::string>& types, const std::vector<std::string>& names, NVItem& item,
@@ -393,16 +382,17 @@ bool NVTool_Manager::WriteDocumentStyle(const std::string& path, const std::vect
             lines += '\r';
         lines += c;
     }
+    return WriteWholeFile(path, lines, result);
+}
+
+bool NVTool_Manager::WriteWholeFile(const std::string& path, const std::string& bytes, int32_t& result) const
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        LogText(kWhere, "Failed to open the file to write");
-        result = 14;
-        return false;
-    }
-    out << lines;
+    if (out)
+        out << bytes;
     out.close();
     if (!out) {
-        LogText(kWhere, "Failed to open the file to write");
+        LogText(detail_NVSourceWriter::kWhere, "Failed to open the file to write");
         result = 14;
         return false;
     }

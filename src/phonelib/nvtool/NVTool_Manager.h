@@ -177,6 +177,7 @@ private:
     void LoadSourceFile(const std::string& path, int32_t& loaded, int32_t& result, std::vector<std::string>& chain);
     bool WriteTextStyle(const std::string& path, const std::vector<NVItem*>& items, bool flag, int32_t& result);
     bool WriteDocumentStyle(const std::string& path, const std::vector<NVItem*>& items, bool flag, int32_t& result);
+    bool WriteWholeFile(const std::string& path, const std::string& bytes, int32_t& result) const;
     bool FormatMemberElement(const std::string& typeName, const std::string& memberName, NVItem& item, int index,
                              platform::xml::Element& member, bool& firstRead, bool flag) const;
     bool FillMembers(const std::vector<std::string>& types, const std::vector<std::string>& names, NVItem& item,
