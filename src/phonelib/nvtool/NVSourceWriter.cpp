@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "phonelib/nv/NvXmlDocument.h"
 #include "phonelib/nvtool/CNVTree.h"
 #include "phonelib/nvtool/NVTool_Manager.h"
 #include "phonelib/nvtool/NvEfsItem.h"
@@ -358,31 +359,13 @@ bool NVTool_Manager::WriteDocumentStyle(const std::string& path, const std::vect
                 LogText(kWhere, message);
             }
         }
-        platform::xml::SaveOptions options;
-        options.encoding = "UTF-8";
-        options.indent = true;
-        options.xmlDeclaration = true;
-        text = document.ToString(options);
+        text = NvXml_DocumentText(document, "UTF-8");
     } catch (const platform::xml::XmlError& error) {
         LogText(kWhere, std::string("Failed to build the document: ") + error.what());
         result = 12;
         return false;
     }
-    // Declared standalone; every line ends in exactly one CR LF.
-    const size_t declarationEnd = text.find("?>");
-    if (text.compare(0, 5, "<?xml") == 0 && declarationEnd != std::string::npos &&
-        text.substr(0, declarationEnd).find("standalone") == std::string::npos)
-        text.insert(declarationEnd, " standalone=\"yes\"");
-    std::string lines;
-    lines.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\r')
-            continue;
-        if (c == '\n')
-            lines += '\r';
-        lines += c;
-    }
-    return WriteWholeFile(path, lines, result);
+    return WriteWholeFile(path, text, result);
 }
 
 bool NVTool_Manager::WriteWholeFile(const std::string& path, const std::string& bytes, int32_t& result) const

@@ -105,6 +105,13 @@ bool NVTool_Manager::AddNVItem(std::unique_ptr<NVItem> item)
     return GetCollection(subscription).AddItem(std::move(item));
 }
 
+bool NVTool_Manager::NVItemPassesFilter(const NVItem* item, int filter)
+{
+    if (item == nullptr)
+        return false;
+    return GetCollection(item->GetSubscriptionID()).PassesFilter(item, filter);
+}
+
 bool NVTool_Manager::CreateGenericNVDefinition(uint16_t id, int32_t count)
 {
     if (HasNVItem(id))

@@ -42,6 +42,8 @@ public:
     // Files the item in the collection of its own subscription; false when
     // it replaced an item.
     bool AddNVItem(std::unique_ptr<NVItem> item);
+    // The filter of the collection of the item's own subscription.
+    bool NVItemPassesFilter(const NVItem* item, int filter);
     // A uint8 array of count elements for an id without a definition.
     bool CreateGenericNVDefinition(uint16_t id, int32_t count);
     // Empties value 0 of every item of the current collection.

@@ -11,6 +11,7 @@
 #include "phonelib/band/CBandHelper.h"
 #include "phonelib/nvtool/DlixNvApi.h"
 #include "phonelib/nv/CNVTree_XML_Reader.h"
+#include "phonelib/nv/NvXmlDocument.h"
 #include "phonelib/nv/NvXmlText.h"
 #include "phonelib/nvtool/CNVTree.h"
 #include "phonelib/nvtool/CNVTree_XML_Writer.h"
@@ -246,6 +247,52 @@ TEST(NvEntryHelpers, UplinkFrequencyOfValidChannelsAndGzipFiles)
     EXPECT_EQ(Dlix_GzClose(in), Z_OK);
     EXPECT_EQ(Dlix_GzOpen((path + ".missing/x").c_str(), "rb"), nullptr);
     EXPECT_EQ(Dlix_GzRead(nullptr, buffer, 4), -1);
+    std::filesystem::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NvXmlDocumentHelpers, RecordsBuildSaveAndLoad)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("nv_doc_" + std::to_string(getpid()) + ".xml")).string();
+    NvXmlElementRecord root{"Root", {}, {{"z", "1"}, {"a", "2"}}, {}};
+    root.children.push_back(NvXmlElementRecord{"", {}, {}, {}});
+    root.children.push_back(NvXmlElementRecord{"Item", {}, {{"name", "x"}}, {}});
+    platform::xml::Document holder;
+    EXPECT_TRUE(NvXml_BuildAndSave(path, holder, root));
+    EXPECT_EQ(root.children[0].tag, "EmptyTagName");
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"yes\"?>\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("<Root z=\"1\" a=\"2\">\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\r\r"), std::string::npos);
+
+    platform::xml::Document loaded;
+    ASSERT_TRUE(NvXml_LoadDocument(loaded, path, false));
+    std::vector<NvXmlElementRecord> records;
+    ASSERT_TRUE(NvXml_GetChildElements(loaded.Root(), "", records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(NvXml_TagEquals(records[1], "Item"));
+    EXPECT_TRUE(NvXml_AttributeEquals(records[1], "name", "x"));
+    EXPECT_FALSE(NvXml_AttributeEquals(records[1], "other", ""));
+    EXPECT_EQ(NvXml_FindAttribute(records[1], "name"), "x");
+    EXPECT_EQ(NvXml_GetNextSibling(records[0].node), records[1].node);
+
+    EXPECT_FALSE(NvXml_LoadDocument(loaded, path + ".missing", false));
+    EXPECT_FALSE(loaded.Root());
+    EXPECT_FALSE(NvXml_GetChildElements(loaded.Root(), "", records));
+    EXPECT_TRUE(records.empty());
+
+    platform::xml::Element parent = loaded.CreateRoot("P");
+    platform::xml::Element out;
+    EXPECT_TRUE(NvXml_AppendElementWithAttributes(out, parent, "E", "t", {{"a", "1"}, {"", "skip"}, {"b", "2"}}));
+    EXPECT_EQ(out.Attributes(), (std::vector<std::pair<std::string, std::string>>{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(out.Text(), "t");
+    EXPECT_FALSE(NvXml_AppendEmptyElement(out, parent, ""));
+    EXPECT_EQ(NvText_Narrow(u"A\u0142"), std::string("A\x42"));
     std::filesystem::remove(path);
 }
 
