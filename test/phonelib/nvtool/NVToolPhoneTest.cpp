@@ -282,4 +282,69 @@ TEST_F(NVToolPhone, SourceFilesInBothStylesLoadBackToTheSameValues)
         std::filesystem::remove_all(dir);
 }
 
+struct WriteReports {
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void Record(int32_t, const int32_t*, const char* text, int32_t stage, int32_t status, int32_t progress)
+    {
+        Lines().push_back(std::string(text) + " " + std::to_string(stage) + " " + std::to_string(status) + " " +
+                          std::to_string(progress));
+    }
+};
+
+TEST_F(NVToolPhone, PrlChunksProgressAndEfsDirectories)
+{
+    access.SetMode(Mode::Version1Only);
+    LoadFixtures(handle);
+    NVTool_Manager* nv = Dlix_ResourceManager::GetNVToolManager(handle);
+    nv->SetPrlRecord(1, Bytes(240, 0x11));
+    nv->SetPrlRecord(2, Bytes{});
+    nv->SetProgressCallback(&WriteReports::Record, 0);
+    WriteReports::Lines().clear();
+    access.SetItemStatus(25000, 300);
+    model.AddDirectory("/nv");
+    model.AddDirectory("/nv/item_files");
+    model.AddDirectory("/nv/item_files/rfnv");
+    int32_t result = -1;
+    ASSERT_EQ(DLIX_NV_WriteNVsToMobile(handle, &result), 1);
+    // Sequence numbers restart per record; an empty record sends nothing.
+    std::vector<std::pair<int, int>> prl;
+    for (const emu::NvRequest& r : Log("PRL_WRITE"))
+        prl.emplace_back(r.nam, r.sequence);
+    EXPECT_EQ(prl, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(Log("PRL_WRITE")[4].more, 0);
+    // Five numbered items with a value and one EFS item: progress moves on index 0
+    // only; status 300 is reported as 11.
+    EXPECT_EQ(WriteReports::Lines(),
+              (std::vector<std::string>{"NV Id:550 5 0 16", "NV Id:550 5 0 16", "NV Id:20500 5 0 33", "NV Id:29618 5 0 50",
+                                        "NV Id:25000 5 11 66", "NV Id:26000 5 0 83",
+                                        "EFS File:/nv/item_files/rfnv/cal_state 5 2 83"}));
+    EXPECT_TRUE(Logged("DIAG_NV_WRITE_F NV Id:25000 Index 0 Status:300"));
+    EXPECT_EQ(model.EfsRequests(9), 0);  // the directory was there: nothing made
+
+    // A directory that cannot be made: the file is reported with 3, the result stays 0.
+    model.SetFailingEfsCommand(15, 100, true);
+    WriteReports::Lines().clear();
+    ASSERT_EQ(DLIX_NV_WriteNVsToMobile(handle, &result), 1);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(WriteReports::Lines().back(), "EFS File:/nv/item_files/rfnv/cal_state 5 3 83");
+    EXPECT_TRUE(Logged("WriteNVsToMobile EFS filename:/nv/item_files/rfnv/cal_state Status: 3"));
+}
+
+TEST_F(NVToolPhone, APhoneThatDoesNotAnswerGetsNoNvRequest)
+{
+    LoadFixtures(handle);
+    ASSERT_EQ(DLIX_ConfigureTimeOut(handle, TRUX_Timeout_SendSync, 50), 1);
+    phone.SetSilent(true);
+    int32_t result = -1;
+    EXPECT_EQ(DLIX_NV_WriteNVsToMobile(handle, &result), 0);
+    EXPECT_EQ(result, 16);
+    EXPECT_EQ(DLIX_NV_ReadNVItemFromMobileByNVID(handle, 550, &result), 0);
+    EXPECT_EQ(result, 16);
+    EXPECT_TRUE(emu::DecodeNvRequests(phone.Requests()).empty());
+}
+
 } // namespace
