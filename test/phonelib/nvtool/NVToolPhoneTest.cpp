@@ -4,7 +4,6 @@
 // in both styles and loaded again.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -157,12 +156,16 @@ TEST_P(NVToolAccess, WritesEverythingAndReadsItemsBack)
         if (r.append == 0)
             ids.push_back(r.id);
     EXPECT_EQ(ids, (std::vector<uint16_t>{550, 550, 20500, 29618, 25000, 26000}));
-    for (const char* other : {"NV_WRITE", "RFNV_WRITE", "RFNV_WRITE_V2"})
-        if (std::string(other) != c.writeFamily)
+    for (const char* other : {"NV_WRITE", "RFNV_WRITE", "RFNV_WRITE_V2"}) {
+        if (std::string(other) != c.writeFamily) {
             EXPECT_TRUE(Log(other).empty()) << other;
-    if (c.mode == Mode::NoRfnv)
-        for (const emu::NvRequest& r : Log("NV_WRITE"))
+        }
+    }
+    if (c.mode == Mode::NoRfnv) {
+        for (const emu::NvRequest& r : Log("NV_WRITE")) {
             EXPECT_EQ(r.length, 128u);
+        }
+    }
     if (c.mode == Mode::Version1And2) {
         // The 300-byte item in pieces of the phone's largest transfer.
         size_t pieces = 0;
@@ -278,8 +281,7 @@ TEST_F(NVToolPhone, SourceFilesInBothStylesLoadBackToTheSameValues)
         ASSERT_NE(again.GetPrlRecord(0), nullptr);
         EXPECT_EQ(*again.GetPrlRecord(0), *nv->GetPrlRecord(0));
     }
-    if (std::getenv("NVTOOL_KEEP") == nullptr)
-        std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir);
 }
 
 struct WriteReports {
