@@ -32,8 +32,10 @@ NVTool_Manager* GetNVToolManager(DLIX_HANDLE handle)
         manager->SetPhoneClients(cellular, diag);
         if (diag != nullptr)
             manager->SetTextLog(&diag->Log());
-        NVTool_Manager* object = manager.release();
+        // The resource owns the manager once it is filed; until then a failure frees it here.
+        NVTool_Manager* object = manager.get();
         AddResource<NVTool_Manager>(slot, name, &object, &NVTool_Manager::DestroyResource);
+        manager.release();
         return object;
     } catch (...) {
         RemoveResource(slot, name);
