@@ -1,6 +1,7 @@
 // Loading NV source files into the NV tool's values.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 

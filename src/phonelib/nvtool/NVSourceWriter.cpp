@@ -1,6 +1,5 @@
 // Writing the NV tool's values as an NV source file, in the text style
 // (schema 0) or the document style (schemas 1 and 2).
-#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
