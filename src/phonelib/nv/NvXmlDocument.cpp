@@ -57,28 +57,38 @@ bool NvXml_SaveDocument(const platform::xml::Document& document, const std::stri
     return static_cast<bool>(out);
 }
 
-platform::xml::Element NvXml_BuildElement(platform::xml::Element& parent, NvXmlElementRecord& record)
+namespace detail_NvXmlDocument {
+
+// The record's attributes and children on an element made for it.
+void Fill(platform::xml::Element& element, NvXmlElementRecord& record)
 {
-    if (record.tag.empty())
-        record.tag = "EmptyTagName";
-    platform::xml::Element element = parent.AppendChild(record.tag);
     for (const auto& attribute : record.attributes)
         element.SetAttribute(attribute.first, attribute.second);
     for (NvXmlElementRecord& child : record.children)
         NvXml_BuildElement(element, child);
+}
+
+const std::string& Tag(NvXmlElementRecord& record)
+{
+    if (record.tag.empty())
+        record.tag = "EmptyTagName";
+    return record.tag;
+}
+
+} // namespace detail_NvXmlDocument
+
+platform::xml::Element NvXml_BuildElement(platform::xml::Element& parent, NvXmlElementRecord& record)
+{
+    platform::xml::Element element = parent.AppendChild(detail_NvXmlDocument::Tag(record));
+    detail_NvXmlDocument::Fill(element, record);
     return element;
 }
 
 bool NvXml_BuildAndSave(const std::string& path, platform::xml::Document& holder, NvXmlElementRecord& record)
 {
     holder = platform::xml::Document();
-    if (record.tag.empty())
-        record.tag = "EmptyTagName";
-    platform::xml::Element root = holder.CreateRoot(record.tag);
-    for (const auto& attribute : record.attributes)
-        root.SetAttribute(attribute.first, attribute.second);
-    for (NvXmlElementRecord& child : record.children)
-        NvXml_BuildElement(root, child);
+    platform::xml::Element root = holder.CreateRoot(detail_NvXmlDocument::Tag(record));
+    detail_NvXmlDocument::Fill(root, record);
     NvXml_SaveDocument(holder, path);
     return true;
 }
