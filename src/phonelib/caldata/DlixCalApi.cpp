@@ -9,6 +9,7 @@
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/diag/Dlix_ResourceManager.h"
+#include "phonelib/nvtool/NVToolResource.h"
 
 namespace dlix_cal_frame {
 
@@ -32,11 +33,7 @@ unsigned char CallWithStop(DLIX_HANDLE handle, const char* name, Op op)
 
 NVTool_Manager* FindNvTool(DLIX_HANDLE handle)
 {
-    DlixContextSlot* slot = Dlix_ResourceManager::FindContext(handle);
-    void* tool = nullptr;
-    if (slot == nullptr || !Dlix_ResourceManager::FindResource(slot, kNvToolResourceName, &tool))
-        return nullptr;
-    return static_cast<NVTool_Manager*>(tool);
+    return Dlix_ResourceManager::GetNVToolManager(handle);
 }
 
 void SetTenthDbScaleForNonCdma(TRUX_CalDataManager& manager, uint16_t rfMode)

@@ -81,10 +81,10 @@ TEST_F(CalEntryPointsTest, NvManagerEntries)
     EXPECT_TRUE(Logged("Failed to write NV item 138 due to incorrect status of the phone"));
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_Create_ZBK(handle, "cal.zbk"), 0);
     EXPECT_TRUE(Logged("not available in this build yet"));
-    // A handle without an NV tool copies nothing and reports success.
+    // The handle's NV tool is made on first use; empty, it gives no items.
     uint16_t count = 9;
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool(handle, &count), 1);
-    EXPECT_EQ(count, 9);
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(CalEntryPointsTest, ManagerLogsOnTheHandlesTextLog)
