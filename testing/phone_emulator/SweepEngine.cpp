@@ -60,6 +60,87 @@ constexpr uint32_t kRxCfg = 0x20, kRadioCfg = 0x100, kTxOverride = 0x200, kPolli
                    kMasked = 0x2000, kRxMeas = 0x4000, kTxMeas = 0x8000, kTyped = 0x10000, kXpt = 0x20000, kSeqBld = 0x40000,
                    kSeqExec = 0x80000;
 
+// A radio set-up body: version 0 fields in a row, version 1 as elements of
+// uint8 id and uint8 length (counting id and length).
+bool DecodeRadioSetup(Reader& rd, SweepEngine::Segment& s)
+{
+    s.radioSetupVersion = rd.U8();
+    if (s.radioSetupVersion == 0) {
+        s.radioSetupKind = rd.U8();
+        s.radioSetupTechnology = rd.U16();
+        s.radioSetupTearDown = rd.U8();
+        if (s.radioSetupTearDown != 0)
+            return true;
+        const uint8_t n = rd.U8();
+        for (unsigned i = 0; i < n; ++i) {
+            SweepEngine::Segment::RadioPath path;
+            path.band = rd.U16();
+            rd.U8();
+            path.device = rd.U16();
+            rd.Skip(4 + 2 + 2 + 1);
+            const uint8_t role = rd.U8();
+            const uint8_t c = rd.U8();
+            for (unsigned k = 0; k < c; ++k)
+                path.values.push_back(rd.U32());
+            rd.U8();
+            if (role == 0 || role == 3) {
+                path.waveform = rd.U8();
+                rd.Skip(path.waveform == 1 ? 4 : path.waveform == 3 ? 2 : 0);
+            }
+            s.radioPaths.push_back(path);
+        }
+        return true;
+    }
+    if (s.radioSetupVersion != 1)
+        return true;
+    const uint8_t elements = rd.U8();
+    for (unsigned e = 0; e < elements; ++e) {
+        const uint8_t id = rd.U8();
+        const uint8_t length = rd.U8();
+        if (length < 2)
+            return false;
+        const size_t end = rd.p + length - 2;
+        switch (id) {
+        case 0:
+            s.radioSetupKind = rd.U8();
+            s.radioSetupTechnology = rd.U16();
+            s.radioSetupTearDown = rd.U8();
+            rd.U8();
+            break;
+        case 1: {
+            SweepEngine::Segment::RadioPath path;
+            if (rd.U8() != s.radioPaths.size())
+                return false;
+            path.band = rd.U16();
+            rd.U8();
+            path.device = rd.U16();
+            rd.Skip(6 + 1 + 1 + 1);
+            const uint8_t c = rd.U8();
+            for (unsigned k = 0; k < c; ++k)
+                path.values.push_back(rd.U32());
+            s.radioPaths.push_back(path);
+            break;
+        }
+        case 2:
+            if (s.radioPaths.empty())
+                return false;
+            s.radioPaths.back().waveform = rd.U8();
+            rd.Skip(6);
+            break;
+        case 4:
+            if (s.radioPaths.empty())
+                return false;
+            s.radioPaths.back().channelOverride = rd.U16();
+            break;
+        default:
+            return false;
+        }
+        if (rd.p != end)
+            return false;
+    }
+    return true;
+}
+
 } // namespace sweep_engine_detail
 
 
@@ -270,7 +351,10 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             rd.Skip(4);
             s.seqBuildType = rd.U16();
             rd.Skip(4);
-            if (s.seqBuildType >= 1 && s.seqBuildType <= 21 && s.seqBuildType != 4 && s.seqBuildType != 5 && s.seqBuildType != 19)
+            if (s.seqBuildType == 1) {
+                if (!DecodeRadioSetup(rd, s))
+                    return false;
+            } else if (s.seqBuildType >= 1 && s.seqBuildType <= 21 && s.seqBuildType != 4 && s.seqBuildType != 5 && s.seqBuildType != 19)
                 return false;
             s.expected += 13;
         }

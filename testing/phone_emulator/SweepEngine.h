@@ -52,6 +52,19 @@ public:
         uint16_t seqBuildType = 0;
         uint16_t seqExecType = 0;
         uint32_t dataAction = 0xFFFFFFFF;  // data action block sent (0: head only)
+        // Radio set-up body of a build segment of type 1.
+        struct RadioPath {
+            uint16_t band = 0;
+            uint16_t device = 0;
+            std::vector<uint32_t> values;  // channel or frequency list
+            uint8_t waveform = 0xFF;       // 0xFF: no waveform sent
+            uint16_t channelOverride = 0xFFFF;
+        };
+        int radioSetupVersion = -1;  // -1: no radio set-up body
+        uint8_t radioSetupKind = 0;
+        uint16_t radioSetupTechnology = 0;
+        uint8_t radioSetupTearDown = 0;
+        std::vector<RadioPath> radioPaths;
     };
     // Results of one band: Rx offsets are base + 16 * device + bit (+ the
     // segment number), HDET base + segment number, thermistor fixed.

@@ -15,6 +15,7 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->dataResponse.reset();
     segment->polling.reset();
     segment->fbrxExec.reset();
+    segment->radioSetup.reset();
     for (int k = 0; k < 3; ++k) {
         segment->segResult18[k] = 0;
         segment->segResult19[k] = 0;

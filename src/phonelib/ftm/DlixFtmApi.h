@@ -39,6 +39,13 @@ unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_V2(DLIX_HANDLE handle, CalSeqSegmen
                                                 uint16_t* errorSegment, uint8_t compressed, uint32_t maxTimeMs, uint32_t pollMs);
 unsigned char DLIX_FTM_GENERATE_RZC_OPCODE(DLIX_HANDLE handle, CalSeqSegment* segment);
 
+// Sets up (or tears down) the phone's radio with a one- or two-segment
+// sweep carrying the 4854-byte radio set-up block, then fetches and drops
+// its results; 1 when both the sweep and the fetch succeeded.
+struct ftm_cal_seq_bld_radio_setup_params;
+unsigned char DLIX_FTM_RADIO_CONFIG_V1(DLIX_HANDLE handle, const ftm_cal_seq_bld_radio_setup_params* radioSetup);
+unsigned char DLIX_FTM_RADIO_TEAR_DOWN_V1(DLIX_HANDLE handle, const ftm_cal_seq_bld_radio_setup_params* radioSetup);
+
 unsigned char DLIX_FTM_RFNV_READ(DLIX_HANDLE handle, uint16_t rfnvId, uint8_t* data, uint16_t* size, uint16_t* status);
 unsigned char DLIX_FTM_RFNV_WRITE(DLIX_HANDLE handle, uint16_t rfnvId, const uint8_t* data, uint16_t size, uint16_t* status);
 unsigned char DLIX_FTM_RFNV_READ_V2(DLIX_HANDLE handle, uint16_t rfnvId, uint8_t* data, uint16_t* size, uint16_t chunkBufferSize,

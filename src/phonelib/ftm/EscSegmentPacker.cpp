@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/RadioSetupPayload.h"
 #include "phonelib/ftm/SequencePayloads.h"
 
 namespace detail_EscSegmentPacker {
@@ -268,6 +269,15 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
 {
     const uint16_t type = r.U16(EscRec::kSeqBldType);
     switch (type) {
+    case 1: {
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackRadioSetupBody(r.bytes.data() + EscRec::kRadioSetup, b, error))
+            return false;
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
     case 4:   // FBRx droop
     case 5:   // frequency compensation
     case 19:  // no body defined

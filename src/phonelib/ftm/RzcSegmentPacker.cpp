@@ -3,12 +3,26 @@
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
+#include "phonelib/ftm/RadioSetupPayload.h"
 
 namespace detail_RzcSegmentPacker {
 
 bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
 {
     const uint16_t type = s.U16(CalSeq::kBuildType);
+    if (type == 1) {
+        if (!s.radioSetup) {
+            error = "radio set-up build segment without its radio set-up block";
+            return false;
+        }
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackRadioSetupBody(s.radioSetup->bytes.data(), b, error))
+            return false;
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
     const bool headOnly = type == 3 || type == 4 || type == 5 || type == 12 || type == 15 || type == 16 || type == 18 ||
                           type == 19 || type == 20 || type == 21 || type == 0 || type > 21;
     if (!headOnly) {
