@@ -141,6 +141,98 @@ bool DecodeRadioSetup(Reader& rd, SweepEngine::Segment& s)
     return true;
 }
 
+uint64_t Varint(Reader& rd)
+{
+    uint64_t v = 0;
+    for (unsigned shift = 0; shift < 64; shift += 7) {
+        const uint8_t b = rd.U8();
+        v |= static_cast<uint64_t>(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+    throw std::out_of_range("long varint");
+}
+
+// An APT body: version, a second byte, then the version's fields.
+bool DecodeApt(Reader& rd, SweepEngine::Segment& s)
+{
+    s.aptVersion = rd.U8();
+    const uint8_t second = rd.U8();
+    switch (s.aptVersion) {
+    case 0: {
+        rd.U32();
+        if (second == 1)
+            rd.U16();
+        s.aptCount = rd.U8();
+        for (unsigned k = 0; k < s.aptCount; ++k) {
+            rd.Skip(5);
+            const uint8_t m = rd.U8();
+            rd.Skip(2u * m);
+            const uint8_t option = rd.U8();
+            rd.Skip(option == 1 ? 2u * m : option == 2 || option == 3 ? 2 : 0);
+            if (rd.U8() == 1)
+                rd.Skip(6);
+        }
+        return true;
+    }
+    case 1: {
+        if (second == 1)
+            rd.U16();
+        s.aptCount = rd.U8();
+        rd.Skip(s.aptCount);
+        size_t points = 0;
+        for (unsigned k = 0; k < s.aptCount; ++k)
+            points += rd.U8();
+        rd.Skip(6 * points);
+        if (rd.U8() == 1)
+            rd.Skip(2 * points);
+        return true;
+    }
+    case 2: {
+        rd.U8();
+        s.aptCount = rd.U8();
+        rd.Skip(s.aptCount * (1 + 2 + 1 + 2 + 2 + 2));
+        if (rd.U8() == 1)
+            rd.Skip(4u * s.aptCount);
+        return true;
+    }
+    case 4:
+    case 5: {
+        if (rd.U8() != 0)
+            return false;
+        s.aptCount = rd.U8();
+        for (unsigned k = 0; k < s.aptCount; ++k) {
+            const uint16_t id = rd.U16();
+            if (id == 1)
+                rd.Skip(rd.U8());
+            else if (id == 7)
+                rd.U8();
+            else if (id == 8)
+                rd.U32();
+            else if (id == 0 || id == 2 || id == 3 || id == 6 || id == 9 || id == 10)
+                rd.Skip(2u * rd.U8());
+            else
+                return false;
+        }
+        return true;
+    }
+    case 7:
+    case 8:
+    case 9: {
+        if (rd.U8() != 90 || rd.U8() != 1)
+            return false;
+        s.aptMessageId = static_cast<uint32_t>(Varint(rd));
+        const uint64_t length = Varint(rd);
+        rd.Need(length);
+        s.aptMessage.assign(rd.b.begin() + static_cast<long>(rd.p), rd.b.begin() + static_cast<long>(rd.p + length));
+        rd.p += length;
+        return s.aptMessageId == static_cast<uint32_t>(58 + s.aptVersion);
+    }
+    default:
+        return true;
+    }
+}
+
 } // namespace sweep_engine_detail
 
 
@@ -353,6 +445,9 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             rd.Skip(4);
             if (s.seqBuildType == 1) {
                 if (!DecodeRadioSetup(rd, s))
+                    return false;
+            } else if (s.seqBuildType == 6) {
+                if (!DecodeApt(rd, s))
                     return false;
             } else if (s.seqBuildType >= 1 && s.seqBuildType <= 21 && s.seqBuildType != 4 && s.seqBuildType != 5 && s.seqBuildType != 19)
                 return false;

@@ -65,6 +65,11 @@ public:
         uint16_t radioSetupTechnology = 0;
         uint8_t radioSetupTearDown = 0;
         std::vector<RadioPath> radioPaths;
+        // APT body of a build segment of type 6.
+        int aptVersion = -1;          // -1: no APT body
+        uint32_t aptCount = 0;        // PA states (versions 0 to 2) or items (4, 5)
+        uint32_t aptMessageId = 0;    // tagged message of versions 7 to 9
+        Bytes aptMessage;             // its body
     };
     // Results of one band: Rx offsets are base + 16 * device + bit (+ the
     // segment number), HDET base + segment number, thermistor fixed.

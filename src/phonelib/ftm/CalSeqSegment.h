@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
 #include "phonelib/ftm/SequencePayloads.h"
 
@@ -47,6 +48,7 @@ struct CalSeqSegment {
     std::unique_ptr<cal_sweep_polling> polling;
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
     std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;  // build type 1
+    std::unique_ptr<ftm_cal_seq_bld_apt_seq_parameter_type> apt;     // build type 6
     // Results of segment result types 18 and 19.
     uint32_t segResult18[3] = {};
     uint32_t segResult19[3] = {};

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "phonelib/ftm/AptSequencePayload.h"
+
 namespace EscRec {
 
 constexpr size_t kSize = 58158;
@@ -162,7 +164,7 @@ constexpr size_t kSeqBldActivityId = kSeqBld + 6;  // uint32, all ones = free
 constexpr size_t kRadioSetup = kSeqBld + 10;       // 4854-byte radio set-up block
 constexpr size_t kRadioSetupSize = 4854;
 constexpr size_t kXptArea = 25299;
-constexpr size_t kAptBlock = 35961;
+constexpr size_t kAptBlock = 35961;  // 12270-byte APT build block
 constexpr size_t kSeqBldParallel = 58023;
 
 // SEQ_EXEC block.
@@ -205,6 +207,7 @@ static_assert(kRxMeasMask == 16184 && RxMeasEntry(0) == 16185 && RxMeasEntry(3) 
 static_assert(kXptPresent < kSeqBld && EnhIdc::kEnd <= kSeqBld);
 static_assert(kSeqBldType == 20439 && kSeqBldActivityId == 20441 && kRadioSetup == 20445);
 static_assert(kRadioSetup + kRadioSetupSize == kXptArea);
+static_assert(kAptBlock + AptBlock::kSize == 48231);
 static_assert(kSeqExecType == 58058 && kSeqExecActivityId == 58060 && kSeqExecParallel == 58066);
 static_assert(kPolling + kPollingSize == kTxLevelKey && kPollingEventMask == 58118);
 static_assert(kResultsValid == 58144 && kExpectResults == 58145 && kSweepNumber == 58146 && kSegmentKind == 58148);
@@ -214,6 +217,8 @@ static_assert(kGroupPosition + 4 == kSize);
 
 struct ESCSweepRecord {
     std::array<uint8_t, EscRec::kSize> bytes{};
+    // The group list of the APT block's version-8 record.
+    AptV8GroupList aptV8Groups;
 
     template <typename T>
     T Get(size_t offset) const
@@ -238,5 +243,5 @@ struct ESCSweepRecord {
 // Zero-fills a record and sets its unset markers: no Rx measurement
 // (0xFFFF), no PA state and RGI (255) per Tx override entry, no Rx action per
 // Rx device (0xFFFF), free build and execute activities (all ones), no
-// selector (0xFFFF), no segment kind (0xFFFF).
+// selector (0xFFFF), no segment kind (0xFFFF); no APT group list.
 void ESC_ResetSweepRecord(ESCSweepRecord* record);

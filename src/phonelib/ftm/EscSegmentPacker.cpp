@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
 #include "phonelib/ftm/SequencePayloads.h"
 
@@ -273,6 +274,15 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
         std::vector<uint8_t> body;
         SweepByteWriter b{body};
         if (!PackRadioSetupBody(r.bytes.data() + EscRec::kRadioSetup, b, error))
+            return false;
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
+    case 6: {
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackAptBody(r.bytes.data() + EscRec::kAptBlock, &r.aptV8Groups, b, error))
             return false;
         PackSeqHead(r, EscRec::kSeqBld, w);
         w.Bytes(body.data(), body.size());

@@ -3,6 +3,7 @@
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
+#include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
 
 namespace detail_RzcSegmentPacker {
@@ -18,6 +19,19 @@ bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error
         std::vector<uint8_t> body;
         SweepByteWriter b{body};
         if (!PackRadioSetupBody(s.radioSetup->bytes.data(), b, error))
+            return false;
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
+    if (type == 6) {
+        if (!s.apt) {
+            error = "APT build segment without its APT block";
+            return false;
+        }
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackAptBody(s.apt->bytes.data(), &s.apt->groups, b, error))
             return false;
         w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
         w.Bytes(body.data(), body.size());
