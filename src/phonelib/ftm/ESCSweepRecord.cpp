@@ -7,6 +7,7 @@ void ESC_ResetSweepRecord(ESCSweepRecord* record)
     using namespace EscRec;
     record->bytes.fill(0);
     AptV8Groups_Release(record->aptV8Groups);
+    record->xptCapRes.reset();
     record->Set<uint16_t>(kRxAction, 0xFFFF);
     for (unsigned k = 0; k < 8; ++k) {
         record->bytes[TxOverrideEntry(k) + TxOv::kPaState] = 255;

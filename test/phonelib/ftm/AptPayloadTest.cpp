@@ -16,7 +16,7 @@
 #include "phonelib/ftm/RzcSegmentPacker.h"
 #include "phonelib/ftm/TaggedMessageWriter.h"
 
-namespace {
+namespace apt_payload_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -301,4 +301,4 @@ TEST_F(AptSweepTest, EscAndRzcAptSegmentsReachThePhone)
     EXPECT_EQ(decoded[1].aptCount, 1u);
 }
 
-} // namespace
+} // namespace apt_payload_test

@@ -14,7 +14,7 @@
 #include "phonelib/ftm/RadioSetupPayload.h"
 #include "phonelib/ftm/RzcSegmentPacker.h"
 
-namespace {
+namespace radio_setup_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -244,4 +244,4 @@ TEST_F(RadioConfigTest, FailuresGiveZero)
     EXPECT_EQ(DLIX_FTM_RADIO_CONFIG_V1(nullptr, &b.p), 0);
 }
 
-} // namespace
+} // namespace radio_setup_test
