@@ -17,5 +17,7 @@ void ESC_ResetSweepRecord(ESCSweepRecord* record)
     record->Set<uint16_t>(kSelectCfgSelector, 0xFFFF);
     record->Set<uint32_t>(kSeqBldActivityId, 0xFFFFFFFFu);
     record->Set<uint32_t>(kSeqExecActivityId, 0xFFFFFFFFu);
+    record->Set<uint32_t>(kDataRequestMarker, 0xFFFFFFFFu);
+    record->Set<uint16_t>(kTxLevelKey, 0xFFFF);
     record->Set<uint16_t>(kSegmentKind, 0xFFFF);
 }

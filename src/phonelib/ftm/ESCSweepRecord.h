@@ -110,8 +110,9 @@ constexpr size_t kTypedCfgFields = kTypedCfg + 8;  // uint8, uint8, uint16
 // Data area (the data opcode request), with the request type that tells
 // the result walk whether the phone generates FBRx NV.
 constexpr size_t kDataArea = 4293;
+constexpr size_t kDataRequestMarker = 4303;  // uint32, all ones after a reset
 constexpr size_t kDataOpcodeReqType = 5418;  // int32
-constexpr size_t kDataAreaEnd = 7702;
+constexpr size_t kDataAreaEnd = 7702;        // uint8, nonzero: the record is a data request
 
 // Data results (segment result type 11), by data result action.
 constexpr size_t kDpdTables = 7703;  // action 4: 2 x 10 entries of 74 bytes
@@ -173,18 +174,19 @@ constexpr size_t kAction = 0, kValue32 = 2, kValue16 = 6, kExpectedLnaState = 8,
 }
 constexpr size_t RxMeasEntry(unsigned d) { return kRxMeasEntries + kRxMeasEntry * d; }
 
-// Results of types 18 and 19 and of the enhanced internal device calibration.
-constexpr size_t kSegResult18 = kRxMeasEntries + 8 * kRxMeasEntry;  // three uint32
-constexpr size_t kSegResult19 = kSegResult18 + 12;                   // three uint32
-constexpr size_t kXptPresent = kSegResult19 + 12;                    // uint8 (XPT opcode block present)
+// Internal device calibration request fields follow the Rx measurement
+// block (16265 to 16343; read by the Rx RSB and FBRx DC consumers).
+constexpr size_t kIdcRequest = kRxMeasEntries + 8 * kRxMeasEntry;
 
 // Enhanced internal device calibration results (segment result type 17).
+// Action 3 fills the FBRx DC block (value = FBRx mode, the gain-state bytes,
+// the DC pairs, then the count); action 5 the RSB results.
 namespace EnhIdc {
-constexpr size_t kBase = kXptPresent + 1;
+constexpr size_t kBase = 16344;
 constexpr size_t kValue = kBase + 0;            // uint32 (action 3)
-constexpr size_t kCount = kBase + 4;            // uint8 (action 3)
-constexpr size_t kBytes = kBase + 5;            // uint8 [4]
-constexpr size_t kPairs = kBase + 9;            // uint32 [4][2]
+constexpr size_t kBytes = kBase + 4;            // uint8 [4]
+constexpr size_t kPairs = kBase + 8;            // uint32 [4][2]
+constexpr size_t kCount = kBase + 40;           // uint8 (action 3)
 constexpr size_t kErrorCode = kBase + 41;       // uint32 (actions 4 and 5)
 constexpr size_t kRsbType = kBase + 45;         // uint16
 constexpr size_t kRsbBytes = kBase + 47;        // two uint8
@@ -195,6 +197,12 @@ constexpr size_t kTriples = kItemCount + 4;     // 3-byte items
 constexpr size_t kMaxTriples = 64;
 constexpr size_t kEnd = kTriples + 3 * kMaxTriples;
 } // namespace EnhIdc
+
+// Results of segment result types 18 and 19, and whether the record carries
+// an XPT opcode block.
+constexpr size_t kSegResult18 = EnhIdc::kEnd;        // three uint32
+constexpr size_t kSegResult19 = kSegResult18 + 12;   // three uint32
+constexpr size_t kXptPresent = kSegResult19 + 12;    // uint8
 
 // SEQ_BLD block: 10-byte head, inline parameter blocks.
 constexpr size_t kSeqBld = 20435;
@@ -223,7 +231,7 @@ constexpr size_t kPollingConditionB = kPolling + 24; // two uint32
 constexpr size_t kPollingSize = 32;
 
 // Record tail.
-constexpr size_t kTxLevelKey = 58142;     // uint16
+constexpr size_t kTxLevelKey = 58142;     // uint16, 0xFFFF after a reset
 constexpr size_t kResultsValid = 58144;   // uint8, the record carries results
 constexpr size_t kExpectResults = 58145;  // uint8, 1 = a result block follows in the stream
 constexpr size_t kSweepNumber = 58146;    // uint16
@@ -246,7 +254,8 @@ static_assert(kXptSweepEpt + XptSweep::kTrailing == 15199 && kXptSweepEt + XptSw
 static_assert(kXptCapSlot + 4 == kFbrxNvStatus && kFbrxNvStatus + 7 == kDataResRfCalSlot);
 static_assert(kPushRxStatus == 16146 && kSelectCfgValue + 1 == kRxMeas);
 static_assert(kRxMeasMask == 16184 && RxMeasEntry(0) == 16185 && RxMeasEntry(3) == 16185 + 30);
-static_assert(kXptPresent < kSeqBld && EnhIdc::kEnd <= kSeqBld);
+static_assert(kIdcRequest == 16265 && EnhIdc::kCount == 16384 && EnhIdc::kErrorCode == 16385 && EnhIdc::kItems == 16401);
+static_assert(kXptPresent < kSeqBld);
 static_assert(kSeqBldType == 20439 && kSeqBldActivityId == 20441 && kRadioSetup == 20445);
 static_assert(kRadioSetup + kRadioSetupSize == kXptArea);
 static_assert(kAptBlock + AptBlock::kSize == 48231);
@@ -295,7 +304,8 @@ struct ESCSweepRecord {
 
 // Zero-fills a record and sets its unset markers: no Rx measurement
 // (0xFFFF), no PA state and RGI (255) per Tx override entry, no Rx action per
-// Rx device (0xFFFF), free build and execute activities (all ones), no
-// selector (0xFFFF), no segment kind (0xFFFF); no APT group list and no
+// Rx device (0xFFFF), free build and execute activities (all ones), no data
+// request marker (all ones), no selector (0xFFFF), no segment kind and no
+// Tx level key (0xFFFF); no APT group list and no
 // result objects.
 void ESC_ResetSweepRecord(ESCSweepRecord* record);

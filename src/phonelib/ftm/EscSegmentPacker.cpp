@@ -504,7 +504,7 @@ void GetEscOpcodeMask(const ESCSweepRecord& r, uint16_t& sizeWord, uint64_t& opc
             groups |= 8;
         }
     }
-    if (r.U8(kDataArea + 10) != 0)
+    if (r.U8(kDataAreaEnd) != 0)
         mask |= ESC_OP_DATA;
     if (r.U32(kMaskedCfgMask) != 0)
         mask |= ESC_OP_MASKED_CFG;

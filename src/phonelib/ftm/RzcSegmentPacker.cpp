@@ -275,7 +275,7 @@ std::string GetRzcOpcodeTypeNames(const CalSeqSegment& s)
 std::string GetEscOpcodeTypeNames(const ESCSweepRecord& r)
 {
     return detail_RzcSegmentPacker::JoinGroups(r.U16(EscRec::kSeqBldType) != 0, r.U16(EscRec::kSeqExecType) != 0,
-                                               r.U8(EscRec::kDataArea + 10) != 0, r.U64(EscRec::kPollingEventMask) != 0);
+                                               r.U8(EscRec::kDataAreaEnd) != 0, r.U64(EscRec::kPollingEventMask) != 0);
 }
 
 const char* GetSeqTypeName(uint16_t type)
