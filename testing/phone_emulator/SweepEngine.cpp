@@ -587,6 +587,12 @@ void SweepEngine::SetDataResultAction(uint8_t action)
     m_dataResultAction = action;
 }
 
+void SweepEngine::SetDataResultBody(Bytes body)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_dataResultBody = std::move(body);
+}
+
 void SweepEngine::SetDelayedResults(int8_t calStatus, bool compressed)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -623,6 +629,7 @@ void SweepEngine::RunSweep()
             m_stream.push_back(1);
             m_stream.push_back(0);
             m_stream.push_back(m_dataResultAction);
+            m_stream.insert(m_stream.end(), m_dataResultBody.begin(), m_dataResultBody.end());
         }
         if (op & kRxMeas) {
             m_stream.push_back(14);

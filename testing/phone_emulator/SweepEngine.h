@@ -92,6 +92,7 @@ public:
     void ShortNextResultPacket();                       // ends after 8 bytes
     void SetPacketCount(int count);                     // pad the stream so it needs this many packets
     void SetDataResultAction(uint8_t action);           // data result action of DATA segments (0 default)
+    void SetDataResultBody(Bytes body);                 // bytes after the data result action (none default)
     // Delayed response of a request whose last packet asks for one.
     void SetDelayedResults(int8_t calStatus, bool compressed);
 
@@ -136,6 +137,7 @@ private:
     bool m_done = false;
     int m_resultRequests = 0;
     uint8_t m_dataResultAction = 0;
+    Bytes m_dataResultBody;
     int8_t m_delayedCalStatus = 16;
     bool m_delayedCompressed = false;
     uint16_t m_nextDelayedId = 0x4000;

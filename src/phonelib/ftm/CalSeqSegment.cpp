@@ -17,6 +17,7 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->fbrxExec.reset();
     segment->radioSetup.reset();
     segment->apt.reset();
+    segment->rfCalResults.reset();
     for (int k = 0; k < 3; ++k) {
         segment->segResult18[k] = 0;
         segment->segResult19[k] = 0;

@@ -39,6 +39,8 @@ static_assert(kExecType6Value < kMarker105 && kMarker105 < kSize);
 
 } // namespace CalSeq
 
+struct RfCalResults;
+
 struct CalSeqSegment {
     std::array<uint8_t, CalSeq::kSize> bytes{};
 
@@ -49,6 +51,9 @@ struct CalSeqSegment {
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
     std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;  // build type 1
     std::unique_ptr<ftm_cal_seq_bld_apt_seq_parameter_type> apt;     // build type 6
+    // The data response's RF calibration results object (data result
+    // action 12), allocated by the segment's owner.
+    std::shared_ptr<RfCalResults> rfCalResults;
     // Results of segment result types 18 and 19.
     uint32_t segResult18[3] = {};
     uint32_t segResult19[3] = {};

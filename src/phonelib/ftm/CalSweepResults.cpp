@@ -210,6 +210,7 @@ bool WalkSegments(const std::vector<uint8_t>& stream, ESCSweepRecord* records, u
 {
     SweepStreamReader rd(stream.data(), stream.size());
     bool failAtEnd = false;
+    std::vector<uint32_t> identifiers;  // kept for the whole fetch
     for (uint32_t i = 0; i < count; ++i) {
         ESCSweepRecord& r = records[i];
         if (r.U8(EscRec::kExpectResults) != 1)
@@ -248,7 +249,7 @@ bool WalkSegments(const std::vector<uint8_t>& stream, ESCSweepRecord* records, u
                 ok = ParseEnhancedIdc(rd, r, segment, log);
                 break;
             case 11:
-                ok = ParseEscDataResult(rd, r, segment, log, failAtEnd);
+                ok = ParseEscDataResult(rd, r, segment, log, failAtEnd, identifiers);
                 break;
             default:
                 log.TextOut(LOG_RET,

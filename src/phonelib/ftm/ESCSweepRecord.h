@@ -274,11 +274,16 @@ struct XptCaptureResults {
     std::array<uint8_t, kSize> bytes{};
 };
 
+struct RfCalResults;
+
 struct ESCSweepRecord {
     std::array<uint8_t, EscRec::kSize> bytes{};
     // Result object the sweep agent allocates for data result action 7
     // (absent: the values are dropped); copies of the record share it.
     std::shared_ptr<XptCaptureResults> xptCapRes;
+    // RF calibration results object of data result action 12 (absent: the
+    // values are parsed and dropped).
+    std::shared_ptr<RfCalResults> rfCalResults;
     // The group list of the APT block's version-8 record.
     AptV8GroupList aptV8Groups;
 

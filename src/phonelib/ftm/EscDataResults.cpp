@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "phonelib/diag/DataLogFileHandler.h"
+#include "phonelib/ftm/DataOpcodeResults.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/RfCalResults.h"
 #include "phonelib/ftm/SweepStreamReader.h"
 
 namespace detail_EscDataResults {
@@ -105,6 +108,12 @@ bool ParsePushRxChar(SweepStreamReader& rd, ESCSweepRecord& r, int segment, Data
 
 } // namespace detail_EscDataResults
 
+void ReadRfCalCounters(SweepStreamReader& rd, RfCalResults& results, bool wide)
+{
+    for (uint32_t& c : results.counters)
+        c = wide ? rd.U32() : rd.U8();
+}
+
 void ParseFbrxNvGenerationResult(SweepStreamReader& rd, uint8_t* block, int segment, DataLogFileHandler& log, const char* prefix)
 {
     block[0] = rd.U8();
@@ -133,11 +142,12 @@ void ParseFbrxNvGenerationResult(SweepStreamReader& rd, uint8_t* block, int segm
                 static_cast<int>(time));
 }
 
-bool ParseEscDataResult(SweepStreamReader& rd, ESCSweepRecord& r, int segment, DataLogFileHandler& log, bool& failAtEnd)
+bool ParseEscDataResult(SweepStreamReader& rd, ESCSweepRecord& r, int segment, DataLogFileHandler& log, bool& failAtEnd,
+                        std::vector<uint32_t>& identifiers)
 {
     using namespace EscRec;
     using namespace detail_EscDataResults;
-    rd.U8();  // result version
+    const uint8_t version = rd.U8();
     rd.U8();
     const uint8_t action = rd.U8();
     switch (action) {
@@ -255,7 +265,22 @@ bool ParseEscDataResult(SweepStreamReader& rd, ESCSweepRecord& r, int segment, D
     }
     case 16:
         return ParsePushRxChar(rd, r, segment, log);
-    case 12:
+    case 12: {
+        std::unique_ptr<RfCalResults> scratch;
+        RfCalResults* results = r.rfCalResults.get();
+        if (results == nullptr) {
+            log.TextOut(LOG_ERR, "%s -- [Segment %3d] ERROR: Memory not allocated for Data Result Action RETURN_RF_CAL_RESULTS_AND_COMMIT_NV",
+                        kPrefix, segment);
+            scratch = std::make_unique<RfCalResults>();
+            results = scratch.get();
+        }
+        ReadRfCalCounters(rd, *results, version == 1);
+        bool incomplete = false;
+        ParseDataOpcodeResults(log, *results, segment, rd, identifiers, incomplete);
+        if (incomplete)
+            failAtEnd = true;
+        return true;
+    }
     case 17:
     case 18:
         log.TextOut(LOG_ERR, "%s -- [Segment %3d] ERROR: Data Result Action %d is not available in this build yet", kPrefix, segment,

@@ -13,7 +13,10 @@
 #include "phonelib/diag/Diag_FTM.h"
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
+#include "phonelib/ftm/DataOpcodeResults.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/EscDataResults.h"
+#include "phonelib/ftm/RfCalResults.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/InflateToByteVector.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
@@ -50,6 +53,8 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
                             DataLogFileHandler& log)
 {
     SweepStreamReader rd(stream, length);
+    bool failAtEnd = false;
+    std::vector<uint32_t> identifiers;  // kept for the whole fetch
     for (uint32_t i = 0; i < count; ++i) {
         CalSeqSegment& s = segments[i];
         if (s.U8(CalSeq::kResultsFlag) == 0)
@@ -73,12 +78,29 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
                 for (int w = 0; w < 3; ++w)
                     block[w] = rd.U32();
             } else if (type == 11) {
-                rd.U8();
+                const uint8_t version = rd.U8();
                 rd.U8();
                 const uint8_t action = rd.U8();
                 if (action == 0 || action == 1 || action == 2 || action == 14) {
                     log.TextOut(LOG_RET, "%s -- [Segment %3d], respSegDataAction = %d", kPrefix, segment, action);
-                } else if (action == 11 || action == 12 || action == 17) {
+                } else if (action == 12) {
+                    if (!s.dataResponse) {
+                        log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: Memory not allocated for Data Opcode Result", kPrefix, segment);
+                        return false;
+                    }
+                    if (!s.rfCalResults) {
+                        log.TextOut(LOG_ERR,
+                                    "FTM_GET_ESC_SWEEP_RESULTS() -- [Segment %3d] ERROR: Memory not allocated for Data Result Action "
+                                    "RETURN_RF_CAL_RESULTS_AND_COMMIT_NV",
+                                    segment);
+                        return false;
+                    }
+                    ReadRfCalCounters(rd, *s.rfCalResults, version == 1 || version == 2);
+                    bool incomplete = false;
+                    ParseDataOpcodeResults(log, *s.rfCalResults, segment, rd, identifiers, incomplete);
+                    if (incomplete)
+                        failAtEnd = true;
+                } else if (action == 11 || action == 17) {
                     log.TextOut(LOG_ERR, "%s -- [Segment %3d] ERROR: Data Result Action %d is not available in this build yet",
                                 kPrefix, segment, action);
                     return false;
@@ -97,7 +119,7 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
             }
         }
     }
-    return true;
+    return !failAtEnd;
 }
 
 } // namespace detail_RzcSweep

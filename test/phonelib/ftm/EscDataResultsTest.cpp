@@ -274,10 +274,10 @@ TEST(EscDataResults, DeltaGainTablesAndPushRxStatus)
 TEST(EscDataResults, UnbuiltUnknownAndShortBodies)
 {
     Walk w;
-    for (uint8_t action : {12, 17, 18, 9, 19})
+    for (uint8_t action : {17, 18, 9, 19})
         EXPECT_FALSE(w.Run(action, {})) << int(action);
     const std::string text = w.Text();
-    EXPECT_NE(text.find("Data Result Action 12 is not available in this build yet"), std::string::npos);
+    EXPECT_NE(text.find("Data Result Action 17 is not available in this build yet"), std::string::npos);
     EXPECT_NE(text.find("Data Result Action 9 is an unexpected number"), std::string::npos);
     Bytes stream{0, 0, 1, 11, 1, 0, 3, 1, 0};
     EXPECT_THROW(WalkEscSweepStream(stream, w.records.data(), 1, &w.errorSegment, w.log), SweepStreamShortError);
