@@ -18,6 +18,7 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->radioSetup.reset();
     segment->apt.reset();
     segment->rfCalResults.reset();
+    segment->charResults.reset();
     for (int k = 0; k < 3; ++k) {
         segment->segResult18[k] = 0;
         segment->segResult19[k] = 0;

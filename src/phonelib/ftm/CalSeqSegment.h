@@ -40,6 +40,7 @@ static_assert(kExecType6Value < kMarker105 && kMarker105 < kSize);
 } // namespace CalSeq
 
 struct RfCalResults;
+struct CharacterizationResults;
 
 struct CalSeqSegment {
     std::array<uint8_t, CalSeq::kSize> bytes{};
@@ -54,6 +55,9 @@ struct CalSeqSegment {
     // The data response's RF calibration results object (data result
     // action 12), allocated by the segment's owner.
     std::shared_ptr<RfCalResults> rfCalResults;
+    // The data response's characterization results object (data result
+    // action 17), allocated by the segment's owner.
+    std::shared_ptr<CharacterizationResults> charResults;
     // Results of segment result types 18 and 19.
     uint32_t segResult18[3] = {};
     uint32_t segResult19[3] = {};

@@ -9,6 +9,8 @@ void ESC_ResetSweepRecord(ESCSweepRecord* record)
     AptV8Groups_Release(record->aptV8Groups);
     record->xptCapRes.reset();
     record->rfCalResults.reset();
+    record->charResults.reset();
+    record->deviceInfo.reset();
     record->Set<uint16_t>(kRxAction, 0xFFFF);
     for (unsigned k = 0; k < 8; ++k) {
         record->bytes[TxOverrideEntry(k) + TxOv::kPaState] = 255;

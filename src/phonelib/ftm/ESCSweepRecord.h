@@ -275,6 +275,8 @@ struct XptCaptureResults {
 };
 
 struct RfCalResults;
+struct CharacterizationResults;
+struct DeviceInfoNode;
 
 struct ESCSweepRecord {
     std::array<uint8_t, EscRec::kSize> bytes{};
@@ -284,6 +286,12 @@ struct ESCSweepRecord {
     // RF calibration results object of data result action 12 (absent: the
     // values are parsed and dropped).
     std::shared_ptr<RfCalResults> rfCalResults;
+    // Characterization results object of data result action 17 (absent:
+    // the entries are passed over).
+    std::shared_ptr<CharacterizationResults> charResults;
+    // Device-information result tree of data result action 18 (set by the
+    // result walk).
+    std::shared_ptr<DeviceInfoNode> deviceInfo;
     // The group list of the APT block's version-8 record.
     AptV8GroupList aptV8Groups;
 

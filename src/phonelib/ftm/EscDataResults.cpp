@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "phonelib/diag/DataLogFileHandler.h"
+#include "phonelib/ftm/CharacterizationResults.h"
 #include "phonelib/ftm/DataOpcodeResults.h"
+#include "phonelib/ftm/DeviceInfoResults.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/RfCalResults.h"
 #include "phonelib/ftm/SweepStreamReader.h"
@@ -282,10 +284,14 @@ bool ParseEscDataResult(SweepStreamReader& rd, ESCSweepRecord& r, int segment, D
         return true;
     }
     case 17:
+        ParseCharacterizationResults(log, r.charResults.get(), segment, rd, kPrefix);
+        return true;
     case 18:
-        log.TextOut(LOG_ERR, "%s -- [Segment %3d] ERROR: Data Result Action %d is not available in this build yet", kPrefix, segment,
-                    action);
-        return false;
+        if (!ParseDeviceInfoResults(log, r, rd) || !r.deviceInfo || r.deviceInfo->type >= 21) {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] ERROR: Cannot Parse Data Result", kPrefix, segment);
+            return false;
+        }
+        return true;
     default:
         log.TextOut(LOG_RET, "%s -- [Segment %3d] ERROR: Data Result Action %d is an unexpected number", kPrefix, segment, action);
         return false;

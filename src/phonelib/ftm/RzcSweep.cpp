@@ -13,6 +13,7 @@
 #include "phonelib/diag/Diag_FTM.h"
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
+#include "phonelib/ftm/CharacterizationResults.h"
 #include "phonelib/ftm/DataOpcodeResults.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/EscDataResults.h"
@@ -100,10 +101,32 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
                     ParseDataOpcodeResults(log, *s.rfCalResults, segment, rd, identifiers, incomplete);
                     if (incomplete)
                         failAtEnd = true;
-                } else if (action == 11 || action == 17) {
-                    log.TextOut(LOG_ERR, "%s -- [Segment %3d] ERROR: Data Result Action %d is not available in this build yet",
-                                kPrefix, segment, action);
-                    return false;
+                } else if (action == 17) {
+                    if (!s.dataRequest || !s.dataResponse) {
+                        log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: NULL ptr for request data", kPrefix, segment);
+                        return false;
+                    }
+                    ParseCharacterizationResults(log, s.charResults.get(), segment, rd, kPrefix);
+                } else if (action == 11) {
+                    if (!s.dataRequest) {
+                        log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: NULL ptr for request data", kPrefix, segment);
+                        return false;
+                    }
+                    if (!s.dataResponse) {
+                        log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: Memory not allocated for Data Opcode Result", kPrefix, segment);
+                        return false;
+                    }
+                    const int32_t requestType = s.dataRequest->requestType;
+                    if (requestType >= 2 && requestType <= 7) {
+                        uint8_t block[7];  // the response's status, NV id and time
+                        block[0] = s.dataResponse->status;
+                        std::memcpy(block + 1, &s.dataResponse->nvId, 2);
+                        std::memcpy(block + 3, &s.dataResponse->nvWriteTimeUs, 4);
+                        ParseFbrxNvGenerationResult(rd, block, segment, log, kPrefix);
+                        s.dataResponse->status = block[0];
+                        std::memcpy(&s.dataResponse->nvId, block + 1, 2);
+                        std::memcpy(&s.dataResponse->nvWriteTimeUs, block + 3, 4);
+                    }
                 } else {
                     log.TextOut(LOG_RET, "%s -- [Segment %3d] ERROR: Data Result Action %d is not supported", kPrefix, segment,
                                 action);

@@ -39,8 +39,9 @@ struct ftm_seq_cal_data_opcode_req {
     uint8_t typedFlag;
     uint8_t rest[1305 - 36];
     uint16_t word4096;        // the uint16 the 4096 action sends (owned here)
+    int32_t requestType;      // FBRx results kind: 2 to 7 = the phone generates FBRx NV (owned here)
 };
-static_assert(sizeof(ftm_seq_cal_data_opcode_req) == 1305 + 2);
+static_assert(sizeof(ftm_seq_cal_data_opcode_req) == 1305 + 6);
 
 // Data opcode response (15 bytes).
 struct ftm_seq_cal_data_opcode_res {

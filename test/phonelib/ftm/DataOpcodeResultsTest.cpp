@@ -11,6 +11,7 @@
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DiagWireHelpers.h"
 #include "phonelib/ftm/CalSeqSegment.h"
+#include "phonelib/ftm/CharacterizationResults.h"
 #include "phonelib/ftm/DataOpcodeResults.h"
 #include "phonelib/ftm/DlixFtmApi.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
@@ -267,6 +268,54 @@ TEST_F(RzcDataResultTest, ActionTwelveNeedsItsObjectsAndFillsThem)
     EXPECT_EQ(s.rfCalResults->counters[1], 4u);
     EXPECT_EQ(s.rfCalResults->xptDebug[0][2].present, 1);
     EXPECT_EQ(s.rfCalResults->xptDebug[0][2].value11, 0x12345678u);
+}
+
+TEST_F(RzcDataResultTest, FbrxNvGenerationAndCharacterizationIntoTheSegment)
+{
+    std::vector<CalSeqSegment> segments(1);
+    CalSeqSegment& s = segments[0];
+    CalSeqSegment_Init(&s);
+    s.Set<uint16_t>(CalSeq::kInterval, 5000);
+    s.dataRequest = std::make_unique<ftm_seq_cal_data_opcode_req>();
+    s.dataRequest->isDataRequest = 1;
+    s.dataRequest->action4096 = 1;
+    s.dataRequest->requestType = 5;
+    s.dataResponse = std::make_unique<ftm_seq_cal_data_opcode_res>();
+    s.bytes[CalSeq::kResultsFlag] = 1;
+    GenerateRzcOpcode(&s);
+    auto run = [&]() {
+        EXPECT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1) << LogText();
+        return DLIX_FTM_GET_RZC_SWEEP_RESULTS(handle, segments.data(), 1, nullptr, nullptr);
+    };
+    engine.SetDataResultAction(11);
+    Bytes nv{4};
+    Put16(nv, 1);
+    Put16(nv, 1);
+    Put16(nv, 6);
+    Put16(nv, 28001);
+    Put32(nv, 1500);
+    engine.SetDataResultBody(nv);
+    ASSERT_EQ(run(), 1) << LogText();
+    const ftm_seq_cal_data_opcode_res response = *s.dataResponse;  // packed fields, read by value
+    EXPECT_EQ(int{response.status}, 4);
+    EXPECT_EQ(int{response.nvId}, 28001);
+    EXPECT_EQ(uint32_t{response.nvWriteTimeUs}, 1500u);
+    EXPECT_TRUE(Logged("FBRx NV generation. Nvid: 28001, NV Writig Time: 1500 us."));
+
+    engine.SetDataResultAction(17);
+    Bytes chars{0, 1, 0, 0, 0, 0, 0};
+    Put16(chars, 9);
+    Put32(chars, 4);
+    Put32(chars, 0xCAFE);
+    engine.SetDataResultBody(chars);
+    s.charResults = std::make_shared<CharacterizationResults>();
+    ASSERT_EQ(run(), 1) << LogText();
+    EXPECT_EQ(s.charResults->value9, 0xCAFEu);
+    // The request is gone by the time the results arrive.
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1);
+    s.dataRequest.reset();
+    EXPECT_EQ(DLIX_FTM_GET_RZC_SWEEP_RESULTS(handle, segments.data(), 1, nullptr, nullptr), 0);
+    EXPECT_TRUE(Logged("[Segment   0], ERROR: NULL ptr for request data"));
 }
 
 } // namespace data_opcode_results_test

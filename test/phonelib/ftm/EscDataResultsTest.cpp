@@ -9,6 +9,8 @@
 
 #include "SweepRecords.h"
 #include "phonelib/diag/DataLogFileHandler.h"
+#include "phonelib/ftm/CharacterizationResults.h"
+#include "phonelib/ftm/DeviceInfoResults.h"
 #include "phonelib/diag/DiagWireHelpers.h"
 #include "phonelib/ftm/EscSweepStream.h"
 #include "phonelib/ftm/SweepStreamReader.h"
@@ -271,16 +273,116 @@ TEST(EscDataResults, DeltaGainTablesAndPushRxStatus)
     EXPECT_EQ(w.R().U32(EscRec::kPushRxStatus), 1234u);
 }
 
-TEST(EscDataResults, UnbuiltUnknownAndShortBodies)
+TEST(EscDataResults, UnknownAndShortBodies)
 {
     Walk w;
-    for (uint8_t action : {17, 18, 9, 19})
+    for (uint8_t action : {9, 13, 19})
         EXPECT_FALSE(w.Run(action, {})) << int(action);
     const std::string text = w.Text();
-    EXPECT_NE(text.find("Data Result Action 17 is not available in this build yet"), std::string::npos);
     EXPECT_NE(text.find("Data Result Action 9 is an unexpected number"), std::string::npos);
     Bytes stream{0, 0, 1, 11, 1, 0, 3, 1, 0};
     EXPECT_THROW(WalkEscSweepStream(stream, w.records.data(), 1, &w.errorSegment, w.log), SweepStreamShortError);
+}
+
+TEST(EscDataResults, CharacterizationResults)
+{
+    Walk w;
+    // Head: uint8, uint16 entry count, uint32; entries {uint16 type, uint32 size, data}.
+    auto entry = [](Bytes& b, uint16_t type, const Bytes& data) {
+        Put16(b, type);
+        Put32(b, static_cast<uint32_t>(data.size()));
+        b.insert(b.end(), data.begin(), data.end());
+    };
+    Bytes body{0};
+    Put16(body, 0);  // patched below
+    Put32(body, 0);
+    unsigned entries = 0;
+    Bytes pair;
+    Put32(pair, 1);
+    Put32(pair, 2);
+    for (int i = 0; i < 11; ++i, ++entries)
+        entry(body, 3, pair);  // the eleventh is ignored
+    entry(body, 8, {1, 0});  // before any record: ignored
+    ++entries;
+    entry(body, 7, {5, 6, 0, 7, 8, 0, 9, 0});
+    ++entries;
+    Bytes e8;
+    Put16(e8, 1);
+    for (int i = 0; i < 6; ++i)
+        Put16(e8, static_cast<uint16_t>(i));
+    e8.push_back(2);
+    Put32(e8, 100);
+    Put32(e8, 200);
+    Put16(e8, 0x0005);  // two lists
+    for (int i = 0; i < 4; ++i)
+        Put16(e8, static_cast<uint16_t>(30 + i));
+    entry(body, 8, e8);
+    ++entries;
+    Bytes blocks{1, 2};
+    Put16(blocks, 3);
+    Put32(blocks, 4);
+    blocks.insert(blocks.end(), {0, 2});
+    Put16(blocks, 10);
+    Put32(blocks, 8);
+    blocks.insert(blocks.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+    Put16(blocks, 11);
+    Put32(blocks, 9);
+    blocks.insert(blocks.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    entry(body, 11, blocks);
+    ++entries;
+    entry(body, 77, Bytes(100, 0xEE));  // unknown: skipped by its size
+    ++entries;
+    entry(body, 9, {0x0D, 0x0C, 0x0B, 0x0A, 0xFF, 0xFF});  // a longer entry still moves by its size
+    ++entries;
+    body[1] = static_cast<uint8_t>(entries);
+    body[2] = static_cast<uint8_t>(entries >> 8);
+
+    ASSERT_TRUE(w.Run(17, body));  // no object: passed over
+    w.records[0].charResults = std::make_shared<CharacterizationResults>();
+    w.records[0].charResults->value9 = 1;
+    ASSERT_TRUE(w.Run(17, body));
+    const CharacterizationResults& c = *w.R().charResults;
+    EXPECT_EQ(c.pairCount, 10);
+    EXPECT_EQ(c.recordCount, 1);
+    EXPECT_EQ(c.records[0].e, 9);
+    ASSERT_EQ(c.records[0].entries8.size(), 1u);
+    EXPECT_EQ(c.records[0].entries8[0].values[1], 200u);
+    ASSERT_EQ(c.records[0].entries8[0].lists.size(), 2u);
+    EXPECT_EQ(c.records[0].entries8[0].lists[1][1], 33);
+    EXPECT_EQ(c.blocks.kind, 11);
+    EXPECT_EQ(c.blocks.blocks[0].inlineData[7], 8);
+    EXPECT_EQ(c.blocks.blocks[1].present, 0);
+    EXPECT_EQ(c.value9, 0x0A0B0C0Du);
+    EXPECT_NE(w.Text().find("Allocated data size is insufficient size: 9"), std::string::npos);
+}
+
+TEST(EscDataResults, DeviceInformationTree)
+{
+    Walk w;
+    // Root with one device node holding two type-7 nodes.
+    Bytes tree{0, 0, 1, 0, 2, 0, 2, 0, 0x11, 0, 0x22, 0, 3};
+    for (int k = 0; k < 2; ++k) {
+        tree.insert(tree.end(), {7, 0, 0, 0});
+        for (uint32_t v : {1u, 2u, 3u})
+            Put32(tree, v + 10 * k);
+    }
+    ASSERT_TRUE(w.Run(18, tree));
+    ASSERT_TRUE(w.R().deviceInfo);
+    const DeviceInfoNode& root = *w.R().deviceInfo;
+    ASSERT_EQ(root.children.size(), 1u);
+    const DeviceInfoNode& device = *root.children[0];
+    EXPECT_EQ(device.type, 2);
+    EXPECT_EQ(device.fields, (Bytes{0x11, 0, 0x22, 0, 3}));
+    ASSERT_EQ(device.children.size(), 2u);
+    EXPECT_EQ(device.children[1]->fields[4], 12);
+    // A node of type 21 anywhere fails the whole tree.
+    Bytes bad{0, 0, 1, 0, 21, 0, 0, 0};
+    EXPECT_FALSE(w.Run(18, bad));
+    EXPECT_FALSE(w.R().deviceInfo);
+    EXPECT_NE(w.Text().find("ERROR: Cannot Parse Data Result"), std::string::npos);
+    // A root without children is its head alone.
+    ASSERT_TRUE(w.Run(18, {0, 0, 0, 0}));
+    EXPECT_TRUE(w.R().deviceInfo->children.empty());
 }
 
 } // namespace esc_data_results_test
