@@ -54,6 +54,14 @@ bool FtmEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
             return true;
         }
     }
+    if (mode == 20 && command == 655 && m_rfPathNext < m_rfPath.size() && r.size() >= 8) {
+        const Bytes& packet = m_rfPath[m_rfPathNext++];
+        Bytes out(r.begin(), r.begin() + 8);
+        Add16(out, static_cast<uint32_t>(static_cast<int>(10 + packet.size()) + m_rfPathSkew));
+        out.insert(out.end(), packet.begin(), packet.end());
+        replies = {Reply{out}};
+        return true;
+    }
     auto it = m_answers.find({mode, command});
     if (it != m_answers.end()) {
         const Answer& a = it->second;
@@ -314,6 +322,18 @@ std::vector<std::pair<uint16_t, uint8_t>> FtmEngine::RfnvWriteChunks()
 {
     std::lock_guard<std::mutex> l(m_mx);
     return m_writeChunks;
+}
+
+} // namespace emu
+
+namespace emu {
+
+void FtmEngine::SetRfPathPackets(std::vector<Bytes> packets, int lengthSkew)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_rfPath = std::move(packets);
+    m_rfPathNext = 0;
+    m_rfPathSkew = lengthSkew;
 }
 
 } // namespace emu

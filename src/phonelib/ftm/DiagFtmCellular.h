@@ -18,6 +18,8 @@ struct CalSeqSegment;
 struct LegacySweepRecord;
 struct FtmPropertyList;
 struct UnifiedRffeDeviceInfo;
+struct UnifiedTxRxCalPathInfo;
+struct RfPathInformation;
 struct UnifiedCalDeviceAttributes;
 struct TxOverrideParams;
 struct UnifiedCalInputParams;
@@ -279,6 +281,9 @@ public:
     bool UnifiedCalDeviceAttributes(const FtmPropertyList* request, ::UnifiedCalDeviceAttributes* out);
     bool TxOverrideParamsQuery(const FtmPropertyList* request, TxOverrideParams* out);
     bool UnifiedCalInputParams(const FtmPropertyList* request, ::UnifiedCalInputParams* out);
+    // Calibration path and RF path information.
+    bool GetUnifiedTxRxCalPathInfo(const FtmPropertyList* request, UnifiedTxRxCalPathInfo* out);
+    bool GetRfPathInformation(const uint8_t* request5, RfPathInformation* out);
 
     // Property-list commands: RF test, RF debug and VORNA link tests. The
     // request list goes out as it is; the response list receives what the
