@@ -449,6 +449,14 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             } else if (s.seqBuildType == 6) {
                 if (!DecodeApt(rd, s))
                     return false;
+            } else if (s.seqBuildType == 13 || s.seqBuildType == 14) {
+                const uint8_t n = rd.U8();
+                for (unsigned k = 0; k < n; ++k) {
+                    const uint16_t id = s.seqBuildType == 13 ? rd.U16() : rd.U8();
+                    const uint16_t length = rd.U16();
+                    rd.Skip(length);
+                    s.buildElements.emplace_back(id, length);
+                }
             } else if (s.seqBuildType >= 1 && s.seqBuildType <= 21 && s.seqBuildType != 4 && s.seqBuildType != 5 && s.seqBuildType != 19)
                 return false;
             s.expected += 13;

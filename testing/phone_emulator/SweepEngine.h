@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "phone_emulator/PhoneModel.h"
@@ -70,6 +71,9 @@ public:
         uint32_t aptCount = 0;        // PA states (versions 0 to 2) or items (4, 5)
         uint32_t aptMessageId = 0;    // tagged message of versions 7 to 9
         Bytes aptMessage;             // its body
+        // Element ids of an Rx trigger (type 13) or part ids of an XO
+        // calibration (type 14) build body, with their lengths.
+        std::vector<std::pair<uint16_t, uint16_t>> buildElements;
     };
     // Results of one band: Rx offsets are base + 16 * device + bit (+ the
     // segment number), HDET base + segment number, thermistor fixed.

@@ -17,6 +17,8 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->fbrxExec.reset();
     segment->radioSetup.reset();
     segment->apt.reset();
+    segment->rxTrigger.reset();
+    segment->xoCal.reset();
     segment->rfCalResults.reset();
     segment->charResults.reset();
     for (int k = 0; k < 3; ++k) {

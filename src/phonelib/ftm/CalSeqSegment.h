@@ -11,6 +11,7 @@
 
 #include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
 #include "phonelib/ftm/SequencePayloads.h"
 
 namespace CalSeq {
@@ -52,6 +53,8 @@ struct CalSeqSegment {
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
     std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;  // build type 1
     std::unique_ptr<ftm_cal_seq_bld_apt_seq_parameter_type> apt;     // build type 6
+    std::unique_ptr<ftm_seq_cal_bld_rxtrigger_parameters> rxTrigger; // build type 13
+    std::unique_ptr<ftm_cal_seq_bld_xo_cal_params> xoCal;            // build type 14
     // The data response's RF calibration results object (data result
     // action 12), allocated by the segment's owner.
     std::shared_ptr<RfCalResults> rfCalResults;

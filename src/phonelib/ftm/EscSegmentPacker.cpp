@@ -6,6 +6,7 @@
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
 #include "phonelib/ftm/SequencePayloads.h"
 
 namespace detail_EscSegmentPacker {
@@ -286,6 +287,20 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
             return false;
         PackSeqHead(r, EscRec::kSeqBld, w);
         w.Bytes(body.data(), body.size());
+        return true;
+    }
+    case 13:
+    case 14: {
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        if (type == 13) {
+            ftm_seq_cal_bld_rxtrigger_parameters t;
+            std::memcpy(&t, r.bytes.data() + EscRec::kRxTriggerBlock, sizeof t);
+            PackRxTriggerBody(t, w);
+        } else {
+            ftm_cal_seq_bld_xo_cal_params xo;
+            std::memcpy(&xo, r.bytes.data() + EscRec::kXoCalBlock, sizeof xo);
+            PackXoCalBody(xo, w);
+        }
         return true;
     }
     case 4:   // FBRx droop

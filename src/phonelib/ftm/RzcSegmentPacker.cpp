@@ -5,6 +5,7 @@
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
 
 namespace detail_RzcSegmentPacker {
 
@@ -35,6 +36,18 @@ bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error
             return false;
         w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
         w.Bytes(body.data(), body.size());
+        return true;
+    }
+    if (type == 13 || type == 14) {
+        if ((type == 13 && !s.rxTrigger) || (type == 14 && !s.xoCal)) {
+            error = std::string(type == 13 ? "Rx trigger" : "XO calibration") + " build segment without its parameter block";
+            return false;
+        }
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        if (type == 13)
+            PackRxTriggerBody(*s.rxTrigger, w);
+        else
+            PackXoCalBody(*s.xoCal, w);
         return true;
     }
     const bool headOnly = type == 3 || type == 4 || type == 5 || type == 12 || type == 15 || type == 16 || type == 18 ||

@@ -14,6 +14,7 @@
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/RzcSegmentPacker.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
 #include "phonelib/ftm/TaggedMessageWriter.h"
 
 namespace apt_payload_test {
@@ -302,3 +303,79 @@ TEST_F(AptSweepTest, EscAndRzcAptSegmentsReachThePhone)
 }
 
 } // namespace apt_payload_test
+
+// XO calibration and Rx trigger build bodies.
+namespace xo_trigger_test {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(XoAndRxTriggerBodies, BytesOfBothBlocks)
+{
+    ftm_cal_seq_bld_xo_cal_params xo{2, 1000, 3, 5, 100, 10, 30000, 3, 1, 4, 0};
+    Bytes out;
+    SweepByteWriter w{out};
+    PackXoCalBody(xo, w);
+    Bytes want{1, 0, 20, 0, 2, 0xE8, 3, 0, 0, 3, 0, 0, 0, 5, 0, 100, 0, 10, 0, 0x30, 0x75, 3, 1, 4};
+    EXPECT_EQ(out, want);
+    xo.dutyCycleCal = 1;
+    out.clear();
+    PackXoCalBody(xo, w);
+    want[0] = 2;
+    want.insert(want.end(), {1, 1, 0, 1});
+    EXPECT_EQ(out, want);
+
+    ftm_seq_cal_bld_rxtrigger_parameters t{};
+    t.version = 1;
+    t.rfmDevice = 2;
+    t.pollIntervalUs = 500;
+    t.thresholdGiven = 1;
+    t.thresholdDb10 = -30;
+    out.clear();
+    PackRxTriggerBody(t, w);
+    Bytes trigger{2, 3, 0, 19, 0, 2, 0};
+    trigger.resize(trigger.size() + 13, 0);           // the rest of the path fields, AGC, waveform
+    trigger.insert(trigger.end(), {0xF4, 1, 0, 0});  // poll interval
+    trigger.insert(trigger.end(), {1, 0, 2, 0, 0xE2, 0xFF});
+    EXPECT_EQ(out, trigger);
+}
+
+class XoSweepTest : public family::PhoneFixture {
+protected:
+    emu::SweepEngine engine{model};
+};
+
+TEST_F(XoSweepTest, BothSweepFormsCarryTheBodies)
+{
+    std::vector<ESCSweepRecord> records(1);
+    ESCSweepRecord& r = records[0];
+    ESC_ResetSweepRecord(&r);
+    r.Set<uint16_t>(EscRec::kInterval, 3000);
+    r.Set<uint32_t>(EscRec::kSeqBld, 256);
+    r.Set<uint16_t>(EscRec::kSeqBldType, 13);
+    r.bytes[EscRec::kRxTriggerBlock + 20] = 1;  // sample count given
+    GenerateEscOpcode(&r);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(handle, records.data(), 1, 0, 1), 1) << LogText();
+    ASSERT_EQ(engine.Segments().size(), 1u);
+    EXPECT_EQ(engine.Segments()[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{0, 19}, {2, 4}}));
+
+    std::vector<CalSeqSegment> segments(2);
+    for (CalSeqSegment& s : segments) {
+        CalSeqSegment_Init(&s);
+        s.Set<uint16_t>(CalSeq::kInterval, 3000);
+        s.Set<uint32_t>(CalSeq::kBuild, 256);
+    }
+    segments[0].Set<uint16_t>(CalSeq::kBuildType, 14);
+    segments[0].xoCal = std::make_unique<ftm_cal_seq_bld_xo_cal_params>(ftm_cal_seq_bld_xo_cal_params{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    segments[1].Set<uint16_t>(CalSeq::kBuildType, 13);
+    for (CalSeqSegment& s : segments)
+        GenerateRzcOpcode(&s);
+    EXPECT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 2, 0, 1, 0), 0);  // no Rx trigger block
+    segments[1].rxTrigger = std::make_unique<ftm_seq_cal_bld_rxtrigger_parameters>();
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 2, 0, 1, 0), 1) << LogText();
+    const auto decoded = engine.Segments();
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(decoded[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{0, 20}, {1, 1}}));
+    EXPECT_EQ(decoded[1].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{0, 19}}));
+}
+
+} // namespace xo_trigger_test

@@ -1,0 +1,61 @@
+#pragma once
+// Build bodies of the XO calibration (sequence type 14) and the Rx trigger
+// (type 13), from their parameter blocks.
+#include <cstddef>
+#include <cstdint>
+
+struct SweepByteWriter;
+
+#pragma pack(push, 1)
+// XO calibration parameters (21 bytes): action, downlink CW offset (Hz),
+// temperature span, minimum and maximum FT samples, substage time,
+// time-out, update NV, crystal, LNA gain state, duty-cycle calibration.
+struct ftm_cal_seq_bld_xo_cal_params {
+    uint8_t action;
+    uint32_t cwOffsetHz;
+    uint32_t temperatureSpan;
+    uint16_t minFtSamples;
+    uint16_t maxFtSamples;
+    uint16_t substageTime;
+    uint16_t timeoutTime;
+    uint8_t updateNv;
+    uint8_t xtal;
+    uint8_t lnaGainState;
+    uint8_t dutyCycleCal;
+};
+static_assert(sizeof(ftm_cal_seq_bld_xo_cal_params) == 21);
+
+// Rx trigger parameters (28 bytes).
+struct ftm_seq_cal_bld_rxtrigger_parameters {
+    uint8_t version;
+    uint16_t rfmDevice;
+    uint16_t signalPath;
+    uint16_t antennaPath;
+    uint16_t pathKeyField5;
+    uint16_t pllId;
+    uint16_t lnaGainState;
+    int16_t expectedRxAgc;
+    uint8_t dlWaveform;
+    uint32_t pollIntervalUs;
+    uint8_t samplesGiven;
+    uint32_t samples;
+    uint8_t thresholdGiven;
+    int16_t thresholdDb10;
+};
+static_assert(sizeof(ftm_seq_cal_bld_rxtrigger_parameters) == 28);
+#pragma pack(pop)
+
+// Positions of the two blocks inside an ESC sweep record.
+namespace EscRec {
+constexpr size_t kXoCalBlock = 48244;
+constexpr size_t kRxTriggerBlock = 51791;
+static_assert(kXoCalBlock + sizeof(ftm_cal_seq_bld_xo_cal_params) == 48265);  // the GSM Tx block follows
+} // namespace EscRec
+
+// XO calibration: uint8 parts, part 0 {uint8 0, uint16 20, the first 20
+// bytes}, and with duty-cycle calibration part 1 {uint8 1, uint16 1, uint8}.
+void PackXoCalBody(const ftm_cal_seq_bld_xo_cal_params& xo, SweepByteWriter& w);
+// Rx trigger: uint8 element count, then elements {uint16 id, uint16 length,
+// body}: the path element (id 0, or 3 for block version 1), the sample
+// count (id 2) and the threshold (id 1) when given.
+void PackRxTriggerBody(const ftm_seq_cal_bld_rxtrigger_parameters& trigger, SweepByteWriter& w);
