@@ -449,6 +449,32 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             } else if (s.seqBuildType == 6) {
                 if (!DecodeApt(rd, s))
                     return false;
+            } else if (s.seqBuildType == 10) {
+                // GSM Tx calibration: version, variant; DA lists its PA
+                // states (recorded as PA state and RGI count).
+                rd.U8();
+                const uint8_t variant = rd.U8();
+                if (variant == 0) {
+                    rd.U16();
+                    const uint8_t n = rd.U8();
+                    for (unsigned k = 0; k < n; ++k) {
+                        const uint8_t pa = rd.U8();
+                        rd.U8();
+                        const uint8_t m = rd.U8();
+                        rd.Skip(2u * m);
+                        const uint8_t option = rd.U8();
+                        rd.Skip(option == 1 ? 2u * m : option == 2 || option == 3 ? 2u : 0u);
+                        if (rd.U8() == 1)
+                            rd.Skip(6);
+                        s.buildElements.emplace_back(pa, m);
+                    }
+                    if (rd.U8() == 1)
+                        rd.Skip(3);
+                } else if (variant == 1) {
+                    rd.U8();
+                    if (rd.U8() == 1)
+                        rd.Skip(3);
+                }
             } else if (s.seqBuildType == 13 || s.seqBuildType == 14) {
                 const uint8_t n = rd.U8();
                 for (unsigned k = 0; k < n; ++k) {

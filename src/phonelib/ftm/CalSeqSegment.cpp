@@ -17,6 +17,7 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->fbrxExec.reset();
     segment->radioSetup.reset();
     segment->apt.reset();
+    segment->gsmTx.reset();
     segment->rxTrigger.reset();
     segment->xoCal.reset();
     segment->rfCalResults.reset();

@@ -289,10 +289,13 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
         w.Bytes(body.data(), body.size());
         return true;
     }
+    case 10:
     case 13:
     case 14: {
         PackSeqHead(r, EscRec::kSeqBld, w);
-        if (type == 13) {
+        if (type == 10) {
+            PackGsmTxCalBody(r.bytes.data() + EscRec::kGsmTxBlock, w);
+        } else if (type == 13) {
             ftm_seq_cal_bld_rxtrigger_parameters t;
             std::memcpy(&t, r.bytes.data() + EscRec::kRxTriggerBlock, sizeof t);
             PackRxTriggerBody(t, w);

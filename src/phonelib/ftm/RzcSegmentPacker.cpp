@@ -38,13 +38,16 @@ bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error
         w.Bytes(body.data(), body.size());
         return true;
     }
-    if (type == 13 || type == 14) {
-        if ((type == 13 && !s.rxTrigger) || (type == 14 && !s.xoCal)) {
-            error = std::string(type == 13 ? "Rx trigger" : "XO calibration") + " build segment without its parameter block";
+    if (type == 10 || type == 13 || type == 14) {
+        if ((type == 10 && !s.gsmTx) || (type == 13 && !s.rxTrigger) || (type == 14 && !s.xoCal)) {
+            error = std::string(type == 10 ? "GSM Tx calibration" : type == 13 ? "Rx trigger" : "XO calibration") +
+                    " build segment without its parameter block";
             return false;
         }
         w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
-        if (type == 13)
+        if (type == 10)
+            PackGsmTxCalBody(s.gsmTx->bytes, w);
+        else if (type == 13)
             PackRxTriggerBody(*s.rxTrigger, w);
         else
             PackXoCalBody(*s.xoCal, w);

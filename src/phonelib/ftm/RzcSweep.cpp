@@ -21,6 +21,7 @@
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/InflateToByteVector.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
 #include "phonelib/ftm/RzcSegmentPacker.h"
 #include "phonelib/ftm/SweepStreamReader.h"
 
@@ -37,9 +38,11 @@ void LogTableHeader(DataLogFileHandler& log)
 }
 
 void LogRow(DataLogFileHandler& log, uint32_t index, uint16_t interval, uint16_t sizeWord, uint64_t opcode, const std::string& groups,
-            uint16_t buildType, uint16_t execType, const uint8_t* radioSetup)
+            uint16_t buildType, uint16_t execType, const uint8_t* radioSetup, const uint8_t* gsmTx)
 {
-    const char* buildName = buildType == 1 && radioSetup != nullptr ? GetRadioSetupTypeName(radioSetup) : GetSeqTypeName(buildType);
+    const char* buildName = buildType == 1 && radioSetup != nullptr ? GetRadioSetupTypeName(radioSetup)
+                            : buildType == 10 && gsmTx != nullptr   ? GetGsmSeqTypeName(gsmTx)
+                                                                    : GetSeqTypeName(buildType);
     std::ostringstream s;
     s << std::left << std::setw(10) << index << std::setw(10) << interval << std::setw(10) << GetOpcodeLength(sizeWord)
       << std::setw(20) << std::hex << opcode << std::dec << std::setw(21) << groups << std::setw(20) << buildName
@@ -167,7 +170,7 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_RZC_SWEEP(ESCSweepRecord* records, uint32
         uint64_t opcode = 0;
         GetEscOpcodeMask(r, sizeWord, opcode);
         LogRow(log, i, r.U16(EscRec::kInterval), r.U16(EscRec::kOpcodeSize), opcode, GetEscOpcodeTypeNames(r),
-               r.U16(EscRec::kSeqBldType), r.U16(EscRec::kSeqExecType), r.bytes.data() + EscRec::kRadioSetup);
+               r.U16(EscRec::kSeqBldType), r.U16(EscRec::kSeqExecType), r.bytes.data() + EscRec::kRadioSetup, r.bytes.data() + EscRec::kGsmTxBlock);
     };
     return SendCalSweep("FTM_CFG_AND_EXEC_RZC_SWEEP", pack, row, count, sweepListFlag, option, compressed, false, 0, nullptr);
 }
@@ -192,7 +195,8 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_RZC_V2_SWEEP(CalSeqSegment* segments, int
         uint64_t opcode = 0;
         GetRzcOpcodeMask(s, sizeWord, opcode);
         LogRow(log, i, s.U16(CalSeq::kInterval), s.U16(CalSeq::kOpcodeSize), opcode, GetRzcOpcodeTypeNames(s),
-               s.U16(CalSeq::kBuildType), s.U16(CalSeq::kExecType), s.radioSetup ? s.radioSetup->bytes.data() : nullptr);
+               s.U16(CalSeq::kBuildType), s.U16(CalSeq::kExecType), s.radioSetup ? s.radioSetup->bytes.data() : nullptr,
+               s.gsmTx ? s.gsmTx->bytes : nullptr);
     };
     std::vector<uint8_t> response;
     const bool result = SendCalSweep(version >= 3 ? "FTM_CFG_AND_EXEC_RZC_V3_SWEEP" : "FTM_CFG_AND_EXEC_RZC_V2_SWEEP", pack, row,

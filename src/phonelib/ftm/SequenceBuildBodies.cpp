@@ -1,6 +1,18 @@
 #include "phonelib/ftm/SequenceBuildBodies.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "phonelib/ftm/EscSegmentPacker.h"
+
+namespace detail_SequenceBuildBodies {
+
+uint16_t U16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+} // namespace detail_SequenceBuildBodies
 
 void PackXoCalBody(const ftm_cal_seq_bld_xo_cal_params& xo, SweepByteWriter& w)
 {
@@ -33,4 +45,58 @@ void PackRxTriggerBody(const ftm_seq_cal_bld_rxtrigger_parameters& t, SweepByteW
         w.U16(2);
         w.U16(static_cast<uint16_t>(t.thresholdDb10));
     }
+}
+
+void PackGsmTxCalBody(const uint8_t* b, SweepByteWriter& w)
+{
+    using namespace GsmTx;
+    using detail_SequenceBuildBodies::U16;
+    const uint8_t variant = b[kMode];
+    w.U8(b[kVersion]);
+    w.U8(variant);
+    if (variant == 0) {
+        w.U16(U16(b + kStepDuration));
+        const size_t n = std::min<size_t>(b[kStateCount], kMaxStates);
+        w.U8(static_cast<uint32_t>(n));
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* e = b + kStates + kState * i;
+            w.U8(e[State::kPaState]);
+            w.U8(e[State::kModulation]);
+            const size_t m = std::min<size_t>(e[State::kRgiCount], State::kMaxRgis);
+            w.U8(static_cast<uint32_t>(m));
+            w.Bytes(e + State::kRgis, 2 * m);
+            const uint8_t option = e[State::kPowerOption];
+            w.U8(option);
+            if (option == 1)
+                w.Bytes(e + State::kPowers, 2 * m);
+            else if (option == 2)
+                w.U16(U16(e + State::kPaGain));
+            else if (option == 3)
+                w.U16(U16(e + State::kPowers));
+            const uint8_t limits = e[State::kLimitsGiven];
+            w.U8(limits);
+            if (limits == 1)
+                w.Bytes(e + State::kLimits, 6);
+        }
+        const uint8_t dpd = b[kDpdIncluded];
+        w.U8(dpd);
+        if (dpd == 1) {
+            w.U8(b[kDpdPaState]);
+            w.U16(U16(b + kDpdPower));
+        }
+    } else if (variant == 1) {
+        w.U8(b[kDpdChannels]);
+        const uint8_t rgiGiven = b[kDpdRgiGiven];
+        w.U8(rgiGiven);
+        if (rgiGiven == 1) {
+            w.U8(b[kDpdPaState]);
+            w.U16(U16(b + kDpdRgi));
+        }
+    }
+}
+
+const char* GetGsmSeqTypeName(const uint8_t* block)
+{
+    const uint8_t variant = block[GsmTx::kMode];
+    return variant == 0 ? "GSM_DA" : variant == 1 ? "GSM_DPD" : "-";
 }

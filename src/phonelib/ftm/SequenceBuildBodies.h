@@ -45,11 +45,31 @@ struct ftm_seq_cal_bld_rxtrigger_parameters {
 static_assert(sizeof(ftm_seq_cal_bld_rxtrigger_parameters) == 28);
 #pragma pack(pop)
 
-// Positions of the two blocks inside an ESC sweep record.
+// GSM Tx calibration parameters (1627 bytes): reserved byte, mode (0 DA,
+// 1 DPD), PA state count, uint16 RGI step duration, 6 PA state entries of
+// 269 bytes, then the DPD fields.
+namespace GsmTx {
+constexpr size_t kSize = 1627;
+constexpr size_t kVersion = 0, kMode = 1, kStateCount = 2, kStepDuration = 3, kStates = 5, kState = 269, kMaxStates = 6,
+                 kDpdChannels = 1619, kDpdIncluded = 1620, kDpdPaState = 1621, kDpdRgiGiven = 1622, kDpdRgi = 1623,
+                 kDpdPower = 1625;
+namespace State {
+constexpr size_t kPaState = 0, kModulation = 1, kRgiCount = 2, kRgis = 3, kMaxRgis = 64, kPowerOption = 131, kPowers = 132,
+                 kPaGain = 260, kLimitsGiven = 262, kLimits = 263;
+}
+static_assert(kStates + kMaxStates * kState == kDpdChannels && kDpdPower + 2 == kSize && State::kLimits + 6 == kState);
+} // namespace GsmTx
+
+struct ftm_cal_seq_bld_gsm_tx_cal_params {
+    uint8_t bytes[GsmTx::kSize];
+};
+
+// Positions of the parameter blocks inside an ESC sweep record.
 namespace EscRec {
 constexpr size_t kXoCalBlock = 48244;
 constexpr size_t kRxTriggerBlock = 51791;
-static_assert(kXoCalBlock + sizeof(ftm_cal_seq_bld_xo_cal_params) == 48265);  // the GSM Tx block follows
+constexpr size_t kGsmTxBlock = 48265;
+static_assert(kXoCalBlock + sizeof(ftm_cal_seq_bld_xo_cal_params) == kGsmTxBlock && kGsmTxBlock + GsmTx::kSize == 49892);
 } // namespace EscRec
 
 // XO calibration: uint8 parts, part 0 {uint8 0, uint16 20, the first 20
@@ -59,3 +79,8 @@ void PackXoCalBody(const ftm_cal_seq_bld_xo_cal_params& xo, SweepByteWriter& w);
 // body}: the path element (id 0, or 3 for block version 1), the sample
 // count (id 2) and the threshold (id 1) when given.
 void PackRxTriggerBody(const ftm_seq_cal_bld_rxtrigger_parameters& trigger, SweepByteWriter& w);
+// GSM Tx calibration: uint8 version, uint8 variant (0 DA, 1 DPD), then the
+// variant's fields.
+void PackGsmTxCalBody(const uint8_t* block, SweepByteWriter& w);
+// "GSM_DA" or "GSM_DPD" by the block's variant ("-" otherwise).
+const char* GetGsmSeqTypeName(const uint8_t* block);

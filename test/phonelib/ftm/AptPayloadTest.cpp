@@ -378,4 +378,62 @@ TEST_F(XoSweepTest, BothSweepFormsCarryTheBodies)
     EXPECT_EQ(decoded[1].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{0, 19}}));
 }
 
+TEST_F(XoSweepTest, GsmTxCalibrationBodies)
+{
+    ftm_cal_seq_bld_gsm_tx_cal_params da{};
+    uint8_t* b = da.bytes;
+    b[GsmTx::kStateCount] = 2;
+    b[GsmTx::kStepDuration] = 40;
+    uint8_t* e0 = b + GsmTx::kStates;
+    e0[GsmTx::State::kPaState] = 1;
+    e0[GsmTx::State::kModulation] = 3;
+    e0[GsmTx::State::kRgiCount] = 2;
+    e0[GsmTx::State::kRgis] = 10;
+    e0[GsmTx::State::kRgis + 2] = 11;
+    e0[GsmTx::State::kPowerOption] = 1;
+    e0[GsmTx::State::kPowers] = 200;
+    e0[GsmTx::State::kPowers + 2] = 190;
+    e0[GsmTx::State::kLimitsGiven] = 1;
+    e0[GsmTx::State::kLimits] = 7;
+    uint8_t* e1 = e0 + GsmTx::kState;
+    e1[GsmTx::State::kPaState] = 2;
+    e1[GsmTx::State::kPowerOption] = 3;
+    e1[GsmTx::State::kPowers] = 5;
+    b[GsmTx::kDpdIncluded] = 1;
+    b[GsmTx::kDpdPaState] = 4;
+    b[GsmTx::kDpdPower] = 33;
+    Bytes out;
+    SweepByteWriter w{out};
+    PackGsmTxCalBody(b, w);
+    EXPECT_EQ(out, (Bytes{0, 0, 40, 0, 2,
+                          1, 3, 2, 10, 0, 11, 0, 1, 200, 0, 190, 0, 1, 7, 0, 0, 0, 0, 0,
+                          2, 0, 0, 3, 5, 0, 0,
+                          1, 4, 33, 0}));
+    EXPECT_STREQ(GetGsmSeqTypeName(b), "GSM_DA");
+
+    std::vector<CalSeqSegment> segments(1);
+    CalSeqSegment& s = segments[0];
+    CalSeqSegment_Init(&s);
+    s.Set<uint16_t>(CalSeq::kInterval, 3000);
+    s.Set<uint32_t>(CalSeq::kBuild, 256);
+    s.Set<uint16_t>(CalSeq::kBuildType, 10);
+    s.gsmTx = std::make_unique<ftm_cal_seq_bld_gsm_tx_cal_params>(da);
+    GenerateRzcOpcode(&s);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1) << LogText();
+    EXPECT_EQ(engine.Segments()[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{1, 2}, {2, 0}}));
+    EXPECT_TRUE(Logged("GSM_DA"));
+
+    // The DPD variant: channel count, RGI-given flag, PA state and RGI.
+    ftm_cal_seq_bld_gsm_tx_cal_params dpd{};
+    dpd.bytes[GsmTx::kMode] = 1;
+    dpd.bytes[GsmTx::kDpdChannels] = 3;
+    dpd.bytes[GsmTx::kDpdRgiGiven] = 1;
+    dpd.bytes[GsmTx::kDpdPaState] = 2;
+    dpd.bytes[GsmTx::kDpdRgi] = 50;
+    out.clear();
+    PackGsmTxCalBody(dpd.bytes, w);
+    EXPECT_EQ(out, (Bytes{0, 1, 3, 1, 2, 50, 0}));
+    EXPECT_STREQ(GetGsmSeqTypeName(dpd.bytes), "GSM_DPD");
+}
+
 } // namespace xo_trigger_test

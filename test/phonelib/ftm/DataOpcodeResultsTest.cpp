@@ -227,20 +227,27 @@ TEST(DataOpcodeResults, UnparsedTypesFailTheFetchAndMissingObjectsParseIntoScrat
 
 class RzcDataResultTest : public family::PhoneFixture {
 protected:
+    // One data segment (action 4096) asking for results.
+    static std::vector<CalSeqSegment> DataSegment()
+    {
+        std::vector<CalSeqSegment> segments(1);
+        CalSeqSegment& s = segments[0];
+        CalSeqSegment_Init(&s);
+        s.Set<uint16_t>(CalSeq::kInterval, 5000);
+        s.dataRequest = std::make_unique<ftm_seq_cal_data_opcode_req>();
+        s.dataRequest->isDataRequest = 1;
+        s.dataRequest->action4096 = 1;
+        s.bytes[CalSeq::kResultsFlag] = 1;
+        GenerateRzcOpcode(&s);
+        return segments;
+    }
     emu::SweepEngine engine{model};
 };
 
 TEST_F(RzcDataResultTest, ActionTwelveNeedsItsObjectsAndFillsThem)
 {
-    std::vector<CalSeqSegment> segments(1);
+    std::vector<CalSeqSegment> segments = DataSegment();
     CalSeqSegment& s = segments[0];
-    CalSeqSegment_Init(&s);
-    s.Set<uint16_t>(CalSeq::kInterval, 5000);
-    s.dataRequest = std::make_unique<ftm_seq_cal_data_opcode_req>();
-    s.dataRequest->isDataRequest = 1;
-    s.dataRequest->action4096 = 1;
-    s.bytes[CalSeq::kResultsFlag] = 1;
-    GenerateRzcOpcode(&s);
     engine.SetDataResultAction(12);
     Bytes body;
     Put32(body, 3);
@@ -272,17 +279,10 @@ TEST_F(RzcDataResultTest, ActionTwelveNeedsItsObjectsAndFillsThem)
 
 TEST_F(RzcDataResultTest, FbrxNvGenerationAndCharacterizationIntoTheSegment)
 {
-    std::vector<CalSeqSegment> segments(1);
+    std::vector<CalSeqSegment> segments = DataSegment();
     CalSeqSegment& s = segments[0];
-    CalSeqSegment_Init(&s);
-    s.Set<uint16_t>(CalSeq::kInterval, 5000);
-    s.dataRequest = std::make_unique<ftm_seq_cal_data_opcode_req>();
-    s.dataRequest->isDataRequest = 1;
-    s.dataRequest->action4096 = 1;
     s.dataRequest->requestType = 5;
     s.dataResponse = std::make_unique<ftm_seq_cal_data_opcode_res>();
-    s.bytes[CalSeq::kResultsFlag] = 1;
-    GenerateRzcOpcode(&s);
     auto run = [&]() {
         EXPECT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1) << LogText();
         return DLIX_FTM_GET_RZC_SWEEP_RESULTS(handle, segments.data(), 1, nullptr, nullptr);
