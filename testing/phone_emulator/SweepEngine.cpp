@@ -233,6 +233,19 @@ bool DecodeApt(Reader& rd, SweepEngine::Segment& s)
     }
 }
 
+// Tx settings: a byte, the field mask, the fields its bits select; returns
+// the mask.
+uint8_t SkipTxSettings(Reader& rd)
+{
+    rd.U8();
+    const uint8_t mask = rd.U8();
+    const unsigned widths[7] = {1, 2, 2, 5, 5, 2, 5};
+    for (unsigned bit = 0; bit < 7; ++bit)
+        if (mask & (1u << bit))
+            rd.Skip(widths[bit]);
+    return mask;
+}
+
 } // namespace sweep_engine_detail
 
 
@@ -449,6 +462,37 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             } else if (s.seqBuildType == 6) {
                 if (!DecodeApt(rd, s))
                     return false;
+            } else if (s.seqBuildType == 11) {
+                rd.Skip(6 + 256);
+                s.buildElements.emplace_back(11, SkipTxSettings(rd));
+            } else if (s.seqBuildType == 9) {
+                // FBRx gain: entries recorded as (gain state, settings mask).
+                const uint8_t version = rd.U8();
+                if (version == 0) {
+                    rd.U8();
+                    const uint16_t n = rd.U16();
+                    for (unsigned k = 0; k < n; ++k) {
+                        const uint8_t gain = rd.U8();
+                        rd.Skip(2);
+                        s.buildElements.emplace_back(gain, SkipTxSettings(rd));
+                    }
+                } else if (version == 1) {
+                    const uint8_t n = rd.U8();
+                    for (unsigned k = 0; k < n; ++k) {
+                        const uint16_t id = rd.U16();
+                        const uint16_t length = rd.U16();
+                        const size_t end = rd.p + length;
+                        if (id == 0) {
+                            const uint8_t gain = rd.U8();
+                            rd.Skip(2);
+                            s.buildElements.emplace_back(gain, SkipTxSettings(rd));
+                        } else {
+                            s.buildElements.emplace_back(0x100 + id, length);
+                        }
+                        if (rd.p != end)
+                            return false;
+                    }
+                }
             } else if (s.seqBuildType == 10) {
                 // GSM Tx calibration: version, variant; DA lists its PA
                 // states (recorded as PA state and RGI count).

@@ -17,7 +17,9 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->fbrxExec.reset();
     segment->radioSetup.reset();
     segment->apt.reset();
+    segment->fbrxGain.reset();
     segment->gsmTx.reset();
+    segment->xptDelay.reset();
     segment->rxTrigger.reset();
     segment->xoCal.reset();
     segment->rfCalResults.reset();

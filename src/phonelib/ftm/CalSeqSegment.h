@@ -53,7 +53,9 @@ struct CalSeqSegment {
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
     std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;  // build type 1
     std::unique_ptr<ftm_cal_seq_bld_apt_seq_parameter_type> apt;     // build type 6
+    std::unique_ptr<ftm_seq_cal_bld_fbrxgain_parameters> fbrxGain;   // build type 9
     std::unique_ptr<ftm_cal_seq_bld_gsm_tx_cal_params> gsmTx;        // build type 10
+    std::unique_ptr<ftm_seq_cal_bld_xpt_delay_parameters> xptDelay;  // build type 11
     std::unique_ptr<ftm_seq_cal_bld_rxtrigger_parameters> rxTrigger; // build type 13
     std::unique_ptr<ftm_cal_seq_bld_xo_cal_params> xoCal;            // build type 14
     // The data response's RF calibration results object (data result

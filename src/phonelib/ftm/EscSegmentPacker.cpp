@@ -289,11 +289,17 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
         w.Bytes(body.data(), body.size());
         return true;
     }
+    case 9:
     case 10:
+    case 11:
     case 13:
     case 14: {
         PackSeqHead(r, EscRec::kSeqBld, w);
-        if (type == 10) {
+        if (type == 9) {
+            PackFbrxGainBody(r.bytes.data() + EscRec::kFbrxGainBlock, w.out);
+        } else if (type == 11) {
+            PackXptDelayBody(r.bytes.data() + EscRec::kXptDelayBlock, w);
+        } else if (type == 10) {
             PackGsmTxCalBody(r.bytes.data() + EscRec::kGsmTxBlock, w);
         } else if (type == 13) {
             ftm_seq_cal_bld_rxtrigger_parameters t;

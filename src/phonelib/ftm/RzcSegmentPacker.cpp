@@ -38,14 +38,19 @@ bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error
         w.Bytes(body.data(), body.size());
         return true;
     }
-    if (type == 10 || type == 13 || type == 14) {
-        if ((type == 10 && !s.gsmTx) || (type == 13 && !s.rxTrigger) || (type == 14 && !s.xoCal)) {
-            error = std::string(type == 10 ? "GSM Tx calibration" : type == 13 ? "Rx trigger" : "XO calibration") +
-                    " build segment without its parameter block";
+    if (type == 9 || type == 10 || type == 11 || type == 13 || type == 14) {
+        const bool present = (type == 9 && s.fbrxGain) || (type == 10 && s.gsmTx) || (type == 11 && s.xptDelay) ||
+                             (type == 13 && s.rxTrigger) || (type == 14 && s.xoCal);
+        if (!present) {
+            error = "sequence build type " + std::to_string(type) + " without its parameter block";
             return false;
         }
         w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
-        if (type == 10)
+        if (type == 9)
+            PackFbrxGainBody(s.fbrxGain->bytes, w.out);
+        else if (type == 11)
+            PackXptDelayBody(s.xptDelay->bytes, w);
+        else if (type == 10)
             PackGsmTxCalBody(s.gsmTx->bytes, w);
         else if (type == 13)
             PackRxTriggerBody(*s.rxTrigger, w);

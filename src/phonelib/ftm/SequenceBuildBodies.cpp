@@ -100,3 +100,64 @@ const char* GetGsmSeqTypeName(const uint8_t* block)
     const uint8_t variant = block[GsmTx::kMode];
     return variant == 0 ? "GSM_DA" : variant == 1 ? "GSM_DPD" : "-";
 }
+
+void PackTxSettings(const uint8_t* t, SweepByteWriter& w)
+{
+    // Byte, mask, then bit 0: uint8 at 2, bit 1: uint16 at 3, bit 2: uint16
+    // at 5, bit 3: uint8 + uint32 at 7, bit 4: uint8 + uint32 at 12, bit 5:
+    // uint16 at 17, bit 6: uint8 + uint32 at 19.
+    static constexpr size_t kAt[7] = {2, 3, 5, 7, 12, 17, 19};
+    static constexpr size_t kWidth[7] = {1, 2, 2, 5, 5, 2, 5};
+    const uint8_t mask = t[1];
+    w.U8(t[0]);
+    w.U8(mask);
+    for (unsigned bit = 0; bit < 7; ++bit)
+        if (mask & (1u << bit))
+            w.Bytes(t + kAt[bit], kWidth[bit]);
+}
+
+void PackXptDelayBody(const uint8_t* b, SweepByteWriter& w)
+{
+    w.Bytes(b + XptDelay::kValues, 6 + 2 * 128);
+    PackTxSettings(b + XptDelay::kSettings, w);
+}
+
+void PackFbrxGainBody(const uint8_t* b, std::vector<uint8_t>& out)
+{
+    using namespace FbrxGain;
+    using detail_SequenceBuildBodies::U16;
+    SweepByteWriter w{out};
+    const uint8_t version = b[kVersion];
+    const size_t n = std::min<size_t>(U16(b + kCount), kMaxEntries);
+    auto entry = [&](size_t k) {
+        w.Bytes(b + kEntries + kEntry * k, kEntry);
+        PackTxSettings(b + kSettings + kSetting * k, w);
+    };
+    w.U8(version);
+    if (version == 0) {
+        w.U8(b[kMode]);
+        w.U16(static_cast<uint32_t>(n));
+        for (size_t k = 0; k < n; ++k)
+            entry(k);
+    } else if (version == 1) {
+        const size_t countAt = out.size();
+        w.U8(0);
+        unsigned elements = 0;
+        if (b[kMode] == 1) {
+            w.U16(4);
+            w.U16(0);
+            ++elements;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            w.U16(0);
+            const size_t lengthAt = out.size();
+            w.U16(0);
+            entry(k);
+            const size_t length = out.size() - lengthAt - 2;
+            out[lengthAt] = static_cast<uint8_t>(length);
+            out[lengthAt + 1] = static_cast<uint8_t>(length >> 8);
+            ++elements;
+        }
+        out[countAt] = static_cast<uint8_t>(elements);
+    }
+}

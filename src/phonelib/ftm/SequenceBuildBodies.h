@@ -3,6 +3,7 @@
 // (type 13), from their parameter blocks.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct SweepByteWriter;
 
@@ -64,12 +65,38 @@ struct ftm_cal_seq_bld_gsm_tx_cal_params {
     uint8_t bytes[GsmTx::kSize];
 };
 
+// FBRx gain parameters (2705 bytes): version, mode, uint16 gain-state count
+// (at most 100), per entry k the gain state and expected power at 4 + 3k
+// and the Tx settings (24 bytes) at 304 + 24k, the RGI-sweep marker last.
+namespace FbrxGain {
+constexpr size_t kSize = 2705;
+constexpr size_t kVersion = 0, kMode = 1, kCount = 2, kEntries = 4, kEntry = 3, kSettings = 304, kSetting = 24, kMaxEntries = 100;
+static_assert(kSettings + kMaxEntries * kSetting + 1 == kSize);
+} // namespace FbrxGain
+struct ftm_seq_cal_bld_fbrxgain_parameters {
+    uint8_t bytes[FbrxGain::kSize];
+};
+
+// XPT delay parameters (414 bytes): 128 reserved bytes, three uint16, a
+// 128-entry delay table, then a byte, the Tx settings mask and the settings.
+namespace XptDelay {
+constexpr size_t kSize = 414;
+constexpr size_t kValues = 128, kTable = 134, kSettings = 390;
+static_assert(kSettings + 24 == kSize);
+} // namespace XptDelay
+struct ftm_seq_cal_bld_xpt_delay_parameters {
+    uint8_t bytes[XptDelay::kSize];
+};
+
 // Positions of the parameter blocks inside an ESC sweep record.
 namespace EscRec {
 constexpr size_t kXoCalBlock = 48244;
 constexpr size_t kRxTriggerBlock = 51791;
 constexpr size_t kGsmTxBlock = 48265;
-static_assert(kXoCalBlock + sizeof(ftm_cal_seq_bld_xo_cal_params) == kGsmTxBlock && kGsmTxBlock + GsmTx::kSize == 49892);
+constexpr size_t kXptDelayBlock = 49892;
+constexpr size_t kFbrxGainBlock = 33256;
+static_assert(kXoCalBlock + sizeof(ftm_cal_seq_bld_xo_cal_params) == kGsmTxBlock && kGsmTxBlock + GsmTx::kSize == kXptDelayBlock);
+static_assert(kFbrxGainBlock + FbrxGain::kSize == 35961);  // the APT block follows
 } // namespace EscRec
 
 // XO calibration: uint8 parts, part 0 {uint8 0, uint16 20, the first 20
@@ -84,3 +111,10 @@ void PackRxTriggerBody(const ftm_seq_cal_bld_rxtrigger_parameters& trigger, Swee
 void PackGsmTxCalBody(const uint8_t* block, SweepByteWriter& w);
 // "GSM_DA" or "GSM_DPD" by the block's variant ("-" otherwise).
 const char* GetGsmSeqTypeName(const uint8_t* block);
+// Tx settings of 24 bytes (a byte, the field mask, then the fields at fixed
+// places): the mask and the fields its bits 0 to 6 select.
+void PackTxSettings(const uint8_t* settings, SweepByteWriter& w);
+// XPT delay: three uint16, the delay table, then the Tx settings.
+void PackXptDelayBody(const uint8_t* block, SweepByteWriter& w);
+// FBRx gain, version 0 (plain entries) or 1 (entries as elements).
+void PackFbrxGainBody(const uint8_t* block, std::vector<uint8_t>& out);

@@ -436,4 +436,66 @@ TEST_F(XoSweepTest, GsmTxCalibrationBodies)
     EXPECT_STREQ(GetGsmSeqTypeName(dpd.bytes), "GSM_DPD");
 }
 
+TEST_F(XoSweepTest, FbrxGainAndXptDelayBodies)
+{
+    // Tx settings with mask 0x27: PA state, RGI, bias and quiescent current.
+    auto settings = [](uint8_t* t) {
+        t[1] = 0x27;
+        t[2] = 3;
+        t[3] = 40;
+        t[5] = 0x10;
+        t[6] = 0x27;
+        t[17] = 7;
+        t[7] = 9;  // IQ gain kind: not selected by the mask
+    };
+    const Bytes settingsBytes{0, 0x27, 3, 40, 0, 0x10, 0x27, 7, 0};
+
+    ftm_seq_cal_bld_xpt_delay_parameters delay{};
+    delay.bytes[XptDelay::kValues] = 1;
+    delay.bytes[XptDelay::kTable + 2 * 127] = 0x55;
+    settings(delay.bytes + XptDelay::kSettings);
+    Bytes out;
+    SweepByteWriter w{out};
+    PackXptDelayBody(delay.bytes, w);
+    ASSERT_EQ(out.size(), 6u + 256u + settingsBytes.size());
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[6 + 254], 0x55);
+    EXPECT_EQ(Bytes(out.end() - static_cast<long>(settingsBytes.size()), out.end()), settingsBytes);
+
+    ftm_seq_cal_bld_fbrxgain_parameters gain{};
+    gain.bytes[FbrxGain::kVersion] = 1;
+    gain.bytes[FbrxGain::kMode] = 1;
+    gain.bytes[FbrxGain::kCount] = 2;
+    for (unsigned k = 0; k < 2; ++k) {
+        gain.bytes[FbrxGain::kEntries + 3 * k] = static_cast<uint8_t>(k + 1);
+        settings(gain.bytes + FbrxGain::kSettings + 24 * k);
+    }
+    out.clear();
+    PackFbrxGainBody(gain.bytes, out);
+    Bytes want{1, 3, 4, 0, 0, 0};
+    for (uint8_t k = 1; k <= 2; ++k) {
+        want.insert(want.end(), {0, 0, 12, 0, k, 0, 0});
+        want.insert(want.end(), settingsBytes.begin(), settingsBytes.end());
+    }
+    EXPECT_EQ(out, want);
+
+    std::vector<CalSeqSegment> segments(2);
+    for (CalSeqSegment& s : segments) {
+        CalSeqSegment_Init(&s);
+        s.Set<uint16_t>(CalSeq::kInterval, 3000);
+        s.Set<uint32_t>(CalSeq::kBuild, 256);
+    }
+    segments[0].Set<uint16_t>(CalSeq::kBuildType, 9);
+    segments[0].fbrxGain = std::make_unique<ftm_seq_cal_bld_fbrxgain_parameters>(gain);
+    segments[1].Set<uint16_t>(CalSeq::kBuildType, 11);
+    segments[1].xptDelay = std::make_unique<ftm_seq_cal_bld_xpt_delay_parameters>(delay);
+    for (CalSeqSegment& s : segments)
+        GenerateRzcOpcode(&s);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 2, 0, 1, 0), 1) << LogText();
+    const auto decoded = engine.Segments();
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(decoded[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{0x104, 0}, {1, 0x27}, {2, 0x27}}));
+    EXPECT_EQ(decoded[1].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{11, 0x27}}));
+}
+
 } // namespace xo_trigger_test
