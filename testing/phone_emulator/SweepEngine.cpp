@@ -462,6 +462,22 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             } else if (s.seqBuildType == 6) {
                 if (!DecodeApt(rd, s))
                     return false;
+            } else if (s.seqBuildType == 3) {
+                if (rd.U8() == 0) {
+                    const uint16_t flags = rd.U16();
+                    rd.Skip(6 + ((flags & 1) ? 2 : 0) + ((flags & 2) ? 2 : 0));
+                    s.buildElements.emplace_back(3, flags);
+                }
+            } else if (s.seqBuildType == 12) {
+                if (rd.U8() != 1 || rd.U8() != 0)
+                    return false;
+                const uint16_t length = rd.U16();
+                rd.U8();
+                const uint8_t n = rd.U8();
+                if (length != n + 8u)
+                    return false;
+                rd.Skip(n + 6u);
+                s.buildElements.emplace_back(12, n);
             } else if (s.seqBuildType == 11) {
                 rd.Skip(6 + 256);
                 s.buildElements.emplace_back(11, SkipTxSettings(rd));

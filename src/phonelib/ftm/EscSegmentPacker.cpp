@@ -289,13 +289,19 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
         w.Bytes(body.data(), body.size());
         return true;
     }
+    case 3:
     case 9:
     case 10:
     case 11:
+    case 12:
     case 13:
     case 14: {
         PackSeqHead(r, EscRec::kSeqBld, w);
-        if (type == 9) {
+        if (type == 3) {
+            PackFdRxRsbBody(r.bytes.data() + EscRec::kFdRxRsbBlock, w);
+        } else if (type == 12) {
+            PackIp2Body(r.bytes.data() + EscRec::kIp2Block, w);
+        } else if (type == 9) {
             PackFbrxGainBody(r.bytes.data() + EscRec::kFbrxGainBlock, w.out);
         } else if (type == 11) {
             PackXptDelayBody(r.bytes.data() + EscRec::kXptDelayBlock, w);

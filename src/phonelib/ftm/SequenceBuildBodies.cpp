@@ -161,3 +161,29 @@ void PackFbrxGainBody(const uint8_t* b, std::vector<uint8_t>& out)
         out[countAt] = static_cast<uint8_t>(elements);
     }
 }
+
+void PackFdRxRsbBody(const uint8_t* b, SweepByteWriter& w)
+{
+    using detail_SequenceBuildBodies::U16;
+    w.U8(b[0]);
+    if (b[0] != 0)
+        return;
+    const uint16_t flags = U16(b + 1);
+    w.Bytes(b + 1, 8);  // flags, uint8, uint16, uint16, uint8
+    if (flags & 1)
+        w.Bytes(b + 9, 2);
+    if (flags & 2)
+        w.Bytes(b + 11, 2);
+}
+
+void PackIp2Body(const uint8_t* b, SweepByteWriter& w)
+{
+    const size_t n = std::min<size_t>(b[1], EscRec::kIp2MaxDevices);
+    w.U8(1);
+    w.U8(0);
+    w.U16(static_cast<uint32_t>(n + 8));
+    w.U8(b[0]);
+    w.U8(static_cast<uint32_t>(n));
+    w.Bytes(b + 2, n);
+    w.Bytes(b + 2 + EscRec::kIp2MaxDevices, 6);  // uint16 limit, uint32
+}

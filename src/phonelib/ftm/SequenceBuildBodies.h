@@ -95,8 +95,16 @@ constexpr size_t kRxTriggerBlock = 51791;
 constexpr size_t kGsmTxBlock = 48265;
 constexpr size_t kXptDelayBlock = 49892;
 constexpr size_t kFbrxGainBlock = 33256;
+// FD Rx RSB settings (13 bytes): disabled flag, uint16 flags, uint8,
+// uint16, uint16, uint8, the uint16 of flags bit 0, the uint16 of bit 1.
+constexpr size_t kFdRxRsbBlock = 48231;
+// IP2 settings: receive-chain mask, device count, 10 device bytes, uint16
+// limit, uint32.
+constexpr size_t kIp2Block = 58024;
+constexpr size_t kIp2MaxDevices = 10;
 static_assert(kXoCalBlock + sizeof(ftm_cal_seq_bld_xo_cal_params) == kGsmTxBlock && kGsmTxBlock + GsmTx::kSize == kXptDelayBlock);
 static_assert(kFbrxGainBlock + FbrxGain::kSize == 35961);  // the APT block follows
+static_assert(kFdRxRsbBlock + 13 == kXoCalBlock && kIp2Block + 2 + kIp2MaxDevices + 6 == 58042);
 } // namespace EscRec
 
 // XO calibration: uint8 parts, part 0 {uint8 0, uint16 20, the first 20
@@ -118,3 +126,6 @@ void PackTxSettings(const uint8_t* settings, SweepByteWriter& w);
 void PackXptDelayBody(const uint8_t* block, SweepByteWriter& w);
 // FBRx gain, version 0 (plain entries) or 1 (entries as elements).
 void PackFbrxGainBody(const uint8_t* block, std::vector<uint8_t>& out);
+// ESC-only bodies: FD Rx RSB (type 3) and IP2 (type 12) from the record.
+void PackFdRxRsbBody(const uint8_t* block, SweepByteWriter& w);
+void PackIp2Body(const uint8_t* block, SweepByteWriter& w);

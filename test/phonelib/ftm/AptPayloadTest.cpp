@@ -498,4 +498,44 @@ TEST_F(XoSweepTest, FbrxGainAndXptDelayBodies)
     EXPECT_EQ(decoded[1].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{11, 0x27}}));
 }
 
+TEST_F(XoSweepTest, FdRxRsbAndIp2FromTheRecord)
+{
+    std::vector<ESCSweepRecord> records(2);
+    for (ESCSweepRecord& r : records) {
+        ESC_ResetSweepRecord(&r);
+        r.Set<uint16_t>(EscRec::kInterval, 3000);
+        r.Set<uint32_t>(EscRec::kSeqBld, 256);
+    }
+    records[0].Set<uint16_t>(EscRec::kSeqBldType, 3);
+    uint8_t* rsb = records[0].bytes.data() + EscRec::kFdRxRsbBlock;
+    rsb[1] = 2;  // flags: bit 1 only
+    rsb[11] = 0x34;
+    records[1].Set<uint16_t>(EscRec::kSeqBldType, 12);
+    uint8_t* ip2 = records[1].bytes.data() + EscRec::kIp2Block;
+    ip2[0] = 3;
+    ip2[1] = 2;
+    ip2[2] = 5;
+    ip2[3] = 6;
+    ip2[12] = 0xF6;
+    for (ESCSweepRecord& r : records)
+        GenerateEscOpcode(&r);
+    Bytes out;
+    SweepByteWriter w{out};
+    PackFdRxRsbBody(rsb, w);
+    EXPECT_EQ(out, (Bytes{0, 2, 0, 0, 0, 0, 0, 0, 0, 0x34, 0}));
+    out.clear();
+    PackIp2Body(ip2, w);
+    EXPECT_EQ(out, (Bytes{1, 0, 10, 0, 3, 2, 5, 6, 0xF6, 0, 0, 0, 0, 0}));
+    ip2[1] = 40;  // more devices than the record holds: ten are sent
+    out.clear();
+    PackIp2Body(ip2, w);
+    EXPECT_EQ(out[2], 18);
+    ip2[1] = 2;
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(handle, records.data(), 2, 0, 1), 1) << LogText();
+    const auto decoded = engine.Segments();
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(decoded[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{3, 2}}));
+    EXPECT_EQ(decoded[1].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{12, 2}}));
+}
+
 } // namespace xo_trigger_test
