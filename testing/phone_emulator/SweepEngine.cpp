@@ -557,6 +557,17 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                     rd.Skip(2);
                 else if (variant == 1)
                     rd.Skip(1 + 6 + 5 + 5);
+            } else if (s.seqExecType == 8) {
+                // Characterization execute: one part (RGI-bias, Pin or Volterra).
+                const uint8_t part = rd.U8();
+                if (part != 0 && part != 2 && part != 3)
+                    return false;
+                const uint8_t present = rd.U8();
+                if (present != 0) {
+                    rd.U8();
+                    rd.Skip(rd.U16());
+                }
+                s.buildElements.emplace_back(0x800 + part, present);
             } else if (s.seqExecType == 7) {
                 if (rd.U8() == 1)
                     rd.Skip(1);

@@ -22,6 +22,7 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->xptDelay.reset();
     segment->rxTrigger.reset();
     segment->xoCal.reset();
+    segment->charExec.reset();
     segment->rfCalResults.reset();
     segment->charResults.reset();
     for (int k = 0; k < 3; ++k) {

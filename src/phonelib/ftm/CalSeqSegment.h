@@ -58,6 +58,7 @@ struct CalSeqSegment {
     std::unique_ptr<ftm_seq_cal_bld_xpt_delay_parameters> xptDelay;  // build type 11
     std::unique_ptr<ftm_seq_cal_bld_rxtrigger_parameters> rxTrigger; // build type 13
     std::unique_ptr<ftm_cal_seq_bld_xo_cal_params> xoCal;            // build type 14
+    std::unique_ptr<ftm_seq_char_exec_parameters> charExec;          // execute type 8
     // The data response's RF calibration results object (data result
     // action 12), allocated by the segment's owner.
     std::shared_ptr<RfCalResults> rfCalResults;

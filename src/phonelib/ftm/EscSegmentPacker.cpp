@@ -351,8 +351,11 @@ bool PackSeqExec(const R& r, SweepByteWriter& w, std::string& error)
         PackSeqHead(r, kSeqExec, w);
         w.U8(0);
         return true;
-    case 7:
     case 8:
+        PackSeqHead(r, kSeqExec, w);
+        PackCharExecBody(r.bytes.data() + kCharExecBlock, w);
+        return true;
+    case 7:
     case 9:
         error = "sequence execute type " + std::to_string(type) + " is not available in this build yet";
         return false;

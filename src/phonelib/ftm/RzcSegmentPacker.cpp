@@ -71,11 +71,15 @@ bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error
 bool PackSeqExec(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
 {
     const uint16_t type = s.U16(CalSeq::kExecType);
-    if (type == 8) {
-        error = "sequence execute type 8 is not available in this build yet";
+    if (type == 8 && !s.charExec) {
+        error = "characterization execute segment without its parameter block";
         return false;
     }
     w.Bytes(s.bytes.data() + CalSeq::kExec, 10);
+    if (type == 8) {
+        PackCharExecBody(s.charExec->bytes, w);
+        return true;
+    }
     switch (type) {
     case 1:
         w.U8(s.U8(CalSeq::kExecType1Value));

@@ -187,3 +187,26 @@ void PackIp2Body(const uint8_t* b, SweepByteWriter& w)
     w.Bytes(b + 2, n);
     w.Bytes(b + 2 + EscRec::kIp2MaxDevices, 6);  // uint16 limit, uint32
 }
+
+void PackCharExecBody(const uint8_t* b, SweepByteWriter& w)
+{
+    struct Part {
+        uint8_t id;
+        size_t at;
+        uint16_t length;
+    };
+    static constexpr Part kParts[3] = {{0, 0, 6}, {2, 10, 4}, {3, 16, 6}};
+    for (const Part& p : kParts) {
+        if (b[p.at] == 0)
+            continue;
+        const uint8_t present = b[p.at + 1];
+        w.U8(p.id);
+        w.U8(present);
+        if (present != 0) {
+            w.U8(0);
+            w.U16(p.length);
+            w.Bytes(b + p.at + 2, p.length);
+        }
+        return;  // one part per segment
+    }
+}

@@ -88,6 +88,13 @@ struct ftm_seq_cal_bld_xpt_delay_parameters {
     uint8_t bytes[XptDelay::kSize];
 };
 
+// Characterization execute parameters (24 bytes): three parts, each led by
+// an enable byte and a present byte: RGI-bias at 0 (three uint16 at 2),
+// Pin at 10 (uint32 at 12), Volterra at 16 (three uint16 at 18).
+struct ftm_seq_char_exec_parameters {
+    uint8_t bytes[24];
+};
+
 // Positions of the parameter blocks inside an ESC sweep record.
 namespace EscRec {
 constexpr size_t kXoCalBlock = 48244;
@@ -102,6 +109,7 @@ constexpr size_t kFdRxRsbBlock = 48231;
 // limit, uint32.
 constexpr size_t kIp2Block = 58024;
 constexpr size_t kIp2MaxDevices = 10;
+constexpr size_t kCharExecBlock = 58072;
 static_assert(kXoCalBlock + sizeof(ftm_cal_seq_bld_xo_cal_params) == kGsmTxBlock && kGsmTxBlock + GsmTx::kSize == kXptDelayBlock);
 static_assert(kFbrxGainBlock + FbrxGain::kSize == 35961);  // the APT block follows
 static_assert(kFdRxRsbBlock + 13 == kXoCalBlock && kIp2Block + 2 + kIp2MaxDevices + 6 == 58042);
@@ -129,3 +137,7 @@ void PackFbrxGainBody(const uint8_t* block, std::vector<uint8_t>& out);
 // ESC-only bodies: FD Rx RSB (type 3) and IP2 (type 12) from the record.
 void PackFdRxRsbBody(const uint8_t* block, SweepByteWriter& w);
 void PackIp2Body(const uint8_t* block, SweepByteWriter& w);
+// Characterization execute: the enabled part (RGI-bias 0, Pin 2, Volterra
+// 3) with its present flag and, when present, its fields; nothing when no
+// part is enabled.
+void PackCharExecBody(const uint8_t* block, SweepByteWriter& w);

@@ -538,4 +538,55 @@ TEST_F(XoSweepTest, FdRxRsbAndIp2FromTheRecord)
     EXPECT_EQ(decoded[1].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{12, 2}}));
 }
 
+TEST_F(XoSweepTest, CharacterizationExecuteParts)
+{
+    struct Case {
+        size_t enable;
+        uint8_t present;
+        Bytes body;
+    };
+    const Case cases[] = {
+        {0, 1, {0, 1, 0, 6, 0, 0xE9, 3, 4, 0, 5, 0}},
+        {10, 1, {2, 1, 0, 4, 0, 0x10, 0x27, 0, 0}},
+        {16, 0, {3, 0}},
+    };
+    for (const Case& c : cases) {
+        ftm_seq_char_exec_parameters x{};
+        x.bytes[2] = 0xE9;
+        x.bytes[3] = 3;
+        x.bytes[4] = 4;
+        x.bytes[6] = 5;
+        x.bytes[12] = 0x10;
+        x.bytes[13] = 0x27;
+        x.bytes[c.enable] = 1;
+        x.bytes[c.enable + 1] = c.present;
+        Bytes out;
+        SweepByteWriter w{out};
+        PackCharExecBody(x.bytes, w);
+        EXPECT_EQ(out, c.body) << c.enable;
+    }
+    // ESC record and RZC segment forms.
+    std::vector<ESCSweepRecord> records(1);
+    ESC_ResetSweepRecord(&records[0]);
+    records[0].Set<uint16_t>(EscRec::kInterval, 3000);
+    records[0].Set<uint32_t>(EscRec::kSeqExec, 256);
+    records[0].Set<uint16_t>(EscRec::kSeqExecType, 8);
+    records[0].bytes[EscRec::kCharExecBlock + 10] = 1;
+    records[0].bytes[EscRec::kCharExecBlock + 11] = 1;
+    GenerateEscOpcode(&records[0]);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(handle, records.data(), 1, 0, 1), 1) << LogText();
+    EXPECT_EQ(engine.Segments()[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{0x802, 1}}));
+    std::vector<CalSeqSegment> segments(1);
+    CalSeqSegment_Init(&segments[0]);
+    segments[0].Set<uint16_t>(CalSeq::kInterval, 3000);
+    segments[0].Set<uint32_t>(CalSeq::kExec, 256);
+    segments[0].Set<uint16_t>(CalSeq::kExecType, 8);
+    GenerateRzcOpcode(&segments[0]);
+    EXPECT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 0);  // no parameter block
+    segments[0].charExec = std::make_unique<ftm_seq_char_exec_parameters>();
+    segments[0].charExec->bytes[16] = 1;
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1) << LogText();
+    EXPECT_EQ(engine.Segments()[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{0x803, 0}}));
+}
+
 } // namespace xo_trigger_test
