@@ -324,7 +324,29 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                     const uint32_t action = static_cast<uint32_t>(raw[rd.p] | (raw[rd.p + 1] << 8) | (raw[rd.p + 2] << 16)) |
                                             (static_cast<uint32_t>(raw[rd.p + 3]) << 24);
                     if (action == 2048) {
-                        rd.Skip(5);
+                        rd.Skip(4);
+                        const uint8_t sub = rd.U8();
+                        if (sub >= 4 && sub <= 7) {
+                            // FBRx gain results list: recorded as (paths, measurements).
+                            rd.Skip(4);
+                            const uint8_t paths = rd.U8();
+                            unsigned measurements = 0;
+                            for (unsigned p = 0; p < paths; ++p) {
+                                rd.Skip(11);
+                                const uint8_t groups = rd.U8();
+                                for (unsigned g = 0; g < groups; ++g) {
+                                    rd.U8();
+                                    const uint8_t channels = rd.U8();
+                                    for (unsigned c = 0; c < channels; ++c) {
+                                        rd.Skip(4);
+                                        const uint8_t meas = rd.U8();
+                                        rd.Skip(meas * ((sub == 5 || sub == 7) ? 17u : 13u));
+                                        measurements += meas;
+                                    }
+                                }
+                            }
+                            s.buildElements.emplace_back(paths, measurements);
+                        }
                         s.dataAction = action;
                     } else if (action == 4096) {
                         rd.Skip(4);

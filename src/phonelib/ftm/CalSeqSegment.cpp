@@ -13,6 +13,7 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->bytes[kMarker105] = 255;
     segment->dataRequest.reset();
     segment->dataResponse.reset();
+    segment->fbrxGainPaths.reset();
     segment->polling.reset();
     segment->fbrxExec.reset();
     segment->radioSetup.reset();

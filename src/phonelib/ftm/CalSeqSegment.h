@@ -49,6 +49,7 @@ struct CalSeqSegment {
     // Payload records of the segment (absent: null).
     std::unique_ptr<ftm_seq_cal_data_opcode_req> dataRequest;
     std::unique_ptr<ftm_seq_cal_data_opcode_res> dataResponse;
+    std::unique_ptr<cal_sweep_fbrx_gain_paths_results> fbrxGainPaths;  // the data request's FBRx gain results
     std::unique_ptr<cal_sweep_polling> polling;
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
     std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;  // build type 1

@@ -1,5 +1,7 @@
 #include "phonelib/ftm/RzcSegmentPacker.h"
 
+#include <algorithm>
+
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
@@ -118,9 +120,56 @@ bool PackSeqExec(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
     return true;
 }
 
+// The FBRx gain results list of action 2048: header, then per path its
+// groups, channels and measurements; counts are cut to what the block holds.
+void PackFbrxGainPaths(const uint8_t* b, bool extraPair, SweepByteWriter& w)
+{
+    using namespace FbrxGainPaths;
+    auto u16 = [](const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); };
+    w.U8(b[kFormat]);
+    w.U16(u16(b + kBand));
+    w.U8(b[kSubBand]);
+    const size_t paths = std::min<size_t>(b[kPathCount], kMaxPaths);
+    w.U8(static_cast<uint32_t>(paths));
+    for (size_t p = 0; p < paths; ++p) {
+        const uint8_t* path = b + kPaths + kPath * p;
+        w.U8(path[Path::kNvContainer]);
+        w.U16(u16(path + Path::kSignalPath));
+        w.U16(u16(path + Path::kDevice));
+        w.U16(u16(path + Path::kAntenna));
+        w.U16(u16(path + Path::kPll));
+        w.U16(u16(path + Path::kDuration));
+        const size_t groups = std::min<size_t>(path[Path::kGroupCount], Path::kMaxGroups);
+        w.U8(static_cast<uint32_t>(groups));
+        for (size_t g = 0; g < groups; ++g) {
+            const uint8_t* group = path + Path::kGroups + Path::kGroup * g;
+            w.U8(group[Group::kKey]);
+            const size_t channels = std::min<size_t>(group[Group::kChannelCount], Group::kMaxChannels);
+            w.U8(static_cast<uint32_t>(channels));
+            for (size_t c = 0; c < channels; ++c) {
+                const uint8_t* channel = group + Group::kChannels + Group::kChannel * c;
+                w.Bytes(channel + Channel::kChannel, 4);
+                const size_t meas = std::min<size_t>(channel[Channel::kMeasCount], Channel::kMaxMeas);
+                w.U8(static_cast<uint32_t>(meas));
+                for (size_t k = 0; k < meas; ++k) {
+                    const uint8_t* m = channel + Channel::kMeas + Channel::kMeasSize * k;
+                    w.U8(m[20]);
+                    w.U8(m[21]);
+                    w.U8(m[23]);
+                    w.Bytes(m + 14, 6);  // uint16 at 14 and 16, gain at 18
+                    w.Bytes(m, 4);
+                    if (extraPair)
+                        w.Bytes(m + 24, 4);
+                }
+            }
+        }
+    }
+}
+
 } // namespace detail_RzcSegmentPacker
 
-bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, std::vector<uint8_t>& out, uint32_t& expected, std::string& error)
+bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, const cal_sweep_fbrx_gain_paths_results* paths, std::vector<uint8_t>& out,
+                       uint32_t& expected, std::string& error)
 {
     SweepByteWriter w{out};
     const size_t versionAt = out.size();
@@ -133,12 +182,16 @@ bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, std::vector<uint8_t
     expected = 0;
     if (q.action2048 != 0) {
         const uint32_t sub = q.subType2048;
-        if (sub >= 4 && sub <= 7) {
-            error = "data action 2048 lists are not available in this build yet";
-            return false;
-        }
         w.U32(2048);
         w.U8(sub);
+        if (sub >= 4 && sub <= 7) {
+            if (paths == nullptr) {
+                w.U8(0);
+                w.U8(0);
+            } else {
+                detail_RzcSegmentPacker::PackFbrxGainPaths(paths->bytes, sub == 5 || sub == 7, w);
+            }
+        }
         return true;
     }
     if (q.action4096 != 0) {
@@ -199,7 +252,7 @@ bool PackRzcSegment(const CalSeqSegment& s, std::vector<uint8_t>& out, uint32_t&
                 ok = false;
             } else {
                 uint32_t e = 0;
-                ok = PackRzcDataOpcode(*s.dataRequest, out, e, error);
+                ok = PackRzcDataOpcode(*s.dataRequest, s.fbrxGainPaths.get(), out, e, error);
                 expectedResult += e + 3;
             }
         }

@@ -8,10 +8,12 @@
 struct CalSeqSegment;
 struct ESCSweepRecord;
 struct ftm_seq_cal_data_opcode_req;
+struct cal_sweep_fbrx_gain_paths_results;
 
 bool PackRzcSegment(const CalSeqSegment& segment, std::vector<uint8_t>& out, uint32_t& expectedResult, std::string& error);
-bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& request, std::vector<uint8_t>& out, uint32_t& expected,
-                       std::string& error);
+// fbrxGainPaths: the request's FBRx gain results (null: none).
+bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& request, const cal_sweep_fbrx_gain_paths_results* fbrxGainPaths,
+                       std::vector<uint8_t>& out, uint32_t& expected, std::string& error);
 void GetRzcOpcodeMask(const CalSeqSegment& segment, uint16_t& sizeWord, uint64_t& opcode);
 bool GenerateRzcOpcode(CalSeqSegment* segment);
 

@@ -3,6 +3,7 @@
 // hand-made streams and through an RZC sweep against the emulated phone.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -316,6 +317,55 @@ TEST_F(RzcDataResultTest, FbrxNvGenerationAndCharacterizationIntoTheSegment)
     s.dataRequest.reset();
     EXPECT_EQ(DLIX_FTM_GET_RZC_SWEEP_RESULTS(handle, segments.data(), 1, nullptr, nullptr), 0);
     EXPECT_TRUE(Logged("[Segment   0], ERROR: NULL ptr for request data"));
+}
+
+TEST_F(RzcDataResultTest, FbrxGainResultsListOfActionTwoThousandFortyEight)
+{
+    std::vector<CalSeqSegment> segments = DataSegment();
+    CalSeqSegment& s = segments[0];
+    s.dataRequest->action4096 = 0;
+    s.dataRequest->action2048 = 1;
+    s.dataRequest->subType2048 = 5;
+    Bytes out;
+    uint32_t expected = 0;
+    std::string error;
+    ASSERT_TRUE(PackRzcDataOpcode(*s.dataRequest, nullptr, out, expected, error)) << error;
+    EXPECT_EQ(Bytes(out.end() - 7, out.end()), (Bytes{0, 8, 0, 0, 5, 0, 0}));  // no list: two zero bytes
+
+    s.fbrxGainPaths = std::make_unique<cal_sweep_fbrx_gain_paths_results>();
+    uint8_t* b = s.fbrxGainPaths->bytes;
+    std::memset(b, 0, FbrxGainPaths::kSize);
+    b[FbrxGainPaths::kFormat] = 2;
+    b[FbrxGainPaths::kBand] = 3;
+    b[FbrxGainPaths::kPathCount] = 1;
+    uint8_t* path = b + FbrxGainPaths::kPaths;
+    path[FbrxGainPaths::Path::kNvContainer] = 9;
+    path[FbrxGainPaths::Path::kDevice] = 1;
+    path[FbrxGainPaths::Path::kGroupCount] = 1;
+    uint8_t* group = path + FbrxGainPaths::Path::kGroups;
+    group[FbrxGainPaths::Group::kKey] = 4;
+    group[FbrxGainPaths::Group::kChannelCount] = 1;
+    uint8_t* channel = group + FbrxGainPaths::Group::kChannels;
+    channel[0] = 0x10;
+    channel[FbrxGainPaths::Channel::kMeasCount] = 2;
+    uint8_t* m = channel + FbrxGainPaths::Channel::kMeas;
+    m[0] = 0xA0;   // uint32
+    m[14] = 0xB1;  // uint16
+    m[18] = 0xC2;  // gain
+    m[20] = 0xD3;
+    m[21] = 0xD4;
+    m[23] = 0xD5;
+    m[24] = 0xE6;  // extra pair
+    out.clear();
+    ASSERT_TRUE(PackRzcDataOpcode(*s.dataRequest, s.fbrxGainPaths.get(), out, expected, error)) << error;
+    Bytes list{0, 8, 0, 0, 5, 2, 3, 0, 0, 1, 9, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 4, 1, 0x10, 0, 0, 0, 2,
+               0xD3, 0xD4, 0xD5, 0xB1, 0, 0, 0, 0xC2, 0, 0xA0, 0, 0, 0, 0xE6, 0, 0, 0};
+    list.insert(list.end(), 17, 0);  // the second measurement
+    EXPECT_EQ(Bytes(out.end() - static_cast<long>(list.size()), out.end()), list);
+
+    GenerateRzcOpcode(&s);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1) << LogText();
+    EXPECT_EQ(engine.Segments()[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{1, 2}}));
 }
 
 } // namespace data_opcode_results_test
