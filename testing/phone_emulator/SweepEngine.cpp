@@ -356,8 +356,16 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                         s.expected += 4000;
                     } else if (action == 131072) {
                         rd.Skip(5);
-                        if (rd.U8() == 0)
-                            return false;
+                        if (rd.U8() == 0) {
+                            // Typed items, recorded as (type, body length).
+                            const uint16_t n = rd.U16();
+                            for (unsigned k = 0; k < n; ++k) {
+                                const uint16_t type = rd.U16();
+                                const uint16_t length = rd.U16();
+                                rd.Skip(length);
+                                s.buildElements.emplace_back(type, length);
+                            }
+                        }
                         s.dataAction = action;
                         s.expected += 4000;
                     }

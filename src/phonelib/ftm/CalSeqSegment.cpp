@@ -14,6 +14,7 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->dataRequest.reset();
     segment->dataResponse.reset();
     segment->fbrxGainPaths.reset();
+    segment->dataItems.clear();
     segment->polling.reset();
     segment->fbrxExec.reset();
     segment->radioSetup.reset();

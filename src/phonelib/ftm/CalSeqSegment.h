@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
@@ -50,6 +51,7 @@ struct CalSeqSegment {
     std::unique_ptr<ftm_seq_cal_data_opcode_req> dataRequest;
     std::unique_ptr<ftm_seq_cal_data_opcode_res> dataResponse;
     std::unique_ptr<cal_sweep_fbrx_gain_paths_results> fbrxGainPaths;  // the data request's FBRx gain results
+    std::vector<DataOpcodeItem> dataItems;                             // the data request's typed items
     std::unique_ptr<cal_sweep_polling> polling;
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
     std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;  // build type 1

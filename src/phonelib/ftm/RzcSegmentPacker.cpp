@@ -168,8 +168,67 @@ void PackFbrxGainPaths(const uint8_t* b, bool extraPair, SweepByteWriter& w)
 
 } // namespace detail_RzcSegmentPacker
 
-bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, const cal_sweep_fbrx_gain_paths_results* paths, std::vector<uint8_t>& out,
-                       uint32_t& expected, std::string& error)
+bool PackTypedItemBlock(const std::vector<DataOpcodeItem>& items, std::vector<uint8_t>& out, std::string& error)
+{
+    std::vector<uint8_t> block;
+    SweepByteWriter w{block};
+    w.U16(static_cast<uint32_t>(items.size()));
+    for (const DataOpcodeItem& item : items) {
+        const uint8_t* b = item.bytes;
+        const uint16_t type = static_cast<uint16_t>(b[0] | (b[1] << 8));
+        w.U16(type);
+        const size_t lengthAt = block.size();
+        w.U16(0);
+        switch (type) {
+        case 0:
+        case 3:
+        case 30:
+        case 100:
+            w.U8(b[2]);
+            break;
+        case 5:
+            w.U32(0);
+            break;
+        case 8: {
+            const size_t n = std::min<size_t>(b[3], (DataOpcodeItem::kSize - 4) / 2);
+            w.U8(b[2]);
+            w.U8(static_cast<uint32_t>(n));
+            w.Bytes(b + 4, 2 * n);
+            break;
+        }
+        case 10:
+            w.Bytes(b + 2, 8);
+            break;
+        case 11:
+            w.Bytes(b + 2, 4);
+            break;
+        case 12:
+            w.Bytes(b + 6, 4);
+            break;
+        case 21:
+            w.Bytes(b + 2, 8);
+            break;
+        case 102:
+        case 200:
+            w.Bytes(b + 2, 2);
+            break;
+        case 103:
+            w.Bytes(b + 2, 4);
+            break;
+        default:
+            error = "typed data item " + std::to_string(type) + " is not available in this build yet";
+            return false;
+        }
+        const size_t length = block.size() - lengthAt - 2;
+        block[lengthAt] = static_cast<uint8_t>(length);
+        block[lengthAt + 1] = static_cast<uint8_t>(length >> 8);
+    }
+    out.insert(out.end(), block.begin(), block.end());
+    return true;
+}
+
+bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, const cal_sweep_fbrx_gain_paths_results* paths,
+                       const std::vector<DataOpcodeItem>& items, std::vector<uint8_t>& out, uint32_t& expected, std::string& error)
 {
     SweepByteWriter w{out};
     const size_t versionAt = out.size();
@@ -216,13 +275,11 @@ bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, const cal_sweep_fbr
         return true;
     }
     if (q.typedItems != 0) {
-        if (q.typedFlag == 0) {
-            error = "typed-item data blocks are not available in this build yet";
-            return false;
-        }
         w.U32(131072);
         w.U8(q.typedA);
         w.U8(q.typedFlag);
+        if (q.typedFlag == 0 && !PackTypedItemBlock(items, out, error))
+            return false;
         expected = 4000;
         return true;
     }
@@ -252,7 +309,7 @@ bool PackRzcSegment(const CalSeqSegment& s, std::vector<uint8_t>& out, uint32_t&
                 ok = false;
             } else {
                 uint32_t e = 0;
-                ok = PackRzcDataOpcode(*s.dataRequest, s.fbrxGainPaths.get(), out, e, error);
+                ok = PackRzcDataOpcode(*s.dataRequest, s.fbrxGainPaths.get(), s.dataItems, out, e, error);
                 expectedResult += e + 3;
             }
         }

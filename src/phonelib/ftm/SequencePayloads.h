@@ -71,6 +71,14 @@ struct cal_sweep_fbrx_gain_paths_results {
     uint8_t bytes[FbrxGainPaths::kSize];
 };
 
+// One typed item of a data request (5577 bytes): uint16 item type, then the
+// type's fields from byte 2 in the order the item body sends them (types
+// 11 and 12 are the two halves of type 10 and keep its positions).
+struct DataOpcodeItem {
+    static constexpr size_t kSize = 5577;
+    uint8_t bytes[kSize];
+};
+
 // Data opcode response (15 bytes).
 struct ftm_seq_cal_data_opcode_res {
     uint8_t status;

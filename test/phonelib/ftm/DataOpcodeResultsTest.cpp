@@ -329,7 +329,7 @@ TEST_F(RzcDataResultTest, FbrxGainResultsListOfActionTwoThousandFortyEight)
     Bytes out;
     uint32_t expected = 0;
     std::string error;
-    ASSERT_TRUE(PackRzcDataOpcode(*s.dataRequest, nullptr, out, expected, error)) << error;
+    ASSERT_TRUE(PackRzcDataOpcode(*s.dataRequest, nullptr, {}, out, expected, error)) << error;
     EXPECT_EQ(Bytes(out.end() - 7, out.end()), (Bytes{0, 8, 0, 0, 5, 0, 0}));  // no list: two zero bytes
 
     s.fbrxGainPaths = std::make_unique<cal_sweep_fbrx_gain_paths_results>();
@@ -357,7 +357,7 @@ TEST_F(RzcDataResultTest, FbrxGainResultsListOfActionTwoThousandFortyEight)
     m[23] = 0xD5;
     m[24] = 0xE6;  // extra pair
     out.clear();
-    ASSERT_TRUE(PackRzcDataOpcode(*s.dataRequest, s.fbrxGainPaths.get(), out, expected, error)) << error;
+    ASSERT_TRUE(PackRzcDataOpcode(*s.dataRequest, s.fbrxGainPaths.get(), {}, out, expected, error)) << error;
     Bytes list{0, 8, 0, 0, 5, 2, 3, 0, 0, 1, 9, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 4, 1, 0x10, 0, 0, 0, 2,
                0xD3, 0xD4, 0xD5, 0xB1, 0, 0, 0, 0xC2, 0, 0xA0, 0, 0, 0, 0xE6, 0, 0, 0};
     list.insert(list.end(), 17, 0);  // the second measurement
@@ -366,6 +366,42 @@ TEST_F(RzcDataResultTest, FbrxGainResultsListOfActionTwoThousandFortyEight)
     GenerateRzcOpcode(&s);
     ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1) << LogText();
     EXPECT_EQ(engine.Segments()[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{1, 2}}));
+}
+
+TEST_F(RzcDataResultTest, TypedItemBlock)
+{
+    auto item = [](uint16_t type, std::initializer_list<uint8_t> fields) {
+        DataOpcodeItem i{};
+        i.bytes[0] = static_cast<uint8_t>(type);
+        i.bytes[1] = static_cast<uint8_t>(type >> 8);
+        size_t at = 2;
+        for (uint8_t f : fields)
+            i.bytes[at++] = f;
+        return i;
+    };
+    // An NV tree write: tree id, then an NV id list and its follower.
+    std::vector<DataOpcodeItem> items{item(3, {7}), item(8, {0, 2, 0x10, 0x27, 0x11, 0x27}), item(5, {}),
+                                      item(12, {9, 9, 9, 9, 2, 0x84, 0x03, 0})};
+    Bytes out;
+    std::string error;
+    ASSERT_TRUE(PackTypedItemBlock(items, out, error)) << error;
+    EXPECT_EQ(out, (Bytes{4, 0, 3, 0, 1, 0, 7, 8, 0, 6, 0, 0, 2, 0x10, 0x27, 0x11, 0x27, 5, 0, 4, 0, 0, 0, 0, 0, 12, 0, 4, 0, 2,
+                          0x84, 0x03, 0}));
+    std::vector<DataOpcodeItem> unknown{item(7, {})};
+    Bytes none;
+    EXPECT_FALSE(PackTypedItemBlock(unknown, none, error));
+    EXPECT_TRUE(none.empty());
+    EXPECT_NE(error.find("typed data item 7"), std::string::npos);
+
+    std::vector<CalSeqSegment> segments = DataSegment();
+    CalSeqSegment& s = segments[0];
+    s.dataRequest->action4096 = 0;
+    s.dataRequest->typedItems = 1;
+    s.dataItems = items;
+    GenerateRzcOpcode(&s);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1) << LogText();
+    EXPECT_EQ(engine.Segments()[0].buildElements,
+              (std::vector<std::pair<uint16_t, uint16_t>>{{3, 1}, {8, 6}, {5, 4}, {12, 4}}));
 }
 
 } // namespace data_opcode_results_test
