@@ -284,6 +284,12 @@ unsigned char DLIX_FTM_AP_UTILITY(DLIX_HANDLE handle, uint16_t* status, uint8_t 
     return ap != nullptr && ap->Utility(status, first, second) ? 1 : 0;
 }
 
+unsigned char DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(DLIX_HANDLE handle, FtmTxRxFreqCalSweep* record)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_TX_RX_FREQ_CAL_SWEEP", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_TX_RX_FREQ_CAL_SWEEP(record); });
+}
+
 unsigned char DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP(DLIX_HANDLE handle, const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag,
                                               uint8_t option)
 {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../diag/FamilyFixture.h"
+#include "phone_emulator/FtmEngine.h"
 #include "phonelib/ftm/DlixFtmApi.h"
+#include "phonelib/ftm/FreqCalSweep.h"
 #include "phonelib/ftm/LegacySweepRecord.h"
 
 namespace {
@@ -72,6 +74,56 @@ TEST_F(LegacySweepPackets, CutAfterAFullPacketAndFlagsKept)
     EXPECT_EQ(packets[0][12], 1);
     EXPECT_EQ(packets[1][10], 1);
     EXPECT_EQ(packets[1][12], 1);  // the option value, unchanged
+}
+
+class FreqCalSweepTest : public family::PhoneFixture {
+protected:
+    emu::FtmEngine ftm{model};
+};
+
+TEST_F(FreqCalSweepTest, ResultsArriveAsFtmLogEleven)
+{
+    ASSERT_EQ(DLIX_ConfigureTimeOut(handle, 6, 1000), 1);
+    FtmTxRxFreqCalSweep r{};
+    r.rxChain = 1;
+    r.numFreqs = 2;
+    r.numSteps = 3;
+    r.stepLength = 100;
+    r.channels[0] = 300;
+    r.channels[1] = 500;
+    for (unsigned k = 0; k < 3; ++k) {
+        r.txAgcPdm[k] = static_cast<uint16_t>(400 + k);
+        r.paRange[k] = static_cast<uint8_t>(k);
+        r.rxPowerMode[k] = 7;
+    }
+    ASSERT_EQ(DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(handle, &r), 1) << LogText();
+    EXPECT_EQ(r.resultsValid, 1);
+    EXPECT_EQ(r.primaryRxResults[1][2], 502);
+    EXPECT_EQ(r.hdetResults[1][2], 1022);
+    EXPECT_EQ(r.rxPowerMode[2], 7);
+    EXPECT_TRUE(Logged("Num Steps: 3"));
+    EXPECT_TRUE(Logged("HDET Results:"));
+    const auto requests = phone.Requests();
+    bool sent = false;
+    for (const Bytes& q : requests)
+        if (q.size() > 8 && q[2] == 20 && q[4] == 130)
+            sent = Bytes(q.begin() + 6, q.begin() + 10) == Bytes{(2 + 2) * 2 + 33, 0, 12, 0};
+    EXPECT_TRUE(sent);
+
+    // A refused command gives no results; over-long lists send nothing.
+    ftm.SetFreqSweepStatus(5);
+    r.resultsValid = 0;
+    EXPECT_EQ(DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(handle, &r), 0);
+    EXPECT_EQ(r.resultsValid, 0);
+    const size_t before = phone.Requests().size();
+    r.numFreqs = 17;
+    EXPECT_EQ(DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(handle, &r), 0);
+    EXPECT_TRUE(Logged("DLIX_FTM_TX_RX_FREQ_CAL_SWEEP() -- Invalid number of frequencies"));
+    r.numFreqs = 2;
+    r.numSteps = 21;
+    EXPECT_EQ(DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(handle, &r), 0);
+    EXPECT_TRUE(Logged("DLIX_FTM_TX_RX_FREQ_CAL_SWEEP() -- Invalid number of segments "));
+    EXPECT_EQ(phone.Requests().size(), before);  // nothing sent
 }
 
 } // namespace
