@@ -17,6 +17,8 @@ struct ESCSweepRecord;
 struct CalSeqSegment;
 struct LegacySweepRecord;
 struct FtmTxRxFreqCalSweep;
+struct FtmEnhInternalDeviceCalRequest;
+struct FtmEnhInternalDeviceCalResult;
 struct FtmPropertyList;
 struct UnifiedRffeDeviceInfo;
 struct UnifiedTxRxCalPathInfo;
@@ -337,6 +339,8 @@ public:
     bool FTM_CFG_AND_EXEC_CAL_SWEEP(const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag, uint8_t option);
     // CDMA Tx/Rx frequency calibration sweep; the results arrive as FTM log 11.
     bool FTM_TX_RX_FREQ_CAL_SWEEP(FtmTxRxFreqCalSweep* record);
+    // Enhanced internal device calibration by instruction mask.
+    bool FTM_ENH_INTERNAL_DEVICE_CAL_MASK(const FtmEnhInternalDeviceCalRequest* request, FtmEnhInternalDeviceCalResult* result);
     bool FTM_GET_RZC_SWEEP_RESULTS(CalSeqSegment* segments, uint32_t count, uint64_t* errorCode, uint16_t* errorSegment,
                                    bool compressed, uint32_t maxTimeMs, uint32_t pollMs);
     bool CheckRzcImmediateResponse(CalSeqSegment* segments, uint32_t count, const std::vector<uint8_t>& response);

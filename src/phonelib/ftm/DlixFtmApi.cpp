@@ -290,6 +290,13 @@ unsigned char DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(DLIX_HANDLE handle, FtmTxRxFreqCalSw
     return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_TX_RX_FREQ_CAL_SWEEP(record); });
 }
 
+unsigned char DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK(DLIX_HANDLE handle, const FtmEnhInternalDeviceCalRequest* request,
+                                                   FtmEnhInternalDeviceCalResult* result)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_ENH_INTERNAL_DEVICE_CAL_MASK(request, result); });
+}
+
 unsigned char DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP(DLIX_HANDLE handle, const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag,
                                               uint8_t option)
 {

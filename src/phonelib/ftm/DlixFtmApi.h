@@ -63,6 +63,10 @@ unsigned char DLIX_FTM_AP_UTILITY(DLIX_HANDLE handle, uint16_t* status, uint8_t 
 struct LegacySweepRecord;
 struct FtmTxRxFreqCalSweep;
 unsigned char DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(DLIX_HANDLE handle, FtmTxRxFreqCalSweep* record);
+struct FtmEnhInternalDeviceCalRequest;
+struct FtmEnhInternalDeviceCalResult;
+unsigned char DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK(DLIX_HANDLE handle, const FtmEnhInternalDeviceCalRequest* request,
+                                                   FtmEnhInternalDeviceCalResult* result);
 unsigned char DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP(DLIX_HANDLE handle, const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag,
                                               uint8_t option);
 unsigned char DLIX_FTM_GENERATE_OPCODE(DLIX_HANDLE handle, LegacySweepRecord* record, uint8_t cfgRadio, uint8_t retune, uint8_t cfgRx,
