@@ -13,8 +13,20 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->bytes[kMarker105] = 255;
     segment->dataRequest.reset();
     segment->dataResponse.reset();
+    segment->fbrxGainPaths.reset();
+    segment->dataItems.clear();
     segment->polling.reset();
     segment->fbrxExec.reset();
+    segment->radioSetup.reset();
+    segment->apt.reset();
+    segment->fbrxGain.reset();
+    segment->gsmTx.reset();
+    segment->xptDelay.reset();
+    segment->rxTrigger.reset();
+    segment->xoCal.reset();
+    segment->charExec.reset();
+    segment->rfCalResults.reset();
+    segment->charResults.reset();
     for (int k = 0; k < 3; ++k) {
         segment->segResult18[k] = 0;
         segment->segResult19[k] = 0;

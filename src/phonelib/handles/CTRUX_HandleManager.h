@@ -35,6 +35,9 @@ public:
     // the last connection opened), reusing a connected one; null when no
     // connection could be made.
     static DLIX_HANDLE OpenConnection(uint16_t port, int32_t timeoutOrOption);
+    // Creates the manager on first use and applies the library mode of the
+    // transport type, once per process.
+    static void Configure(int32_t transportType, void* transportOption);
 
     std::map<uint16_t, TRUX_ConnectionRecord> connections;
     uint16_t defaultPort = 0xFFFF;
@@ -42,8 +45,8 @@ public:
     TRUX_UserTransportEntries userTransport;
     bool libraryModeApplied = false;
 
-    // Loads the user transport library of the settings and looks up its
-    // entries; reports a failure to the operator and gives false. A library
+    // Loads the user transport library of the settings (an absolute path
+    // only) and looks up its entries; reports a failure to the operator and gives false. A library
     // that cannot be loaded also shuts the library down.
     bool LoadUserTransport();
     // Records a newly opened handle under its port: installs the

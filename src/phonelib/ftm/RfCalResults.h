@@ -1,0 +1,139 @@
+#pragma once
+// The RF calibration results object of a data segment (data result action
+// 12): what the phone's data opcodes computed, by data-opcode result type.
+// The sweep agent allocates one per data segment and reads it afterwards;
+// the result walk fills it. Held as typed fields (the consumers name them);
+// regions of result types this build does not parse yet stay empty.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// XPT debug information (result type 3): slots 1 and 2 of each DPD index.
+struct XptDebugBuffer {
+    uint8_t* buffer = nullptr;  // provided by the caller
+    uint16_t capacity = 0;      // provided by the caller
+    uint16_t length = 0;
+    uint8_t kind = 0;
+};
+
+#pragma pack(push, 1)
+struct XptDebugEntry19 {  // data types 5 and 13
+    uint8_t a;
+    uint32_t b;
+    uint32_t c;
+    uint16_t d;
+    uint32_t e;
+    uint32_t f;  // data type 13 only
+};
+struct XptDebugEntry10 {  // data types 6 and 7
+    uint8_t a;
+    uint8_t b;
+    uint16_t c;
+    uint32_t d;
+    uint16_t e;
+};
+#pragma pack(pop)
+static_assert(sizeof(XptDebugEntry19) == 19 && sizeof(XptDebugEntry10) == 10);
+
+struct XptDebugSlot {
+    uint8_t present = 0;
+    uint32_t receivedTypes = 0;  // bit n: data type n arrived
+    uint8_t valueCount = 0;      // type 1
+    std::array<int16_t, 64> values{};
+    uint8_t bufferCount = 0;     // type 4
+    std::array<XptDebugBuffer, 10> buffers{};
+    uint8_t entryCount = 0;      // types 5 and 13
+    std::array<XptDebugEntry19, 64> entries{};
+    uint8_t firstTableCount = 0;  // type 6
+    std::array<XptDebugEntry10, 10> firstTable{};
+    uint8_t secondTableCount = 0;  // type 7
+    std::array<XptDebugEntry10, 10> secondTable{};
+    std::array<uint32_t, 6> block{};  // type 8
+    uint32_t value9 = 0;
+    uint8_t byteCount = 0;  // type 10
+    std::array<uint8_t, 10> bytes{};
+    uint32_t value11 = 0;
+    uint8_t tableCount = 0;  // type 12: three lists, a mask, then up to seven more lists
+    std::array<std::array<int16_t, 64>, 3> tables{};
+    uint8_t tableMask = 0;
+    std::array<std::array<int16_t, 64>, 7> maskedTables{};
+    uint8_t pairCount = 0;  // type 15
+    std::array<uint8_t, 64> pairBytes{};
+    std::array<uint16_t, 64> pairValues{};
+};
+
+// XPT calibration data (result type 11): one item per data type 0.
+struct XptCalRgiBiasList {  // data types 2, 3, 4
+    uint8_t count = 0;
+    std::vector<uint16_t> first, second;
+    uint8_t secondCount = 0;
+    std::vector<uint8_t> secondBytes;
+    std::vector<uint16_t> secondValues;
+    uint8_t thirdCount = 0;
+    std::vector<uint16_t> thirdFirst, thirdSecond;
+};
+struct XptCalCaptureList {  // data types 5 and 19
+    uint16_t count = 0;
+    uint8_t byte = 0;
+    uint16_t value = 0;
+    std::array<std::vector<uint16_t>, 10> columns;
+    std::vector<uint8_t> flags;
+    uint16_t trailing[2] = {0x7FFF, 0x7FFF};
+};
+struct XptCalPairList {  // data type 13
+    uint8_t count = 0;
+    std::array<std::vector<uint16_t>, 4> columns;
+    std::vector<uint8_t> bytes;
+    std::vector<uint16_t> last;
+};
+struct XptCalTripleTables {  // data types 20 to 24
+    struct Table {
+        uint8_t count = 0;
+        std::array<std::array<uint32_t, 3>, 3> entries{};
+    };
+    std::array<Table, 5> tables;
+};
+struct AutoPinDpdPoint {  // data types 14 to 18
+    uint16_t value = 0;
+    uint8_t largeSignalCount[2] = {};
+    std::array<std::array<uint16_t, 12>, 2> largeSignal{};
+    uint8_t pinLists = 0;
+    std::array<uint8_t, 16> pinCount{};
+    std::array<std::array<uint16_t, 16>, 16> pin{};
+    uint8_t poutLists = 0;
+    std::array<uint8_t, 16> poutCount{};
+    std::array<std::array<uint16_t, 16>, 16> pout{};
+};
+struct XptCalItem {
+    uint8_t present = 0;
+    int16_t marker = 0;                  // -1 once started
+    std::array<uint8_t, 23> head{};      // data type 0, as received
+    uint32_t value1 = 0;                 // data type 1
+    std::unique_ptr<XptCalRgiBiasList> rgiBias;
+    std::unique_ptr<XptCalCaptureList> capture;
+    std::unique_ptr<XptCalPairList> pairs;
+    std::unique_ptr<XptCalTripleTables> triples;
+    uint8_t flags = 0;                   // bit 0: type 6, 1: types 7/8, 2: type 9, 3: type 10
+    uint8_t entryCount = 0;              // data type 6
+    std::array<XptDebugEntry19, 64> entries{};
+    uint8_t firstTableCount = 0, secondTableCount = 0;  // data types 7 and 8
+    std::array<XptDebugEntry10, 10> firstTable{}, secondTable{};
+    uint8_t byteCount = 0;               // data type 9
+    std::array<uint8_t, 10> bytes{};
+    std::array<uint32_t, 6> block{};     // data type 10
+    uint32_t value11 = 0, value12 = 0;
+    uint16_t value25 = 0;
+    uint8_t dpdPointCount = 0;
+    std::array<std::unique_ptr<AutoPinDpdPoint>, 12> dpdPoints;
+};
+
+struct RfCalResults {
+    static constexpr unsigned kDpdIndexes = 8;
+    static constexpr unsigned kXptCalItems = 27;
+
+    uint32_t counters[2] = {};
+    std::array<std::array<XptDebugSlot, 3>, kDpdIndexes> xptDebug;  // [DPD index][slot]
+    std::array<XptCalItem, kXptCalItems> xptCal;
+    uint16_t idcResultCount = 0;
+};
