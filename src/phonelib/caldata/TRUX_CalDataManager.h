@@ -4,9 +4,11 @@
 // Tx AGC scale of the non-CDMA technologies.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "phonelib/caldata/TRUX_CalDataTableLog.h"
 #include "phonelib/caldata/TRUX_CalNVManager.h"
 #include "phonelib/caldata/TRUX_NamedVector.h"
 
@@ -79,6 +81,37 @@ public:
     // zeros when the phone is absent or the read fails.
     void ReadElementNVFromPhone(int nvModeId, int state, uint8_t* out);
 
+    // The table writer of the generated data, on the manager's text log.
+    TRUX_CalDataTableLog& GetDataTable();
+
+    // Evaluates the piecewise-linear line through the source points at every
+    // destination key (linear extrapolation outside), then clamps to
+    // [minimum, maximum]; the integer form rounds half away from zero first.
+    static void buildLineDataReal(const std::map<double, int32_t>& source, std::map<double, int32_t>& destination,
+                                  int32_t minimum, int32_t maximum);
+    static void buildLineDataReal(const std::map<int32_t, double>& source, std::map<int32_t, double>& destination,
+                                  int32_t minimum, int32_t maximum);
+
+    // Tx linearizer calibration: measurement intake (records in
+    // txlin_record layouts) and the NV computations behind the entries.
+    bool CDMA_Tx_LinCal_Results(int nvModeId, const uint8_t* measurement, uint8_t* results, bool write);
+    void CDMA_TxLinCal_BetaScaling_Results(int nvModeId, const uint8_t* measurement, uint8_t* results, bool write,
+                                           int chain);
+    void WCDMA_TxLinCal_Other_ChanRange(int nvModeId, int channelRange, const uint8_t* measurement,
+                                        uint8_t* results, bool write);
+    void LoadTxLinMeasurementData(const uint8_t* record);
+    void LoadTxLinBetaMeasurementData(const uint8_t* record, bool hdetOff);
+    bool GenerateTxLinNV(int nvModeId, const uint8_t* measurement, uint8_t* results, bool write);
+    void GenerateTxLinChanRangeNV(int nvModeId, int channelRange, const uint8_t* measurement, uint8_t* results,
+                                  bool write);
+
+    const TRUX_NamedDoubleVector& TxLinPowerColumn(size_t slot) const { return m_txLinPowerColumns.at(slot); }
+    const TRUX_NamedIntVector& TxLinPdmColumn(size_t slot) const { return m_txLinPdmColumns.at(slot); }
+    const TRUX_NamedDoubleVector& HdetPowerColumn() const { return m_hdetPowerColumn; }
+    const TRUX_NamedIntVector& HdetColumn() const { return m_hdetColumn; }
+    const TRUX_NamedIntVector& LpmHdetColumn() const { return m_lpmHdetColumn; }
+    const TRUX_NamedIntVector& TxLinGainStates() const { return m_txLinGainStates; }
+
 private:
     double m_txDynamicRange = 85.3;
     double m_txMaxPower = 28.3;
@@ -90,9 +123,18 @@ private:
     TRUX_NamedIntVector m_channelColumn;
     TRUX_NamedDoubleVector m_dlFrequencyColumn;
 
-    // Tx linearizer working columns: groups of four (A, B, C1, C2, C3),
-    // groups of sixteen (D1, D2, D3) and eight single columns.
-    std::array<std::array<TRUX_NamedDoubleVector, 4>, 5> m_txGroups4;
+    // Tx linearizer working columns: the per-slot powers (A) and PDM values
+    // (B) with the HDET columns and the gain-state list, the groups of four
+    // C1, C2, C3, the groups of sixteen D1, D2, D3 and four single columns.
+    std::array<TRUX_NamedDoubleVector, 4> m_txLinPowerColumns;
+    std::array<TRUX_NamedIntVector, 4> m_txLinPdmColumns;
+    TRUX_NamedDoubleVector m_hdetPowerColumn;
+    TRUX_NamedIntVector m_hdetColumn;
+    TRUX_NamedIntVector m_lpmHdetColumn;
+    TRUX_NamedIntVector m_txLinGainStates;
+    std::array<std::array<TRUX_NamedDoubleVector, 4>, 3> m_txGroupsC;
     std::array<std::array<TRUX_NamedDoubleVector, 16>, 3> m_txGroups16;
-    std::array<TRUX_NamedDoubleVector, 8> m_txSingles;
+    std::array<TRUX_NamedDoubleVector, 4> m_txSingles;
+
+    TRUX_CalDataTableLog m_dataTable;
 };

@@ -60,6 +60,10 @@ public:
     bool CreateZBKByNVList(const char* path, int fileKind, const void* nvList);
     bool BackupNVItems(const char* path, const uint16_t* nvIds, int count);
 
+    // Adds an element after the catalogue's rows (dropped again by ClearAll).
+    void RegisterElement(int32_t nvId, const char* name, int32_t count, int32_t dataType, int32_t flag,
+                         int32_t measurementType, int32_t nvModeId, int32_t state);
+
 protected:
     DiagFtmCellular* m_ftm = nullptr;
     Diag_FTM* m_phone = nullptr;
@@ -68,8 +72,6 @@ protected:
 
 private:
     void RegisterCatalogue();
-    void RegisterElement(int32_t nvId, const char* name, int32_t count, int32_t dataType, int32_t flag,
-                         int32_t measurementType, int32_t nvModeId, int32_t state);
     void LogElement(const TRUX_CalSpecElement& element, const uint8_t* bytes, size_t length) const;
     bool NotAvailable(const char* operation) const;
 
