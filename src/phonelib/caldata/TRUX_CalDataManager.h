@@ -105,6 +105,13 @@ public:
     void GenerateTxLinChanRangeNV(int nvModeId, int channelRange, const uint8_t* measurement, uint8_t* results,
                                   bool write);
 
+    // Rx ICI calibration (record in rx_ici_record layout): the filter
+    // estimate, and its register words staged as NV (result slots of 3985
+    // bytes: 0-16 per register, 17 and 18 in the array form).
+    void Rx_ICI_Calibration_Algorithm(uint8_t* record);
+    void Rx_ICI_Calibration_Results(uint16_t nvModeId, const uint8_t* record, uint8_t* slots, bool write);
+    void Rx_ICI_Calibration_ComputeAndStoreNV(uint16_t nvModeId, const uint8_t* record, uint8_t* slots, bool write);
+
     const TRUX_NamedDoubleVector& TxLinPowerColumn(size_t slot) const { return m_txLinPowerColumns.at(slot); }
     const TRUX_NamedIntVector& TxLinPdmColumn(size_t slot) const { return m_txLinPdmColumns.at(slot); }
     const TRUX_NamedDoubleVector& HdetPowerColumn() const { return m_hdetPowerColumn; }
