@@ -112,6 +112,35 @@ public:
     void Rx_ICI_Calibration_Results(uint16_t nvModeId, const uint8_t* record, uint8_t* slots, bool write);
     void Rx_ICI_Calibration_ComputeAndStoreNV(uint16_t nvModeId, const uint8_t* record, uint8_t* slots, bool write);
 
+    // Rx offsets (records in the layouts of RxOffsetRecords.h; the record
+    // and channel-list arrays are indexed by path).
+    void CollectRxDVGALNAOffsets(int nvModeId, int recordCount, int path, int16_t callerValue,
+                                 const uint8_t* results, uint8_t* offsetRecords, uint8_t* channelLists,
+                                 uint8_t* secondRecords, bool* severalPowerModes, bool* found);
+    void BuildRxOffsetTable(int nvModeId, const uint8_t* offsetRecord, const uint8_t* channelList);
+    void Rx_Strovik_Cal_Results(int nvModeId, const uint8_t* input, uint8_t* record, bool pending, int extended);
+    bool Generate_ESC_Consolidated_Rx_NV(int nvModeId, const uint8_t* results, int a, int b, uint8_t* output,
+                                         bool pending);
+    void CDMA_RxCal_Results(int nvModeId, bool midRange, double dvgaScale, const uint8_t* offsetRecord,
+                            uint8_t* channelList, uint16_t* nvChannels, uint8_t* results, bool storeChannelList,
+                            bool pending);
+    void WCDMA_MultiCarrier_RxCal_Results(int nvModeId, int band, bool midRange, double dvgaScale,
+                                          const uint8_t* offsetRecord, uint8_t* channelList, uint16_t* nvChannels,
+                                          uint8_t* results, bool storeChannelList, bool pending);
+    void GenerateRxDVGALNAOffsetVsFreqNV(int band, int nvModeId, int path, int nvChain, const uint8_t* channelList,
+                                         bool midRange, double dvgaScale, const uint16_t* nvChannels,
+                                         const uint8_t* offsetRecord, uint8_t* results, bool storeChannelList,
+                                         bool pending);
+
+    // Values computed by the test, staged as they are.
+    void StoreCalChannelListNV(int nvModeId, int kind, const uint16_t* channels, int count, uint8_t* record,
+                               bool pending);
+    void VbattAdcCal(uint16_t minimum, uint16_t nominal, uint16_t maximum, uint8_t* record1, uint8_t* record2,
+                     uint8_t* record3, bool pending);
+    void ProcessCommonCalEscTxNV(int nvModeId, int path, int multiLinLength, bool pending, uint8_t* txResults,
+                                 const uint8_t* hdetFlags, uint8_t* hdetRecord, uint8_t* txLimitRecord);
+    void ProcessCommonCalEscRxNV(int nvModeId, int path, bool pending, uint8_t* rxResults, const uint16_t* channels);
+
     const TRUX_NamedDoubleVector& TxLinPowerColumn(size_t slot) const { return m_txLinPowerColumns.at(slot); }
     const TRUX_NamedIntVector& TxLinPdmColumn(size_t slot) const { return m_txLinPdmColumns.at(slot); }
     const TRUX_NamedDoubleVector& HdetPowerColumn() const { return m_hdetPowerColumn; }
