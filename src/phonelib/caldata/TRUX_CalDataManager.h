@@ -149,6 +149,10 @@ public:
     const TRUX_NamedIntVector& TxLinGainStates() const { return m_txLinGainStates; }
 
 private:
+    // Per-slot power and PDM columns of a Tx linearizer record, logged.
+    void LoadTxLinSlots(const uint8_t* record, size_t countsAt, size_t gainStatesAt, uint32_t slots,
+                        const char* powerName, const char* titleEnd);
+
     double m_txDynamicRange = 85.3;
     double m_txMaxPower = 28.3;
     double m_cdmaMinRxPower = -115.0;

@@ -48,19 +48,17 @@ uint16_t Pdm(const uint8_t* record, size_t slot, size_t j)
 
 } // namespace detail_TxLinMeasurementData
 
-void TRUX_CalDataManager::LoadTxLinMeasurementData(const uint8_t* record)
+void TRUX_CalDataManager::LoadTxLinSlots(const uint8_t* record, size_t countsAt, size_t gainStatesAt, uint32_t slots,
+                                         const char* powerName, const char* titleEnd)
 {
-    namespace f = txlin_record::lin;
     using txlin_record::Get;
-    detail_TxLinMeasurementData::CheckCounts(record, f::kSlotCount, f::kCounts, f::kHdetSlot, true);
-    const uint32_t slots = Get<uint32_t>(record, f::kSlotCount);
     TRUX_CalDataTableLog& table = GetDataTable();
     for (size_t i = 0; i < slots; ++i) {
         TRUX_NamedDoubleVector& power = m_txLinPowerColumns[i];
         TRUX_NamedIntVector& pdm = m_txLinPdmColumns[i];
-        power.name = "Power";
+        power.name = powerName;
         pdm.name = "PDM";
-        const uint16_t n = Get<uint16_t>(record, f::kCounts + 2 * i);
+        const uint16_t n = Get<uint16_t>(record, countsAt + 2 * i);
         for (size_t j = 0; j < n; ++j) {
             power.values.push_back(detail_TxLinMeasurementData::Power(record, i, j));
             pdm.values.push_back(detail_TxLinMeasurementData::Pdm(record, i, j));
@@ -68,9 +66,18 @@ void TRUX_CalDataManager::LoadTxLinMeasurementData(const uint8_t* record)
         table.Clear();
         table.AddColumn(&pdm);
         table.AddColumn(&power);
-        table.LogTable("Tx_Gain_State_" + std::to_string(Get<uint16_t>(record, f::kGainStates + 2 * i)) +
-                       "_Measurement_Data::PDM_vs_Power(dBm)");
+        table.LogTable("Tx_Gain_State_" + std::to_string(Get<uint16_t>(record, gainStatesAt + 2 * i)) + titleEnd);
     }
+}
+
+void TRUX_CalDataManager::LoadTxLinMeasurementData(const uint8_t* record)
+{
+    namespace f = txlin_record::lin;
+    using txlin_record::Get;
+    detail_TxLinMeasurementData::CheckCounts(record, f::kSlotCount, f::kCounts, f::kHdetSlot, true);
+    const uint32_t slots = Get<uint32_t>(record, f::kSlotCount);
+    LoadTxLinSlots(record, f::kCounts, f::kGainStates, slots, "Power", "_Measurement_Data::PDM_vs_Power(dBm)");
+    TRUX_CalDataTableLog& table = GetDataTable();
     const uint16_t hdetSlot = Get<uint16_t>(record, f::kHdetSlot);
     const uint16_t hdetCount = Get<uint16_t>(record, f::kCounts + 2u * hdetSlot);
     m_hdetPowerColumn.name = "Power";
@@ -96,23 +103,9 @@ void TRUX_CalDataManager::LoadTxLinBetaMeasurementData(const uint8_t* record, bo
     using txlin_record::Get;
     detail_TxLinMeasurementData::CheckCounts(record, f::kSlotCount, f::kCounts, f::kHdetSlot, !hdetOff);
     const uint32_t slots = Get<uint32_t>(record, f::kSlotCount);
+    LoadTxLinSlots(record, f::kCounts, f::kGainStates, slots, "Measured Power(dBm)",
+                   " Measurement_Data::PDM_vs_Power(dBm)");
     TRUX_CalDataTableLog& table = GetDataTable();
-    for (size_t i = 0; i < slots; ++i) {
-        TRUX_NamedDoubleVector& power = m_txLinPowerColumns[i];
-        TRUX_NamedIntVector& pdm = m_txLinPdmColumns[i];
-        power.name = "Measured Power(dBm)";
-        pdm.name = "PDM";
-        const uint16_t n = Get<uint16_t>(record, f::kCounts + 2 * i);
-        for (size_t j = 0; j < n; ++j) {
-            power.values.push_back(detail_TxLinMeasurementData::Power(record, i, j));
-            pdm.values.push_back(detail_TxLinMeasurementData::Pdm(record, i, j));
-        }
-        table.Clear();
-        table.AddColumn(&pdm);
-        table.AddColumn(&power);
-        table.LogTable("Tx_Gain_State_" + std::to_string(Get<uint16_t>(record, f::kGainStates + 2 * i)) +
-                       " Measurement_Data::PDM_vs_Power(dBm)");
-    }
     if (!hdetOff) {
         const uint16_t hdetSlot = Get<uint16_t>(record, f::kHdetSlot);
         const size_t n = Get<uint16_t>(record, f::kCounts + 2u * hdetSlot);
