@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "phonelib/caldata/GsmTxDaRecords.h"
 #include "phonelib/caldata/TRUX_CalDataTableLog.h"
 #include "phonelib/caldata/TRUX_CalNVManager.h"
 #include "phonelib/caldata/TRUX_NamedVector.h"
@@ -141,6 +142,18 @@ public:
                                  const uint8_t* hdetFlags, uint8_t* hdetRecord, uint8_t* txLimitRecord);
     void ProcessCommonCalEscRxNV(int nvModeId, int path, bool pending, uint8_t* rxResults, const uint16_t* channels);
 
+    // GSM Tx DA calibration (layouts in GsmTxDaRecords.h): the classic
+    // per-item NV, the per-chain Tx calibration payload, the PCL records and
+    // the linear envelope DC value.
+    void GSM_Tx_DA_Cal_Results(int nvModeId, const uint8_t* input, uint8_t* result, bool write, bool stage);
+    void GSM_Tx_DA_Cal_Results_ExtendedRGI(int nvModeId, const uint8_t* input, uint8_t* result, bool write,
+                                           bool stage);
+    void GSM_Tx_DA_NV(int nvModeId, const uint8_t* input, const uint8_t* daResults, uint8_t* buffer, bool write);
+    void GSM_Tx_DA_NV_ExtendedRGI(int nvModeId, const uint8_t* input, const uint8_t* daResults, uint8_t* buffer,
+                                  bool write);
+    void GSM_Tx_DA_PCL_NV(int nvModeId, const uint8_t* pclRecord, uint8_t* buffer, int staticSize, bool write);
+    void GSM_Tx_Linear_Env_DC_Cal_Results(int nvModeId, int value, uint8_t* record, bool write);
+
     const TRUX_NamedDoubleVector& TxLinPowerColumn(size_t slot) const { return m_txLinPowerColumns.at(slot); }
     const TRUX_NamedIntVector& TxLinPdmColumn(size_t slot) const { return m_txLinPdmColumns.at(slot); }
     const TRUX_NamedDoubleVector& HdetPowerColumn() const { return m_hdetPowerColumn; }
@@ -149,6 +162,11 @@ public:
     const TRUX_NamedIntVector& TxLinGainStates() const { return m_txLinGainStates; }
 
 private:
+    void GsmTxDaResults(const GsmTxDaLayout& layout, int nvModeId, const uint8_t* input, uint8_t* result, bool write,
+                        bool stage);
+    void GsmTxDaPayload(const GsmTxDaLayout& layout, int nvModeId, const uint8_t* input, const uint8_t* daResults,
+                        uint8_t* buffer, bool write);
+
     // Per-slot power and PDM columns of a Tx linearizer record, logged.
     void LoadTxLinSlots(const uint8_t* record, size_t countsAt, size_t gainStatesAt, uint32_t slots,
                         const char* powerName, const char* titleEnd);
