@@ -105,6 +105,9 @@ public:
     bool GenerateTxLinNV(int nvModeId, const uint8_t* measurement, uint8_t* results, bool write);
     void GenerateTxLinChanRangeNV(int nvModeId, int channelRange, const uint8_t* measurement, uint8_t* results,
                                   bool write);
+    void GenerateTxLinBetaScalingNV(int nvModeId, const uint8_t* measurement, uint8_t* results, bool write);
+    void GenerateCDMATxLinBetaScalingNV(int nvModeId, const uint8_t* measurement, uint8_t* results, bool write,
+                                        int chain);
 
     // Rx ICI calibration (record in rx_ici_record layout): the filter
     // estimate, and its register words staged as NV (result slots of 3985
@@ -166,6 +169,14 @@ private:
                         bool stage);
     void GsmTxDaPayload(const GsmTxDaLayout& layout, int nvModeId, const uint8_t* input, const uint8_t* daResults,
                         uint8_t* buffer, bool write);
+
+    // The AGC and PDM lists of a linearizer on a PDM grid (slot of the
+    // beta-scaling record, n keys); the accepted pairs also go to the block.
+    void BuildPdmGridLinearizer(int nvModeId, const uint8_t* measurement, size_t slot, int n, uint8_t* block,
+                                TRUX_NamedIntVector& powerList, TRUX_NamedIntVector& pdmList);
+    // The HDET and LPM HDET items of the beta-scaling calibration; chain -1
+    // for the WCDMA, LTE and TD-SCDMA modes.
+    void GenerateBetaScalingHdetNV(int nvModeId, const uint8_t* measurement, uint8_t* results, bool write, int chain);
 
     // Per-slot power and PDM columns of a Tx linearizer record, logged.
     void LoadTxLinSlots(const uint8_t* record, size_t countsAt, size_t gainStatesAt, uint32_t slots,

@@ -152,15 +152,16 @@ bool TRUX_CalDataManager::CDMA_Tx_LinCal_Results(int nvModeId, const uint8_t* me
     return GenerateTxLinNV(nvModeId, measurement, results, write);
 }
 
-void TRUX_CalDataManager::CDMA_TxLinCal_BetaScaling_Results(int nvModeId, const uint8_t* measurement, uint8_t*,
-                                                            bool, int)
+void TRUX_CalDataManager::CDMA_TxLinCal_BetaScaling_Results(int nvModeId, const uint8_t* measurement,
+                                                            uint8_t* results, bool write, int chain)
 {
     SetTableNVMode(nvModeId);
     ClearTxLinColumns();
     LoadTxLinBetaMeasurementData(measurement, false);
-    if (IsCDMAMode(nvModeId) || IsWCDMAMode(nvModeId) || IsLTEMode(nvModeId) || IsTDSCDMAMode(nvModeId))
-        LogLine(LOG_ERR, "TRUX_CalDataManager::CDMA_TxLinCal_BetaScaling_Results: beta-scaling linearizer NV: not "
-                         "available in this build yet");
+    if (IsCDMAMode(nvModeId))
+        GenerateCDMATxLinBetaScalingNV(nvModeId, measurement, results, write, chain);
+    else if (IsWCDMAMode(nvModeId) || IsLTEMode(nvModeId) || IsTDSCDMAMode(nvModeId))
+        GenerateTxLinBetaScalingNV(nvModeId, measurement, results, write);
 }
 
 void TRUX_CalDataManager::WCDMA_TxLinCal_Other_ChanRange(int nvModeId, int channelRange, const uint8_t* measurement,

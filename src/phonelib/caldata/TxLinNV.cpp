@@ -176,106 +176,17 @@ void TRUX_CalDataManager::GenerateTxLinChanRangeNV(int nvModeId, int channelRang
     if (measurement == nullptr || results == nullptr)
         throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinChanRangeNV: record is missing");
     const bool enhanced = Get<uint8_t>(measurement, f::kEnhanced) != 0;
-    const bool monotonic = Get<uint8_t>(measurement, f::kMonotonic) != 0;
-    const bool lowPdmPad = Get<uint8_t>(measurement, f::kLowPdmPad) != 0;
-    const int highestPdm = Get<uint16_t>(measurement, f::kHighestPdm);
-    const int lowestNvPdm = Get<uint16_t>(measurement, f::kLowestNvPdm);
-    const int32_t countsPerDb = Get<int32_t>(measurement, f::kCountsPerDb);
-    const double rangeBottom = m_txMaxPower - m_txDynamicRange;
-    const auto clampLow = static_cast<int32_t>(rangeBottom);
-    const auto clampHigh = static_cast<int32_t>(IsTDSCDMAMode(nvModeId) ? 32.3 : 40.0);
     const uint32_t slots = std::min<uint32_t>(Get<uint32_t>(measurement, f::kSlotCount), txlin_record::kSlots);
     TRUX_CalDataTableLog& table = GetDataTable();
 
     for (size_t i = 0; i < slots && i < m_txLinGainStates.values.size(); ++i) {
         const int gainState = static_cast<int>(m_txLinGainStates.values[i]);
-        const TRUX_NamedIntVector& pdmColumn = m_txLinPdmColumns[i];
-        const TRUX_NamedDoubleVector& powerColumn = m_txLinPowerColumns[i];
-        if (pdmColumn.values.empty())
-            throw TRUX_CalDataManager_Exception(
-                "TRUX_CalDataManager::GenerateTxLinChanRangeNV: gain state %d has no measurements", gainState);
         const bool enhancedState = enhanced && gainState == 0;
         const int n = enhancedState ? 64 : 32;
-
-        // PDM grid: down from the top in steps while above the first
-        // measured PDM, then in the small step below it.
-        const int p0 = static_cast<int>(pdmColumn.values[0]);
-        const int span = Get<uint16_t>(measurement, f::kPdmSpan + 2 * i);
-        const int step = Get<uint16_t>(measurement, f::kPdmStep + 2 * i);
-        const int low = Get<uint16_t>(measurement, f::kPdmLowStep + 2 * i);
-        std::set<int> keys;
-        int c = std::min(p0 + span, highestPdm);
-        for (int round = 0; round < n; ++round) {
-            if (c - step > p0) {
-                if (round > 0)
-                    c -= step;
-                keys.insert(c);
-                if (c - step <= p0)
-                    c = p0 + low;
-            } else {
-                if (round > 0)
-                    c -= low;
-                keys.insert(c);
-            }
-        }
-
-        std::map<int32_t, double> measured;
-        for (size_t j = 0; j < pdmColumn.values.size() && j < powerColumn.values.size(); ++j)
-            measured[static_cast<int32_t>(pdmColumn.values[j])] = powerColumn.values[j];
-        const int minMeasured = measured.begin()->first;
-        std::map<int32_t, double> line;
-        for (int k : keys)
-            line[k] = 0.0;
-        buildLineDataReal(measured, line, clampLow, clampHigh);
-
-        // Y = max(key, lowest NV PDM) with its AGC value; the last key wins.
-        struct Point {
-            long long agc;
-            double power;
-        };
-        std::map<int, Point> points;
-        for (const auto& [key, power] : line) {
-            const int y = std::max(key, lowestNvPdm);
-            points[y] = Point{static_cast<long long>(std::round((power - rangeBottom) * countsPerDb)), power};
-        }
-        int h = 999999;
-        for (const auto& [y, p] : points)
-            if (y >= minMeasured && p.power > rangeBottom) {
-                h = y;
-                break;
-            }
-        if (lowPdmPad && h == 999999)
-            throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinChanRangeNV: gain state %d has no "
-                                                "PDM with a power above the Tx AGC range bottom",
-                                                gainState);
-
         uint8_t* block = results + r::kOtherBlocks + i * r::kBlock;
         TRUX_NamedIntVector powerList;
-        powerList.name = "IntVector";
         TRUX_NamedIntVector pdmList;
-        pdmList.name = "IntVector";
-        size_t index = 0;
-        long long previous = 0;
-        for (const auto& [y, p] : points) {
-            const bool rising = !monotonic || index < 1 || p.agc >= previous;
-            if (rising && (!lowPdmPad || y >= h)) {
-                powerList.values.push_back(p.agc);
-                pdmList.values.push_back(y);
-                Put<uint16_t>(block, r::kPowers + 2 * index, static_cast<uint16_t>(p.agc));
-                Put<uint16_t>(block, r::kPdms + 2 * index, static_cast<uint16_t>(y));
-                previous = p.agc;
-                ++index;
-            }
-            if (index == 0)
-                index = 1;
-        }
-        if (pdmList.values.size() < keys.size()) {
-            const size_t pad = keys.size() - pdmList.values.size();
-            const long long padPdm = lowPdmPad ? h : 0;
-            const long long padAgc = lowPdmPad ? points.at(h).agc : 0;
-            pdmList.values.insert(pdmList.values.begin(), pad, padPdm);
-            powerList.values.insert(powerList.values.begin(), pad, padAgc);
-        }
+        BuildPdmGridLinearizer(nvModeId, measurement, i, n, block, powerList, pdmList);
         table.Clear();
         table.AddColumn(&powerList);
         table.AddColumn(&pdmList);
@@ -293,5 +204,106 @@ void TRUX_CalDataManager::GenerateTxLinChanRangeNV(int nvModeId, int channelRang
         const int state = enhancedState ? 0 : gainState;
         SetElementIntVector(powerList, nvModeId, powerType, state, true, write, block + r::kPowerRecord);
         SetElementIntVector(pdmList, nvModeId, powerType + 1, state, true, write, block + r::kPdmRecord);
+    }
+}
+
+void TRUX_CalDataManager::BuildPdmGridLinearizer(int nvModeId, const uint8_t* measurement, size_t slot, int n,
+                                                 uint8_t* block, TRUX_NamedIntVector& powerList,
+                                                 TRUX_NamedIntVector& pdmList)
+{
+    namespace f = txlin_record::beta;
+    namespace r = txlin_record::beta_nv;
+    using txlin_record::Get;
+    using txlin_record::Put;
+    const bool monotonic = Get<uint8_t>(measurement, f::kMonotonic) != 0;
+    const bool lowPdmPad = Get<uint8_t>(measurement, f::kLowPdmPad) != 0;
+    const int highestPdm = Get<uint16_t>(measurement, f::kHighestPdm);
+    const int lowestNvPdm = Get<uint16_t>(measurement, f::kLowestNvPdm);
+    const int32_t countsPerDb = Get<int32_t>(measurement, f::kCountsPerDb);
+    const double rangeBottom = m_txMaxPower - m_txDynamicRange;
+    const auto clampLow = static_cast<int32_t>(rangeBottom);
+    const auto clampHigh = static_cast<int32_t>(IsTDSCDMAMode(nvModeId) ? 32.3 : 40.0);
+    const int gainState = static_cast<int>(m_txLinGainStates.values.at(slot));
+    const TRUX_NamedIntVector& pdmColumn = m_txLinPdmColumns[slot];
+    const TRUX_NamedDoubleVector& powerColumn = m_txLinPowerColumns[slot];
+    if (pdmColumn.values.empty())
+        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer gain state %d has no measurements",
+                                            gainState);
+
+    // PDM grid: down from the top in steps while above the first measured
+    // PDM, then in the small step below it.
+    const int p0 = static_cast<int>(pdmColumn.values[0]);
+    const int span = Get<uint16_t>(measurement, f::kPdmSpan + 2 * slot);
+    const int step = Get<uint16_t>(measurement, f::kPdmStep + 2 * slot);
+    const int low = Get<uint16_t>(measurement, f::kPdmLowStep + 2 * slot);
+    std::set<int> keys;
+    int c = std::min(p0 + span, highestPdm);
+    for (int round = 0; round < n; ++round) {
+        if (c - step > p0) {
+            if (round > 0)
+                c -= step;
+            keys.insert(c);
+            if (c - step <= p0)
+                c = p0 + low;
+        } else {
+            if (round > 0)
+                c -= low;
+            keys.insert(c);
+        }
+    }
+
+    std::map<int32_t, double> measured;
+    for (size_t j = 0; j < pdmColumn.values.size() && j < powerColumn.values.size(); ++j)
+        measured[static_cast<int32_t>(pdmColumn.values[j])] = powerColumn.values[j];
+    const int minMeasured = measured.begin()->first;
+    std::map<int32_t, double> line;
+    for (int k : keys)
+        line[k] = 0.0;
+    buildLineDataReal(measured, line, clampLow, clampHigh);
+
+    // Y = max(key, lowest NV PDM) with its AGC value; the last key wins.
+    struct Point {
+        long long agc;
+        double power;
+    };
+    std::map<int, Point> points;
+    for (const auto& [key, power] : line) {
+        const int y = std::max(key, lowestNvPdm);
+        points[y] = Point{static_cast<long long>(std::round((power - rangeBottom) * countsPerDb)), power};
+    }
+    int h = 999999;
+    for (const auto& [y, p] : points)
+        if (y >= minMeasured && p.power > rangeBottom) {
+            h = y;
+            break;
+        }
+    if (lowPdmPad && h == 999999)
+        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer gain state %d has no PDM with a "
+                                            "power above the Tx AGC range bottom",
+                                            gainState);
+
+    powerList = TRUX_NamedIntVector{"IntVector", {}};
+    pdmList = TRUX_NamedIntVector{"IntVector", {}};
+    size_t index = 0;
+    long long previous = 0;
+    for (const auto& [y, p] : points) {
+        const bool rising = !monotonic || index < 1 || p.agc >= previous;
+        if (rising && (!lowPdmPad || y >= h)) {
+            powerList.values.push_back(p.agc);
+            pdmList.values.push_back(y);
+            Put<uint16_t>(block, r::kPowers + 2 * index, static_cast<uint16_t>(p.agc));
+            Put<uint16_t>(block, r::kPdms + 2 * index, static_cast<uint16_t>(y));
+            previous = p.agc;
+            ++index;
+        }
+        if (index == 0)
+            index = 1;
+    }
+    if (pdmList.values.size() < keys.size()) {
+        const size_t pad = keys.size() - pdmList.values.size();
+        const long long padPdm = lowPdmPad ? h : 0;
+        const long long padAgc = lowPdmPad ? points.at(h).agc : 0;
+        pdmList.values.insert(pdmList.values.begin(), pad, padPdm);
+        powerList.values.insert(powerList.values.begin(), pad, padAgc);
     }
 }

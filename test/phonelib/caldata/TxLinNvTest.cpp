@@ -267,7 +267,8 @@ TEST_F(TxLinNvTest, HdetSaturationCut)
         MeasurementRecord rec(true);
         rec.Slot(0, 2, c.points);
         rec.Hdet(0, c.hdet);
-        ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 90, rec.bytes.data(), nullptr, 0), 1);
+        // A GSM mode is loaded and logged but gets no computation.
+        ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 10, rec.bytes.data(), nullptr, 0), 1);
         EXPECT_EQ(Manager().HdetColumn().values, c.kept);
         EXPECT_TRUE(Manager().LpmHdetColumn().values.empty());
         EXPECT_EQ(Manager().TxLinGainStates().values, std::vector<long long>{2});
@@ -276,22 +277,189 @@ TEST_F(TxLinNvTest, HdetSaturationCut)
 
 TEST_F(TxLinNvTest, BetaScalingEntriesSetTheScale)
 {
+    Manager().RegisterElement(60007, "TEST_EXP_HDET_VS_AGC", 16, 1, 1, 7, 90, 0);
     MeasurementRecord rec(true);
     rec.Slot(0, 0, kLine);
-    rec.Hdet(0, {1, 2, 3});
+    rec.Hdet(0, {3, 2, 1});
+    rec.bytes[txlin_record::beta::kNoLinearizerNv] = 1;
+    Put<uint16_t>(rec.bytes.data(), txlin_record::beta::kPdmStep, 20);
+    Put<uint16_t>(rec.bytes.data(), txlin_record::beta::kPdmLowStep, 10);
     Put<int32_t>(rec.bytes.data(), txlin_record::beta::kCountsPerDb, 10);
-    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 90, rec.bytes.data(), nullptr, 0), 1);
+    Bytes out(txlin_record::beta_nv::kSize);
+    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 90, rec.bytes.data(), out.data(), 0), 1);
     EXPECT_EQ(Manager().TxDynamicRange(), 102.4);
     Put<int32_t>(rec.bytes.data(), txlin_record::beta::kCountsPerDb, 12);
-    // The second form leaves TD-SCDMA modes alone, and CDMA modes in both.
-    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results_V2(handle, 90, rec.bytes.data(), nullptr, 0, 0), 1);
+    // The second form leaves TD-SCDMA modes alone; other modes keep the
+    // scale in both forms.
+    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results_V2(handle, 90, rec.bytes.data(), out.data(), 0, 0), 1);
     EXPECT_EQ(Manager().TxDynamicRange(), 102.4);
-    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 5, rec.bytes.data(), nullptr, 0), 1);
+    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 41, rec.bytes.data(), out.data(), 0), 1);
     EXPECT_EQ(Manager().TxDynamicRange(), 102.4);
-    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 90, rec.bytes.data(), nullptr, 0), 1);
+    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 90, rec.bytes.data(), out.data(), 0), 1);
     EXPECT_EQ(Manager().TxDynamicRange(), 85.3);
     EXPECT_EQ(Manager().TxMaxPower(), 28.3);
-    EXPECT_TRUE(Logged("not available in this build yet"));
+    // Compute only: the block is filled, no linearizer item is staged.
+    EXPECT_EQ(Get<int32_t>(out.data(), 32920 + 8226), 1);
+}
+
+// CDMA beta scaling: 40 measurements from 20 dBm down to -40 dBm, PDM
+// falling with power.
+class CdmaBetaTest : public TxLinNvTest {
+protected:
+    MeasurementRecord Record(uint16_t entries)
+    {
+        Points points;
+        for (int j = 0; j < 40; ++j) {
+            const double power = 20.0 - j * 60.0 / 39.0;
+            points.emplace_back(power, static_cast<uint16_t>(std::lround(600 + 10 * power)));
+        }
+        MeasurementRecord rec(true);
+        rec.Slot(0, 1, points);
+        rec.Hdet(0, std::vector<uint16_t>(40, 0));
+        for (size_t j = 0; j < 40; ++j)
+            Put<uint16_t>(rec.bytes.data(), txlin_record::beta::kHdet + 2 * j, static_cast<uint16_t>(200 - j * 4));
+        uint8_t* b = rec.bytes.data();
+        Put<uint16_t>(b, txlin_record::beta::kCdmaNvEntries, entries);
+        Put<int32_t>(b, txlin_record::beta::kCountsPerDb, 10);
+        Put<int32_t>(b, txlin_record::beta::kMaxValidHdet, 255);
+        return rec;
+    }
+    void RegisterItems()
+    {
+        Manager().RegisterElement(60021, "TEST_BC0_TX_PDM_1", 64, 1, 1, 21, 5, 1);
+        Manager().RegisterElement(60022, "TEST_BC0_TX_LIN_1", 64, 1, 1, 22, 5, 1);
+        RegisterHdetItems(5);
+    }
+    static std::vector<int16_t> Powers(const Bytes& out, size_t n)
+    {
+        std::vector<int16_t> v;
+        for (size_t k = 0; k < n; ++k)
+            v.push_back(Get<int16_t>(out.data(), 4113 + 2 * k));
+        return v;
+    }
+};
+
+TEST_F(CdmaBetaTest, ExtrapolatesAboveAndBelowTheSweep)
+{
+    RegisterItems();
+    MeasurementRecord rec = Record(64);
+    uint8_t* b = rec.bytes.data();
+    Put<double>(b, txlin_record::beta::kMaxExtrapLevel, 25.0);
+    Put<double>(b, txlin_record::beta::kMinExtrapLevel, -60.0);
+    b[txlin_record::beta::kMaxExtrapOn] = 1;
+    b[txlin_record::beta::kMinExtrapOn] = 1;
+    Bytes out(txlin_record::beta_nv::kSize);
+    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 5, rec.bytes.data(), out.data(), 1), 1);
+    // Descending by power: 25, 24, 23, 22, 21 above the sweep, the 40
+    // measured powers, then 19 keys from -60 dBm in steps of 20/19 dB.
+    const std::vector<int16_t> powers = Powers(out, 64);
+    EXPECT_EQ((std::vector<int16_t>(powers.begin(), powers.begin() + 6)), (std::vector<int16_t>{25, 24, 23, 22, 21, 20}));
+    EXPECT_EQ(powers[44], -40);
+    EXPECT_EQ(powers[45], -41); // -41.05 dBm, truncated
+    EXPECT_EQ(powers[63], -60);
+    const std::vector<int32_t> staged = Manager().GetElementSpecByMeasurementType(5, 22, 1).Values();
+    ASSERT_EQ(staged.size(), 64u);
+    EXPECT_EQ(staged[0], 250);
+    EXPECT_EQ(staged[63], static_cast<uint16_t>(-600));
+    // PDM extrapolated along the two extreme measurements of each end
+    // (9.75 PDM per dB there): 848.75 and 5.0, rounded.
+    EXPECT_EQ(Get<uint16_t>(out.data(), 0), 849);
+    EXPECT_EQ(Get<uint16_t>(out.data(), 2 * 63), 5);
+    EXPECT_EQ(Get<int32_t>(out.data(), 8226), 1);
+}
+
+TEST_F(CdmaBetaTest, PadsWithoutExtrapolationAndRefusesBadInput)
+{
+    RegisterItems();
+    MeasurementRecord rec = Record(48);
+    Put<int32_t>(rec.bytes.data(), txlin_record::beta::kCdmaDirection, 1);
+    Bytes out(txlin_record::beta_nv::kSize);
+    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 5, rec.bytes.data(), out.data(), 1), 1);
+    const std::vector<int16_t> powers = Powers(out, 48);
+    EXPECT_EQ(powers[0], -40);
+    EXPECT_EQ(powers[39], 20);
+    EXPECT_EQ(powers[40], -3276);
+    EXPECT_EQ(powers[47], -3276);
+    EXPECT_EQ(Get<uint16_t>(out.data(), 2 * 47), 32767);
+
+    for (auto [offset, value] : {std::pair<size_t, int32_t>{txlin_record::beta::kCdmaNvEntries, 50},
+                                 {txlin_record::beta::kCdmaOrderKey, 2}, {txlin_record::beta::kCountsPerDb, 0}}) {
+        MeasurementRecord bad = Record(48);
+        if (offset == txlin_record::beta::kCdmaNvEntries)
+            Put<uint16_t>(bad.bytes.data(), offset, static_cast<uint16_t>(value));
+        else
+            Put<int32_t>(bad.bytes.data(), offset, value);
+        EXPECT_THROW(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 5, bad.bytes.data(), out.data(), 1),
+                     TRUX_CalDataManager_Exception)
+            << offset;
+    }
+    EXPECT_THROW(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results_V2(handle, 5, rec.bytes.data(), out.data(), 1, 1),
+                 TRUX_CalDataManager_Exception);
+}
+
+TEST_F(CdmaBetaTest, SecondChainWithThePackedLpmItem)
+{
+    Manager().RegisterElement(60090, "TEST_C2_TX_LIN_1", 64, 1, 1, 90, 5, 1);
+    Manager().RegisterElement(60091, "TEST_C2_TX_PDM_1", 64, 1, 1, 91, 5, 1);
+    for (int type : {93, 94, 95})
+        Manager().RegisterElement(60000 + type, "TEST_C2_HDET", type == 93 ? 16 : 1, 1, 1, type, 5, 0);
+    Manager().RegisterElement(60012, "TEST_EXP_LPM_HDET", 41, 0, 1, 12, 5, 0);
+    MeasurementRecord rec = Record(48);
+    uint8_t* b = rec.bytes.data();
+    b[txlin_record::beta::kLpmHdetPresent] = 1;
+    b[txlin_record::beta::kLpmHdetPacked] = 1;
+    b[txlin_record::beta::kHdetV2] = 1; // no effect on the second chain
+    for (size_t j = 0; j < 40; ++j)
+        Put<uint16_t>(b, txlin_record::beta::kLpmHdet + 2 * j, static_cast<uint16_t>(100 - 2 * j));
+    Put<double>(b, txlin_record::beta::kLpmHdetStartPower, -10.0);
+    Put<double>(b, txlin_record::beta::kLpmHdetSecondLevel, 3.25);
+    Bytes out(txlin_record::beta_nv::kSize);
+    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results_V2(handle, 5, rec.bytes.data(), out.data(), 1, 2), 1);
+    EXPECT_TRUE(Manager().GetElementSpecByMeasurementType(5, 90, 1).HoldsData());
+    EXPECT_TRUE(Manager().GetElementSpecByMeasurementType(5, 93, 0).HoldsData());
+    EXPECT_TRUE(Manager().GetElementSpecByMeasurementType(5, 95, 0).HoldsData());
+    EXPECT_EQ(out[111197], 1);
+    EXPECT_EQ(Get<uint16_t>(out.data(), 111202), 32);
+    // Packed item: 1, offset, span, second level x 10, start x 10, values.
+    const std::vector<int32_t> packed = Manager().GetElementSpecByMeasurementType(5, 12, 0).Values();
+    ASSERT_EQ(packed.size(), 41u);
+    EXPECT_EQ(packed[0], 1);
+    // (The store keeps no byte below 1, so zero high bytes read 1.)
+    EXPECT_EQ(packed[5], 32);
+    EXPECT_EQ(packed[7], 0x9C); // -100 as 16 bits
+    EXPECT_EQ(packed[8], 0xFF);
+    EXPECT_EQ(packed[9], out[111204]);
+}
+
+TEST_F(TxLinNvTest, WcdmaBetaScalingEnhancedStateAndMonotonicHdet)
+{
+    Manager().RegisterElement(60048, "TEST_TX_LIN_MASTER_0_ENH", 64, 1, 1, 48, 9, 0);
+    Manager().RegisterElement(60049, "TEST_TX_PDM_LIN_0_ENH", 64, 1, 1, 49, 9, 0);
+    Manager().RegisterElement(60007, "TEST_EXP_HDET_VS_AGC", 16, 1, 1, 7, 9, 0);
+    RegisterHdetItems(9);
+    MeasurementRecord rec(true);
+    rec.Slot(0, 0, {{20.0, 400}, {18.0, 300}, {17.0, 250}, {15.0, 100}});
+    rec.Hdet(0, {200, 190, 195, 170});
+    uint8_t* b = rec.bytes.data();
+    b[txlin_record::beta::kEnhanced] = 1;
+    Put<uint16_t>(b, txlin_record::beta::kPdmSpan, 300);
+    Put<uint16_t>(b, txlin_record::beta::kHighestPdm, 511);
+    Put<uint16_t>(b, txlin_record::beta::kPdmStep, 20);
+    Put<uint16_t>(b, txlin_record::beta::kPdmLowStep, 2);
+    Put<int32_t>(b, txlin_record::beta::kCountsPerDb, 10);
+    Put<int32_t>(b, txlin_record::beta::kMaxValidHdet, 255);
+    Put<double>(b, txlin_record::beta::kHdetOffsetPower, 17.0);
+    Put<double>(b, txlin_record::beta::kHdetSpanPower, 30.0);
+    Bytes out(txlin_record::beta_nv::kSize);
+    ASSERT_EQ(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 9, rec.bytes.data(), out.data(), 1), 1);
+    EXPECT_EQ(Manager().GetElementSpecByMeasurementType(9, 48, 0).Values().size(), 64u);
+    EXPECT_TRUE(Manager().GetElementSpecByMeasurementType(9, 49, 0).HoldsData());
+    // (17 dBm, 195) does not fall below (18 dBm, 190) and is dropped: the
+    // offset at 17 dBm lies on the line from (15, 170) to (18, 190).
+    EXPECT_EQ(Get<uint16_t>(out.data(), 115349), 183);
+    // The span power extrapolates along the two strongest kept points: 250.
+    EXPECT_EQ(Get<uint16_t>(out.data(), 119336), 250 - 183);
+    EXPECT_EQ(Manager().GetElementSpecByMeasurementType(9, 13, 0).Values(), std::vector<int32_t>{183});
 }
 
 // Channel range: first PDM 100, span 300, highest 350, step 40, low step 10.
