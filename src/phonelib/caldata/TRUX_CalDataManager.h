@@ -157,6 +157,22 @@ public:
     void GSM_Tx_DA_PCL_NV(int nvModeId, const uint8_t* pclRecord, uint8_t* buffer, int staticSize, bool write);
     void GSM_Tx_Linear_Env_DC_Cal_Results(int nvModeId, int value, uint8_t* record, bool write);
 
+    // FBRx calibration results packed into their RFNV items (payload form of
+    // the Cal NV item record).
+    void Generate_FBRX_DROOP_NV_V2(int nvModeId, const uint8_t* input, uint8_t* output, bool write);
+    void Generate_FBRX_DROOP_NV(int nvModeId, const uint8_t* input, uint8_t* output, int state);
+    void Generate_FBRX_DC_NV(int nvModeId, int state, int count, int mode, const uint8_t* input, uint8_t* output);
+    void Generate_FBRX_GAIN_FREQ_NV(int nvModeId, int state, int count, int channelCount, const uint16_t* channels,
+                                    const uint8_t* input, uint8_t* output, bool write);
+    void Generate_GSM_FBRX_CAL_NV(int measurementType, int band, int channelCount, const int32_t* channels,
+                                  int count, const uint8_t* entries);
+    void Process_CommonCAL_ESC_Consolidated_Rx_NV(int nvModeId, int size, bool write, uint8_t* buffer);
+    // Helpers of the ESC Tx NV generators.
+    void StageFBRxChannelMapNV(int nvModeId, int state,
+                               const std::map<int, std::map<int, std::pair<int32_t, int32_t>>>& map,
+                               uint8_t* buffer);
+    static void BuildFBRxGainRecord(bool extended, uint8_t* output, const uint8_t* source, const uint8_t* second);
+
     const TRUX_NamedDoubleVector& TxLinPowerColumn(size_t slot) const { return m_txLinPowerColumns.at(slot); }
     const TRUX_NamedIntVector& TxLinPdmColumn(size_t slot) const { return m_txLinPdmColumns.at(slot); }
     const TRUX_NamedDoubleVector& HdetPowerColumn() const { return m_hdetPowerColumn; }
