@@ -173,6 +173,21 @@ public:
                                uint8_t* buffer);
     static void BuildFBRxGainRecord(bool extended, uint8_t* output, const uint8_t* source, const uint8_t* second);
 
+    // GSM single-step and thermistor calibration results (record layouts
+    // with the entry points in DlixGsmSingleApi.h).
+    void GSM_Tx_RSB_Cal_Results(int nvModeId, uint8_t a, uint8_t b, uint8_t* record, bool write);
+    void GSM_Tx_4xFMod_Cal_Results(int nvModeId, int value, uint8_t* record, bool write);
+    void GSM_Tx_Delay_Cal_Results(int nvModeId, int delay, uint8_t* record, bool write);
+    void GSM_Tx_Delay_Cal_Results_v2(int nvModeId, int delay, int selector, uint8_t* record, bool write);
+    void GSM_Tx_Pout_Cal_Results(int nvModeId, uint8_t d, uint8_t* record, bool write);
+    void GSM_CAL_ARFCN(int nvModeId, const uint16_t* list, uint8_t count, uint8_t* record, bool write);
+    void GSM_CARRIER_SUPRRESSION(int nvModeId, int16_t a, int16_t b, uint8_t* record, bool write);
+    void GSM_Rx_Gain_Range_Results(int nvModeId, const uint8_t* input, uint8_t* output, bool write);
+    int GSM_RX_CALIBRATION_GENERATE_NV(int nvModeId, const uint8_t* input, uint8_t* output, bool write);
+    int GSM_RX_CALIBRATION_GENERATE_NV_HI_LIN(int nvModeId, const uint8_t* input, uint8_t* output, bool write);
+    void GSM_RX_DC_CALIBRATION_GENERATE_NV(int nvModeId, const uint8_t* input, uint8_t* output, bool write);
+    void Internal_Thermistor_Calibration_Results(const uint8_t* input, uint8_t* slots, bool write);
+
     const TRUX_NamedDoubleVector& TxLinPowerColumn(size_t slot) const { return m_txLinPowerColumns.at(slot); }
     const TRUX_NamedIntVector& TxLinPdmColumn(size_t slot) const { return m_txLinPdmColumns.at(slot); }
     const TRUX_NamedDoubleVector& HdetPowerColumn() const { return m_hdetPowerColumn; }
@@ -193,6 +208,8 @@ private:
     // The HDET and LPM HDET items of the beta-scaling calibration; chain -1
     // for the WCDMA, LTE and TD-SCDMA modes.
     void GenerateBetaScalingHdetNV(int nvModeId, const uint8_t* measurement, uint8_t* results, bool write, int chain);
+
+    int GsmRxCalibrationNV(int nvModeId, const uint8_t* input, uint8_t* output, bool write, const int* types);
 
     // Per-slot power and PDM columns of a Tx linearizer record, logged.
     void LoadTxLinSlots(const uint8_t* record, size_t countsAt, size_t gainStatesAt, uint32_t slots,
