@@ -2,6 +2,7 @@
 
 #include "phonelib/caldata/DlixCalApi.h"
 #include "phonelib/caldata/DlixCalFrame.h"
+#include "phonelib/caldata/FbrxAdditionalGainJob.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 
 extern "C" {
@@ -65,6 +66,17 @@ unsigned char DLIX_DEVUD_Process_CommonCAL_ESC_Consolidated_Rx_NV(DLIX_HANDLE ha
                                                                                pBuffer);
                                     return true;
                                 });
+}
+
+unsigned char DLIX_DEVUD_Generate_FBRx_Additional_Gain_Records(EscRecordArray* pDestination,
+                                                              const EscRecordArray* pSource,
+                                                              const FBRxGainRecordParams* pParams)
+{
+    if (pDestination == nullptr || pSource == nullptr || pParams == nullptr)
+        return 0;
+    FbrxAdditionalGainJob job(pDestination, pSource, *pParams);
+    job.Run();
+    return 1;
 }
 
 } // extern "C"

@@ -3,7 +3,10 @@
 // false: nothing was staged.
 #include <cstdint>
 
+#include "phonelib/caldata/EscRecordArray.h"
 #include "phonelib/diag/DlixTypes.h"
+
+struct FBRxGainRecordParams;
 
 extern "C" {
 
@@ -24,5 +27,11 @@ unsigned char DLIX_DEVUD_Generate_GSM_FBRX_CAL_NV(DLIX_HANDLE handle, int32_t iM
 unsigned char DLIX_DEVUD_Process_CommonCAL_ESC_Consolidated_Rx_NV(DLIX_HANDLE handle, uint16_t iNvModeId,
                                                                   int32_t iSize, unsigned char bWriteNV,
                                                                   uint8_t* pBuffer);
+
+// Adds the generate-mode FBRx gain records derived from the reference mode
+// (no handle, no log line); false when a pointer is null.
+unsigned char DLIX_DEVUD_Generate_FBRx_Additional_Gain_Records(EscRecordArray* pDestination,
+                                                              const EscRecordArray* pSource,
+                                                              const FBRxGainRecordParams* pParams);
 
 } // extern "C"
