@@ -114,4 +114,20 @@ unsigned char DLIX_DEVUD_Internal_Thermistor_Calibration_Results(DLIX_HANDLE han
                                 });
 }
 
+unsigned char DLIX_DEVUD_GSM_Tx_DC_DC_PDM_Cal_Results(DLIX_HANDLE handle, uint16_t iNvModeId, uint8_t* pData,
+                                                     uint8_t* pResult, unsigned char bValid)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_GSM_Tx_DC_DC_PDM_Cal_Results", [&](TRUX_CalDataManager& m) {
+        return m.GSM_Tx_DC_DC_PDM_Cal_Results(iNvModeId, pData, pResult, bValid != 0);
+    });
+}
+
+unsigned char DLIX_DEVUD_GSM_Tx_PA_DAC_Cal_Results(DLIX_HANDLE handle, uint16_t iNvModeId, uint8_t* pData,
+                                                   uint8_t* pResult, unsigned char bValid)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_GSM_Tx_PA_DAC_Cal_Results", [&](TRUX_CalDataManager& m) {
+        return m.GSM_Tx_PA_DAC_Cal_Results(iNvModeId, pData, pResult, bValid != 0);
+    });
+}
+
 } // extern "C"

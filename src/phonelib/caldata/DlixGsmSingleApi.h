@@ -40,4 +40,9 @@ unsigned char DLIX_GSM_RX_DC_CALIBRATION_GENERATE_NV(DLIX_HANDLE handle, uint16_
 unsigned char DLIX_DEVUD_Internal_Thermistor_Calibration_Results(DLIX_HANDLE handle, const uint8_t* pInput,
                                                                  uint8_t* pSlots, unsigned char bWriteNV);
 
+unsigned char DLIX_DEVUD_GSM_Tx_DC_DC_PDM_Cal_Results(DLIX_HANDLE handle, uint16_t iNvModeId, uint8_t* pData,
+                                                     uint8_t* pResult, unsigned char bValid);
+unsigned char DLIX_DEVUD_GSM_Tx_PA_DAC_Cal_Results(DLIX_HANDLE handle, uint16_t iNvModeId, uint8_t* pData,
+                                                   uint8_t* pResult, unsigned char bValid);
+
 } // extern "C"

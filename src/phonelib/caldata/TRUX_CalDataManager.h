@@ -188,6 +188,11 @@ public:
     void GSM_RX_DC_CALIBRATION_GENERATE_NV(int nvModeId, const uint8_t* input, uint8_t* output, bool write);
     void Internal_Thermistor_Calibration_Results(const uint8_t* input, uint8_t* slots, bool write);
 
+    // GSM SMPS PDM and PA DAC DC offset tables fitted per PCL (records of
+    // 1216 and 884 bytes; result area of 4049 bytes with the record at 64).
+    bool GSM_Tx_DC_DC_PDM_Cal_Results(int nvModeId, uint8_t* data, uint8_t* result, bool valid);
+    bool GSM_Tx_PA_DAC_Cal_Results(int nvModeId, uint8_t* data, uint8_t* result, bool valid);
+
     const TRUX_NamedDoubleVector& TxLinPowerColumn(size_t slot) const { return m_txLinPowerColumns.at(slot); }
     const TRUX_NamedIntVector& TxLinPdmColumn(size_t slot) const { return m_txLinPdmColumns.at(slot); }
     const TRUX_NamedDoubleVector& HdetPowerColumn() const { return m_hdetPowerColumn; }
@@ -239,4 +244,8 @@ private:
     std::array<TRUX_NamedDoubleVector, 4> m_txSingles;
 
     TRUX_CalDataTableLog m_dataTable;
+
+    // Working lists of the GSM SMPS PDM and PA DAC calibrations.
+    std::vector<TRUX_NamedDoubleVector> m_smpsLists = std::vector<TRUX_NamedDoubleVector>(9);
+    std::vector<TRUX_NamedDoubleVector> m_paDacLists = std::vector<TRUX_NamedDoubleVector>(5);
 };
