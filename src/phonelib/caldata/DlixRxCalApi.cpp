@@ -92,4 +92,16 @@ unsigned char DLIX_DEVUD_Process_CommonCAL_ESC_Rx_NV(DLIX_HANDLE handle, uint16_
     });
 }
 
+unsigned char DLIX_DEVUD_Generate_Unified_ESC_Rx_NV(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iPathMask,
+                                                  int32_t iGroups, const uint16_t* pRecordsPerGroup,
+                                                  const uint16_t* pSingleChannel, uint16_t iReferenceChannel,
+                                                  const uint8_t* pRecords, const uint16_t* pNvChannels,
+                                                  unsigned char bValid)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_Generate_Unified_ESC_Rx_NV", [&](TRUX_CalDataManager& m) {
+        return m.GenerateUnifiedEscRxNV(iNvModeId, iPathMask, iGroups, pRecordsPerGroup, pSingleChannel,
+                                        iReferenceChannel, pRecords, pNvChannels, bValid != 0);
+    });
+}
+
 } // extern "C"

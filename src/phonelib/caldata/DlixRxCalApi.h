@@ -36,4 +36,10 @@ unsigned char DLIX_DEVUD_Process_CommonCAL_ESC_Rx_NV(DLIX_HANDLE handle, uint16_
                                                      unsigned char bWriteNV, uint8_t* pRxResults,
                                                      const uint16_t* pChannels);
 
+unsigned char DLIX_DEVUD_Generate_Unified_ESC_Rx_NV(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iPathMask,
+                                                  int32_t iGroups, const uint16_t* pRecordsPerGroup,
+                                                  const uint16_t* pSingleChannel, uint16_t iReferenceChannel,
+                                                  const uint8_t* pRecords, const uint16_t* pNvChannels,
+                                                  unsigned char bValid);
+
 } // extern "C"

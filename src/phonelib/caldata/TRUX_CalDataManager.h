@@ -136,6 +136,14 @@ public:
                                          const uint8_t* offsetRecord, uint8_t* results, bool storeChannelList,
                                          bool pending);
 
+    // The band's unified Rx calibration data item from ESC Rx records in
+    // groups: per path and channel the offsets relative to the reference
+    // channel, per path the reference channel's own.
+    bool GenerateUnifiedEscRxNV(int nvModeId, uint16_t pathMask, int groups, const uint16_t* recordsPerGroup,
+                                const uint16_t* singleChannel, uint16_t referenceChannel, const uint8_t* records,
+                                const uint16_t* nvChannels, bool valid);
+    const std::vector<uint16_t>& RxCalChannels() const { return m_rxCalChannels; }
+
     // Values computed by the test, staged as they are.
     void StoreCalChannelListNV(int nvModeId, int kind, const uint16_t* channels, int count, uint8_t* record,
                                bool pending);
@@ -244,6 +252,8 @@ private:
     std::array<TRUX_NamedDoubleVector, 4> m_txSingles;
 
     TRUX_CalDataTableLog m_dataTable;
+
+    std::vector<uint16_t> m_rxCalChannels;
 
     // Working lists of the GSM SMPS PDM and PA DAC calibrations.
     std::vector<TRUX_NamedDoubleVector> m_smpsLists = std::vector<TRUX_NamedDoubleVector>(9);

@@ -292,6 +292,63 @@ TEST_F(RxOffsetNvTest, CollectCdmaPathAndLimits)
     }
 }
 
+TEST_F(RxOffsetNvTest, UnifiedRxCalibrationData)
+{
+    Manager().RegisterElement(27000, "TEST_RX_CAL_DATA", 456, 0, 1, 238, 9, 0);
+    // WCDMA path 0: two channels, LNA states 0 (the DVGA), 1 and 2.
+    EscRx esc(6);
+    const int16_t dvga[2] = {-20, -23};
+    for (size_t k = 0; k < 2; ++k) {
+        const int32_t channel = k == 0 ? 9700 : 9750;
+        esc.Add(1, channel, 1, 0, 1, 0, 0, dvga[k]);
+        esc.Add(1, channel, 1, 0, 2, 1, 0, static_cast<int16_t>(100 + 10 * k));
+        esc.Add(1, channel, 1, 0, 4, 2, 0, static_cast<int16_t>(200 - 5 * k));
+    }
+    const uint16_t perGroup[1] = {6};
+    const uint16_t single[1] = {0};
+    std::vector<uint16_t> nv = {10700, 10750};
+    nv.resize(16, 0);
+    ASSERT_EQ(DLIX_DEVUD_Generate_Unified_ESC_Rx_NV(handle, 9, 1, 1, perGroup, single, 10700,
+                                                    esc.bytes.data() + esc_rx_results::kFirst, nv.data(), 1),
+              1);
+    Bytes blob(456);
+    uint32_t length = static_cast<uint32_t>(blob.size());
+    ASSERT_TRUE(Manager().GetElementPayload(blob.data(), &length, 9, 238, 0));
+    ASSERT_EQ(length, 8u + 2 * 11 + 16);
+    EXPECT_EQ(Get<uint16_t>(blob.data(), 0), 10700);
+    EXPECT_EQ(Get<uint16_t>(blob.data(), 4), 1);
+    EXPECT_EQ(Get<uint16_t>(blob.data(), 6), 3);
+    // Second channel record: DVGA -3, LNA +10 and -5, two unused offsets 0.
+    const uint8_t* second = blob.data() + 8 + 11;
+    EXPECT_EQ(Get<uint16_t>(second, 0), 116);
+    EXPECT_EQ(Get<uint16_t>(second, 3), 10750);
+    EXPECT_EQ(second[5], 1);
+    EXPECT_EQ(static_cast<int8_t>(second[6]), -3);
+    EXPECT_EQ(static_cast<int8_t>(second[7]), 10);
+    EXPECT_EQ(static_cast<int8_t>(second[8]), -5);
+    EXPECT_EQ(second[9], 0);
+    EXPECT_EQ(second[10], 0);
+    // Reference record: LNA offsets, then 382 for the unused ones, DVGA.
+    const uint8_t* reference = blob.data() + 8 + 22;
+    EXPECT_EQ(Get<uint16_t>(reference, 0), 115);
+    EXPECT_EQ(Get<int16_t>(reference, 4), 100);
+    EXPECT_EQ(Get<int16_t>(reference, 6), 200);
+    EXPECT_EQ(Get<int16_t>(reference, 8), 382);
+    EXPECT_EQ(Get<int16_t>(reference, 12), 382);
+    EXPECT_EQ(Get<int16_t>(reference, 14), -20);
+    EXPECT_EQ(Manager().RxCalChannels().size(), 2u);
+
+    // The reference channel missing from the NV channels: index 0 is the
+    // reference and no reference record is written.
+    nv[0] = 10600;
+    ASSERT_EQ(DLIX_DEVUD_Generate_Unified_ESC_Rx_NV(handle, 9, 1, 1, perGroup, single, 10700,
+                                                    esc.bytes.data() + esc_rx_results::kFirst, nv.data(), 1),
+              1);
+    length = static_cast<uint32_t>(blob.size());
+    ASSERT_TRUE(Manager().GetElementPayload(blob.data(), &length, 9, 238, 0));
+    EXPECT_EQ(length, 8u + 2 * 11);
+}
+
 TEST_F(RxOffsetNvTest, ValuesStagedAsGiven)
 {
     TRUX_CalDataManager& m = Manager();
