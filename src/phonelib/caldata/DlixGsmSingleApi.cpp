@@ -1,6 +1,7 @@
 #include "phonelib/caldata/DlixGsmSingleApi.h"
 
 #include "phonelib/caldata/DlixCalFrame.h"
+#include "phonelib/caldata/LineData.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 
 extern "C" {
@@ -127,6 +128,31 @@ unsigned char DLIX_DEVUD_GSM_Tx_PA_DAC_Cal_Results(DLIX_HANDLE handle, uint16_t 
 {
     return dlix_cal_frame::Call(handle, "DLIX_DEVUD_GSM_Tx_PA_DAC_Cal_Results", [&](TRUX_CalDataManager& m) {
         return m.GSM_Tx_PA_DAC_Cal_Results(iNvModeId, pData, pResult, bValid != 0);
+    });
+}
+
+unsigned char DLIX_DEVUD_GSM_EnhLinTx_Cal_Average_AmamAmpm(DLIX_HANDLE handle, int32_t iCount, const float* pSweeps,
+                                                           float* pAveraged, float* pWork1, float* pWork2,
+                                                           float* pAveragedWork)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_DEVUD_GSM_EnhLinTx_Cal_Average_AmamAmpm", 0);
+    GSM_EnhLinTx_AverageAmamAmpm(iCount, pSweeps, pAveraged, pWork1, pWork2, pAveragedWork);
+    return 1;
+}
+
+unsigned char DLIX_DEVUD_GSM_EnhLinTx_Cal_Average_DigGain(DLIX_HANDLE handle, int32_t iCount, const uint8_t* pTables,
+                                                          uint8_t* pAveraged)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_DEVUD_GSM_EnhLinTx_Cal_Average_DigGain", 0);
+    GSM_EnhLinTx_AverageDigGain(iCount, pTables, pAveraged);
+    return 1;
+}
+
+unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_ProcessTxSweep(DLIX_HANDLE handle, const uint8_t* pInput, uint8_t* pOutput)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_GSM_Tx_Polar_Cal_ProcessTxSweep", [&](TRUX_CalDataManager& m) {
+        m.GSM_Tx_Polar_Cal_ProcessTxSweep(pInput, pOutput);
+        return true;
     });
 }
 

@@ -45,4 +45,14 @@ unsigned char DLIX_DEVUD_GSM_Tx_DC_DC_PDM_Cal_Results(DLIX_HANDLE handle, uint16
 unsigned char DLIX_DEVUD_GSM_Tx_PA_DAC_Cal_Results(DLIX_HANDLE handle, uint16_t iNvModeId, uint8_t* pData,
                                                    uint8_t* pResult, unsigned char bValid);
 
+// GSM enhanced-linear Tx averaging (no data manager involved; always true)
+// and the GSM polar Tx sweep processing.
+unsigned char DLIX_DEVUD_GSM_EnhLinTx_Cal_Average_AmamAmpm(DLIX_HANDLE handle, int32_t iCount, const float* pSweeps,
+                                                           float* pAveraged, float* pWork1, float* pWork2,
+                                                           float* pAveragedWork);
+unsigned char DLIX_DEVUD_GSM_EnhLinTx_Cal_Average_DigGain(DLIX_HANDLE handle, int32_t iCount, const uint8_t* pTables,
+                                                          uint8_t* pAveraged);
+unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_ProcessTxSweep(DLIX_HANDLE handle, const uint8_t* pInput,
+                                                         uint8_t* pOutput);
+
 } // extern "C"

@@ -93,6 +93,10 @@ public:
     static void buildLineDataReal(const std::map<int32_t, double>& source, std::map<int32_t, double>& destination,
                                   int32_t minimum, int32_t maximum);
 
+    // AM-PM points of an interleaved GSM polar phase sweep (512 points of
+    // 24 bytes and a count; the output in the same layout).
+    void GSM_Tx_Polar_Cal_ProcessTxSweep(const uint8_t* input, uint8_t* output);
+
     // Tx linearizer calibration: measurement intake (records in
     // txlin_record layouts) and the NV computations behind the entries.
     bool CDMA_Tx_LinCal_Results(int nvModeId, const uint8_t* measurement, uint8_t* results, bool write);

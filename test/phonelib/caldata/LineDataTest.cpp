@@ -2,6 +2,8 @@
 // written to the text log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -11,6 +13,7 @@
 #include "phonelib/caldata/LineData.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/caldata/TRUX_CalDataTableLog.h"
+#include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 
@@ -71,6 +74,85 @@ TEST(LineData, FloatCurveHelpers)
     const float keys[] = {1.0f, 7.0f, 7.0f};
     EXPECT_FLOAT_EQ(ValueAtMaxFloat(keys, ys, 3), 100.0f);
     EXPECT_FLOAT_EQ(ValueAtMaxFloat(keys, ys, 0), 0.0f);
+}
+
+TEST(EnhLinTxAveraging, AlignedSweepsAverageWithoutSpread)
+{
+    // Two sweeps of the same shape: the second with 2 dB less amplitude at
+    // the same levels and 0.2 rad later in phase.
+    std::vector<float> sweeps(2 * 384);
+    for (int s = 0; s < 2; ++s)
+        for (int k = 0; k < 128; ++k) {
+            const float a = 0.01f * static_cast<float>(k + 1);
+            sweeps[s * 384 + k] = a * (s == 0 ? 1.0f : std::pow(10.0f, -0.1f));
+            sweeps[s * 384 + 128 + k] = 20.0f * std::log10(a) + 5.0f;
+            sweeps[s * 384 + 256 + k] = 0.3f + 0.001f * static_cast<float>(k) + 0.2f * static_cast<float>(s);
+        }
+    std::vector<float> averaged(384), work1(2 * 768), work2(2 * 768), work(768);
+    GSM_EnhLinTx_AverageAmamAmpm(2, sweeps.data(), averaged.data(), work1.data(), work2.data(), work.data());
+    float spread = 0.0f;
+    for (int k = 0; k < 128; ++k)
+        spread = std::max({spread, work[512 + k], work[640 + k]});
+    EXPECT_LT(spread, 1e-3f);
+    // The phase starts at 0 and rises as the sweeps do.
+    EXPECT_FLOAT_EQ(*std::min_element(averaged.begin() + 256, averaged.end()), 0.0f);
+    EXPECT_NEAR(averaged[256 + 127] - averaged[256], 0.127f, 1e-3f);
+    EXPECT_EQ(std::vector<float>(work.begin(), work.begin() + 384), averaged);
+    // The second work area keeps the sweeps as given.
+    EXPECT_FLOAT_EQ(work2[768 + 256], 0.5f);
+}
+
+TEST(EnhLinTxAveraging, DigitalGainTables)
+{
+    auto table = [](int32_t n, int32_t keyShift, float base) {
+        std::vector<uint8_t> t(516, 0);
+        for (int32_t k = 0; k < n; ++k) {
+            txlin_record::Put<int32_t>(t.data(), 4 * static_cast<size_t>(k), k + keyShift);
+            txlin_record::Put<float>(t.data(), 256 + 4 * static_cast<size_t>(k), base + static_cast<float>(k));
+        }
+        txlin_record::Put<int32_t>(t.data(), 512, n);
+        return t;
+    };
+    struct Case {
+        std::vector<std::vector<uint8_t>> tables;
+        int32_t count;
+    };
+    for (const Case& c : {Case{{table(3, 0, 1.0f), table(3, 0, 3.0f)}, 3}, Case{{table(3, 0, 1.0f), table(4, 0, 3.0f)}, 0},
+                          Case{{table(3, 0, 1.0f), table(3, 1, 3.0f)}, 0}}) {
+        std::vector<uint8_t> in;
+        for (const auto& t : c.tables)
+            in.insert(in.end(), t.begin(), t.end());
+        std::vector<uint8_t> out(516);
+        GSM_EnhLinTx_AverageDigGain(2, in.data(), out.data());
+        EXPECT_EQ(txlin_record::Get<int32_t>(out.data(), 512), c.count);
+        // The values are averaged even when the tables do not match.
+        EXPECT_FLOAT_EQ(txlin_record::Get<float>(out.data(), 256 + 4), 3.0f);
+    }
+}
+
+TEST(PolarSweep, InterleavedPhasePoints)
+{
+    TRUX_CalDataManager manager;
+    std::vector<uint8_t> in(12292, 0), out(12292, 0xCC);
+    const double phases[5] = {0.1, 0.2, 1.0, 0.4, 9.0};
+    for (size_t i = 0; i < 5; ++i) {
+        txlin_record::Put<int32_t>(in.data(), 24 * i, static_cast<int32_t>(100 + i));
+        txlin_record::Put<double>(in.data(), 24 * i + 8, 0.5 * static_cast<double>(i));
+        txlin_record::Put<double>(in.data(), 24 * i + 16, phases[i]);
+    }
+    txlin_record::Put<int32_t>(in.data(), 12288, 5);
+    manager.GSM_Tx_Polar_Cal_ProcessTxSweep(in.data(), out.data());
+    // One point of interest (index 2); its phase moved so the largest is 3.0.
+    EXPECT_EQ(txlin_record::Get<int32_t>(out.data(), 12288), 1);
+    EXPECT_EQ(txlin_record::Get<int32_t>(out.data(), 0), 102);
+    EXPECT_EQ(txlin_record::Get<double>(out.data(), 8), 1.0);
+    EXPECT_DOUBLE_EQ(txlin_record::Get<double>(out.data(), 16), 3.0);
+    EXPECT_EQ(out[24], 0);
+    txlin_record::Put<int32_t>(in.data(), 12288, 3);
+    manager.GSM_Tx_Polar_Cal_ProcessTxSweep(in.data(), out.data());
+    EXPECT_EQ(txlin_record::Get<int32_t>(out.data(), 12288), 0);
+    txlin_record::Put<int32_t>(in.data(), 12288, 513);
+    EXPECT_THROW(manager.GSM_Tx_Polar_Cal_ProcessTxSweep(in.data(), out.data()), TRUX_CalDataManager_Exception);
 }
 
 std::string ReadAll(const std::string& path)
