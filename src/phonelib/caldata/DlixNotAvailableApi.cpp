@@ -15,29 +15,9 @@ unsigned char NotAvailable(DLIX_HANDLE handle, const char* name)
 
 extern "C" {
 
-unsigned char DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results");
-}
-
-unsigned char DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_Extended(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_Extended");
-}
-
 unsigned char DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_MTD(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_MTD");
-}
-
-unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results");
-}
-
-unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_Extended(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_Extended");
 }
 
 unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_V2(DLIX_HANDLE handle, ...)

@@ -6,11 +6,7 @@
 
 extern "C" {
 
-unsigned char DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_Extended(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_MTD(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_Extended(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_V2(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_GSM_Tx_DA_Cal_Results_v2(DLIX_HANDLE handle, ...);

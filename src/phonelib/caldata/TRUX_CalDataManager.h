@@ -93,6 +93,15 @@ public:
     static void buildLineDataReal(const std::map<int32_t, double>& source, std::map<int32_t, double>& destination,
                                   int32_t minimum, int32_t maximum);
 
+    // Tx linearizer and Tx limit versus frequency NV (record layouts with
+    // the entry points in DlixTxVsFreqApi.h); path 2 selects chain 2.
+    void CDMA_Tx_LinVsFreq_Results(int nvModeId, uint8_t* measurement, const uint8_t* channelRecord,
+                                   uint16_t* nvChannels, int32_t countsPerDb, int32_t flavour, uint8_t* results,
+                                   bool storeChannelList, bool valid, int path);
+    void CDMA_Tx_LimVsFreq_Results(int nvModeId, double maxPower, const uint8_t* measurement,
+                                   const uint8_t* channelRecord, const uint16_t* nvChannels, uint8_t* results,
+                                   bool valid, int path);
+
     // AM-PM points of an interleaved GSM polar phase sweep (512 points of
     // 24 bytes and a count; the output in the same layout).
     void GSM_Tx_Polar_Cal_ProcessTxSweep(const uint8_t* input, uint8_t* output);
