@@ -120,11 +120,6 @@ unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, ...)
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Complete_TxRxCal_Rev2");
 }
 
-unsigned char DLIX_DEVUD_Complete_V2_V3_TxRxCal(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Complete_V2_V3_TxRxCal");
-}
-
 unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Generate_ESC_Tx_NV");

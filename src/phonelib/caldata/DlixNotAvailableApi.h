@@ -27,7 +27,6 @@ unsigned char DLIX_DEVud_GSM_Tx_Enh_Cal_Generate_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_Complete_V2_V3_TxRxCal(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV_V2(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Generate_ESC_and_ProtoCal_Tx_NV(DLIX_HANDLE handle, ...);

@@ -50,4 +50,15 @@ unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_Extended(DLIX_HANDLE handle, 
     });
 }
 
+unsigned char DLIX_DEVUD_Complete_V2_V3_TxRxCal(DLIX_HANDLE handle, uint16_t iNvModeId, const uint8_t* pTxRecords,
+                                                const uint8_t* pMeasurements, uint8_t* pBuffer, int32_t iCount,
+                                                const int32_t* pPaValues, const int32_t* pChannels,
+                                                int32_t iPaCount, unsigned char)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_Complete_V2_V3_TxRxCal", [&](TRUX_CalDataManager& m) {
+        return m.CompleteV2V3TxRxCal(iNvModeId, pTxRecords, pMeasurements, pBuffer, iCount, pPaValues, pChannels,
+                                     iPaCount);
+    });
+}
+
 } // extern "C"

@@ -37,4 +37,11 @@ unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_Extended(DLIX_HANDLE handle, 
                                                             const uint16_t* pNvChannels, uint8_t* pResults,
                                                             unsigned char bValid, int32_t iPath);
 
+// The Tx multi-linearizer structure of a complete Tx/Rx calibration, built
+// in pBuffer (at least 99880 + 3985 bytes) and staged.
+unsigned char DLIX_DEVUD_Complete_V2_V3_TxRxCal(DLIX_HANDLE handle, uint16_t iNvModeId, const uint8_t* pTxRecords,
+                                                const uint8_t* pMeasurements, uint8_t* pBuffer, int32_t iCount,
+                                                const int32_t* pPaValues, const int32_t* pChannels,
+                                                int32_t iPaCount, unsigned char bFlag);
+
 } // extern "C"

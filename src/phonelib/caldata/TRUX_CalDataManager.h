@@ -102,6 +102,12 @@ public:
                                    const uint8_t* channelRecord, const uint16_t* nvChannels, uint8_t* results,
                                    bool valid, int path);
 
+    // The version-1 Tx multi-linearizer structure of a complete Tx/Rx
+    // calibration (Tx records of 98 bytes, measurement records of 422),
+    // built in the buffer and staged; the record follows at 99880.
+    bool CompleteV2V3TxRxCal(int nvModeId, const uint8_t* txRecords, const uint8_t* measurements, uint8_t* buffer,
+                             int count, const int32_t* paValues, const int32_t* channels, int paCount);
+
     // AM-PM points of an interleaved GSM polar phase sweep (512 points of
     // 24 bytes and a count; the output in the same layout).
     void GSM_Tx_Polar_Cal_ProcessTxSweep(const uint8_t* input, uint8_t* output);

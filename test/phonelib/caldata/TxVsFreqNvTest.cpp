@@ -139,4 +139,59 @@ TEST_F(TxVsFreqNvTest, LinearizerOffsetsWithTheSecondMeasurement)
     EXPECT_EQ(Staged(10, 3, 0), std::vector<int32_t>(16, 1));
 }
 
+TEST_F(TxVsFreqNvTest, MultiLinearizerTablesSortedByKey)
+{
+    Manager().RegisterElement(40222, "TEST_TX_MULTI_LIN_DATA", 3000, 0, 1, 222, 9, 0);
+    struct Rec {
+        uint16_t type;
+        uint8_t pa, key;
+        int32_t value;
+        uint16_t power;
+    };
+    const Rec recs[] = {{1, 0, 5, 50, 500}, {1, 0, 3, 30, 300}, {1, 0, 5, 55, 550}, {2, 1, 0, 0, 0},
+                        {7, 3, 1, 1, 1},    {1, 2, 1, 10, 100}};
+    Bytes tx(sizeof(recs) / sizeof(recs[0]) * 98, 0);
+    Bytes meas(sizeof(recs) / sizeof(recs[0]) * 422, 0);
+    for (size_t r = 0; r < sizeof(recs) / sizeof(recs[0]); ++r) {
+        Put<uint16_t>(tx.data() + 98 * r, 10, 9750);
+        Put<uint16_t>(tx.data() + 98 * r, 17, recs[r].type);
+        tx[98 * r + 22] = recs[r].pa;
+        tx[98 * r + 23] = recs[r].key;
+        Put<int32_t>(tx.data() + 98 * r, 24, recs[r].value);
+        Put<uint16_t>(meas.data() + 422 * r, 388, recs[r].power);
+    }
+    std::vector<int32_t> values(16, -2);
+    std::vector<int32_t> channels(16, 0);
+    channels[0] = 0x10000 + 9750;
+    Bytes buffer(99880 + 3985, 0xAA);
+    ASSERT_EQ(DLIX_DEVUD_Complete_V2_V3_TxRxCal(handle, 9, tx.data(), meas.data(), buffer.data(), 6, values.data(),
+                                                channels.data(), 1, 0),
+              1);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 8), 9750);
+    // Three tables: PA 0's, PA 1's (from its type-2 record, no points), PA 2's.
+    Bytes staged(4000);
+    uint32_t length = static_cast<uint32_t>(staged.size());
+    ASSERT_TRUE(Manager().GetElementPayload(staged.data(), &length, 9, 222, 0));
+    EXPECT_EQ(length, 2734u);
+    const uint8_t* table0 = buffer.data() + 1192;
+    EXPECT_EQ(Get<uint16_t>(table0, 2), 3);
+    EXPECT_EQ(Get<uint16_t>(table0, 4), 5);
+    EXPECT_EQ(Get<uint16_t>(table0, 130 + 2), 550);
+    EXPECT_EQ(Get<int32_t>(table0, 258 + 4), 55);
+    EXPECT_EQ(Get<uint16_t>(table0, 6), 0xFFFF);
+    EXPECT_EQ(Get<uint16_t>(table0, 130 + 4), 0x7FFF);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 1192 + 3 * 514), 0xFFFF);
+    // PA 0: ranges of table 0 up to channel 30000; PA 1's range has no
+    // linearizer table; PA 2 uses table 2. PA 0's compensation entry holds
+    // the given values with key 0x0080.
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 40 + 144), 30000);
+    EXPECT_EQ(buffer[40 + 144 + 2], 0);
+    EXPECT_EQ(buffer[40 + 288 + 144 + 2], 0xFF);
+    EXPECT_EQ(buffer[40 + 2 * 288 + 192 + 2], 2);
+    EXPECT_EQ(buffer[40], 0xFE);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 40 + 16), 0x0080);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 40 + 288 + 16), 0xFFFF);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 99880), 40222);
+}
+
 } // namespace
