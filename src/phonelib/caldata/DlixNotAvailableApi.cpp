@@ -135,21 +135,6 @@ unsigned char DLIX_DEVUD_Generate_ESC_and_ProtoCal_Tx_NV(DLIX_HANDLE handle, ...
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Generate_ESC_and_ProtoCal_Tx_NV");
 }
 
-unsigned char DLIX_DEVUD_Generate_ESC_Rx_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Generate_ESC_Rx_NV");
-}
-
-unsigned char DLIX_DEVUD_Generate_ESC_Rx_NV_WithChainMap(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Generate_ESC_Rx_NV_WithChainMap");
-}
-
-unsigned char DLIX_DEVUD_Enh_Generate_ESC_Rx_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Enh_Generate_ESC_Rx_NV");
-}
-
 unsigned char DLIX_TempCompAdjustForMeasuredThermalValue(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_TempCompAdjustForMeasuredThermalValue");

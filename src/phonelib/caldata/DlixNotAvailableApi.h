@@ -30,9 +30,6 @@ unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV_V2(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Generate_ESC_and_ProtoCal_Tx_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_Generate_ESC_Rx_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_Generate_ESC_Rx_NV_WithChainMap(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_Enh_Generate_ESC_Rx_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_TempCompAdjustForMeasuredThermalValue(DLIX_HANDLE handle, ...);
 unsigned char DLIX_TempCompAdjustForMeasuredThermalValue_UsingSrcXML_NVFile(DLIX_HANDLE handle, ...);
 

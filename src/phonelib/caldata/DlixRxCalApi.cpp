@@ -104,4 +104,41 @@ unsigned char DLIX_DEVUD_Generate_Unified_ESC_Rx_NV(DLIX_HANDLE handle, uint16_t
     });
 }
 
+unsigned char DLIX_DEVUD_Generate_ESC_Rx_NV(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iPath, int32_t iCount,
+                                            int32_t, const uint8_t* pRecords, uint8_t* pResults,
+                                            uint16_t* pNvChannels, unsigned char iStoreChannelList,
+                                            unsigned char bWriteNV)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_Generate_ESC_Rx_NV", [&](TRUX_CalDataManager& m) {
+        m.Generate_ESC_Rx_NV(iNvModeId, iPath, iCount, pRecords, pResults, pNvChannels, iStoreChannelList != 0,
+                             bWriteNV != 0);
+        return true;
+    });
+}
+
+unsigned char DLIX_DEVUD_Generate_ESC_Rx_NV_WithChainMap(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iPath,
+                                                         uint16_t iChainMap, int32_t iCount, int32_t,
+                                                         const uint8_t* pRecords, uint8_t* pResults,
+                                                         uint16_t* pNvChannels, unsigned char iStoreChannelList,
+                                                         unsigned char bWriteNV)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_Generate_ESC_Rx_NV_WithChainMap", [&](TRUX_CalDataManager& m) {
+        m.Generate_ESC_Rx_NV(iNvModeId, iPath, iCount, pRecords, pResults, pNvChannels, iStoreChannelList != 0,
+                             bWriteNV != 0, iChainMap);
+        return true;
+    });
+}
+
+unsigned char DLIX_DEVUD_Enh_Generate_ESC_Rx_NV(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iPath,
+                                                int32_t iCount, int32_t, const uint8_t* pRecords, uint8_t* pResults,
+                                                uint16_t* pNvChannels, uint8_t* pData,
+                                                unsigned char iStoreChannelList, unsigned char bWriteNV)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_Enh_Generate_ESC_Rx_NV", [&](TRUX_CalDataManager& m) {
+        m.DEVUD_Generate_ESC_Rx_NV(iNvModeId, iPath, iCount, pRecords, pResults, pNvChannels, pData,
+                                   iStoreChannelList != 0, bWriteNV != 0);
+        return true;
+    });
+}
+
 } // extern "C"

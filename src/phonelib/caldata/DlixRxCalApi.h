@@ -42,4 +42,21 @@ unsigned char DLIX_DEVUD_Generate_Unified_ESC_Rx_NV(DLIX_HANDLE handle, uint16_t
                                                   const uint8_t* pRecords, const uint16_t* pNvChannels,
                                                   unsigned char bValid);
 
+// Rx NV of one receive path from ESC sweep results (pRecords: the records
+// from byte 22); iStoreChannelList is the constant 1 of the calibration
+// algorithms. The enhanced form is for LTE modes only.
+unsigned char DLIX_DEVUD_Generate_ESC_Rx_NV(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iPath, int32_t iCount,
+                                            int32_t iSweepId, const uint8_t* pRecords, uint8_t* pResults,
+                                            uint16_t* pNvChannels, unsigned char iStoreChannelList,
+                                            unsigned char bWriteNV);
+unsigned char DLIX_DEVUD_Generate_ESC_Rx_NV_WithChainMap(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iPath,
+                                                         uint16_t iChainMap, int32_t iCount, int32_t iSweepId,
+                                                         const uint8_t* pRecords, uint8_t* pResults,
+                                                         uint16_t* pNvChannels, unsigned char iStoreChannelList,
+                                                         unsigned char bWriteNV);
+unsigned char DLIX_DEVUD_Enh_Generate_ESC_Rx_NV(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iPath,
+                                                int32_t iCount, int32_t iSweepId, const uint8_t* pRecords,
+                                                uint8_t* pResults, uint16_t* pNvChannels, uint8_t* pData,
+                                                unsigned char iStoreChannelList, unsigned char bWriteNV);
+
 } // extern "C"

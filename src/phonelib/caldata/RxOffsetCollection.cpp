@@ -274,7 +274,7 @@ void TRUX_CalDataManager::CDMA_RxCal_Results(int nvModeId, bool midRange, double
 void TRUX_CalDataManager::WCDMA_MultiCarrier_RxCal_Results(int nvModeId, int band, bool midRange, double dvgaScale,
                                                            const uint8_t* offsetRecord, uint8_t* channelList,
                                                            uint16_t* nvChannels, uint8_t* results,
-                                                           bool storeChannelList, bool pending)
+                                                           bool storeChannelList, bool pending, int nvChain)
 {
     using txlin_record::Get;
     SetTableNVMode(nvModeId);
@@ -286,6 +286,6 @@ void TRUX_CalDataManager::WCDMA_MultiCarrier_RxCal_Results(int nvModeId, int ban
     for (int32_t c = std::max(0, count); c < 16; ++c)
         nvChannels[c] = 0;
     BuildRxOffsetTable(nvModeId, offsetRecord, channelList);
-    GenerateRxDVGALNAOffsetVsFreqNV(band, nvModeId, path, path, channelList, midRange, dvgaScale, nvChannels,
-                                    offsetRecord, results, storeChannelList, pending);
+    GenerateRxDVGALNAOffsetVsFreqNV(band, nvModeId, path, nvChain < 0 ? path : nvChain, channelList, midRange,
+                                    dvgaScale, nvChannels, offsetRecord, results, storeChannelList, pending);
 }

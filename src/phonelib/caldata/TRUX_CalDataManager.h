@@ -149,7 +149,16 @@ public:
                             bool pending);
     void WCDMA_MultiCarrier_RxCal_Results(int nvModeId, int band, bool midRange, double dvgaScale,
                                           const uint8_t* offsetRecord, uint8_t* channelList, uint16_t* nvChannels,
-                                          uint8_t* results, bool storeChannelList, bool pending);
+                                          uint8_t* results, bool storeChannelList, bool pending, int nvChain = -1);
+    // Rx NV of one receive path from ESC sweep results (records from byte
+    // 22); nothing when the path has no offsets. The chain-map form hands
+    // its value on as the NV chain; the enhanced form (LTE only) also
+    // fills the path's part of the intra-band delta item (384 bytes, then
+    // the Cal NV item record) and stages it with path 3.
+    void Generate_ESC_Rx_NV(int nvModeId, int path, int count, const uint8_t* results, uint8_t* rxResults,
+                            uint16_t* nvChannels, bool storeChannelList, bool pending, int chainMap = -1);
+    void DEVUD_Generate_ESC_Rx_NV(int nvModeId, int path, int count, const uint8_t* results, uint8_t* rxResults,
+                                  uint16_t* nvChannels, uint8_t* data, bool storeChannelList, bool pending);
     void GenerateRxDVGALNAOffsetVsFreqNV(int band, int nvModeId, int path, int nvChain, const uint8_t* channelList,
                                          bool midRange, double dvgaScale, const uint16_t* nvChannels,
                                          const uint8_t* offsetRecord, uint8_t* results, bool storeChannelList,

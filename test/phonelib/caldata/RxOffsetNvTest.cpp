@@ -349,6 +349,79 @@ TEST_F(RxOffsetNvTest, UnifiedRxCalibrationData)
     EXPECT_EQ(length, 8u + 2 * 11);
 }
 
+TEST_F(RxOffsetNvTest, EscRxNvOfOnePath)
+{
+    Register(9, 35, 0, 1);
+    Register(9, 36, 0, 16, 0);
+    for (int s = 1; s <= 2; ++s) {
+        Register(9, 25, s, 1);
+        Register(9, 26, s, 16, 0);
+    }
+    Register(9, 46, 0, 16);
+    // WCDMA path 0 at uplink channels 9700 and 9750 (downlink 10650 and
+    // 10700): LNA state 0 is the DVGA, states 1 and 2 the LNA indexes.
+    EscRx esc(6);
+    for (size_t k = 0; k < 2; ++k) {
+        const int32_t channel = k == 0 ? 9700 : 9750;
+        esc.Add(1, channel, 1, 0, 1, 0, 0, static_cast<int16_t>(-20 - 3 * static_cast<int>(k)));
+        esc.Add(1, channel, 1, 0, 2, 1, 0, static_cast<int16_t>(100 + 10 * k));
+        esc.Add(1, channel, 1, 0, 4, 2, 0, static_cast<int16_t>(200 - 5 * k));
+    }
+    std::vector<uint16_t> nv = {10650, 10700};
+    nv.resize(16, 0);
+    Bytes results(r::kSize);
+    ASSERT_EQ(DLIX_DEVUD_Generate_ESC_Rx_NV(handle, 9, 0, esc.count, 0, esc.bytes.data(), results.data(), nv.data(),
+                                            1, 1),
+              1);
+    EXPECT_EQ(Staged(9, 35, 0), std::vector<int32_t>{static_cast<uint16_t>(-20)});
+    EXPECT_EQ(DvgaTable(results, 0, 2), (std::vector<int16_t>{0, -3}));
+    EXPECT_EQ(Staged(9, 25, 2), std::vector<int32_t>{200});
+    EXPECT_EQ(Staged(9, 46, 0)[1], 10700);
+    // A path without offsets generates nothing.
+    Bytes untouched(r::kSize, 0xCC);
+    ASSERT_EQ(DLIX_DEVUD_Generate_ESC_Rx_NV(handle, 9, 1, esc.count, 0, esc.bytes.data(), untouched.data(),
+                                            nv.data(), 1, 1),
+              1);
+    EXPECT_EQ(untouched, Bytes(r::kSize, 0xCC));
+    Bytes data(384 + cal_nv_item_record::kSize, 0xEE);
+    try {
+        DLIX_DEVUD_Enh_Generate_ESC_Rx_NV(handle, 9, 0, esc.count, 0, esc.bytes.data(), results.data(), nv.data(),
+                                          data.data(), 1, 1);
+        FAIL() << "no exception";
+    } catch (const TRUX_CalDataManager_Exception& e) {
+        EXPECT_STREQ(e.what(),
+                     "TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV: This version of the function is meant for LTE "
+                     "modes only.");
+    }
+}
+
+TEST_F(RxOffsetNvTest, IntraBandDeltas)
+{
+    Register(34, 25, 0, 2);
+    Register(34, 26, 0, 32);
+    Register(34, 46, 0, 16);
+    // LTE path 0 at one channel: inter-band offsets (mask 1) and intra-band
+    // offsets (paired mask 5) of LNA states 0 and 1.
+    EscRx esc(4);
+    esc.Add(2, 18300, 1, 0, 1, 0, 0, 100);
+    esc.Add(2, 18300, 1, 0, 1, 1, 0, 50);
+    esc.Add(2, 18300, 5, 0, 1, 0, 0, -100);
+    esc.Add(2, 18300, 5, 0, 1, 1, 0, 60);
+    std::vector<uint16_t> nv(16, 0);
+    nv[0] = 18300;
+    Bytes results(r::kSize);
+    Bytes data(384 + cal_nv_item_record::kSize, 0xEE);
+    ASSERT_EQ(DLIX_DEVUD_Enh_Generate_ESC_Rx_NV(handle, 34, 0, esc.count, 0, esc.bytes.data(), results.data(),
+                                                nv.data(), data.data(), 1, 1),
+              1);
+    // -100 - 100 wraps to 56; path 0 fills bytes 0 to 31 only and stages
+    // nothing before path 3.
+    EXPECT_EQ(static_cast<int8_t>(data[0]), 56);
+    EXPECT_EQ(static_cast<int8_t>(data[16]), 10);
+    EXPECT_EQ(data[32], 0xEE);
+    EXPECT_EQ(Staged(34, 25, 0), (std::vector<int32_t>{100, 50}));
+}
+
 TEST_F(RxOffsetNvTest, ValuesStagedAsGiven)
 {
     TRUX_CalDataManager& m = Manager();
