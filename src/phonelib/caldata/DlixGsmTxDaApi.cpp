@@ -78,4 +78,21 @@ unsigned char DLIX_DEVUD_GSM_Tx_Linear_Env_DC_Cal_Results(DLIX_HANDLE handle, ui
     });
 }
 
+unsigned char DLIX_DEVud_GSM_Tx_Self_Cal_Generate_Consolidated_NV(DLIX_HANDLE handle, uint16_t iNvModeId,
+                                                                 int32_t iKeyB, int32_t iKeyC, const uint8_t* pInput,
+                                                                 int32_t iPredistChannels, int32_t iSecondValue,
+                                                                 const uint8_t* pPredist, uint8_t* pBuffer,
+                                                                 unsigned char bWriteNV)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVud_GSM_Tx_Self_Cal_Generate_Consolidated_NV",
+                                [&](TRUX_CalDataManager& m) {
+                                    std::vector<uint8_t> scratch(gsm_tx_da::kPlain.resultSize);
+                                    m.GSM_Tx_DA_Cal_Results(iNvModeId, pInput, scratch.data(), bWriteNV != 0, false);
+                                    m.GSM_Tx_Consolidated_NV(iNvModeId, iKeyB, iKeyC, pInput, iPredistChannels,
+                                                             iSecondValue, pBuffer, bWriteNV != 0, scratch.data(),
+                                                             pPredist);
+                                    return true;
+                                });
+}
+
 } // extern "C"

@@ -32,4 +32,21 @@ constexpr GsmTxDaLayout kExtended{30776, 64, 20, 12308, 24596, 27668, 30740, 307
                                   403851, 134615, 8164, 0, 65314, 64, 4049, 4177, 130628, 130630, 403847,
                                   41095, 37070, 37106, 41091, 492, 493};
 
+// Predistortion results: per channel c at c x kPredistChannel four blocks
+// of 4113 bytes (AM-AM segments 1 and 2, AM-PM segments 1 and 2; 64 int16
+// values each), int16 V at 49356, three int32[3] index lists and a word W.
+constexpr size_t kPredistChannel = 16452;
+constexpr size_t kPredistBlock = 4113;
+constexpr size_t kPredistV = 49356;
+constexpr size_t kPredistIndexLists = 57338;
+constexpr size_t kPredistWord = 57374;
+constexpr size_t kPredistSize = 57378;
+
+// Consolidated payload buffer.
+constexpr size_t kConsolidatedSize = 26753;
+constexpr size_t kConsolidatedLists = 22724;
+constexpr size_t kConsolidatedRecord = 22760;
+constexpr size_t kConsolidatedWord = 26745;
+constexpr size_t kConsolidatedLayout = 26749;
+
 } // namespace gsm_tx_da

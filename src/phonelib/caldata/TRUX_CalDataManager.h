@@ -191,6 +191,15 @@ public:
     void GSM_Tx_DA_NV_ExtendedRGI(int nvModeId, const uint8_t* input, const uint8_t* daResults, uint8_t* buffer,
                                   bool write);
     void GSM_Tx_DA_PCL_NV(int nvModeId, const uint8_t* pclRecord, uint8_t* buffer, int staticSize, bool write);
+    // The band's consolidated GSM Tx calibration item: the staged blocks of
+    // other keys, then a new block for (input byte 1, keyC, keyB) with the
+    // DA lists and, with n > 0, the predistortion tables (layout of the
+    // predistortion results in GsmTxDaRecords.h).
+    void GSM_Tx_Consolidated_NV(int nvModeId, int keyB, int keyC, const uint8_t* input, int n, int secondValue,
+                                uint8_t* buffer, bool write, const uint8_t* daResults, const uint8_t* predist);
+    // Copies the staged consolidated payload into buffer without the block
+    // of the key; returns the new payload size (at least 4).
+    size_t CopyConsolidatedNVWithoutBlock(int nvModeId, const uint8_t key[3], uint8_t* buffer, size_t capacity);
     void GSM_Tx_Linear_Env_DC_Cal_Results(int nvModeId, int value, uint8_t* record, bool write);
 
     // FBRx calibration results packed into their RFNV items (payload form of

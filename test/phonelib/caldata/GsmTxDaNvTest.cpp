@@ -12,6 +12,7 @@
 #include "phonelib/caldata/GsmTxDaRecords.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/caldata/TxLinRecords.h"
+#include "phonelib/common/CTRUX_Exception.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 
 namespace {
@@ -150,6 +151,64 @@ TEST_F(GsmTxDaNvTest, PclRecordsAndTheStaticSize)
     uint32_t length = sizeof staged;
     ASSERT_TRUE(Manager().GetElementPayload(staged, &length, 18, 193, 0));
     EXPECT_EQ(length, 100u + 14 + 72);
+}
+
+TEST_F(GsmTxDaNvTest, ConsolidatedBlocksReplacedByKey)
+{
+    Manager().RegisterElement(26000, "TEST_GSM_TX_CAL_DATA", 20000, 0, 1, 248, 18, 0);
+    Bytes input = Input(0);
+    input[gsm_tx_da::kBlockKey] = 1;
+    Bytes buffer(gsm_tx_da::kConsolidatedSize, 0);
+    auto run = [&](int keyC, int n, const Bytes* predist) {
+        return DLIX_DEVud_GSM_Tx_Self_Cal_Generate_Consolidated_NV(handle, 18, 0, keyC, input.data(), n, 7,
+                                                                   predist == nullptr ? nullptr : predist->data(),
+                                                                   buffer.data(), 1);
+    };
+    ASSERT_EQ(run(0, 0, nullptr), 1);
+    // 206, 234, two 236 per entry and two 237 per channel and entry.
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 2), 10);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 4), 206);
+    Bytes predist(gsm_tx_da::kPredistSize, 0);
+    Put<int16_t>(predist.data(), gsm_tx_da::kPredistV, -5);
+    Put<int16_t>(predist.data(), 2 * gsm_tx_da::kPredistBlock, 321); // AM-PM segment 1, value 0
+    Put<uint32_t>(predist.data(), gsm_tx_da::kPredistWord, 0xABCD);
+    ASSERT_EQ(run(1, 1, &predist), 1);
+    // The second block adds 235, 238 and 240: 13 records.
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 2), 23);
+    EXPECT_EQ(Get<uint32_t>(buffer.data(), gsm_tx_da::kConsolidatedWord), 0xABCDu);
+    // Regenerating (1, 0, 0) keeps the (1, 1, 0) block and appends the new one.
+    ASSERT_EQ(run(0, 0, nullptr), 1);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 2), 23);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 4), 206);
+    EXPECT_EQ(buffer[7], 1); // key c of the first block
+    size_t at = 4;
+    std::vector<uint16_t> types;
+    for (int r = 0; r < 23; ++r) {
+        const uint16_t type = Get<uint16_t>(buffer.data(), at);
+        types.push_back(type);
+        at += type == 206 || type == 235 ? 5 : type == 234 ? 9 : type == 236 ? 37 : type == 237 ? 69 : 260;
+    }
+    EXPECT_EQ(types[2], 235);
+    EXPECT_EQ(types[13], 206);
+    Bytes staged(30000);
+    uint32_t length = static_cast<uint32_t>(staged.size());
+    ASSERT_TRUE(Manager().GetElementPayload(staged.data(), &length, 18, 248, 0));
+    EXPECT_EQ(length, at);
+    // The AM-PM record of the second block carries segment 1 first.
+    size_t amPm = 4;
+    for (int r = 0; r < 12; ++r)
+        amPm += types[static_cast<size_t>(r)] == 206 || types[static_cast<size_t>(r)] == 235 ? 5
+                : types[static_cast<size_t>(r)] == 234                                        ? 9
+                : types[static_cast<size_t>(r)] == 236                                        ? 37
+                : types[static_cast<size_t>(r)] == 237                                        ? 69
+                                                                                             : 260;
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), amPm), 240);
+    EXPECT_EQ(Get<int16_t>(buffer.data(), amPm + 4), 321);
+
+    // A staged payload with a record type of no known size.
+    const uint8_t odd[6] = {0, 0, 1, 0, 99, 0};
+    Manager().SetElementPayload(odd, sizeof odd, 18, 248, 0, false, true, nullptr);
+    EXPECT_THROW(run(0, 0, nullptr), CTRUX_Exception);
 }
 
 } // namespace
