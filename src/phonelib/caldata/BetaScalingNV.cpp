@@ -56,7 +56,6 @@ void TRUX_CalDataManager::GenerateTxLinBetaScalingNV(int nvModeId, const uint8_t
     const bool enhanced = Get<uint8_t>(measurement, f::kEnhanced) != 0;
     const bool computeOnly = Get<uint8_t>(measurement, f::kNoLinearizerNv) == 1;
     const uint32_t slots = std::min<uint32_t>(Get<uint32_t>(measurement, f::kSlotCount), txlin_record::kSlots);
-    TRUX_CalDataTableLog& table = GetDataTable();
     for (size_t i = 0; i < slots && i < m_txLinGainStates.values.size(); ++i) {
         const int gainState = static_cast<int>(m_txLinGainStates.values[i]);
         const bool enhancedState = enhanced && gainState == 0;
@@ -65,12 +64,6 @@ void TRUX_CalDataManager::GenerateTxLinBetaScalingNV(int nvModeId, const uint8_t
         TRUX_NamedIntVector powerList;
         TRUX_NamedIntVector pdmList;
         BuildPdmGridLinearizer(nvModeId, measurement, i, n, block, powerList, pdmList);
-        table.Clear();
-        table.AddColumn(&powerList);
-        table.AddColumn(&pdmList);
-        table.LogTable("Tx Gain State " + std::to_string(gainState) + " NV:Power vs PDM");
-        table.Clear();
-        Put<int32_t>(block, r::kFilled, 1);
         if (computeOnly)
             continue;
         SetElementIntVector(powerList, nvModeId, enhancedState ? 48 : 1, enhancedState ? 0 : gainState, true, write,

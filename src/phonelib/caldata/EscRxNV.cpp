@@ -11,11 +11,19 @@
 
 namespace detail_EscRxNV {
 
-// The per-call records of the eight receive paths.
+// The per-call records of the eight receive paths, filled for one path.
 struct PathRecords {
     std::vector<uint8_t> inter = std::vector<uint8_t>(8 * rx_offset_record::kSize, 0);
     std::vector<uint8_t> intra = std::vector<uint8_t>(8 * rx_offset_record::kSize, 0);
     std::vector<uint8_t> lists = std::vector<uint8_t>(8 * rx_channel_list::kSize, 0);
+    bool severalModes = false;
+    bool found = false;
+
+    PathRecords(TRUX_CalDataManager& manager, int nvModeId, int count, int path, const uint8_t* results)
+    {
+        manager.CollectRxDVGALNAOffsets(nvModeId, count, path, 0, results, inter.data(), lists.data(), intra.data(),
+                                        &severalModes, &found);
+    }
 };
 
 } // namespace detail_EscRxNV
@@ -26,15 +34,11 @@ void TRUX_CalDataManager::Generate_ESC_Rx_NV(int nvModeId, int path, int count, 
 {
     if (path < 0 || path > 7)
         throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::Generate_ESC_Rx_NV: path %d is not 0 to 7", path);
-    detail_EscRxNV::PathRecords r;
-    bool severalModes = false;
-    bool found = false;
-    CollectRxDVGALNAOffsets(nvModeId, count, path, 0, results, r.inter.data(), r.lists.data(), r.intra.data(),
-                            &severalModes, &found);
-    if (!found)
+    detail_EscRxNV::PathRecords r(*this, nvModeId, count, path, results);
+    if (!r.found)
         return;
     const auto p = static_cast<size_t>(path);
-    WCDMA_MultiCarrier_RxCal_Results(nvModeId, GetRFNVBand(nvModeId), severalModes, 1.0,
+    WCDMA_MultiCarrier_RxCal_Results(nvModeId, GetRFNVBand(nvModeId), r.severalModes, 1.0,
                                      r.inter.data() + p * rx_offset_record::kSize,
                                      r.lists.data() + p * rx_channel_list::kSize, nvChannels, rxResults,
                                      storeChannelList, pending, chainMap);
@@ -54,17 +58,13 @@ void TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV(int nvModeId, int path, int c
         throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV: path %d is not 0 to 3 or "
                                             "the data buffer is missing",
                                             path);
-    detail_EscRxNV::PathRecords r;
-    bool severalModes = false;
-    bool found = false;
-    CollectRxDVGALNAOffsets(nvModeId, count, path, 0, results, r.inter.data(), r.lists.data(), r.intra.data(),
-                            &severalModes, &found);
-    if (!found)
+    detail_EscRxNV::PathRecords r(*this, nvModeId, count, path, results);
+    if (!r.found)
         return;
     const auto p = static_cast<size_t>(path);
     const uint8_t* inter = r.inter.data() + p * o::kSize;
     const uint8_t* intra = r.intra.data() + p * o::kSize;
-    CDMA_RxCal_Results(nvModeId, severalModes, 1.0, inter, r.lists.data() + p * rx_channel_list::kSize, nvChannels,
+    CDMA_RxCal_Results(nvModeId, r.severalModes, 1.0, inter, r.lists.data() + p * rx_channel_list::kSize, nvChannels,
                        rxResults, storeChannelList, pending);
 
     const auto n = static_cast<size_t>(Get<int32_t>(intra, o::kLnaCount) & 0xFFFF);

@@ -1,6 +1,8 @@
 #include "phonelib/caldata/FbrxAdditionalGainJob.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <cstring>
 
 #include "phonelib/caldata/TxLinRecords.h"

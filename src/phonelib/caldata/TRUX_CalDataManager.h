@@ -252,7 +252,8 @@ private:
                         uint8_t* buffer, bool write);
 
     // The AGC and PDM lists of a linearizer on a PDM grid (slot of the
-    // beta-scaling record, n keys); the accepted pairs also go to the block.
+    // beta-scaling record, n keys), logged; the accepted pairs also go to
+    // the block, which is marked filled.
     void BuildPdmGridLinearizer(int nvModeId, const uint8_t* measurement, size_t slot, int n, uint8_t* block,
                                 TRUX_NamedIntVector& powerList, TRUX_NamedIntVector& pdmList);
     // The HDET and LPM HDET items of the beta-scaling calibration; chain -1

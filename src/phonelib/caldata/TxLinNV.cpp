@@ -177,7 +177,6 @@ void TRUX_CalDataManager::GenerateTxLinChanRangeNV(int nvModeId, int channelRang
         throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinChanRangeNV: record is missing");
     const bool enhanced = Get<uint8_t>(measurement, f::kEnhanced) != 0;
     const uint32_t slots = std::min<uint32_t>(Get<uint32_t>(measurement, f::kSlotCount), txlin_record::kSlots);
-    TRUX_CalDataTableLog& table = GetDataTable();
 
     for (size_t i = 0; i < slots && i < m_txLinGainStates.values.size(); ++i) {
         const int gainState = static_cast<int>(m_txLinGainStates.values[i]);
@@ -187,12 +186,6 @@ void TRUX_CalDataManager::GenerateTxLinChanRangeNV(int nvModeId, int channelRang
         TRUX_NamedIntVector powerList;
         TRUX_NamedIntVector pdmList;
         BuildPdmGridLinearizer(nvModeId, measurement, i, n, block, powerList, pdmList);
-        table.Clear();
-        table.AddColumn(&powerList);
-        table.AddColumn(&pdmList);
-        table.LogTable("Tx Gain State " + std::to_string(gainState) + " NV:Power vs PDM");
-        table.Clear();
-        Put<int32_t>(block, r::kFilled, 1);
 
         int powerType = 0;
         if (channelRange == 1)
@@ -306,4 +299,11 @@ void TRUX_CalDataManager::BuildPdmGridLinearizer(int nvModeId, const uint8_t* me
         pdmList.values.insert(pdmList.values.begin(), pad, padPdm);
         powerList.values.insert(powerList.values.begin(), pad, padAgc);
     }
+    TRUX_CalDataTableLog& table = GetDataTable();
+    table.Clear();
+    table.AddColumn(&powerList);
+    table.AddColumn(&pdmList);
+    table.LogTable("Tx Gain State " + std::to_string(gainState) + " NV:Power vs PDM");
+    table.Clear();
+    Put<int32_t>(block, r::kFilled, 1);
 }

@@ -1,6 +1,7 @@
 // The unified Rx calibration data item: a header and typed records of the
 // per-path channel offsets relative to the reference channel and of the
 // reference channel's own offsets.
+#include <algorithm>
 #include <vector>
 
 #include "phonelib/caldata/FbrxNV.h"
