@@ -9,6 +9,7 @@
 #include "phonelib/caldata/CalDataManagerResource.h"
 #include "phonelib/caldata/CalNvItemRecord.h"
 #include "phonelib/caldata/DlixCalApi.h"
+#include "phonelib/caldata/DlixNotAvailableApi.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/common/CTRUX_Exception.h"
 
@@ -111,6 +112,14 @@ TEST_F(CalEntryPointsTest, UnknownHandleGetsFalse)
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_WriteToPhoneMethod(unknown, 1), 0);
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_WriteToPhone(unknown, nullptr), 0);
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_Clear_Data(unknown), 0);
+}
+
+TEST_F(CalEntryPointsTest, LaterOperationsAnswerFalseAndSaySo)
+{
+    EXPECT_EQ(DLIX_DEVUD_Generate_ESC_Tx_NV(handle, 9, nullptr, 1), 0);
+    EXPECT_EQ(DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_V2(handle, 5, 24.0, nullptr), 0);
+    EXPECT_TRUE(Logged("DLIX_DEVUD_Generate_ESC_Tx_NV: not available in this build yet"));
+    EXPECT_TRUE(Logged("DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_V2: not available in this build yet"));
 }
 
 } // namespace
