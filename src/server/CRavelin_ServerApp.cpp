@@ -11,6 +11,8 @@
 #include "server/Registration.h"
 
 #include "base/CApplicationException.h"
+// Phone handles of the test nodes come from the phone handle manager.
+#include "phone/SUITE_PhoneHandleManager.h"
 #include "core/StiInterface.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "nodes/datalogging/InstallationSeed.h"
