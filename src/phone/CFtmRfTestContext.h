@@ -1,0 +1,60 @@
+#pragma once
+// State of the phone's FTM RF-test command family as the tests use it: the
+// carriers (technology, band, channels and the paths the phone recommends
+// for them), the recommended-radio-allocation query, the command capability
+// query and the support check with its phone-mode guard.
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+#include "logging/RfTestResults.h"
+
+class CUIManagerV1_0;
+struct FtmPropertyList;
+
+using RfTestCarrier = RfTestResults;
+
+// The property lists of this family hold at most this many entries.
+inline constexpr uint32_t kRfTestMaxProperties = 512;
+
+struct RfTestCapabilityResult {
+    uint32_t ftmErrorCode = 999;
+    uint32_t secondStatus = 999;
+    uint64_t wordA = 0, wordB = 0, wordC = 0, wordD = 0;
+};
+
+// Appends one property; false (nothing written) when the list is full.
+bool RfTestAddProperty(FtmPropertyList& list, uint32_t id, uint64_t value);
+
+class CFtmRfTestContext {
+public:
+    CFtmRfTestContext();
+
+    // True when the phone answered the allocation query for a test carrier
+    // (and the capability query, when the phone reports PLL ids).
+    bool FTM_RF_TEST_CheckSupport();
+    std::vector<RfTestCarrier>& FTM_RF_TEST_CheckSupportAndGetCarriers(std::vector<RfTestCarrier>& carriers);
+    bool FTM_RF_TEST_QueryRadioAllocation(CFtmRfTestContext& owner, uint32_t& errorCode, bool logPaths);
+    bool FTM_RF_TEST_CapabilityQuery(uint32_t technology, uint32_t firstWord, int32_t value1, uint32_t value2,
+                                     RfTestCapabilityResult& result);
+    void FTM_RF_TEST_EnterFtmForQuery(uint32_t& savedMode);
+    void FTM_RF_TEST_RestorePhoneMode(uint32_t savedMode);
+    static uint32_t FTM_RF_TEST_OperatingModeToDiagMode(uint32_t operatingMode);
+
+    // Request building and response parsing of the allocation query; false
+    // when the request would not fit the list / the response is refused.
+    bool BuildAllocationRequest(FtmPropertyList& request);
+    bool ParseAllocationResponse(const FtmPropertyList& response);
+
+    std::vector<RfTestCarrier> carriers;
+    bool useConfiguredBand = false;
+    uint32_t configuredTechnology = 0;
+    int16_t configuredBand = 0;
+    std::ostringstream message;
+    CUIManagerV1_0* uiManager;
+    std::vector<RfTestCarrier> lastAllocation;
+    int32_t lastFrequencyAdjust = 0;
+
+private:
+    void Debug(const std::string& text);
+};
