@@ -11,6 +11,7 @@
 
 class CUIManagerV1_0;
 struct FtmPropertyList;
+struct RfTestRxMeasureRequest;
 
 using RfTestCarrier = RfTestResults;
 
@@ -40,6 +41,9 @@ public:
     void FTM_RF_TEST_EnterFtmForQuery(uint32_t& savedMode);
     void FTM_RF_TEST_RestorePhoneMode(uint32_t savedMode);
     static uint32_t FTM_RF_TEST_OperatingModeToDiagMode(uint32_t operatingMode);
+    // The FTM error code of the response (0 good); throws "Unable to fetch
+    // IQ data" when an IQ capture was asked for and the phone could not.
+    uint32_t FTM_RF_TEST_RxMeasure(RfTestRxMeasureRequest request);
 
     // Request building and response parsing of the allocation query; false
     // when the request would not fit the list / the response is refused.

@@ -1,10 +1,9 @@
 #include "phone/CPhoneResetCountStruct.h"
 
-#include <ctime>
-
 #include "base/CDataSetCollection.h"
 #include "base/IDataSet.h"
 #include "base/ParamKey.h"
+#include "logging/LogUtilities.h"
 #include "phone/CSuiteGlobalConfigurationItem.h"
 #include "repository/IGlobalRepository.h"
 
@@ -24,19 +23,6 @@ constexpr Purpose kPurposes[8] = {
     {kResetPurposeRegistrationFailure, "Registration Failure"},
     {kResetPurposeUnknown, "Unknown"},
 };
-
-std::string LocalTimestamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    char text[40];
-    std::snprintf(text, sizeof text, "%02d%s%04d_%02dh%02dm%02ds", local.tm_mday, kMonths[local.tm_mon],
-                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
 
 }  // namespace detail_CPhoneResetCountStruct
 
@@ -70,7 +56,7 @@ bool CPhoneResetCountStruct::RecordReset(uint32_t mask)
     PhoneResetRecord record;
     record.dllNodeName = repository.GetString("ActiveTestID", "Unknown");
     record.treeNodeName = repository.GetString("ActiveTestID_TreeNodeName", "Unknwon");
-    record.timestamp = detail_CPhoneResetCountStruct::LocalTimestamp();
+    record.timestamp = RunTimestampNow();
     bool matched = false;
     for (auto& [bit, count] : counts) {
         if ((mask & bit) == 0)
