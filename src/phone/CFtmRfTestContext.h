@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logging/RfTestResults.h"
+#include "phone/RfTestTxSetting.h"
 
 class CUIManagerV1_0;
 struct FtmPropertyList;
@@ -44,6 +45,11 @@ public:
     // The FTM error code of the response (0 good); throws "Unable to fetch
     // IQ data" when an IQ capture was asked for and the phone could not.
     uint32_t FTM_RF_TEST_RxMeasure(RfTestRxMeasureRequest request);
+    // Radio configure of carriers 0 to lastIndex, its drop, Tx control: true
+    // or CApplicationException "GENERAL_EXCEPTION".
+    bool FTM_RF_TEST_RadioConfigure(std::vector<RfTestCarrier> carrierList, uint32_t lastIndex);
+    bool FTM_RF_TEST_RadioConfigureDrop(std::vector<RfTestCarrier> carrierList);
+    bool FTM_RF_TEST_TxControl(std::vector<RfTestTxSetting> settings);
 
     // Request building and response parsing of the allocation query; false
     // when the request would not fit the list / the response is refused.
@@ -51,6 +57,7 @@ public:
     bool ParseAllocationResponse(const FtmPropertyList& response);
 
     std::vector<RfTestCarrier> carriers;
+    std::vector<RfTestTxSetting> txSettings;
     bool useConfiguredBand = false;
     uint32_t configuredTechnology = 0;
     int16_t configuredBand = 0;

@@ -75,6 +75,18 @@ void RfTestEngine::SetCapability(uint64_t a, uint64_t b, uint64_t c, uint64_t d,
     m_capStatus = status;
 }
 
+void RfTestEngine::SetConfigureAnswer(Properties properties, uint32_t code)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_configureAnswer = std::move(properties);
+    m_configureError = code;
+}
+void RfTestEngine::SetTxControlError(uint32_t code) { std::lock_guard<std::mutex> l(m_mx); m_txError = code; }
+RfTestEngine::Properties RfTestEngine::LastConfigureRequest() { std::lock_guard<std::mutex> l(m_mx); return m_configureRequest; }
+std::pair<uint32_t, uint32_t> RfTestEngine::LastConfigureWords() { std::lock_guard<std::mutex> l(m_mx); return m_configureWords; }
+RfTestEngine::Properties RfTestEngine::LastTxControlRequest() { std::lock_guard<std::mutex> l(m_mx); return m_txRequest; }
+std::pair<uint32_t, uint32_t> RfTestEngine::LastTxControlWords() { std::lock_guard<std::mutex> l(m_mx); return m_txWords; }
+
 RfTestEngine::Properties RfTestEngine::LastAllocationRequest() { std::lock_guard<std::mutex> l(m_mx); return m_allocationRequest; }
 RfTestEngine::Properties RfTestEngine::LastCapabilityRequest() { std::lock_guard<std::mutex> l(m_mx); return m_capabilityRequest; }
 std::pair<uint32_t, uint32_t> RfTestEngine::LastCapabilityWords() { std::lock_guard<std::mutex> l(m_mx); return m_capabilityWords; }
@@ -112,6 +124,18 @@ bool RfTestEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
                 answer.emplace_back(17, static_cast<uint64_t>(static_cast<int64_t>(m_extra)));
         }
         replies = {Reply{RfResponse(r, m_allocationError, 0, answer)}};
+        return true;
+    }
+    if (command == 1) {  // head, 0, third word, first word, second word, properties
+        m_configureWords = {RfGet32(r, 18), RfGet32(r, 22)};
+        m_configureRequest = RfReadProperties(r, 26);
+        replies = {Reply{RfResponse(r, m_configureError, 0, m_configureAnswer)}};
+        return true;
+    }
+    if (command == 3) {
+        m_txWords = {RfGet32(r, 18), RfGet32(r, 22)};
+        m_txRequest = RfReadProperties(r, 26);
+        replies = {Reply{RfResponse(r, m_txError, 0, {})}};
         return true;
     }
     if (command == 12) {
