@@ -28,6 +28,19 @@ struct RfTestCapabilityResult {
 // Appends one property; false (nothing written) when the list is full.
 bool RfTestAddProperty(FtmPropertyList& list, uint32_t id, uint64_t value);
 
+// The RF card database's path lookups for a carrier (the RF path repository
+// with its tune order, and the hierarchical RF configuration): fill the
+// carrier's Rx0, Rx1 and Tx paths for its path ID; false when not found.
+// Installed by the layer that holds the database; until then the database
+// branch of the path query answers that it is not available.
+class IRfPathDatabase {
+public:
+    virtual ~IRfPathDatabase() = default;
+    virtual bool QueryRfcPath(RfTestCarrier& carrier, uint32_t direction) = 0;
+    virtual bool QueryRfConfigPath(RfTestCarrier& carrier, uint32_t direction) = 0;
+};
+void SetRfPathDatabase(IRfPathDatabase* database);
+
 class CFtmRfTestContext {
 public:
     CFtmRfTestContext();
@@ -45,6 +58,12 @@ public:
     // The FTM error code of the response (0 good); throws "Unable to fetch
     // IQ data" when an IQ capture was asked for and the phone could not.
     uint32_t FTM_RF_TEST_RxMeasure(RfTestRxMeasureRequest request);
+    // The carriers' paths from the phone (useDatabase false) or the first
+    // carrier's path from the RF card database; throws when none is found.
+    void FTM_RF_TEST_QueryPathConfiguration(CFtmRfTestContext& owner, bool useDatabase, uint32_t direction,
+                                            bool logPaths);
+    bool FTM_RF_TEST_QueryRfcPathConfiguration(CFtmRfTestContext& owner, uint32_t direction);
+    bool FTM_RF_TEST_QueryRfConfigPathConfiguration(CFtmRfTestContext& owner, uint32_t direction);
     // Radio configure of carriers 0 to lastIndex, its drop, Tx control: true
     // or CApplicationException "GENERAL_EXCEPTION".
     bool FTM_RF_TEST_RadioConfigure(std::vector<RfTestCarrier> carrierList, uint32_t lastIndex);

@@ -226,3 +226,66 @@ TEST(FtmRfTestModes, OperatingModeToDiagMode)
 }
 
 } // namespace
+
+namespace {
+
+class ScriptedDatabase : public IRfPathDatabase {
+public:
+    bool QueryRfcPath(RfTestCarrier& c, uint32_t direction) override
+    {
+        calls.push_back("rfc " + std::to_string(direction));
+        c.Rx.Device[0] = 4;
+        c.Tx.Device = 6;
+        return found;
+    }
+    bool QueryRfConfigPath(RfTestCarrier&, uint32_t direction) override
+    {
+        calls.push_back("config " + std::to_string(direction));
+        return found;
+    }
+    std::vector<std::string> calls;
+    bool found = true;
+};
+
+TEST_F(FtmRfTestContextTest, PathQueriesFromThePhoneOrTheDatabase)
+{
+    phone.model.SetPhoneMode(1);
+    CFtmRfTestContext context;
+    RfTestCarrier lte = Carrier(3, 0);
+    lte.SingleRx = true;
+    context.carriers = {lte};
+    context.FTM_RF_TEST_QueryPathConfiguration(context, false, 0, true);
+    EXPECT_EQ(context.carriers[0].Tx.Device, 11);
+    rfTest.SetAllocationError(0x31);
+    try {
+        context.FTM_RF_TEST_QueryPathConfiguration(context, false, 0, true);
+        ADD_FAILURE();
+    } catch (const CApplicationException& e) {
+        EXPECT_EQ(e.GetMessageText(), "Failure when getting the RECOMMENDED RADIO ALLOCATIONS! - error code -0x0031");
+    }
+
+    // The database branch: not available until a database is installed.
+    EXPECT_THROW(context.FTM_RF_TEST_QueryPathConfiguration(context, true, 2, true), CApplicationException);
+    ScriptedDatabase database;
+    SetRfPathDatabase(&database);
+    context.carriers[0].PathID = 12;
+    context.FTM_RF_TEST_QueryPathConfiguration(context, true, 2, true);
+    repository->SetInt("PLL_ID_info", 1, 3);
+    context.FTM_RF_TEST_QueryPathConfiguration(context, true, 0, true);
+    EXPECT_EQ(database.calls, (std::vector<std::string>{"config 2", "rfc 0"}));
+    EXPECT_NE(streams.Debug().find("Queried out the selected path ID = 12. Full associated path information list:\n"
+                                   "Path ID = 12: RX0 Device = 4 Sig Path = "),
+              std::string::npos);
+    EXPECT_NE(streams.Debug().find("Path ID = 12: TX Device = 6 Sig Path = "), std::string::npos);
+    database.found = false;
+    try {
+        context.FTM_RF_TEST_QueryPathConfiguration(context, true, 0, true);
+        ADD_FAILURE();
+    } catch (const CApplicationException& e) {
+        EXPECT_EQ(e.GetMessageText(), "Failed to query the selected RF path from RFC database. Please check override "
+                                      "path index and path type.");
+    }
+    SetRfPathDatabase(nullptr);
+}
+
+} // namespace
