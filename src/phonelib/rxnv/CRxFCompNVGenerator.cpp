@@ -1,7 +1,6 @@
 #include "phonelib/rxnv/CRxFCompNVGenerator.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 
@@ -98,59 +97,14 @@ void CRxFCompNVGenerator::InsertItem(const Item& item)
 
 void CRxFCompNVGenerator::Generate()
 {
-    using namespace detail_CRxFCompNVGenerator;
-    std::vector<const ESCSweepRecord*> listA, listB;
     std::vector<Item> items;
-    for (uint16_t i = 0; i < recordCount_; ++i) {
-        const ESCSweepRecord& rec = records_[i];
-        const EscRecordView r(rec);
-        if (r.U16(kKind) == 112)
-            continue;
-        const uint16_t type = r.U16(kCalType);
-        const bool single = IsSingleBit(r.U16(kSelection));
-        if (type == 15001 && single)
-            listA.push_back(&rec);
-        if (type == 15002 && single)
-            listB.push_back(&rec);
-        if (type != 15002) {
-            items.clear();
-            ExtractItems(rec, items);
-            for (const Item& item : items)
-                InsertItem(item);
-        }
-    }
-    if (listB.empty())
-        return;
-    const uint32_t reference = EscRecordView(*listB.front()).U32(kChannel);
-    std::vector<const ESCSweepRecord*> listC;
-    for (const ESCSweepRecord* a : listA)
-        if (EscRecordView(*a).U32(kChannel) == reference)
-            listC.push_back(a);
-    for (const ESCSweepRecord* a : listA) {
-        auto y = std::make_unique<ESCSweepRecord>(*a);
-        const EscRecordView av(*a);
-        for (const ESCSweepRecord* b : listB) {
-            const EscRecordView bv(*b);
-            for (const ESCSweepRecord* c : listC) {
-                const EscRecordView cv(*c);
-                if (av.U16(kSelection) == bv.U16(kSelection) && av.U16(kSelection) == cv.U16(kSelection) &&
-                    av.U8(kDeviceMask) == bv.U8(kDeviceMask) && av.U8(kDeviceMask) == cv.U8(kDeviceMask)) {
-                    const uint8_t mask = bv.U8(kDeviceMask);
-                    for (uint16_t d = 0; d < 8; ++d) {
-                        if (((mask >> d) & 1) == 0)
-                            continue;
-                        const size_t at = kGain + 64 * d;
-                        y->Set<uint16_t>(at, static_cast<uint16_t>(av.U16(at) - cv.U16(at) + bv.U16(at)));
-                        y->Set<uint16_t>(kCalType, 15002);
-                    }
-                    items.clear();
-                    ExtractItems(*y, items);
-                    for (const Item& item : items)
-                        InsertItem(item);
-                }
-            }
-        }
-    }
+    GenerateWithDerivedRecords([](const ESCSweepRecord&) { return true; },
+                               [&](const ESCSweepRecord& record) {
+                                   items.clear();
+                                   ExtractItems(record, items);
+                                   for (const Item& item : items)
+                                       InsertItem(item);
+                               });
 }
 
 void CRxFCompNVGenerator::LoadExistingBlock(const uint8_t* bytes, uint32_t size)

@@ -1,5 +1,8 @@
 #include "phonelib/rxnv/IRxNVGenerator.h"
 
+#include <memory>
+#include <vector>
+
 #include "phonelib/band/CBandHelper.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 
@@ -44,4 +47,55 @@ uint16_t IRxNVGenerator::NvChannel(int rfMode, uint32_t channel)
         break;
     }
     return static_cast<uint16_t>(nv);
+}
+
+void IRxNVGenerator::GenerateWithDerivedRecords(const std::function<bool(const ESCSweepRecord&)>& use,
+                                                const std::function<void(const ESCSweepRecord&)>& process)
+{
+    constexpr size_t kChannel = 34, kSelection = 1680, kCalType = 1694, kGain = 1699, kDeviceMask = 16184,
+                     kKind = 58146;
+    std::vector<const ESCSweepRecord*> listA, listB;
+    for (uint16_t i = 0; i < recordCount_; ++i) {
+        const ESCSweepRecord& rec = records_[i];
+        const EscRecordView r(rec);
+        if (r.U16(kKind) == 112 || !use(rec))
+            continue;
+        const uint16_t type = r.U16(kCalType);
+        const bool single = IsSingleBit(r.U16(kSelection));
+        if (type == 15001 && single)
+            listA.push_back(&rec);
+        if (type == 15002 && single)
+            listB.push_back(&rec);
+        if (type != 15002)
+            process(rec);
+    }
+    if (listB.empty())
+        return;
+    const uint32_t reference = EscRecordView(*listB.front()).U32(kChannel);
+    std::vector<const ESCSweepRecord*> listC;
+    for (const ESCSweepRecord* a : listA)
+        if (EscRecordView(*a).U32(kChannel) == reference)
+            listC.push_back(a);
+    for (const ESCSweepRecord* a : listA) {
+        auto y = std::make_unique<ESCSweepRecord>(*a);
+        const EscRecordView av(*a);
+        for (const ESCSweepRecord* b : listB) {
+            const EscRecordView bv(*b);
+            for (const ESCSweepRecord* c : listC) {
+                const EscRecordView cv(*c);
+                if (av.U16(kSelection) != bv.U16(kSelection) || av.U16(kSelection) != cv.U16(kSelection) ||
+                    av.U8(kDeviceMask) != bv.U8(kDeviceMask) || av.U8(kDeviceMask) != cv.U8(kDeviceMask))
+                    continue;
+                const uint8_t mask = bv.U8(kDeviceMask);
+                for (uint16_t d = 0; d < 8; ++d) {
+                    if (((mask >> d) & 1) == 0)
+                        continue;
+                    const size_t at = kGain + 64 * d;
+                    y->Set<uint16_t>(at, static_cast<uint16_t>(av.U16(at) - cv.U16(at) + bv.U16(at)));
+                    y->Set<uint16_t>(kCalType, 15002);
+                }
+                process(*y);
+            }
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "phonelib/ftm/ESCSweepRecord.h"
 
@@ -65,6 +66,14 @@ public:
     static bool IsSingleBit(uint16_t value) { return value != 0 && (value & (value - 1)) == 0 && value <= 0x80; }
 
 protected:
+    // The two passes of the frequency-compensation and DC generators: every
+    // used record other than an RSB record (kind 112) is processed; then,
+    // when records of Rx calibration type 15002 exist, each 15001 record is
+    // processed again as a derived 15002 record whose Rx gain result [d][0]
+    // is a - c + b (c: the 15001 records on the first 15002 record's channel).
+    void GenerateWithDerivedRecords(const std::function<bool(const ESCSweepRecord&)>& use,
+                                    const std::function<void(const ESCSweepRecord&)>& process);
+
     const ESCSweepRecord* records_;
     uint16_t recordCount_;
     uint16_t blockCount_ = 0;
