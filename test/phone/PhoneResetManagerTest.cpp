@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "PhoneTestSupport.h"
 #include "base/CApplicationException.h"
@@ -12,6 +14,7 @@
 #include "phone/CPhoneResetManager.h"
 #include "phone/SUITE_PhoneHandleManager.h"
 #include "phone/TestEnvironmentAccess.h"
+#include "platform/PathMap.h"
 #include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
 
@@ -257,6 +260,88 @@ TEST_F(PhoneResetManagerTest, ActivePhoneHandleRules)
     EmulatedPhone phone;
     phone.Attach(NextPort());
     EXPECT_NE(manager.GetActivePhonehandle(-1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The phone support server's view of a phone that crashed into its boot
+// download mode.
+class CrashedPhoneServer : public IPhoneSupportServerEvents {
+public:
+    CrashedPhoneServer() { SetPhoneSupportServerEvents(this); }
+    ~CrashedPhoneServer() override { SetPhoneSupportServerEvents(nullptr); }
+    bool DetectKalaheMode(DLIX_HANDLE handle) override { return handle == crashed && bootMode; }
+    bool GetLastServerEvent(DLIX_HANDLE handle, int& event) override
+    {
+        event = handle == crashed ? lastEvent : 0;
+        return true;
+    }
+    bool DefineEventTrigger(DLIX_HANDLE, int event) override
+    {
+        triggers.push_back(event);
+        return true;
+    }
+    bool WaitForEventTrigger(DLIX_HANDLE, int timeoutMs, int& status) override
+    {
+        timeouts.push_back(timeoutMs);
+        status = 1;
+        return true;
+    }
+    DLIX_HANDLE crashed = reinterpret_cast<DLIX_HANDLE>(0x1234);
+    bool bootMode = true;
+    int lastEvent = 5;
+    std::vector<int> triggers, timeouts;
+};
+
+TEST_F(PhoneResetManagerTest, CrashDumpsAreAwaitedAndThePostCommandRunsWithoutAShell)
+{
+    CrashedPhoneServer server;
+    // Every phone of the start is still here: nothing is read, nothing waits.
+    repository->SetContainerItem("PHONE_HANDLE_AT_START", std::vector<DLIX_HANDLE>{}, 3);
+    repository->SetString("PostCrashDump_Command", "/nonexistent", 3);
+    manager.WaitForCrashDumps();
+    EXPECT_TRUE(server.triggers.empty());
+
+    // A file name with a blank and a quote: run as it is, never interpreted.
+    const std::filesystem::path folder = platform::MapPath("C:\\Zentrova\\KIVRA\\Temp\\post dump");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path marker = folder / "ran";
+    const std::filesystem::path script = folder / "after crash 'dump'.sh";
+    std::ofstream(script) << "#!/bin/sh\necho done > \"" << marker.string() << "\"\nexit 3\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    repository->SetContainerItem("PHONE_HANDLE_AT_START", std::vector<DLIX_HANDLE>{server.crashed}, 3);
+    repository->SetString("PostCrashDump_Command", script.string(), 3);
+    repository->SetInt("PostCrashDump_Wait", 250, 3);
+    repository->SetInt("CrashDumpDone_Timeout", 9000, 3);
+    const int64_t slept = clock.TotalSlept();
+    manager.WaitForCrashDumps();
+    EXPECT_EQ(server.triggers, (std::vector<int>{19, 21}));
+    EXPECT_EQ(server.timeouts, (std::vector<int>{120000, 9000}));
+    EXPECT_GE(clock.TotalSlept() - slept, 250);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    const std::string debug = streams.Debug();
+    EXPECT_NE(debug.find("Waiting for crash dumps to start...\nEvent Trigger Time: "), std::string::npos);
+    EXPECT_NE(debug.find("ms Wait Status= 1\nWaiting for crash dumps to finish...\n"), std::string::npos);
+    EXPECT_NE(debug.find("PostCrashDump_Command exit status: 3"), std::string::npos);
+
+    // A dump already started: only the end is awaited; a missing command file runs nothing.
+    server.triggers.clear();
+    server.lastEvent = 20;
+    std::filesystem::remove(marker);
+    repository->SetString("PostCrashDump_Command", (folder / "missing.sh").string(), 3);
+    manager.WaitForCrashDumps();
+    EXPECT_EQ(server.triggers, (std::vector<int>{21}));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    // Not in boot mode but past the dump events: waited for the same way.
+    server.triggers.clear();
+    server.bootMode = false;
+    server.lastEvent = 22;
+    manager.WaitForCrashDumps();
+    EXPECT_EQ(server.triggers, (std::vector<int>{19, 21}));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
