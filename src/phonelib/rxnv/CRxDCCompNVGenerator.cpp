@@ -9,12 +9,6 @@ namespace detail_CRxDCCompNVGenerator {
 constexpr size_t kChannel = 34, kSelection = 1680, kDcMask = 1685, kCalType = 1694, kDc1 = 2211, kDc2 = 3235;
 constexpr size_t kDeviceMask = 16184, kActions = 16185, kLna = 16187, kKind = 58146;
 
-void Put16(uint8_t* at, uint16_t v)
-{
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
-
 }  // namespace detail_CRxDCCompNVGenerator
 
 CRxDCCompNVGenerator::CRxDCCompNVGenerator(int rfMode, const ESCSweepRecord* records, uint16_t count,
@@ -25,10 +19,7 @@ CRxDCCompNVGenerator::CRxDCCompNVGenerator(int rfMode, const ESCSweepRecord* rec
 
 uint16_t CRxDCCompNVGenerator::GetDataTypeSize(uint16_t dataTypeId)
 {
-    if (dataTypeId != kDataType)
-        throw TRUX_CalDataManager_Exception(
-            " Size Requested for a NV data type is not supported by this implementation class");
-    return kBlockSize;
+    return CheckedDataTypeSize(dataTypeId, kDataType, kBlockSize);
 }
 
 void CRxDCCompNVGenerator::Generate()
@@ -82,38 +73,28 @@ void CRxDCCompNVGenerator::ExtractItems(const ESCSweepRecord& record, std::vecto
 
 void CRxDCCompNVGenerator::InsertItem(const Item& item)
 {
-    using detail_CRxDCCompNVGenerator::Put16;
     GeneratedRecord& rec = generated_[item.flag5015];
-    if (std::find(rec.lnaStates.begin(), rec.lnaStates.end(), item.lnaState) == rec.lnaStates.end()) {
-        if (rec.lnaStates.size() == 8)
-            throw TRUX_CalDataManager_Exception("CRxNVGenImpl: Trying to Insert too many LNA states in the NV LNA list. "
-                                                "Only 8 states are supported.");
-        rec.lnaStates.push_back(item.lnaState);
-    }
+    AddState(rec.lnaStates, item.lnaState);
     if (item.lnaState > 7)
         throw TRUX_CalDataManager_Exception("CRxNVGenImpl: LNA state %u is outside the 8 rows of the NV block.",
                                             item.lnaState);
     uint8_t* b = rec.block.data();
-    Put16(b, kDataType);
-    Put16(b + 2, item.flag5015);
+    PutLe16(b, kDataType);
+    PutLe16(b + 2, item.flag5015);
     std::memcpy(b + 4 + 8 * item.lnaState, &item.dc1, 4);
     std::memcpy(b + 8 + 8 * item.lnaState, &item.dc2, 4);
 }
 
 void CRxDCCompNVGenerator::LoadExistingBlock(const uint8_t* bytes, uint32_t size)
 {
-    if (size != kBlockSize)
-        return;
-    if (static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)) != kDataType)
-        throw TRUX_CalDataManager_Exception("Unsupported datatype header received.");
     Block block;
-    std::memcpy(block.data(), bytes, kBlockSize);
+    if (!CopyStoredBlock(bytes, size, kDataType, block))
+        return;
     output_[static_cast<uint16_t>(bytes[2] | (bytes[3] << 8))] = block;
 }
 
 void CRxDCCompNVGenerator::Serialize(uint8_t* buffer, uint32_t& length, uint32_t capacity)
 {
-    using detail_CRxDCCompNVGenerator::Put16;
     for (const auto& [key, rec] : generated_)
         output_[key] = rec.block;
     for (auto it = output_.begin(); it != output_.end(); ++it) {
@@ -129,8 +110,8 @@ void CRxDCCompNVGenerator::Serialize(uint8_t* buffer, uint32_t& length, uint32_t
         if (length > capacity || capacity - length < kBlockSize)
             throw TRUX_CalDataManager_Exception("CRxNVGenImpl: the Rx NV output of %u bytes is full.", capacity);
         uint8_t* at = buffer + length;
-        Put16(at, kDataType);
-        Put16(at + 2, key);
+        PutLe16(at, kDataType);
+        PutLe16(at + 2, key);
         std::memcpy(at + 4, block.data() + 4, kBlockSize - 4);
         length += kBlockSize;
         ++blockCount_;

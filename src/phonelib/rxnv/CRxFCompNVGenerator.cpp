@@ -10,12 +10,6 @@ constexpr size_t kChannel = 34, kSelection = 1680, kColumn = 1686, kCalType = 16
 constexpr size_t kDeviceMask = 16184, kActions = 16185, kLna = 16187, kKind = 58146;
 constexpr size_t kDevice26 = 26, kDevice27 = 27;
 
-void Put16(uint8_t* at, uint16_t v)
-{
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
-
 }  // namespace detail_CRxFCompNVGenerator
 
 CRxFCompNVGenerator::CRxFCompNVGenerator(int rfMode, const ESCSweepRecord* records, uint16_t count,
@@ -26,10 +20,7 @@ CRxFCompNVGenerator::CRxFCompNVGenerator(int rfMode, const ESCSweepRecord* recor
 
 uint16_t CRxFCompNVGenerator::GetDataTypeSize(uint16_t dataTypeId)
 {
-    if (dataTypeId != kDataType)
-        throw TRUX_CalDataManager_Exception(
-            " Size Requested for a NV data type is not supported by this implementation class");
-    return kBlockSize;
+    return CheckedDataTypeSize(dataTypeId, kDataType, kBlockSize);
 }
 
 void CRxFCompNVGenerator::ExtractItems(const ESCSweepRecord& record, std::vector<Item>& items)
@@ -62,25 +53,9 @@ void CRxFCompNVGenerator::ExtractItems(const ESCSweepRecord& record, std::vector
 
 void CRxFCompNVGenerator::InsertItem(const Item& item)
 {
-    using detail_CRxFCompNVGenerator::Put16;
     GeneratedRecord& rec = generated_[{item.nvContainer, item.rxCalType}];
-    auto ch = std::find(rec.channels.begin(), rec.channels.end(), item.nvChannel);
-    if (ch == rec.channels.end()) {
-        if (rec.channels.size() == 16)
-            throw TRUX_CalDataManager_Exception(
-                "CRxNVGenImpl: Trying to Insert 17th channel in the NV channel list. Only 16 channels are "
-                "supported.This could happen if one of the Calibration Sweeps does not have correct Rx Calibration "
-                "Type");
-        rec.channels.push_back(item.nvChannel);
-        ch = rec.channels.end() - 1;
-    }
-    const size_t position = static_cast<size_t>(ch - rec.channels.begin());
-    if (std::find(rec.lnaStates.begin(), rec.lnaStates.end(), item.lnaState) == rec.lnaStates.end()) {
-        if (rec.lnaStates.size() == 8)
-            throw TRUX_CalDataManager_Exception("CRxNVGenImpl: Trying to Insert too many LNA states in the NV LNA list. "
-                                                "Only 8 states are supported.");
-        rec.lnaStates.push_back(item.lnaState);
-    }
+    const size_t position = AddChannel(rec.channels, item.nvChannel);
+    AddState(rec.lnaStates, item.lnaState);
     if (parameter_->table[0] != 1)
         return;
     // The block has 8 LNA rows: a state beyond them has no place in it.
@@ -88,11 +63,11 @@ void CRxFCompNVGenerator::InsertItem(const Item& item)
         throw TRUX_CalDataManager_Exception("CRxNVGenImpl: LNA state %u is outside the 8 rows of the NV block.",
                                             item.lnaState);
     uint8_t* b = rec.block.data();
-    Put16(b, kDataType);
-    Put16(b + 2, item.nvContainer);
-    Put16(b + 4, item.rxCalType);
-    Put16(b + 6 + 2 * position, item.nvChannel);
-    Put16(b + 38 + 2 * (16 * item.lnaState + position), static_cast<uint16_t>(item.value));
+    PutLe16(b, kDataType);
+    PutLe16(b + 2, item.nvContainer);
+    PutLe16(b + 4, item.rxCalType);
+    PutLe16(b + 6 + 2 * position, item.nvChannel);
+    PutLe16(b + 38 + 2 * (16 * item.lnaState + position), static_cast<uint16_t>(item.value));
 }
 
 void CRxFCompNVGenerator::Generate()
@@ -109,20 +84,15 @@ void CRxFCompNVGenerator::Generate()
 
 void CRxFCompNVGenerator::LoadExistingBlock(const uint8_t* bytes, uint32_t size)
 {
-    if (size != kBlockSize)
-        return;
-    const uint16_t id = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-    if (id != kDataType)
-        throw TRUX_CalDataManager_Exception("Unsupported datatype header received.");
     Block block;
-    std::memcpy(block.data(), bytes, kBlockSize);
+    if (!CopyStoredBlock(bytes, size, kDataType, block))
+        return;
     output_[{static_cast<uint16_t>(bytes[2] | (bytes[3] << 8)), static_cast<uint16_t>(bytes[4] | (bytes[5] << 8))}] =
         block;
 }
 
 void CRxFCompNVGenerator::Serialize(uint8_t* buffer, uint32_t& length, uint32_t capacity)
 {
-    using detail_CRxFCompNVGenerator::Put16;
     for (const auto& [key, rec] : generated_)
         output_[key] = rec.block;
     std::map<uint16_t, bool> containers;
@@ -144,9 +114,9 @@ void CRxFCompNVGenerator::Serialize(uint8_t* buffer, uint32_t& length, uint32_t 
         if (length > capacity || capacity - length < kBlockSize)
             throw TRUX_CalDataManager_Exception("CRxNVGenImpl: the Rx NV output of %u bytes is full.", capacity);
         uint8_t* at = buffer + length;
-        Put16(at, kDataType);
-        Put16(at + 2, key.first);
-        Put16(at + 4, key.second);
+        PutLe16(at, kDataType);
+        PutLe16(at + 2, key.first);
+        PutLe16(at + 4, key.second);
         std::memcpy(at + 6, block.data() + 6, kBlockSize - 6);
         length += kBlockSize;
         ++blockCount_;

@@ -10,12 +10,6 @@ constexpr size_t kChannel = 34, kColumn = 1686, kKind = 58146;
 constexpr size_t kSkip = 16269, kUse = 16278, kByte = 16283, kEntryMask = 16297, kInnerKey = 16306, kValue = 16308;
 constexpr size_t kState = 16313, kMapped = 16335, kEntryDevice = 16336, kEntryFirst = 16401, kEntryValues = 16402;
 
-void Put16(uint8_t* at, uint16_t v)
-{
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
-
 }  // namespace detail_CRxRsbNVGenerator
 
 CRxRsbNVGenerator::CRxRsbNVGenerator(int rfMode, const ESCSweepRecord* records, uint16_t count,
@@ -26,10 +20,7 @@ CRxRsbNVGenerator::CRxRsbNVGenerator(int rfMode, const ESCSweepRecord* records, 
 
 uint16_t CRxRsbNVGenerator::GetDataTypeSize(uint16_t dataTypeId)
 {
-    if (dataTypeId != kDataType)
-        throw TRUX_CalDataManager_Exception(
-            " Size Requested for a NV data type is not supported by this implementation class");
-    return kBlockSize;
+    return CheckedDataTypeSize(dataTypeId, kDataType, kBlockSize);
 }
 
 void CRxRsbNVGenerator::Generate()
@@ -79,47 +70,31 @@ void CRxRsbNVGenerator::ExtractItems(const ESCSweepRecord& record, std::vector<I
 
 void CRxRsbNVGenerator::InsertItem(const Item& item)
 {
-    using detail_CRxRsbNVGenerator::Put16;
     GeneratedRecord& rec = generated_[{item.nvContainer, static_cast<uint8_t>(item.innerKey)}];
-    if (std::find(rec.channels.begin(), rec.channels.end(), item.nvChannel) == rec.channels.end()) {
-        if (rec.channels.size() == 16)
-            throw TRUX_CalDataManager_Exception(
-                "CRxNVGenImpl: Trying to Insert 17th channel in the NV channel list. Only 16 channels are "
-                "supported.This could happen if one of the Calibration Sweeps does not have correct Rx Calibration "
-                "Type");
-        rec.channels.push_back(item.nvChannel);
-    }
-    if (std::find(rec.states.begin(), rec.states.end(), item.stateIndex) == rec.states.end()) {
-        if (rec.states.size() == 8)
-            throw TRUX_CalDataManager_Exception("CRxNVGenImpl: Trying to Insert too many LNA states in the NV LNA list. "
-                                                "Only 8 states are supported.");
-        rec.states.push_back(item.stateIndex);
-    }
+    AddChannel(rec.channels, item.nvChannel);
+    AddState(rec.states, item.stateIndex);
     // The block holds 8 state entries: a state beyond them has no place in it.
     if (item.stateIndex > 7)
         throw TRUX_CalDataManager_Exception("CRxNVGenImpl: RSB state %u is outside the 8 entries of the NV block.",
                                             item.stateIndex);
     uint8_t* b = rec.block.data();
-    Put16(b, kDataType);
-    Put16(b + 2, item.nvContainer);
+    PutLe16(b, kDataType);
+    PutLe16(b + 2, item.nvContainer);
     b[4] = static_cast<uint8_t>(item.innerKey);
-    Put16(b + 5, item.nvChannel);
+    PutLe16(b + 5, item.nvChannel);
     std::memcpy(b + 7, &item.recordValue, 4);
     b[11] = item.recordByte;
     uint8_t* entry = b + 12 + 7 * item.stateIndex;
     entry[0] = item.firstValue;
     for (int v = 0; v < 3; ++v)
-        Put16(entry + 1 + 2 * v, item.values[v]);
+        PutLe16(entry + 1 + 2 * v, item.values[v]);
 }
 
 void CRxRsbNVGenerator::LoadExistingBlock(const uint8_t* bytes, uint32_t size)
 {
-    if (size != kBlockSize)
-        return;
-    if (static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)) != kDataType)
-        throw TRUX_CalDataManager_Exception("Unsupported datatype header received.");
     Block block;
-    std::memcpy(block.data(), bytes, kBlockSize);
+    if (!CopyStoredBlock(bytes, size, kDataType, block))
+        return;
     output_[{static_cast<uint16_t>(bytes[2] | (bytes[3] << 8)), bytes[4]}] = block;
 }
 

@@ -27,6 +27,25 @@ uint16_t IRxNVGenerator::GetNVContainer(const RxNVGenParameter& parameter, uint3
     return value;
 }
 
+const char* const IRxNVGenerator::kChannelLimitText =
+    "CRxNVGenImpl: Trying to Insert 17th channel in the NV channel list. Only 16 channels are supported.This could "
+    "happen if one of the Calibration Sweeps does not have correct Rx Calibration Type";
+const char* const IRxNVGenerator::kStateLimitText =
+    "CRxNVGenImpl: Trying to Insert too many LNA states in the NV LNA list. Only 8 states are supported.";
+
+void IRxNVGenerator::ThrowLimit(const char* text)
+{
+    throw TRUX_CalDataManager_Exception("%s", text);
+}
+
+uint16_t IRxNVGenerator::CheckedDataTypeSize(uint16_t dataTypeId, uint16_t supportedId, uint16_t size)
+{
+    if (dataTypeId != supportedId)
+        throw TRUX_CalDataManager_Exception(
+            " Size Requested for a NV data type is not supported by this implementation class");
+    return size;
+}
+
 uint16_t IRxNVGenerator::GetFirstSetBit(uint16_t value)
 {
     for (uint16_t bit = 0; bit < 16; ++bit)

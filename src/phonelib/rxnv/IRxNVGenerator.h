@@ -3,10 +3,12 @@
 // each turns the ESC sweep records into NV data blocks of one kind, merges
 // them with the blocks already stored on the phone and serializes them as
 // little-endian blocks. Failures throw TRUX_CalDataManager_Exception.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "phonelib/ftm/ESCSweepRecord.h"
 
@@ -64,8 +66,55 @@ public:
     // The NV channel of a record channel for the RF mode.
     static uint16_t NvChannel(int rfMode, uint32_t channel);
     static bool IsSingleBit(uint16_t value) { return value != 0 && (value & (value - 1)) == 0 && value <= 0x80; }
+    // The block size of a generator's one data type; another id throws.
+    static uint16_t CheckedDataTypeSize(uint16_t dataTypeId, uint16_t supportedId, uint16_t size);
+    // Adds the value to a block's channel list (at most 16) / state list (at
+    // most 8) when absent; a list that is full throws. Returns its position.
+    template <typename T>
+    static size_t AddChannel(std::vector<T>& channels, T channel)
+    {
+        return AddBounded(channels, channel, 16, kChannelLimitText);
+    }
+    template <typename T>
+    static size_t AddState(std::vector<T>& states, T state)
+    {
+        return AddBounded(states, state, 8, kStateLimitText);
+    }
+    static void PutLe16(uint8_t* at, uint16_t value)
+    {
+        at[0] = static_cast<uint8_t>(value);
+        at[1] = static_cast<uint8_t>(value >> 8);
+    }
+    static uint16_t GetLe16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+    // A block read back from the stored NV: false for another length (the
+    // block is ignored); a foreign data-type id throws.
+    template <size_t N>
+    static bool CopyStoredBlock(const uint8_t* bytes, uint32_t size, uint16_t dataTypeId, std::array<uint8_t, N>& block)
+    {
+        if (size != N)
+            return false;
+        if (GetLe16(bytes) != dataTypeId)
+            ThrowLimit("Unsupported datatype header received.");
+        std::memcpy(block.data(), bytes, N);
+        return true;
+    }
 
 protected:
+    static const char* const kChannelLimitText;
+    static const char* const kStateLimitText;
+    [[noreturn]] static void ThrowLimit(const char* text);
+    template <typename T>
+    static size_t AddBounded(std::vector<T>& list, T value, size_t limit, const char* text)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == value)
+                return i;
+        if (list.size() == limit)
+            ThrowLimit(text);
+        list.push_back(value);
+        return list.size() - 1;
+    }
+
     // The two passes of the frequency-compensation and DC generators: every
     // used record other than an RSB record (kind 112) is processed; then,
     // when records of Rx calibration type 15002 exist, each 15001 record is

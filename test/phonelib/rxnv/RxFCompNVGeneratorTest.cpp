@@ -3,6 +3,8 @@
 // mirroring, stored blocks, and the limits of the block and its buffer.
 #include <gtest/gtest.h>
 
+#include "RxNvDecode.h"
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -11,7 +13,6 @@
 
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 #include "phonelib/rxnv/CRxFCompNVGenerator.h"
-#include "platform/Process.h"
 
 namespace {
 
@@ -58,19 +59,6 @@ RxNVGenParameter Parameter(uint16_t version = 1)
     return p;
 }
 
-std::string Decode(const std::vector<uint8_t>& bytes)
-{
-    const std::string file = std::string(RFCAL_BINARY_DIR) + "/rxnv_" + std::to_string(getpid()) + ".bin";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    platform::ProcessOptions options;
-    options.captureOutput = true;
-    const platform::ProcessResult r =
-        platform::RunProcess({"python3", std::string(RFCAL_SOURCE_DIR) + "/test/phonelib/rxnv/decode_rx_nv.py", file},
-                             20000, options);
-    std::remove(file.c_str());
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    return r.output;
-}
 
 std::string Message(const TRUX_CalDataManager_Exception& e)
 {
@@ -109,7 +97,7 @@ TEST(RxFCompNVGenerator, BlocksDecodeIndependentlyToTheSweepResults)
     EXPECT_EQ(generator.GetBlockCount(), 4);
     ASSERT_EQ(length, 4u * 294u);
     buffer.resize(length);
-    EXPECT_EQ(Decode(buffer), "118 3 10001 ch=16 v=0/0=5\n"
+    EXPECT_EQ(DecodeRxNvBlocks(buffer), "118 3 10001 ch=16 v=0/0=5\n"
                               "118 3 10002 ch=16 v=0/0=5\n"
                               "118 7 5011 ch=10700,10750 v=2/0=-123,2/1=-124\n"
                               "118 9 5011 ch=10700 v=3/0=456\n");

@@ -2,6 +2,8 @@
 // independent decoder.
 #include <gtest/gtest.h>
 
+#include "RxNvDecode.h"
+
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -10,23 +12,9 @@
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 #include "phonelib/rxnv/CRxDCCompNVGenerator.h"
 #include "phonelib/rxnv/CRxRsbNVGenerator.h"
-#include "platform/Process.h"
 
 namespace {
 
-std::string DecodeBlocks(const std::vector<uint8_t>& bytes)
-{
-    const std::string file = std::string(RFCAL_BINARY_DIR) + "/rxnv_rsbdc_" + std::to_string(getpid()) + ".bin";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    platform::ProcessOptions options;
-    options.captureOutput = true;
-    const platform::ProcessResult r =
-        platform::RunProcess({"python3", std::string(RFCAL_SOURCE_DIR) + "/test/phonelib/rxnv/decode_rx_nv.py", file},
-                             20000, options);
-    std::remove(file.c_str());
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    return r.output;
-}
 
 RxNVGenParameter Containers(uint16_t version = 1)
 {
@@ -76,7 +64,7 @@ TEST(RxRsbNVGenerator, UsedRecordsFillTheirStateEntries)
     EXPECT_EQ(generator.GetBlockCount(), 2);
     buffer.resize(length);
     // The later channel is in the block, both in the channel list.
-    EXPECT_EQ(DecodeBlocks(buffer), "124 20 9 ch=10750 value=123456 byte=90 0:10/100/101/102 3:10/100/101/102\n"
+    EXPECT_EQ(DecodeRxNvBlocks(buffer), "124 20 9 ch=10750 value=123456 byte=90 0:10/100/101/102 3:10/100/101/102\n"
                                     "124 21 9 ch=10750 value=123456 byte=90 0:12/300/301/302 3:12/300/301/302\n");
     EXPECT_EQ(generator.Generated().at({20, 9}).channels, (std::vector<uint16_t>{10700, 10750}));
 
@@ -130,7 +118,7 @@ TEST(RxDCCompNVGenerator, DcRecordsByFlagAndLnaStateAndTheMirroredKeys)
     generator.Serialize(buffer.data(), length);
     EXPECT_EQ(generator.GetBlockCount(), 4);
     buffer.resize(length);
-    EXPECT_EQ(DecodeBlocks(buffer), "459 0 0:5/6\n"
+    EXPECT_EQ(DecodeRxNvBlocks(buffer), "459 0 0:5/6\n"
                                     "459 1 1:-70/80\n"
                                     "459 10001 0:3/0\n"
                                     "459 10002 0:3/0\n");
