@@ -60,6 +60,13 @@ uint32_t ExpectedPathCount(const RfTestCarrier& c)
 
 }  // namespace detail_CFtmRfTestContext
 
+std::string RfTestErrorCodeText(uint32_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04x", code);
+    return text;
+}
+
 bool RfTestAddProperty(FtmPropertyList& list, uint32_t id, uint64_t value)
 {
     if (list.count >= kRfTestMaxProperties)
@@ -270,9 +277,7 @@ bool CFtmRfTestContext::FTM_RF_TEST_QueryRadioAllocation(CFtmRfTestContext& owne
         ok = errorCode == 0 && owner.ParseAllocationResponse(*response);
     }
     if (!ok) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%04x", errorCode);
-        Debug(std::string("The FTM-RRA command failed with error code ") + hex);
+        Debug("The FTM-RRA command failed with error code " + RfTestErrorCodeText(errorCode));
         return false;
     }
     owner.lastAllocation = list;

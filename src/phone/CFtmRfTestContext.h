@@ -5,6 +5,7 @@
 // query and the support check with its phone-mode guard.
 #include <cstdint>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "logging/RfTestResults.h"
@@ -24,6 +25,9 @@ struct RfTestCapabilityResult {
     uint32_t secondStatus = 999;
     uint64_t wordA = 0, wordB = 0, wordC = 0, wordD = 0;
 };
+
+// "0x" and the FTM error code in lower-case hexadecimal, at least 4 digits.
+std::string RfTestErrorCodeText(uint32_t code);
 
 // Appends one property; false (nothing written) when the list is full.
 bool RfTestAddProperty(FtmPropertyList& list, uint32_t id, uint64_t value);

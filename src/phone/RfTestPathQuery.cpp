@@ -1,7 +1,5 @@
 // FTM RF-test path queries: the carriers' paths from the phone's recommended
 // radio allocation, or the first carrier's path from the RF card database.
-#include <cstdio>
-
 #include "base/CApplicationException.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "phone/CFtmRfTestContext.h"
@@ -44,11 +42,10 @@ void CFtmRfTestContext::FTM_RF_TEST_QueryPathConfiguration(CFtmRfTestContext& ow
     if (!useDatabase) {
         uint32_t code = 0;
         if (!FTM_RF_TEST_QueryRadioAllocation(owner, code, logPaths)) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%04x", code);
-            throw CApplicationException(
-                "GENERAL_EXCEPTION", std::string("Failure when getting the RECOMMENDED RADIO ALLOCATIONS! - error code -") + hex,
-                "", -1, "");
+            throw CApplicationException("GENERAL_EXCEPTION",
+                                        "Failure when getting the RECOMMENDED RADIO ALLOCATIONS! - error code -" +
+                                            RfTestErrorCodeText(code),
+                                        "", -1, "");
         }
         return;
     }

@@ -17,18 +17,26 @@ namespace detail_RfTestRadioConfig {
 constexpr uint32_t kWcdma = 1, kGsm = 2, kLte = 3, kTdscdma = 4, kLteV2x = 8;
 constexpr uint16_t kNone = kRfTestNoAllocation;
 
-std::string Hex4(uint32_t code)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%04x", code);
-    return text;
-}
-
 const char* const kRatePrefixes[7] = {"Pcc", "Scc1", "Scc2", "Scc3", "Scc4", "Scc5", "Scc6"};
 
 [[noreturn]] void Fail(const std::string& text)
 {
     throw CApplicationException("GENERAL_EXCEPTION", text, "", -1, "");
+}
+
+// One radio configure request with the first carrier's command word and
+// technology (0 and 0 for no carrier); true for a good call with error code 0.
+bool SendRadioConfigure(const std::vector<RfTestCarrier>& carriers, const FtmPropertyList& request,
+                        FtmPropertyList& response, uint32_t& code)
+{
+    DLIX_HANDLE handle = SUITE_PhoneHandleManager::GetPhoneHandle(0xFFFF, 30000, -1);
+    code = static_cast<uint32_t>(-999);
+    uint32_t second = 0;
+    const uint32_t first = carriers.empty() ? 0 : carriers.front().CommandSelector;
+    const uint32_t technology = carriers.empty() ? 0 : carriers.front().RfTestTechnology;
+    const bool ok =
+        DLIX_FTM_RF_TEST_CMD_RADIO_CONFIGURE(handle, first, technology, &request, &response, &code, &second) != 0;
+    return ok && code == 0;
 }
 
 }  // namespace detail_RfTestRadioConfig
@@ -224,19 +232,14 @@ bool BuildTxControlRequest(const std::vector<RfTestTxSetting>& settings, FtmProp
 bool CFtmRfTestContext::FTM_RF_TEST_RadioConfigure(std::vector<RfTestCarrier> carrierList, uint32_t lastIndex)
 {
     using namespace detail_RfTestRadioConfig;
-    DLIX_HANDLE handle = SUITE_PhoneHandleManager::GetPhoneHandle(0xFFFF, 30000, -1);
     auto request = std::make_unique<FtmPropertyList>();
     auto response = std::make_unique<FtmPropertyList>();
     if (!BuildRadioConfigureRequest(carrierList, *request, lastIndex))
         Fail("Radio Configure request cannot be built for carriers 0 to " + std::to_string(lastIndex) + " of " +
              std::to_string(carrierList.size()));
-    uint32_t code = static_cast<uint32_t>(-999), second = 0;
-    const uint32_t first = carrierList.empty() ? 0 : carrierList.front().CommandSelector;
-    const uint32_t technology = carrierList.empty() ? 0 : carrierList.front().RfTestTechnology;
-    const bool ok = DLIX_FTM_RF_TEST_CMD_RADIO_CONFIGURE(handle, first, technology, request.get(), response.get(),
-                                                        &code, &second) != 0;
-    if (!ok || code != 0) {
-        const std::string text = "Radio Configure response was received with - error code -" + Hex4(code);
+    uint32_t code = 0;
+    if (!SendRadioConfigure(carrierList, *request, *response, code)) {
+        const std::string text = "Radio Configure response was received with - error code -" + RfTestErrorCodeText(code);
         Debug(text);
         Fail(text);
     }
@@ -281,18 +284,13 @@ bool CFtmRfTestContext::FTM_RF_TEST_RadioConfigure(std::vector<RfTestCarrier> ca
 bool CFtmRfTestContext::FTM_RF_TEST_RadioConfigureDrop(std::vector<RfTestCarrier> carrierList)
 {
     using namespace detail_RfTestRadioConfig;
-    DLIX_HANDLE handle = SUITE_PhoneHandleManager::GetPhoneHandle(0xFFFF, 30000, -1);
     auto request = std::make_unique<FtmPropertyList>();
     auto response = std::make_unique<FtmPropertyList>();
     if (!carrierList.empty() && carrierList.front().LteOption == 1)
         RfTestAddProperty(*request, 22, 1);
-    uint32_t code = static_cast<uint32_t>(-999), second = 0;
-    const uint32_t first = carrierList.empty() ? 0 : carrierList.front().CommandSelector;
-    const uint32_t technology = carrierList.empty() ? 0 : carrierList.front().RfTestTechnology;
-    const bool ok = DLIX_FTM_RF_TEST_CMD_RADIO_CONFIGURE(handle, first, technology, request.get(), response.get(),
-                                                        &code, &second) != 0;
-    if (!ok || code != 0) {
-        uiManager->WriteDebug("Radio Configure response was received with error code " + Hex4(code) + "\n", true);
+    uint32_t code = 0;
+    if (!SendRadioConfigure(carrierList, *request, *response, code)) {
+        uiManager->WriteDebug("Radio Configure response was received with error code " + RfTestErrorCodeText(code) + "\n", true);
         Fail("DLIX_FTM_RF_TEST_CMD_RADIO_CONFIGURE Drop command failed.");
     }
     return true;

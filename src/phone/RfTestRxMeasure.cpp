@@ -22,13 +22,6 @@ RfTestRxMeasureBlobCommand g_command = nullptr;
 
 constexpr uint32_t kGsm = 2, kLte = 3;
 
-std::string Hex4(uint32_t code)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%04x", code);
-    return text;
-}
-
 // Letters, digits, '.', '-' and '_' stay; anything else (and "..") becomes '_'.
 std::string SafeFileName(const std::string& name)
 {
@@ -170,7 +163,7 @@ uint32_t CFtmRfTestContext::FTM_RF_TEST_RxMeasure(RfTestRxMeasureRequest request
         }
     } release{*blobs};
     if (verbose)
-        Debug("Rx Measure response was received with error code " + detail_RfTestRxMeasure::Hex4(code) + "\n");
+        Debug("Rx Measure response was received with error code " + RfTestErrorCodeText(code) + "\n");
     if (first.iqCapture != 0 && (code & (7u << 27)) != 0)
         throw CApplicationException("GENERAL_EXCEPTION", "Unable to fetch IQ data", "", -1, "");
 

@@ -73,15 +73,6 @@ protected:
     {
         return manager.CountsOf(repository->GetString("UUTID")).totalCounts.Count(purpose);
     }
-    std::string Failure(std::function<void()> f)
-    {
-        try {
-            f();
-        } catch (const CApplicationException& e) {
-            return e.GetName() + ":" + e.GetMessageText();
-        }
-        return "no exception";
-    }
 
     IGlobalRepository* repository = GetGlobalRepository();
     CPhoneResetManager& manager = CPhoneResetManager::Instance();
@@ -159,7 +150,7 @@ TEST_F(PhoneResetManagerTest, AFailedResetStillRestoresTheVoltageAndCounts)
     repository->SetInt("PowerSupplyUseDifferentPowerUpVoltage", 1, 3);
     repository->SetDouble("PowerSupplyPowerUpVoltage", 4.126, 3);
     repository->SetDouble("VoltageSet", 3.8, 3);
-    EXPECT_EQ(Failure([&] { manager.ResetMobile(kResetPurposeCallFailure, 0, false, 1, -1); }),
+    EXPECT_EQ(FailureOf([&] { manager.ResetMobile(kResetPurposeCallFailure, 0, false, 1, -1); }),
               "GENERAL_EXCEPTION:Diag phone communication was disabled, but reset mobile requested a soft reset");
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"event 7", "supply 4.13 V", "supply 3.80 V"}));
     EXPECT_EQ(Count(kResetPurposeCallFailure), 1);
@@ -171,7 +162,7 @@ TEST_F(PhoneResetManagerTest, AFailedResetStillRestoresTheVoltageAndCounts)
 TEST_F(PhoneResetManagerTest, DisallowedResetsAndTheLostDiagPurpose)
 {
     repository->SetBool("Common_DisallowResetMobile", true, 3);
-    EXPECT_EQ(Failure([&] { manager.ResetMobile(kResetPurposeGeneral, 0, false, 0, -1); }),
+    EXPECT_EQ(FailureOf([&] { manager.ResetMobile(kResetPurposeGeneral, 0, false, 0, -1); }),
               "GENERAL_TEST_CASE_CANNOT_CONTINUE: - Reset Mobile has been disabled. ");
     EXPECT_TRUE(journal.lines.empty());
     EXPECT_EQ(Count(kResetPurposeGeneral), 0);
@@ -243,7 +234,7 @@ TEST_F(PhoneResetManagerTest, TheCheckEndsWhenTheNodeRunsOutOfTime)
     repository->SetInt("PhoneResetMethod", 0, 3);
     repository->SetInt("COMPortWait_ms", 60000, 3);
     repository->SetInt("SingleNodeTestTotalTime_ms", 2500, 3);
-    EXPECT_EQ(Failure([&] { manager.CheckPhoneCommunication(0xFFFF, 60000, false, -1); }),
+    EXPECT_EQ(FailureOf([&] { manager.CheckPhoneCommunication(0xFFFF, 60000, false, -1); }),
               "GENERAL_TEST_CASE_TIMEOUT:Total time runs out");
     EXPECT_NE(streams.Error().find("Total time runs out. Need increase this setting value"), std::string::npos);
 }
@@ -251,11 +242,11 @@ TEST_F(PhoneResetManagerTest, TheCheckEndsWhenTheNodeRunsOutOfTime)
 TEST_F(PhoneResetManagerTest, ActivePhoneHandleRules)
 {
     repository->SetBool("Serial Comm Present", false, 3);
-    EXPECT_EQ(Failure([&] { manager.GetActivePhonehandle(-1); }),
+    EXPECT_EQ(FailureOf([&] { manager.GetActivePhonehandle(-1); }),
               "GENERAL_NO_PHONE_CONNECTED:CPhoneResetManager::GetActivePhonehandle -  Serial communication is "
               "disabled, cannot continue.");
     repository->RemoveValue("Serial Comm Present");
-    EXPECT_EQ(Failure([&] { manager.GetActivePhonehandle(-1); }),
+    EXPECT_EQ(FailureOf([&] { manager.GetActivePhonehandle(-1); }),
               "GENERAL_NO_PHONE_CONNECTED:CPhoneResetManager::IsSerialCommPresent -  Lost communication with phone.");
     EmulatedPhone phone;
     phone.Attach(NextPort());

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/CApplicationException.h"
 #include "core/nodebase/ActivePhones.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "phone/SUITE_PhoneHandleManager.h"
@@ -66,6 +67,16 @@ void EmulatedPhone::Attach(uint16_t comPort)
     port = comPort;
     device = emulator.OpenPty();
     CSerialPort::SetDevicePath(comPort, device);
+}
+
+std::string FailureOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const CApplicationException& e) {
+        return e.GetName() + ":" + e.GetMessageText();
+    }
+    return "no exception";
 }
 
 uint16_t NextPort()

@@ -28,6 +28,10 @@ struct EmulatedPhone {
     void Attach(uint16_t comPort);
 };
 
+// "<error name>:<message>" of the CApplicationException the call raises,
+// "no exception" when it raises none.
+std::string FailureOf(const std::function<void()>& call);
+
 // A port number no other test of the process uses.
 uint16_t NextPort();
 

@@ -53,15 +53,6 @@ protected:
         c.Tx.AntPath = 25;
         return c;
     }
-    std::string Failure(std::function<void()> f)
-    {
-        try {
-            f();
-        } catch (const CApplicationException& e) {
-            return e.GetName() + ":" + e.GetMessageText();
-        }
-        return "no exception";
-    }
 
     IGlobalRepository* repository = GetGlobalRepository();
     EmulatedPhone phone;
@@ -99,7 +90,7 @@ TEST_F(RfTestRadioConfigTest, ConfigureRequestsFollowEachCarriersPaths)
     ASSERT_TRUE(BuildRadioConfigureRequest({lte, nr}, *list, 0));
     EXPECT_EQ(list->count, 22u);
     EXPECT_FALSE(BuildRadioConfigureRequest({lte, nr}, *list, 2));
-    EXPECT_EQ(Failure([&] { context.FTM_RF_TEST_RadioConfigure({lte}, 1); }),
+    EXPECT_EQ(FailureOf([&] { context.FTM_RF_TEST_RadioConfigure({lte}, 1); }),
               "GENERAL_EXCEPTION:Radio Configure request cannot be built for carriers 0 to 1 of 1");
 }
 
@@ -126,7 +117,7 @@ TEST_F(RfTestRadioConfigTest, TheConfigureReportStoresRatesAndTheFrequencyAdjust
     EXPECT_EQ(request[request.size() - 2], (std::pair<uint32_t, uint64_t>{11, static_cast<uint64_t>(-120)}));
 
     rfTest.SetConfigureAnswer({}, 5);
-    EXPECT_EQ(Failure([&] { context.FTM_RF_TEST_RadioConfigure({lte}, 0); }),
+    EXPECT_EQ(FailureOf([&] { context.FTM_RF_TEST_RadioConfigure({lte}, 0); }),
               "GENERAL_EXCEPTION:Radio Configure response was received with - error code -0x0005");
     EXPECT_EQ(context.lastFrequencyAdjust, -100);
 }
@@ -141,7 +132,7 @@ TEST_F(RfTestRadioConfigTest, DropRequests)
     ASSERT_TRUE(context.FTM_RF_TEST_RadioConfigureDrop({lte}));
     EXPECT_EQ(rfTest.LastConfigureRequest(), (Properties{{22, 1}}));
     rfTest.SetConfigureAnswer({}, 0x2A);
-    EXPECT_EQ(Failure([&] { context.FTM_RF_TEST_RadioConfigureDrop({lte}); }),
+    EXPECT_EQ(FailureOf([&] { context.FTM_RF_TEST_RadioConfigureDrop({lte}); }),
               "GENERAL_EXCEPTION:DLIX_FTM_RF_TEST_CMD_RADIO_CONFIGURE Drop command failed.");
     EXPECT_NE(streams.Debug().find("Radio Configure response was received with error code 0x002a\n"), std::string::npos);
 }
@@ -184,12 +175,12 @@ TEST_F(RfTestRadioConfigTest, TxControlSplitsThePowerAndRefusesASplitWithoutAllo
 
     v2x.allocationB = 0;
     const Properties before = rfTest.LastTxControlRequest();
-    EXPECT_EQ(Failure([&] { context.FTM_RF_TEST_TxControl({v2x}); }),
+    EXPECT_EQ(FailureOf([&] { context.FTM_RF_TEST_TxControl({v2x}); }),
               "GENERAL_EXCEPTION:The Tx power cannot be split into two groups: allocation B is 0, it must be above 0");
     EXPECT_EQ(rfTest.LastTxControlRequest(), before);  // nothing sent
 
     rfTest.SetTxControlError(1);
-    EXPECT_EQ(Failure([&] { context.FTM_RF_TEST_TxControl({gsm}); }),
+    EXPECT_EQ(FailureOf([&] { context.FTM_RF_TEST_TxControl({gsm}); }),
               "GENERAL_EXCEPTION:DLIX_FTM_RF_TEST_CMD_TX_CONTROL command failed.");
 }
 
