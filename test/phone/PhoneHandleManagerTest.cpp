@@ -147,14 +147,7 @@ TEST_F(PhoneHandleManagerTest, MultiDutStartPortAndTheSlowTransportTimeOut)
 
 TEST_F(PhoneHandleManagerTest, ActivePhoneTableRules)
 {
-    auto message = [](auto&& f) {
-        try {
-            f();
-        } catch (const CApplicationException& e) {
-            return e.GetName() + ":" + e.GetMessageText();
-        }
-        return std::string("no exception");
-    };
+    auto message = [](std::function<void()> f) { return FailureOf(f); };
     ActivePhoneRecord autoPort = Record(0xFFFF, 1, {});
     autoPort.hwIds = {1, 2};  // the port is checked first
     EXPECT_EQ(message([&] { phm::AddActivePhone(0, autoPort); }),
