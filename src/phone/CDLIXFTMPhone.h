@@ -1,0 +1,77 @@
+#pragma once
+// The object-shaped way of driving the phone in factory test mode: one
+// process-wide object holding the phone handle, each method wrapping one or
+// a few phone-library calls, timed with the time profiler (category 0x10)
+// and turned into a plain result. Methods never throw.
+#include <cstdint>
+#include <string>
+
+#include "phonelib/diag/DlixTypes.h"
+
+struct ExtendedVersionInfo {
+    int32_t reserved = 0;  // left untouched
+    int32_t bsxHardwareVersion = 0;
+    int32_t mobileModel = 0;
+    std::string softwareRevision;
+    std::string modelText;
+};
+
+class CDLIXFTMPhone {
+public:
+    // The one object; every call fetches the handle afresh.
+    static CDLIXFTMPhone& Instance();
+    virtual ~CDLIXFTMPhone() = default;
+
+    bool Connect();
+    void GetCOMPort(std::string& port);
+    bool OfflineDigital();
+    bool ReadNVWithStatus(int rfNvId, uint8_t* data, uint16_t& size, uint16_t& status);
+    // Empty on success, else why the phone did not drop off and come back.
+    std::string ResetMobile(uint32_t timeoutMs);
+
+    // Virtual operations, in slot order (slots of operations this build does
+    // not offer are left out).
+    virtual bool SendCmd();
+    virtual bool WriteNVWithStatus(uint16_t itemId, const uint8_t* data128, int& status);
+    virtual std::string GetNVStatusText(const int& status);
+    virtual void SetCommandCode(int commandMode);
+    virtual void SetSubSysCommandCode(int modeId);
+    virtual bool SendDVTCommand(const std::string& command);
+    virtual void SendSPC();
+    virtual bool SetPDM(int pdmType, int pdmValue);
+    virtual bool SetTxON();
+    virtual bool SetTxOFF();
+    virtual bool SetRFMode(int rfMode);
+    virtual bool SetChannel(int channel);
+    virtual bool SetCDMAWaveCW(bool selectCw);
+    virtual bool SetTxWaveform(int waveformType, int waveformAttribute);
+    virtual bool GetCAGC_RX_AGC(int& rxAgc, int ignored);
+    virtual bool SetPARange(int paRange);
+    virtual bool SetLNARange(int lnaRange, int ignored);
+    virtual bool GetADC(int adcType, uint16_t& value);
+    virtual bool FTMGetTherm(uint16_t& reading);
+    virtual bool GetGSMIM2Supp(uint8_t i, uint8_t q, uint8_t transconductance, float& first, float& second);
+    virtual bool GSM_SetAMAMTableGain(int tableGain);
+    virtual bool GSM_SetAMAMTableDCOffset(int dcOffset);
+    virtual bool GetHoskVersion(uint8_t version[8]);
+    virtual void GetExtendedVersionInfo(ExtendedVersionInfo& info);
+    virtual bool SetPhoneMode(int mode);
+    virtual void KeyPress(int key);
+    virtual bool IsMobileConnected(int ignored);
+    virtual bool Load_RFNV();
+
+    // The service programming code: repository text "ServiceProgrammingCode"
+    // when it is six ASCII digits, else "583914". Never written to a log.
+    static std::string ServiceProgrammingCode();
+
+    DLIX_HANDLE Handle() const { return handle_; }
+    uint8_t FtmModeId() const { return ftmModeId_; }
+
+private:
+    CDLIXFTMPhone() = default;
+
+    DLIX_HANDLE handle_ = nullptr;
+    uint8_t connected_ = 0;
+    uint8_t commandCode_ = 75;
+    uint8_t ftmModeId_ = 0;
+};
