@@ -51,8 +51,28 @@ public:
     virtual bool GetADC(int adcType, uint16_t& value);
     virtual bool FTMGetTherm(uint16_t& reading);
     virtual bool GetGSMIM2Supp(uint8_t i, uint8_t q, uint8_t transconductance, float& first, float& second);
+    virtual bool GSM_SetPAPowerProfile(const uint16_t first[64], const uint16_t second[64], int tableSize,
+                                       int rampSize);
+    virtual bool GSM_TXContinuous(int dataSource, int bursts, bool infinite);
+    virtual bool GSM_TXBurst(int dataSource, int tscIndex, int slot, int bursts, bool infinite);
+    virtual bool GSM_RXBurst(int slot, int rxFunction);
+    virtual bool GSM_SetTXPowerLevel(int powerLevelId);
+    virtual bool GSM_GetRSSI(uint32_t& rssi);
+    virtual bool GSM_SetPADacInput(int dacInput);
+    virtual bool GSM_SetTxOn();
+    virtual bool GSM_SetTxOff();
+    virtual bool GSM_SetChannel(int channel);
+    virtual bool GSM_SetLNARange(int lnaRange);
+    virtual bool GSM_SetMode(int mode);
+    virtual bool GSM_AutoCal(double power, int paDacValue, double maximumPower, double minimumPower, int writeNv,
+                             int rsbAR0, int rsbAR1, int rsbBR0, int rsbBR1);
+    virtual bool GSM_EnablePolarRefCal(bool enable);
+    virtual bool GSM_SetPathDelay(int delay, int16_t& sentDelay);
     virtual bool GSM_SetAMAMTableGain(int tableGain);
     virtual bool GSM_SetAMAMTableDCOffset(int dcOffset);
+    virtual bool GSM_SetTxFrameMatrix(int slot, bool slotOn, double powerLevel, int modulationScheme);
+    virtual bool GSM_SetBasebandBW_Adjustment(int bandwidthNumber);
+    virtual bool GSM_Set_VCTCXO_PDM(int pdmValue);
     virtual bool GetHoskVersion(uint8_t version[8]);
     virtual void GetExtendedVersionInfo(ExtendedVersionInfo& info);
     virtual bool SetPhoneMode(int mode);
@@ -66,6 +86,7 @@ public:
 
     DLIX_HANDLE Handle() const { return handle_; }
     uint8_t FtmModeId() const { return ftmModeId_; }
+    int GsmMode() const { return gsmMode_; }
 
 private:
     CDLIXFTMPhone() = default;
@@ -74,4 +95,5 @@ private:
     uint8_t connected_ = 0;
     uint8_t commandCode_ = 75;
     uint8_t ftmModeId_ = 0;
+    int gsmMode_ = 0;
 };

@@ -133,3 +133,24 @@ TEST_F(DLIXFTMPhoneTest, ResetWaitsForThePhoneToDropAndComeBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DLIXFTMPhoneTest, GsmCommandsSelectTheGsmModeAndConvertTheirValues)
+{
+    CDLIXFTMPhone& ftmPhone = CDLIXFTMPhone::Instance();
+    ftmPhone.GSM_SetTxFrameMatrix(3, true, 12.7, 1);
+    // Mode id 2, command 240: slot, on, power level in whole dB x 100, modulation.
+    emu::Bytes matrix;
+    for (const emu::Bytes& r : RequestsWith(75))
+        if (r.size() >= 13 && r[1] == 11 && r[2] == 2 && r[4] == 240)
+            matrix = r;
+    ASSERT_FALSE(matrix.empty());
+    ASSERT_GE(matrix.size(), 13u);
+    EXPECT_EQ(emu::Bytes(matrix.end() - 5, matrix.end()), (emu::Bytes{3, 1, 0xB0, 0x04, 1}));  // 1200
+
+    EXPECT_TRUE(ftmPhone.GSM_SetMode(18));
+    EXPECT_EQ(ftmPhone.GsmMode(), 18);
+}
+
+} // namespace
