@@ -99,7 +99,7 @@ void CBuildLoader::TogglePowerSupply()
     const int toggleDelay = static_cast<int>(repository.GetInt("PowerSupplyToggleDelay", 500));
     const int powerUpDelay = static_cast<int>(repository.GetInt("PowerSupplyPowerUpDelay", 3000));
     GetUIManager()->WriteDebug("Toggling power supply", true);
-    IPhonePowerSupplyControl& supply = GetCommonTestEnvironmentManager();
+    IPhonePowerSupplyControl& supply = GetPhonePowerSupplyControl();
     supply.SetPowerSupplyOutput(false);
     platform::SleepMs(toggleDelay);
     supply.SetPowerSupplyOutput(true);

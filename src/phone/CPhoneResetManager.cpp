@@ -319,7 +319,7 @@ void CPhoneResetManager::TogglePowerSupply()
 {
     using namespace detail_CPhoneResetManager;
     RefreshSettings();
-    IPhonePowerSupplyControl& supply = GetCommonTestEnvironmentManager();
+    IPhonePowerSupplyControl& supply = GetPhonePowerSupplyControl();
     Debug("Toggling power supply");
     supply.SetPowerSupplyOutput(false);
     Debug("Sleeping " + std::to_string(config_.toggleDelay) + " ms (toggle delay)");
@@ -423,7 +423,7 @@ void CPhoneResetManager::ApplyPowerUpVoltage()
     Debug("SUITE Global Configuration indicates to use a different power up voltage of " +
           DefaultFormat(config_.powerUpVoltage) + " V.");
     Debug("Setting Power Supply to " + Fixed2(config_.powerUpVoltage) + " V (Power Up Voltage)");
-    GetCommonTestEnvironmentManager().SetPowerSupplyVoltage(config_.powerUpVoltage);
+    GetPhonePowerSupplyControl().SetPowerSupplyVoltage(config_.powerUpVoltage);
 }
 
 void CPhoneResetManager::RestoreVoltage()
@@ -435,7 +435,7 @@ void CPhoneResetManager::RestoreVoltage()
         return;
     const double volts = repository.GetDouble("VoltageSet");
     Debug("Setting Power Supply to " + Fixed2(volts) + " V");
-    GetCommonTestEnvironmentManager().SetPowerSupplyVoltage(volts);
+    GetPhonePowerSupplyControl().SetPowerSupplyVoltage(volts);
 }
 
 void CPhoneResetManager::WaitForServerEvent(DLIX_HANDLE handle, int event, int timeoutMs)

@@ -13,7 +13,7 @@ void SetPhonePowerSupplyControl(IPhonePowerSupplyControl* control)
     detail_TestEnvironmentAccess::g_control = control;
 }
 
-IPhonePowerSupplyControl& GetCommonTestEnvironmentManager()
+IPhonePowerSupplyControl& GetPhonePowerSupplyControl()
 {
     using namespace detail_TestEnvironmentAccess;
     const std::string version = GetGlobalRepository()->GetString("CommonTestEnvironmentManagerVersion");

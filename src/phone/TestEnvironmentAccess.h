@@ -15,9 +15,10 @@ public:
 // nullptr removes it.
 void SetPhonePowerSupplyControl(IPhonePowerSupplyControl* control);
 
-// The test environment manager of the configured version: reads
+// The power supply of the test environment manager of the configured
+// version (named apart from the manager's own accessor): reads
 // "CommonTestEnvironmentManagerVersion" on every call (a missing key raises
 // the repository's exception); before a manager was handed out the version
 // must be "1.0" ("Unknown Common Test Environment version requested,
 // version: ..."). Raises "GENERAL_EXCEPTION" when no manager is installed.
-IPhonePowerSupplyControl& GetCommonTestEnvironmentManager();
+IPhonePowerSupplyControl& GetPhonePowerSupplyControl();
