@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "logging/CTimeProfiler.h"
+#include "phone/FtmPhoneTimestamp.h"
 #include "phone/SUITE_PhoneHandleManager.h"
 #include "phonelib/band/CBandHelper.h"
 #include "phonelib/diag/DiagPacketBuffer.h"
@@ -17,19 +17,6 @@
 #include "repository/IGlobalRepository.h"
 
 namespace detail_CDLIXFTMPhone {
-
-// Times one method on the process-wide profiler under its own name.
-class Timed {
-public:
-    explicit Timed(const char* name, uint32_t category = 0x10) : stamp_(name, category)
-    {
-        GetTimeProfiler().Start(stamp_);
-    }
-    ~Timed() { GetTimeProfiler().Stop(stamp_); }
-
-private:
-    CTimeProfiler::CTimestamp stamp_;
-};
 
 constexpr char kDefaultSpc[] = "583914";
 
@@ -50,7 +37,7 @@ bool CDLIXFTMPhone::Connect()
 
 void CDLIXFTMPhone::GetCOMPort(std::string& port)
 {
-    detail_CDLIXFTMPhone::Timed timed("GetCOMPort");
+    FtmPhoneTimestamp timed("GetCOMPort");
     uint16_t number = 0;
     if (!DLIX_GetComPortNumber(handle_, &number))
         number = 0;
@@ -59,19 +46,19 @@ void CDLIXFTMPhone::GetCOMPort(std::string& port)
 
 bool CDLIXFTMPhone::OfflineDigital()
 {
-    detail_CDLIXFTMPhone::Timed timed("OfflineDigital");
+    FtmPhoneTimestamp timed("OfflineDigital");
     return DLIX_DIAG_CONTROL_F(handle_, 1) != 0;
 }
 
 bool CDLIXFTMPhone::ReadNVWithStatus(int rfNvId, uint8_t* data, uint16_t& size, uint16_t& status)
 {
-    detail_CDLIXFTMPhone::Timed timed("ReadNVWithStatus");
+    FtmPhoneTimestamp timed("ReadNVWithStatus");
     return DLIX_FTM_RFNV_READ(handle_, static_cast<uint16_t>(rfNvId), data, &size, &status) != 0;
 }
 
 std::string CDLIXFTMPhone::ResetMobile(uint32_t timeoutMs)
 {
-    detail_CDLIXFTMPhone::Timed timed("ResetMobile");
+    FtmPhoneTimestamp timed("ResetMobile");
     const uint32_t start = platform::GetTickCount();
     uint32_t elapsed = 0;
     DLIX_DIAG_CONTROL_F(handle_, 2);
@@ -105,7 +92,7 @@ std::string CDLIXFTMPhone::ResetMobile(uint32_t timeoutMs)
 
 bool CDLIXFTMPhone::SendCmd()
 {
-    detail_CDLIXFTMPhone::Timed timed("SendCmd");
+    FtmPhoneTimestamp timed("SendCmd");
     if (connected_ == 0)
         Connect();
     return false;  // neither packet form is offered
@@ -113,7 +100,7 @@ bool CDLIXFTMPhone::SendCmd()
 
 bool CDLIXFTMPhone::WriteNVWithStatus(uint16_t itemId, const uint8_t* data128, int& status)
 {
-    detail_CDLIXFTMPhone::Timed timed("WriteNVWithStatus");
+    FtmPhoneTimestamp timed("WriteNVWithStatus");
     uint16_t nvStatus = 1;
     const bool ok = DLIX_DIAG_NV_WRITE_F(handle_, itemId, data128, 128, &nvStatus) != 0;
     status = nvStatus;
@@ -140,19 +127,19 @@ std::string CDLIXFTMPhone::GetNVStatusText(const int& status)
 
 void CDLIXFTMPhone::SetCommandCode(int commandMode)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetCommandCode");
+    FtmPhoneTimestamp timed("SetCommandCode");
     DLIX_FTM_SET_COMMAND_CODE(handle_, static_cast<uint16_t>(commandMode));
 }
 
 void CDLIXFTMPhone::SetSubSysCommandCode(int modeId)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetSubSysCommandCode");
+    FtmPhoneTimestamp timed("SetSubSysCommandCode");
     DLIX_FTM_SET_MODE_ID(handle_, static_cast<uint16_t>(modeId));
 }
 
 bool CDLIXFTMPhone::SendDVTCommand(const std::string& command)
 {
-    detail_CDLIXFTMPhone::Timed timed("SendDVTCommand");
+    FtmPhoneTimestamp timed("SendDVTCommand");
     auto packet = std::make_unique<DiagPacketBuffer>();
     // The text must leave room for the head and the closing zero.
     if (command.size() + 11 > DiagPacketBuffer::kSize)
@@ -189,7 +176,7 @@ std::string CDLIXFTMPhone::ServiceProgrammingCode()
 
 void CDLIXFTMPhone::SendSPC()
 {
-    detail_CDLIXFTMPhone::Timed timed("SendSPC", 0x40);
+    FtmPhoneTimestamp timed("SendSPC", 0x40);
     const std::string code = ServiceProgrammingCode();
     uint8_t digits[6];
     std::memcpy(digits, code.data(), 6);
@@ -199,26 +186,26 @@ void CDLIXFTMPhone::SendSPC()
 
 bool CDLIXFTMPhone::SetPDM(int pdmType, int pdmValue)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetPDM");
+    FtmPhoneTimestamp timed("SetPDM");
     DLIX_FTM_SET_PDM(handle_, static_cast<uint16_t>(pdmType), static_cast<uint16_t>(pdmValue));
     return true;
 }
 
 bool CDLIXFTMPhone::SetTxON()
 {
-    detail_CDLIXFTMPhone::Timed timed("SetTxON");
+    FtmPhoneTimestamp timed("SetTxON");
     return DLIX_FTM_SET_TX_ON(handle_) != 0;
 }
 
 bool CDLIXFTMPhone::SetTxOFF()
 {
-    detail_CDLIXFTMPhone::Timed timed("SetTxOFF");
+    FtmPhoneTimestamp timed("SetTxOFF");
     return DLIX_FTM_SET_TX_OFF(handle_) != 0;
 }
 
 bool CDLIXFTMPhone::SetRFMode(int rfMode)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetRFMode");
+    FtmPhoneTimestamp timed("SetRFMode");
     const int family = CBandHelper::RFModeToTechnology(rfMode);
     if (family == 0) {
         ftmModeId_ = 0;
@@ -236,26 +223,26 @@ bool CDLIXFTMPhone::SetRFMode(int rfMode)
 
 bool CDLIXFTMPhone::SetChannel(int channel)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetChannel");
+    FtmPhoneTimestamp timed("SetChannel");
     return DLIX_FTM_SET_CHAN(handle_, static_cast<uint16_t>(channel)) != 0;
 }
 
 bool CDLIXFTMPhone::SetCDMAWaveCW(bool selectCw)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetCDMAWaveCW");
+    FtmPhoneTimestamp timed("SetCDMAWaveCW");
     return DLIX_FTM_CDMA_CW_WAVEFORM(handle_, selectCw ? 1 : 0) != 0;
 }
 
 bool CDLIXFTMPhone::SetTxWaveform(int waveformType, int waveformAttribute)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetTxWaveform");
+    FtmPhoneTimestamp timed("SetTxWaveform");
     return DLIX_FTM_SET_TX_WAVEFORM(handle_, static_cast<uint8_t>(waveformType),
                                     static_cast<uint8_t>(waveformAttribute)) != 0;
 }
 
 bool CDLIXFTMPhone::GetCAGC_RX_AGC(int& rxAgc, int)
 {
-    detail_CDLIXFTMPhone::Timed timed("GetCAGC_RX_AGC");
+    FtmPhoneTimestamp timed("GetCAGC_RX_AGC");
     uint16_t raw = static_cast<uint16_t>(rxAgc);
     const bool ok = DLIX_FTM_GET_RX_AGC(handle_, &raw) != 0;
     rxAgc = raw;
@@ -267,25 +254,25 @@ bool CDLIXFTMPhone::GetCAGC_RX_AGC(int& rxAgc, int)
 
 bool CDLIXFTMPhone::SetPARange(int paRange)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetPARange");
+    FtmPhoneTimestamp timed("SetPARange");
     return DLIX_FTM_SET_PA_RANGE(handle_, static_cast<uint16_t>(paRange)) != 0;
 }
 
 bool CDLIXFTMPhone::SetLNARange(int lnaRange, int)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetLNARange");
+    FtmPhoneTimestamp timed("SetLNARange");
     return DLIX_FTM_SET_LNA_RANGE(handle_, static_cast<uint8_t>(lnaRange)) != 0;
 }
 
 bool CDLIXFTMPhone::GetADC(int adcType, uint16_t& value)
 {
-    detail_CDLIXFTMPhone::Timed timed("GetADC");
+    FtmPhoneTimestamp timed("GetADC");
     return DLIX_FTM_GET_ADC_VAL(handle_, static_cast<uint8_t>(adcType), &value) != 0;
 }
 
 bool CDLIXFTMPhone::FTMGetTherm(uint16_t& reading)
 {
-    detail_CDLIXFTMPhone::Timed timed("FTMGetTherm");
+    FtmPhoneTimestamp timed("FTMGetTherm");
     auto packet = std::make_unique<DiagPacketBuffer>();
     packet->PushByte(75);
     packet->PushByte(11);
@@ -306,7 +293,7 @@ bool CDLIXFTMPhone::FTMGetTherm(uint16_t& reading)
 
 bool CDLIXFTMPhone::GetGSMIM2Supp(uint8_t i, uint8_t q, uint8_t transconductance, float& first, float& second)
 {
-    detail_CDLIXFTMPhone::Timed timed("GetGSMIM2Supp");
+    FtmPhoneTimestamp timed("GetGSMIM2Supp");
     auto packet = std::make_unique<DiagPacketBuffer>();
     packet->PushByte(75);
     packet->PushByte(11);
@@ -342,7 +329,7 @@ bool CDLIXFTMPhone::GSM_SetAMAMTableGain(int)
 
 bool CDLIXFTMPhone::GSM_SetAMAMTableDCOffset(int dcOffset)
 {
-    detail_CDLIXFTMPhone::Timed timed("GSM_SetAMAMTableDCOffset");
+    FtmPhoneTimestamp timed("GSM_SetAMAMTableDCOffset");
     auto packet = std::make_unique<DiagPacketBuffer>();
     packet->PushByte(75);
     packet->PushByte(11);
@@ -356,7 +343,7 @@ bool CDLIXFTMPhone::GSM_SetAMAMTableDCOffset(int dcOffset)
 
 bool CDLIXFTMPhone::GetHoskVersion(uint8_t version[8])
 {
-    detail_CDLIXFTMPhone::Timed timed("GetHoskVersion");
+    FtmPhoneTimestamp timed("GetHoskVersion");
     char software[256] = {};
     char model[256] = {};
     int32_t hw = 0, mob = 0;
@@ -367,7 +354,7 @@ bool CDLIXFTMPhone::GetHoskVersion(uint8_t version[8])
 
 void CDLIXFTMPhone::GetExtendedVersionInfo(ExtendedVersionInfo& info)
 {
-    detail_CDLIXFTMPhone::Timed timed("GetExtendedVersionInfo");
+    FtmPhoneTimestamp timed("GetExtendedVersionInfo");
     char software[256] = {};
     char model[256] = {};
     DLIX_DIAG_EXT_BUILD_ID_F(handle_, &info.bsxHardwareVersion, &info.mobileModel, software, model);
@@ -378,7 +365,7 @@ void CDLIXFTMPhone::GetExtendedVersionInfo(ExtendedVersionInfo& info)
 
 bool CDLIXFTMPhone::SetPhoneMode(int mode)
 {
-    detail_CDLIXFTMPhone::Timed timed("SetPhoneMode");
+    FtmPhoneTimestamp timed("SetPhoneMode");
     const int saved = DLIX_GetTimeOut(handle_, 20);
     DLIX_ConfigureTimeOut(handle_, 20, 500);
     const bool ok = DLIX_DIAG_CONTROL_F(handle_, mode) != 0;
@@ -388,19 +375,19 @@ bool CDLIXFTMPhone::SetPhoneMode(int mode)
 
 void CDLIXFTMPhone::KeyPress(int key)
 {
-    detail_CDLIXFTMPhone::Timed timed("KeyPress");
+    FtmPhoneTimestamp timed("KeyPress");
     DLIX_DIAG_HS_KEY_F(handle_, key, 0);
 }
 
 bool CDLIXFTMPhone::IsMobileConnected(int)
 {
-    detail_CDLIXFTMPhone::Timed timed("IsMobileConnected");
+    FtmPhoneTimestamp timed("IsMobileConnected");
     return DLIX_IsPhoneConnected(handle_) != 0;
 }
 
 bool CDLIXFTMPhone::Load_RFNV()
 {
-    detail_CDLIXFTMPhone::Timed timed("Load_RFNV");
+    FtmPhoneTimestamp timed("Load_RFNV");
     uint16_t status = 1;
     return DLIX_FTM_LOAD_RF_NV(handle_, &status) != 0 && status == 0;
 }

@@ -33,6 +33,8 @@ public:
     // not offer are left out).
     virtual bool SendCmd();
     virtual bool WriteNVWithStatus(uint16_t itemId, const uint8_t* data128, int& status);
+    virtual bool WriteNV_SetBatchMode(bool startBatchMode);
+    virtual bool WriteNV_FlushBatchQueue(uint16_t& lastErrorNvId, uint16_t& lastTotalStatus, uint8_t& lastItemStatus);
     virtual std::string GetNVStatusText(const int& status);
     virtual void SetCommandCode(int commandMode);
     virtual void SetSubSysCommandCode(int modeId);
@@ -50,7 +52,21 @@ public:
     virtual bool SetLNARange(int lnaRange, int ignored);
     virtual bool GetADC(int adcType, uint16_t& value);
     virtual bool FTMGetTherm(uint16_t& reading);
+    virtual bool SetLNAOffset(int lnaIndex, int lnaOffset, int ignored);
+    virtual bool SetDVGAOffset(int dvgaOffset, int ignored);
+    virtual bool GetCDMAIM2(uint8_t& i, uint8_t& q, uint8_t& transconductance, int ignored);
     virtual bool GetGSMIM2Supp(uint8_t i, uint8_t q, uint8_t transconductance, float& first, float& second);
+    virtual bool SetFrequencySenseGain(int modulationIndex);
+    virtual bool ConfigTxSweepCal(int timeInterval, int hdetReadingsPerStep);
+    virtual bool Set_Tx_SweepStepSize(int stepSize);
+    virtual bool SetTxCal(bool on);
+    // In: the expected Rx AGC in the low 16 bits; out: the offset.
+    virtual bool GetDVGAOffset(int& expectedAgcThenOffset, int ignored);
+    virtual bool GetLNAOffset(int lnaIndex, int& expectedAgcThenOffset, int ignored);
+    virtual bool GetHDET(int index, uint16_t& hdet);
+    virtual bool GetFMIQ(uint32_t& fmIq);
+    virtual bool LTENSReconfigureBSMaxTxPowerLimit(int crnti, int networkSignalling, int bsMaxPowerLimit, int dlLcid,
+                                                   int ulLcid);
     virtual bool GSM_SetPAPowerProfile(const uint16_t first[64], const uint16_t second[64], int tableSize,
                                        int rampSize);
     virtual bool GSM_TXContinuous(int dataSource, int bursts, bool infinite);
@@ -74,6 +90,12 @@ public:
     virtual bool GSM_SetBasebandBW_Adjustment(int bandwidthNumber);
     virtual bool GSM_Set_VCTCXO_PDM(int pdmValue);
     virtual bool GetHoskVersion(uint8_t version[8]);
+    virtual bool SetSecondaryChain(int mode);
+    virtual bool SetWCDMASecondaryChain(int mode);
+    virtual void CDMA_SecondChainTestCallMode(int mode);
+    virtual void DoDCAutoCal();
+    virtual void DoInternalDeviceAutoCal();
+    virtual void Set_calibration_State(int state);
     virtual void GetExtendedVersionInfo(ExtendedVersionInfo& info);
     virtual bool SetPhoneMode(int mode);
     virtual void KeyPress(int key);

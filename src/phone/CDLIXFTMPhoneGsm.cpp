@@ -2,7 +2,7 @@
 // the GSM FTM mode id 2 first.
 #include "phone/CDLIXFTMPhone.h"
 
-#include "logging/CTimeProfiler.h"
+#include "phone/FtmPhoneTimestamp.h"
 #include "phonelib/ftm/DlixFtmApi.h"
 #include "phonelib/ftm/DlixFtmControlApi.h"
 #include "phonelib/ftm/DlixFtmGsmApi.h"
@@ -14,17 +14,15 @@ namespace detail_CDLIXFTMPhoneGsm {
 // that selection succeeded (the "both" rows need it).
 class GsmCall {
 public:
-    GsmCall(const char* name, DLIX_HANDLE handle) : stamp_(name, 0x10)
+    GsmCall(const char* name, DLIX_HANDLE handle) : stamp_(name)
     {
-        GetTimeProfiler().Start(stamp_);
         modeOk = DLIX_FTM_SET_MODE_ID(handle, 2) != 0;
     }
-    ~GsmCall() { GetTimeProfiler().Stop(stamp_); }
     bool Both(unsigned char commandResult) const { return modeOk && commandResult != 0; }
     bool modeOk;
 
 private:
-    CTimeProfiler::CTimestamp stamp_;
+    FtmPhoneTimestamp stamp_;
 };
 
 }  // namespace detail_CDLIXFTMPhoneGsm
