@@ -79,6 +79,36 @@ void TRUX_SetTcpConnection(const std::string& text, uint32_t value)
     detail_CTRUX_HandleManager::g_settings.tcpValue = value;
 }
 
+void CTRUX_HandleManager::SetConnectionMode(int32_t mode)
+{
+    TRUX_SetTransportType(mode);
+}
+
+void CTRUX_HandleManager::SetSivoDebugLogLevel(int32_t level)
+{
+    detail_CTRUX_HandleManager::g_settings.sivoDebugLogLevel = level;
+}
+
+void CTRUX_HandleManager::SetUserDefinedTransportDLLPath(const std::string& path)
+{
+    TRUX_SetUserTransportDllPath(path);
+}
+
+void CTRUX_HandleManager::SetUserDefinedResourceID(const std::string& resource)
+{
+    TRUX_SetUserTransportConnection(resource);
+}
+
+void CTRUX_HandleManager::SetDefaultComPort(uint16_t port)
+{
+    TRUX_SetComPortOverride(port == 0xFFFF ? int16_t(-1) : static_cast<int16_t>(port));
+}
+
+DLIX_HANDLE CTRUX_HandleManager::GetHandle(uint16_t port, uint32_t timeoutMs)
+{
+    return OpenConnection(port, static_cast<int32_t>(timeoutMs));
+}
+
 CTRUX_HandleManager* CTRUX_HandleManager::Instance()
 {
     return detail_CTRUX_HandleManager::g_manager.get();

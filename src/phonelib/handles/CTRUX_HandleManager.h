@@ -39,6 +39,20 @@ public:
     // transport type, once per process.
     static void Configure(int32_t transportType, void* transportOption);
 
+    // The settings as the phone access layer hands them over: connection
+    // mode (0 serial, 1 phone support server, 2 user transport library,
+    // 3 TCP, 4 tools service; others fail every connection), the tools
+    // service's debug log level, the user transport library and its resource
+    // name, and the default COM port (not 0xFFFF: serial connections use it
+    // instead of the requested port).
+    static void SetConnectionMode(int32_t mode);
+    static void SetSivoDebugLogLevel(int32_t level);
+    static void SetUserDefinedTransportDLLPath(const std::string& path);
+    static void SetUserDefinedResourceID(const std::string& resource);
+    static void SetDefaultComPort(uint16_t port);
+    // OpenConnection under the name the phone access layer uses.
+    static DLIX_HANDLE GetHandle(uint16_t port, uint32_t timeoutMs);
+
     std::map<uint16_t, TRUX_ConnectionRecord> connections;
     uint16_t defaultPort = 0xFFFF;
     void* userTransportModule = nullptr;  // loaded user transport library
@@ -63,6 +77,7 @@ struct TRUX_TransportSettings {
     std::string userTransportConnection;
     std::string tcpConnection = "2500";  // address text of a TCP connection
     uint32_t tcpValue = 20000;
+    int32_t sivoDebugLogLevel = 0;
 };
 const TRUX_TransportSettings& TRUX_GetTransportSettings();
 
