@@ -226,6 +226,80 @@ TEST(DataOpcodeResults, UnparsedTypesFailTheFetchAndMissingObjectsParseIntoScrat
     EXPECT_TRUE(log.Has("Memory not allocated for Data Result Action RETURN_RF_CAL_RESULTS_AND_COMMIT_NV"));
 }
 
+TEST(DataOpcodeResults, TxCalibrationTables)
+{
+    RfCalResults o;
+    o.txItems[0].offsetCount = 2;
+    std::vector<uint32_t> channels{777};  // from an earlier result of the fetch
+    Bytes e;
+    Entry(e, 4, {});  // before any item header: only the entry head is read
+    // Version-1 header: four unused bytes, id, A, B, two unused, D, E, F.
+    Entry(e, 0, {0, 0, 0, 0, 7, 1, 0, 2, 0, 0, 0, 3, 4, 0, 0, 0, 5, 0, 0, 0});
+    Bytes lin;
+    Put32(lin, 18300);
+    Put32(lin, 5);
+    lin.insert(lin.end(), {2, 3});  // PA state, waveform
+    Put32(lin, 0x7F);
+    lin.push_back(2);
+    for (int r = 0; r < 2; ++r)
+        lin.insert(lin.end(), {static_cast<uint8_t>(10 + r), 0, 1, 0, 2, 0, 0xF6, 0xFF, 4, 5, 0, 6, 0});
+    Entry(e, 2, lin);
+    Bytes other = lin;
+    other[0] = 0x10;  // a second channel: the next slot
+    other[13] = 2;
+    Entry(e, 2, other);
+    Bytes badWave = lin;
+    badWave[9] = 29;
+    Entry(e, 2, badWave);  // refused; the walk resumes at the next entry
+    Entry(e, 3, {2, 9, 1, 0, 3, 0, 0xFF, 0x01});  // one entry at channel index 3, two offsets
+    Bytes ept{2, 3, 1, 0x44, 2, 255, 4};  // PA state 2, waveform 3, slot 1, kind, two entries
+    Put32(ept, 0x1234);
+    ept.resize(ept.size() + 104, 0x22);
+    Entry(e, 6, ept);
+    Entry(e, 4, {0x5A});
+    Entry(e, 1, {1, 0, 9, 0, 0, 0});
+    Entry(e, 99, {1, 2});
+    Entry(e, 13, Bytes(21, 0));  // version 2 header: the channel list starts afresh
+    Bytes stream = e;
+    Put16(stream, 0);  // an unused trailing word stays unread
+    SweepStreamReader rd(stream.data(), stream.size());
+    Log log;
+    ParseTxCalResults(log.log, o, 0, rd, 11, channels);
+    EXPECT_EQ(rd.Remaining(), 2u);
+    EXPECT_TRUE(channels.empty());
+    EXPECT_EQ(o.txItemCount, 2);
+    const TxCalItem& item = o.txItems[0];
+    EXPECT_EQ(item.version, 1);
+    EXPECT_EQ(item.id, 7);
+    EXPECT_EQ(item.b, 2);
+    EXPECT_EQ(item.d, 3);
+    EXPECT_EQ(item.f, 5u);
+    EXPECT_EQ(item.status, 0x5A);
+    EXPECT_EQ(item.eptKind, 0x44);
+    EXPECT_EQ(item.paStateMask, 1u << 2);
+    const TxPaStateBlock& block = item.paStates[2];
+    EXPECT_EQ(block.waveformMask, 1u << 3);
+    ASSERT_TRUE(block.tables[3][1]);
+    const TxChannelTable& t = *block.tables[3][1];  // slot 1: 777 holds slot 0
+    EXPECT_EQ(t.channel, 18300u);
+    EXPECT_EQ(int{t.rows[1].rgi}, 11);  // packed rows: compared by value
+    EXPECT_EQ(int{t.rows[1].power}, -10);
+    EXPECT_EQ(int{t.rows[1].dpdIndex}, 6);
+    EXPECT_EQ(t.dpdType, 4u);
+    EXPECT_EQ(t.dpd[4][0], 0x34);
+    EXPECT_EQ(t.dpd[4][107], 0x22);
+    ASSERT_TRUE(block.tables[3][2]);
+    EXPECT_EQ(block.tables[3][2]->rowCount, 2);
+    EXPECT_EQ(int{block.fcomp[3].value}, 9);
+    EXPECT_EQ(int{block.fcomp[3].offsets[0]}, -1);
+    EXPECT_EQ(int{block.fcomp[3].offsets[1]}, 1);
+    EXPECT_EQ(o.txScalar32, 9u);
+    EXPECT_EQ(o.txScalar16, 1);
+    EXPECT_EQ(o.txItems[1].version, 2);
+    EXPECT_TRUE(log.Has("Error. Tx WFM: 29. It must be less than 29."));
+    EXPECT_TRUE(log.Has("Unknown Data Type = 99, Size = 2, Ignored"));
+}
+
 class RzcDataResultTest : public family::PhoneFixture {
 protected:
     // One data segment (action 4096) asking for results.
