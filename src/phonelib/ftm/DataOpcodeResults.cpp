@@ -563,6 +563,107 @@ const char* ResultTypeName(uint8_t type)
     }
 }
 
+void ParseFdRsb(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        SweepStreamReader e(rd.Take(size), size);
+        if (type == 0) {
+            FdRsbItem item;
+            e.Copy(item.pathInfo.data(), 24);
+            o.fdRsb.push_back(item);
+        } else if (type == 1) {
+            // consumed only
+        } else if (type == 2) {
+            if (o.fdRsb.empty()) {
+                log.TextOut(LOG_ERR, "%s -- [Segment %3d] Data Opcode: fd_rxrsb_path info is missing", kPrefix, segment);
+                continue;
+            }
+            FdRsbItem& item = o.fdRsb.back();
+            item.value = e.U32();
+            const uint8_t n = e.U8();
+            item.entryCount = static_cast<uint8_t>(std::min<unsigned>(n, 10));
+            for (unsigned k = 0; k < item.entryCount; ++k) {
+                FdRsbEntry& entry = item.entries[k];
+                entry.a = e.U8();
+                entry.b = e.U16();
+                entry.flags = e.U16();
+                const uint8_t points = e.U8();
+                entry.pointCount = static_cast<uint8_t>(std::min<unsigned>(points, 6));
+                for (unsigned p = 0; p < points; ++p) {
+                    FdRsbPoint point;
+                    for (uint32_t& v : point.values)
+                        v = e.U32();
+                    if (entry.flags & 1)
+                        point.flag0Value = e.U16();
+                    if (entry.flags & 2)
+                        point.flag1Value = e.U16();
+                    if (p < 6)
+                        entry.points[p] = point;
+                }
+            }
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+        }
+    }
+}
+
+void ParseItemised9(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    o.itemised9.clear();
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        if (type == 0) {
+            SweepStreamReader e(rd.Take(13), 13);  // uint8, three uint32, whatever the size says
+            ItemisedEntry9 entry;
+            entry.type = type;
+            entry.size = size;
+            entry.a = e.U8();
+            for (uint32_t& v : entry.values)
+                v = e.U32();
+            o.itemised9.push_back(entry);
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+            rd.Skip(size);
+        }
+    }
+}
+
+void ParseXoCal(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    XoCalResults& x = o.xo;
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        SweepStreamReader e(rd.Take(size), size);
+        if (type == 0) {
+            e.Copy(x.pathInfo.data(), 14);
+            x.pathPresent = 1;
+            x.cleared[0] = x.cleared[1] = 0;
+        } else if (type == 1) {
+            if (!x.pathPresent) {
+                log.TextOut(LOG_ERR, "%s -- [Segment %3d] Data Opcode: xo_cal_path info is missing", kPrefix, segment);
+                continue;
+            }
+            e.Copy(x.results.data(), 143);
+            // The twelve uint32 before the last byte: each triple reversed.
+            uint8_t* twelve = x.results.data() + 143 - 1 - 48;
+            for (unsigned t = 0; t < 4; ++t) {
+                uint8_t* triple = twelve + 12 * t;
+                uint8_t first[4];
+                std::memcpy(first, triple, 4);
+                std::memcpy(triple, triple + 8, 4);
+                std::memcpy(triple + 8, first, 4);
+            }
+            x.resultsPresent = 1;
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+        }
+    }
+}
+
 } // namespace detail_DataOpcodeResults
 
 void ParseTxCalResults(DataLogFileHandler& log, RfCalResults& results, int segment, SweepStreamReader& rd, uint16_t itemCount,
@@ -703,6 +804,12 @@ bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int 
             ParseXptDebugInfo(log, results, segment, rd, items);
         } else if (type == 0 || type == 13) {
             ParseTxCalResults(log, results, segment, rd, items, identifiers);
+        } else if (type == 4) {
+            ParseFdRsb(log, results, segment, rd, items);
+        } else if (type == 9) {
+            ParseItemised9(log, results, segment, rd, items);
+        } else if (type == 10) {
+            ParseXoCal(log, results, segment, rd, items);
         } else if (type == 11) {
             ParseXptCalData(log, results, segment, rd, items);
         } else {

@@ -201,6 +201,45 @@ struct TxCalItem {
     std::array<TxPaStateBlock, 8> paStates;
 };
 
+// FD Rx RSB results (result type 4): one item per path information.
+struct FdRsbPoint {
+    uint32_t values[3] = {};
+    uint16_t flag0Value = 0;
+    uint16_t flag1Value = 0;
+};
+struct FdRsbEntry {
+    uint8_t a = 0;
+    uint16_t b = 0;
+    uint16_t flags = 0;
+    uint8_t pointCount = 0;
+    std::array<FdRsbPoint, 6> points{};
+};
+struct FdRsbItem {
+    std::array<uint8_t, 24> pathInfo{};
+    uint32_t value = 0;
+    uint8_t entryCount = 0;
+    std::array<FdRsbEntry, 10> entries{};
+};
+
+// Entries of result type 9 (17 bytes each: data type, size, uint8, three uint32).
+struct ItemisedEntry9 {
+    uint16_t type = 0;
+    uint16_t size = 0;
+    uint8_t a = 0;
+    uint32_t values[3] = {};
+};
+
+// XO calibration results (result type 10).
+struct XoCalResults {
+    uint8_t pathPresent = 0;
+    std::array<uint8_t, 14> pathInfo{};
+    uint32_t cleared[2] = {};
+    // The 143 result bytes as received, except that each of the four
+    // triples of the final twelve uint32 is stored in reverse order.
+    std::array<uint8_t, 143> results{};
+    uint8_t resultsPresent = 0;
+};
+
 struct RfCalResults {
     static constexpr unsigned kDpdIndexes = 8;
     static constexpr unsigned kXptCalItems = 27;
@@ -212,6 +251,9 @@ struct RfCalResults {
     std::array<TxCalItem, 2> txItems;
     uint32_t txScalar32 = 0;
     uint16_t txScalar16 = 0;
+    std::vector<FdRsbItem> fdRsb;              // result type 4
+    std::vector<ItemisedEntry9> itemised9;     // result type 9
+    XoCalResults xo;                           // result type 10
     std::array<std::array<XptDebugSlot, 3>, kDpdIndexes> xptDebug;  // [DPD index][slot]
     std::array<XptCalItem, kXptCalItems> xptCal;
     uint16_t idcResultCount = 0;

@@ -300,6 +300,66 @@ TEST(DataOpcodeResults, TxCalibrationTables)
     EXPECT_TRUE(log.Has("Unknown Data Type = 99, Size = 2, Ignored"));
 }
 
+TEST(DataOpcodeResults, FdRsbItemisedAndXoResults)
+{
+    ESCSweepRecord r;
+    r.rfCalResults = std::make_shared<RfCalResults>();
+    Log log;
+    // FD RSB: results before any path information are skipped; then a path
+    // and its results (an entry with both flag values).
+    Bytes rsb;
+    Entry(rsb, 2, {1, 2, 3, 4, 0});
+    Entry(rsb, 0, Bytes(24, 0x31));
+    Bytes results;
+    Put32(results, 77);
+    results.insert(results.end(), {1, 5, 6, 0, 3, 0, 1});
+    for (uint32_t v : {10u, 11u, 12u})
+        Put32(results, v);
+    Put16(results, 0xAAAA);
+    Put16(results, 0xBBBB);
+    Entry(rsb, 2, results);
+    // Type 9: two entries, the second of an unknown data type.
+    Bytes nine;
+    Put16(nine, 0);
+    Put16(nine, 13);
+    nine.push_back(4);
+    for (uint32_t v : {1u, 2u, 3u})
+        Put32(nine, v);
+    Put16(nine, 5);
+    Put16(nine, 2);
+    nine.insert(nine.end(), {9, 9});
+    // XO: results before the path are skipped; path, then results.
+    Bytes xo;
+    Entry(xo, 1, Bytes(143, 0));
+    Entry(xo, 0, Bytes(14, 0x41));
+    Bytes values(94, 0x50);
+    for (uint32_t t = 0; t < 4; ++t)
+        for (uint32_t v : {1u, 2u, 3u})
+            Put32(values, 10 * t + v);
+    values.push_back(0x60);
+    Entry(xo, 1, values);
+    Bytes list{3};
+    const Bytes a = Result(4, 3, rsb), b = Result(9, 2, nine), c = Result(10, 3, xo);
+    for (const Bytes* part : {&a, &b, &c})
+        list.insert(list.end(), part->begin(), part->end());
+    ASSERT_TRUE(Walk(r, log, 0, {0, 0}, list));
+    const RfCalResults& o = *r.rfCalResults;
+    ASSERT_EQ(o.fdRsb.size(), 1u);
+    EXPECT_EQ(o.fdRsb[0].value, 77u);
+    EXPECT_EQ(o.fdRsb[0].entries[0].points[0].values[2], 12u);
+    EXPECT_EQ(o.fdRsb[0].entries[0].points[0].flag1Value, 0xBBBB);
+    ASSERT_EQ(o.itemised9.size(), 1u);
+    EXPECT_EQ(o.itemised9[0].values[2], 3u);
+    EXPECT_EQ(o.xo.pathInfo[13], 0x41);
+    uint32_t triple[3];
+    std::memcpy(triple, o.xo.results.data() + 94, 12);
+    EXPECT_EQ(triple[0], 3u);
+    EXPECT_EQ(triple[2], 1u);
+    EXPECT_EQ(o.xo.results[142], 0x60);
+    EXPECT_TRUE(log.Has("fd_rxrsb_path info is missing"));
+    EXPECT_TRUE(log.Has("xo_cal_path info is missing"));
+}
+
 class RzcDataResultTest : public family::PhoneFixture {
 protected:
     // One data segment (action 4096) asking for results.
