@@ -414,8 +414,7 @@ int ChannelSlot(std::vector<uint32_t>& channels, uint32_t channel)
 }
 
 // One Tx results entry whose data is rd (exactly the entry's bytes).
-void TxEntry(DataLogFileHandler& log, RfCalResults& o, TxCalItem& item, int segment, SweepStreamReader& rd, uint16_t type,
-             std::vector<uint32_t>& channels)
+void TxEntry(DataLogFileHandler& log, TxCalItem& item, int segment, SweepStreamReader& rd, uint16_t type, std::vector<uint32_t>& channels)
 {
     switch (type) {
     case 2:
@@ -735,7 +734,7 @@ void ParseTxCalResults(DataLogFileHandler& log, RfCalResults& results, int segme
         // Each entry is read within its own bytes; a rejected table resumes
         // at the next entry.
         SweepStreamReader e(rd.Take(size), size);
-        TxEntry(log, results, *item, segment, e, type, channels);
+        TxEntry(log, *item, segment, e, type, channels);
     }
 }
 
