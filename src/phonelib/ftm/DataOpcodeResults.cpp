@@ -630,6 +630,92 @@ void ParseItemised9(DataLogFileHandler& log, RfCalResults& o, int segment, Sweep
     }
 }
 
+// Shared scalar entry: uint16 V, uint32 W.
+void ReadScalar(SweepStreamReader& rd, uint32_t& w, uint16_t& v)
+{
+    const uint16_t value16 = rd.U16();
+    w = rd.U32();
+    v = value16;
+}
+
+void ParseItemised7(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        if (type == 0) {
+            // The short form (size 9) is read as 11 bytes.
+            Itemised7Item item;
+            item.shortHeader = size == 9 ? 1 : 0;
+            rd.Copy(item.header.data(), size == 9 ? 11 : 26);
+            o.itemised7.push_back(std::move(item));
+        } else if (type == 1) {
+            ReadScalar(rd, o.gainScalar32, o.gainScalar16);
+        } else if (type == 2) {
+            if (o.itemised7.empty()) {
+                rd.Skip(size);  // no item to hold the table
+                continue;
+            }
+            Itemised7Item& item = o.itemised7.back();
+            const uint8_t rows = rd.U8();
+            for (unsigned r = 0; r < rows; ++r) {
+                Itemised7Row row;
+                row.a = rd.U32();
+                row.b = rd.U32();
+                const uint8_t n = rd.U8();
+                row.pairs.resize(n);
+                for (auto& p : row.pairs) {
+                    p[0] = rd.S32();
+                    p[1] = rd.S32();
+                }
+                item.rows.push_back(std::move(row));
+            }
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+            rd.Skip(size);
+        }
+    }
+}
+
+void ParseItemised8(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    Itemised8Block scratch;
+    Itemised8Block& b = o.itemised8 ? *o.itemised8 : scratch;
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        if (type == 0) {
+            rd.U8();
+            b.headerValue = rd.U16();
+            b.headerByte = rd.U8();
+            Itemised8Entry entry;
+            rd.Copy(entry.fields.data(), 20);
+            if (entry.fields[11] != 0)  // the byte after uint16, uint32, uint16, uint16, uint8
+                b.flag = 1;
+            b.entries.push_back(std::move(entry));
+        } else if (type == 1) {
+            uint32_t w = 0;
+            uint16_t v = 0;
+            ReadScalar(rd, w, v);
+            if (o.itemised8) {
+                b.scalar32 = w;
+                b.scalar16 = v;
+            }
+        } else if (type == 2) {
+            if (b.entries.empty()) {
+                rd.Skip(size);
+                continue;
+            }
+            std::array<uint8_t, 13> row{};
+            rd.Copy(row.data(), 13);
+            b.entries.back().rows.push_back(row);
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+            rd.Skip(size);
+        }
+    }
+}
+
 void ParseXoCal(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
 {
     XoCalResults& x = o.xo;
@@ -809,6 +895,10 @@ bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int 
             ParseItemised9(log, results, segment, rd, items);
         } else if (type == 10) {
             ParseXoCal(log, results, segment, rd, items);
+        } else if (type == 7) {
+            ParseItemised7(log, results, segment, rd, items);
+        } else if (type == 8) {
+            ParseItemised8(log, results, segment, rd, items);
         } else if (type == 11) {
             ParseXptCalData(log, results, segment, rd, items);
         } else {

@@ -229,6 +229,33 @@ struct ItemisedEntry9 {
     uint32_t values[3] = {};
 };
 
+// Itemised results of type 7: an item header (26 bytes, or 11 in the
+// short form) and its rows of value pairs.
+struct Itemised7Row {
+    uint32_t a = 0, b = 0;
+    std::vector<std::array<int32_t, 2>> pairs;
+};
+struct Itemised7Item {
+    std::array<uint8_t, 26> header{};
+    uint8_t shortHeader = 0;
+    std::vector<Itemised7Row> rows;
+};
+
+// Results of type 8 (the block the caller names; absent: dropped): header
+// uint16 and uint8, a flag, 150-byte entries with their 13-byte rows.
+struct Itemised8Entry {
+    std::array<uint8_t, 20> fields{};  // uint16, uint32, uint16, uint16, uint8, uint8, 8 bytes
+    std::vector<std::array<uint8_t, 13>> rows;
+};
+struct Itemised8Block {
+    uint16_t headerValue = 0;
+    uint8_t headerByte = 0;
+    uint8_t flag = 0;
+    uint32_t scalar32 = 0;
+    uint16_t scalar16 = 0;
+    std::vector<Itemised8Entry> entries;
+};
+
 // XO calibration results (result type 10).
 struct XoCalResults {
     uint8_t pathPresent = 0;
@@ -254,6 +281,10 @@ struct RfCalResults {
     std::vector<FdRsbItem> fdRsb;              // result type 4
     std::vector<ItemisedEntry9> itemised9;     // result type 9
     XoCalResults xo;                           // result type 10
+    std::vector<Itemised7Item> itemised7;      // result type 7
+    uint32_t gainScalar32 = 0;                 // gain-table scalar block (types 1, 2, 7, 14)
+    uint16_t gainScalar16 = 0;
+    std::shared_ptr<Itemised8Block> itemised8; // result type 8, allocated by the caller
     std::array<std::array<XptDebugSlot, 3>, kDpdIndexes> xptDebug;  // [DPD index][slot]
     std::array<XptCalItem, kXptCalItems> xptCal;
     uint16_t idcResultCount = 0;

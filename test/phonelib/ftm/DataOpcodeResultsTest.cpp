@@ -360,6 +360,54 @@ TEST(DataOpcodeResults, FdRsbItemisedAndXoResults)
     EXPECT_TRUE(log.Has("xo_cal_path info is missing"));
 }
 
+TEST(DataOpcodeResults, ItemisedTypesSevenAndEight)
+{
+    ESCSweepRecord r;
+    r.rfCalResults = std::make_shared<RfCalResults>();
+    r.rfCalResults->itemised8 = std::make_shared<Itemised8Block>();
+    Log log;
+    Bytes seven;
+    Entry(seven, 0, Bytes(26, 0x11));
+    Entry(seven, 1, {2, 0, 7, 0, 0, 0});
+    Bytes table{1};
+    Put32(table, 5);
+    Put32(table, 6);
+    table.push_back(1);
+    Put32(table, static_cast<uint32_t>(-3));
+    Put32(table, 4);
+    Entry(seven, 2, table);
+    // A short header says 9 bytes and is read as 11.
+    Put16(seven, 0);
+    Put16(seven, 9);
+    seven.insert(seven.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    Bytes eight;
+    Bytes head{0, 0x34, 0x12, 0x56, 1, 0, 2, 0, 0, 0, 3, 0, 4, 0, 5, 1};
+    head.resize(24, 0);
+    Entry(eight, 0, head);
+    Entry(eight, 2, Bytes(13, 0x77));
+    Entry(eight, 1, {1, 0, 2, 0, 0, 0});
+    Bytes list{2};
+    const Bytes a = Result(7, 4, seven), b = Result(8, 3, eight);
+    list.insert(list.end(), a.begin(), a.end());
+    list.insert(list.end(), b.begin(), b.end());
+    ASSERT_TRUE(Walk(r, log, 0, {0, 0}, list));
+    const RfCalResults& o = *r.rfCalResults;
+    ASSERT_EQ(o.itemised7.size(), 2u);
+    ASSERT_EQ(o.itemised7[0].rows.size(), 1u);
+    EXPECT_EQ(o.itemised7[0].rows[0].pairs[0][0], -3);
+    EXPECT_EQ(o.itemised7[1].shortHeader, 1);
+    EXPECT_EQ(o.itemised7[1].header[10], 11);
+    EXPECT_EQ(o.gainScalar32, 7u);
+    EXPECT_EQ(o.gainScalar16, 2);
+    const Itemised8Block& b8 = *o.itemised8;
+    EXPECT_EQ(b8.headerValue, 0x1234);
+    EXPECT_EQ(b8.headerByte, 0x56);
+    EXPECT_EQ(b8.flag, 1);
+    ASSERT_EQ(b8.entries.size(), 1u);
+    EXPECT_EQ(b8.entries[0].rows.size(), 1u);
+    EXPECT_EQ(b8.scalar32, 2u);
+}
+
 class RzcDataResultTest : public family::PhoneFixture {
 protected:
     // One data segment (action 4096) asking for results.
