@@ -400,6 +400,155 @@ void ParseCalEntry(DataLogFileHandler& log, XptCalItem& item, int segment, Sweep
     }
 }
 
+// Slot of a channel in the fetch's channel list (added when new); -1 when
+// the list is full.
+int ChannelSlot(std::vector<uint32_t>& channels, uint32_t channel)
+{
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (channels[i] == channel)
+            return static_cast<int>(i);
+    if (channels.size() >= TxPaStateBlock::kChannels)
+        return -1;
+    channels.push_back(channel);
+    return static_cast<int>(channels.size() - 1);
+}
+
+// One Tx results entry whose data is rd (exactly the entry's bytes).
+void TxEntry(DataLogFileHandler& log, TxCalItem& item, int segment, SweepStreamReader& rd, uint16_t type, std::vector<uint32_t>& channels)
+{
+    switch (type) {
+    case 2:
+    case 10: {
+        const uint32_t channel = rd.U32();
+        if (channel == 0)
+            log.TextOut(LOG_ERR, "%s -- [Segment %3d] Bad Channel", kPrefix, segment);
+        const uint32_t second = type == 2 ? rd.U32() : 0;
+        const uint8_t pa = rd.U8();
+        const uint8_t waveform = rd.U8();
+        const uint32_t mask = rd.U32();
+        const uint8_t rows = rd.U8();
+        if (waveform >= TxPaStateBlock::kWaveforms) {
+            log.TextOut(LOG_ERR, "Error. Tx WFM: %d. It must be less than %d.", waveform, TxPaStateBlock::kWaveforms);
+            return;
+        }
+        if (rows > 64) {
+            log.TextOut(LOG_ERR, "Error. The number of Valid rows: %d. It must be less than 65.", rows);
+            return;
+        }
+        const int slot = ChannelSlot(channels, channel);
+        if (pa >= item.paStates.size() || slot < 0)
+            return;  // beyond the PA states or channel slots the item holds
+        item.paStateMask |= 1u << pa;
+        TxPaStateBlock& block = item.paStates[pa];
+        block.paState = pa;
+        block.waveformMask |= 1u << waveform;
+        block.rowMask = mask;
+        TxChannelTable& t = block.Table(waveform, static_cast<unsigned>(slot));
+        t.channel = channel;
+        if (type == 2)
+            t.second = second;
+        t.rowCount = rows;
+        for (unsigned r = 0; r < rows; ++r) {
+            if (type == 10) {
+                TxCalShortRow& row = t.shortRows[r];
+                if (mask & 1)
+                    row.first = rd.U8();
+                if (mask & 2)
+                    row.second = rd.U16();
+                continue;
+            }
+            TxCalRow& row = t.rows[r];
+            if (mask & 1)
+                row.rgi = rd.U16();
+            if (mask & 2)
+                row.bias = rd.U16();
+            if (mask & 4)
+                row.icq = rd.U16();
+            if (mask & 8)
+                row.power = rd.S16();
+            if (mask & 16)
+                row.iqOffset = rd.U8();
+            if (mask & 32)
+                row.fcompIndex = rd.U16();
+            if (mask & 64)
+                row.dpdIndex = rd.U16();
+        }
+        return;
+    }
+    case 3: {
+        const uint8_t pa = rd.U8();
+        const uint8_t value = rd.U8();
+        const uint16_t entries = rd.U16();
+        if (pa >= item.paStates.size())
+            return;
+        TxPaStateBlock& block = item.paStates[pa];
+        block.fcompCount = static_cast<uint8_t>(std::min<unsigned>(entries, 8));
+        const unsigned offsets = std::min<unsigned>(item.offsetCount, 16);
+        for (unsigned e = 0; e < entries; ++e) {
+            const uint16_t index = rd.U16();
+            const uint8_t* data = rd.Take(offsets);
+            if (index >= block.fcomp.size())
+                continue;  // beyond the block's entries
+            TxFcompEntry& entry = block.fcomp[index];
+            entry.present = 1;
+            entry.value = value;
+            entry.channelIndex = index;
+            std::memcpy(entry.offsets, data, offsets);
+        }
+        return;
+    }
+    case 4:
+        item.status = rd.U8();
+        return;
+    case 20:
+        item.lastStatus = rd.U8();
+        return;
+    case 5: {
+        const uint8_t n = rd.U8();
+        item.values.resize(n);
+        for (uint32_t& v : item.values)
+            v = rd.U32();
+        return;
+    }
+    case 6:
+    case 7:
+    case 8:
+    case 9: {
+        const uint8_t pa = rd.U8();
+        const uint8_t waveform = rd.U8();
+        const uint8_t slot = rd.U8();
+        const uint8_t kind = rd.U8();
+        const uint8_t count = rd.U8();
+        if (pa >= item.paStates.size() || waveform >= TxPaStateBlock::kWaveforms || slot >= TxPaStateBlock::kChannels)
+            return;  // no table to hold it
+        if (type == 6 || type == 8)
+            item.eptKind = kind;
+        else
+            item.etKind = kind;
+        item.paStateMask |= 1u << pa;
+        TxPaStateBlock& block = item.paStates[pa];
+        block.waveformMask |= 1u << waveform;
+        TxChannelTable& t = block.Table(waveform, slot);
+        t.dpdType = type == 6 ? 4 : type == 7 ? 5 : type == 8 ? 2 : 3;
+        t.dpdCount = count;
+        const size_t body = type == 6 ? 108 : type == 7 ? 140 : type == 8 ? 64 : 96;
+        for (unsigned e = 0; e < count; ++e) {
+            const uint8_t index = rd.U8();
+            if ((type == 6 || type == 7) && (index == 255 || index > 9))
+                continue;  // the entry is that byte alone
+            const uint8_t* data = rd.Take(body);
+            if (index < t.dpd.size())
+                std::memcpy(t.dpd[index].data(), data, body);
+        }
+        return;
+    }
+    default:
+        log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type,
+                    static_cast<int>(rd.Remaining()));
+        return;
+    }
+}
+
 const char* ResultTypeName(uint8_t type)
 {
     switch (type) {
@@ -413,7 +562,267 @@ const char* ResultTypeName(uint8_t type)
     }
 }
 
+void ParseFdRsb(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        SweepStreamReader e(rd.Take(size), size);
+        if (type == 0) {
+            FdRsbItem item;
+            e.Copy(item.pathInfo.data(), 24);
+            o.fdRsb.push_back(item);
+        } else if (type == 1) {
+            // consumed only
+        } else if (type == 2) {
+            if (o.fdRsb.empty()) {
+                log.TextOut(LOG_ERR, "%s -- [Segment %3d] Data Opcode: fd_rxrsb_path info is missing", kPrefix, segment);
+                continue;
+            }
+            FdRsbItem& item = o.fdRsb.back();
+            item.value = e.U32();
+            const uint8_t n = e.U8();
+            item.entryCount = static_cast<uint8_t>(std::min<unsigned>(n, 10));
+            for (unsigned k = 0; k < item.entryCount; ++k) {
+                FdRsbEntry& entry = item.entries[k];
+                entry.a = e.U8();
+                entry.b = e.U16();
+                entry.flags = e.U16();
+                const uint8_t points = e.U8();
+                entry.pointCount = static_cast<uint8_t>(std::min<unsigned>(points, 6));
+                for (unsigned p = 0; p < points; ++p) {
+                    FdRsbPoint point;
+                    for (uint32_t& v : point.values)
+                        v = e.U32();
+                    if (entry.flags & 1)
+                        point.flag0Value = e.U16();
+                    if (entry.flags & 2)
+                        point.flag1Value = e.U16();
+                    if (p < 6)
+                        entry.points[p] = point;
+                }
+            }
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+        }
+    }
+}
+
+void ParseItemised9(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    o.itemised9.clear();
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        if (type == 0) {
+            SweepStreamReader e(rd.Take(13), 13);  // uint8, three uint32, whatever the size says
+            ItemisedEntry9 entry;
+            entry.type = type;
+            entry.size = size;
+            entry.a = e.U8();
+            for (uint32_t& v : entry.values)
+                v = e.U32();
+            o.itemised9.push_back(entry);
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+            rd.Skip(size);
+        }
+    }
+}
+
+// Shared scalar entry: uint16 V, uint32 W.
+void ReadScalar(SweepStreamReader& rd, uint32_t& w, uint16_t& v)
+{
+    const uint16_t value16 = rd.U16();
+    w = rd.U32();
+    v = value16;
+}
+
+void ParseItemised7(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        if (type == 0) {
+            // The short form (size 9) is read as 11 bytes.
+            Itemised7Item item;
+            item.shortHeader = size == 9 ? 1 : 0;
+            rd.Copy(item.header.data(), size == 9 ? 11 : 26);
+            o.itemised7.push_back(std::move(item));
+        } else if (type == 1) {
+            ReadScalar(rd, o.gainScalar32, o.gainScalar16);
+        } else if (type == 2) {
+            if (o.itemised7.empty()) {
+                rd.Skip(size);  // no item to hold the table
+                continue;
+            }
+            Itemised7Item& item = o.itemised7.back();
+            const uint8_t rows = rd.U8();
+            for (unsigned r = 0; r < rows; ++r) {
+                Itemised7Row row;
+                row.a = rd.U32();
+                row.b = rd.U32();
+                const uint8_t n = rd.U8();
+                row.pairs.resize(n);
+                for (auto& p : row.pairs) {
+                    p[0] = rd.S32();
+                    p[1] = rd.S32();
+                }
+                item.rows.push_back(std::move(row));
+            }
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+            rd.Skip(size);
+        }
+    }
+}
+
+void ParseItemised8(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    Itemised8Block scratch;
+    Itemised8Block& b = o.itemised8 ? *o.itemised8 : scratch;
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        if (type == 0) {
+            rd.U8();
+            b.headerValue = rd.U16();
+            b.headerByte = rd.U8();
+            Itemised8Entry entry;
+            rd.Copy(entry.fields.data(), 20);
+            if (entry.fields[11] != 0)  // the byte after uint16, uint32, uint16, uint16, uint8
+                b.flag = 1;
+            b.entries.push_back(std::move(entry));
+        } else if (type == 1) {
+            uint32_t w = 0;
+            uint16_t v = 0;
+            ReadScalar(rd, w, v);
+            if (o.itemised8) {
+                b.scalar32 = w;
+                b.scalar16 = v;
+            }
+        } else if (type == 2) {
+            if (b.entries.empty()) {
+                rd.Skip(size);
+                continue;
+            }
+            std::array<uint8_t, 13> row{};
+            rd.Copy(row.data(), 13);
+            b.entries.back().rows.push_back(row);
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+            rd.Skip(size);
+        }
+    }
+}
+
+void ParseXoCal(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+{
+    XoCalResults& x = o.xo;
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        SweepStreamReader e(rd.Take(size), size);
+        if (type == 0) {
+            e.Copy(x.pathInfo.data(), 14);
+            x.pathPresent = 1;
+            x.cleared[0] = x.cleared[1] = 0;
+        } else if (type == 1) {
+            if (!x.pathPresent) {
+                log.TextOut(LOG_ERR, "%s -- [Segment %3d] Data Opcode: xo_cal_path info is missing", kPrefix, segment);
+                continue;
+            }
+            e.Copy(x.results.data(), 143);
+            // The twelve uint32 before the last byte: each triple reversed.
+            uint8_t* twelve = x.results.data() + 143 - 1 - 48;
+            for (unsigned t = 0; t < 4; ++t) {
+                uint8_t* triple = twelve + 12 * t;
+                uint8_t first[4];
+                std::memcpy(first, triple, 4);
+                std::memcpy(triple, triple + 8, 4);
+                std::memcpy(triple + 8, first, 4);
+            }
+            x.resultsPresent = 1;
+        } else {
+            log.TextOut(LOG_RET, "%s -- [Segment %3d] Data Opcode: Unknown Data Type = %d, Size = %d, Ignored", kPrefix, segment, type, size);
+        }
+    }
+}
+
 } // namespace detail_DataOpcodeResults
+
+void ParseTxCalResults(DataLogFileHandler& log, RfCalResults& results, int segment, SweepStreamReader& rd, uint16_t itemCount,
+                       std::vector<uint32_t>& channels)
+{
+    using namespace detail_DataOpcodeResults;
+    TxCalItem* item = nullptr;
+    bool sawHeader = false;
+    for (unsigned i = 0; i < itemCount; ++i) {
+        const uint16_t type = rd.U16();
+        const uint16_t size = rd.U16();
+        if (type == 0 || type == 13) {
+            if (type == 0 && size != 11 && size != 20) {
+                if (item != nullptr)
+                    item->lastStatus = -1;
+                continue;  // nothing of its data is consumed
+            }
+            SweepStreamReader h(rd.Take(size), size);
+            TxCalItem header;
+            if (type == 13) {
+                channels.clear();
+                header.version = 2;
+                h.Skip(4);
+                header.id = h.U16();
+                header.a = h.U16();
+                header.b = h.U16();
+                header.c = h.U16();
+            } else if (size == 11) {
+                header.version = 0;
+                header.id = h.U8();
+                h.U8();
+            } else {
+                header.version = 1;
+                h.Skip(4);
+                header.id = h.U8();
+                header.a = h.U16();
+                header.b = h.U16();
+                h.Skip(2);
+            }
+            header.d = h.U8();
+            header.e = h.U32();
+            header.f = h.U32();
+            header.lastStatus = -1;
+            sawHeader = true;
+            const uint8_t index = results.txItemCount;
+            results.txItemCount = static_cast<uint8_t>(index + 1);
+            if (index < results.txItems.size()) {
+                header.offsetCount = results.txItems[index].offsetCount;  // set by the caller
+                results.txItems[index] = std::move(header);
+                item = &results.txItems[index];
+            } else {
+                item = nullptr;  // a third item has no room: its entries are passed over
+            }
+            continue;
+        }
+        if (type == 1) {
+            SweepStreamReader e(rd.Take(size), size);
+            const uint16_t v16 = e.U16();
+            results.txScalar32 = e.U32();
+            results.txScalar16 = v16;
+            continue;
+        }
+        if (item == nullptr) {
+            if (!sawHeader)
+                continue;  // before the first item header only the entry head is read
+            rd.Skip(size);
+            continue;
+        }
+        // Each entry is read within its own bytes; a rejected table resumes
+        // at the next entry.
+        SweepStreamReader e(rd.Take(size), size);
+        TxEntry(log, *item, segment, e, type, channels);
+    }
+}
 
 void ParseXptDebugInfo(DataLogFileHandler& log, RfCalResults& results, int segment, SweepStreamReader& rd, uint16_t itemCount)
 {
@@ -456,7 +865,7 @@ void ParseXptCalData(DataLogFileHandler& log, RfCalResults& results, int segment
 }
 
 bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int segment, SweepStreamReader& rd,
-                            std::vector<uint32_t>& /*identifiers*/, bool& incomplete)
+                            std::vector<uint32_t>& identifiers, bool& incomplete)
 {
     using namespace detail_DataOpcodeResults;
     results.idcResultCount = 0;
@@ -478,6 +887,18 @@ bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int 
             items = rd.U16();
         if (type == 3) {
             ParseXptDebugInfo(log, results, segment, rd, items);
+        } else if (type == 0 || type == 13) {
+            ParseTxCalResults(log, results, segment, rd, items, identifiers);
+        } else if (type == 4) {
+            ParseFdRsb(log, results, segment, rd, items);
+        } else if (type == 9) {
+            ParseItemised9(log, results, segment, rd, items);
+        } else if (type == 10) {
+            ParseXoCal(log, results, segment, rd, items);
+        } else if (type == 7) {
+            ParseItemised7(log, results, segment, rd, items);
+        } else if (type == 8) {
+            ParseItemised8(log, results, segment, rd, items);
         } else if (type == 11) {
             ParseXptCalData(log, results, segment, rd, items);
         } else {

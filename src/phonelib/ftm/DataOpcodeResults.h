@@ -18,3 +18,7 @@ bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int 
 // itemCount entries of {uint16 data type, uint16 size, data}.
 void ParseXptDebugInfo(DataLogFileHandler& log, RfCalResults& results, int segment, SweepStreamReader& rd, uint16_t itemCount);
 void ParseXptCalData(DataLogFileHandler& log, RfCalResults& results, int segment, SweepStreamReader& rd, uint16_t itemCount);
+// Result types 0 and 13 (Tx calibration tables): itemCount entries; the
+// channel list (kept for the whole fetch) gives each channel its slot.
+void ParseTxCalResults(DataLogFileHandler& log, RfCalResults& results, int segment, SweepStreamReader& rd, uint16_t itemCount,
+                       std::vector<uint32_t>& channels);

@@ -128,11 +128,163 @@ struct XptCalItem {
     std::array<std::unique_ptr<AutoPinDpdPoint>, 12> dpdPoints;
 };
 
+// Tx calibration tables (result types 0 and 13).
+#pragma pack(push, 1)
+struct TxCalRow {  // 13 bytes
+    uint16_t rgi;
+    int16_t power;
+    uint16_t bias;
+    uint16_t icq;
+    uint16_t dpdIndex;
+    uint8_t iqOffset;
+    uint16_t fcompIndex;
+};
+struct TxCalShortRow {  // 3 bytes
+    uint8_t first;
+    uint16_t second;
+};
+struct TxFcompEntry {  // 20 bytes
+    uint8_t present;
+    uint8_t value;
+    uint16_t channelIndex;
+    int8_t offsets[16];
+};
+#pragma pack(pop)
+static_assert(sizeof(TxCalRow) == 13 && sizeof(TxCalShortRow) == 3 && sizeof(TxFcompEntry) == 20);
+
+struct TxChannelTable {
+    uint32_t channel = 0;
+    uint32_t second = 0;
+    uint8_t rowCount = 0;
+    uint32_t dpdType = 0;  // 2, 3, 4 (EPT Volterra) or 5 (ET Volterra)
+    uint16_t dpdCount = 0;
+    std::array<TxCalRow, 64> rows{};
+    std::array<TxCalShortRow, 64> shortRows{};
+    // DPD entries (140 bytes): Volterra kernel configuration, scalings,
+    // kernel weights (and ET delays), or the 16-point tables, as received.
+    std::array<std::array<uint8_t, 140>, 10> dpd{};
+};
+
+struct TxPaStateBlock {
+    static constexpr unsigned kWaveforms = 29;
+    static constexpr unsigned kChannels = 16;
+    uint32_t rowMask = 0;
+    uint8_t paState = 0;
+    uint32_t waveformMask = 0;  // bit per Tx waveform seen
+    // Channel tables by [waveform][channel slot], made when first filled.
+    std::array<std::array<std::unique_ptr<TxChannelTable>, kChannels>, kWaveforms> tables;
+    uint8_t fcompCount = 0;
+    std::array<TxFcompEntry, 8> fcomp{};
+    TxChannelTable& Table(unsigned waveform, unsigned slot)
+    {
+        auto& t = tables[waveform][slot];
+        if (!t)
+            t = std::make_unique<TxChannelTable>();
+        return *t;
+    }
+};
+
+struct TxCalItem {
+    // Item header.
+    uint8_t version = 0;
+    uint16_t a = 0, b = 0;
+    int32_t id = 0;
+    uint16_t c = 0;
+    int16_t lastStatus = 0;
+    uint8_t d = 0;
+    uint32_t e = 0, f = 0;
+    uint32_t paStateMask = 0;
+    uint8_t eptKind = 0, etKind = 0;
+    uint8_t status = 0;
+    uint8_t offsetCount = 0;  // set by the caller; the offsets each frequency-compensation entry carries
+    std::vector<uint32_t> values;  // data type 5
+    std::array<TxPaStateBlock, 8> paStates;
+};
+
+// FD Rx RSB results (result type 4): one item per path information.
+struct FdRsbPoint {
+    uint32_t values[3] = {};
+    uint16_t flag0Value = 0;
+    uint16_t flag1Value = 0;
+};
+struct FdRsbEntry {
+    uint8_t a = 0;
+    uint16_t b = 0;
+    uint16_t flags = 0;
+    uint8_t pointCount = 0;
+    std::array<FdRsbPoint, 6> points{};
+};
+struct FdRsbItem {
+    std::array<uint8_t, 24> pathInfo{};
+    uint32_t value = 0;
+    uint8_t entryCount = 0;
+    std::array<FdRsbEntry, 10> entries{};
+};
+
+// Entries of result type 9 (17 bytes each: data type, size, uint8, three uint32).
+struct ItemisedEntry9 {
+    uint16_t type = 0;
+    uint16_t size = 0;
+    uint8_t a = 0;
+    uint32_t values[3] = {};
+};
+
+// Itemised results of type 7: an item header (26 bytes, or 11 in the
+// short form) and its rows of value pairs.
+struct Itemised7Row {
+    uint32_t a = 0, b = 0;
+    std::vector<std::array<int32_t, 2>> pairs;
+};
+struct Itemised7Item {
+    std::array<uint8_t, 26> header{};
+    uint8_t shortHeader = 0;
+    std::vector<Itemised7Row> rows;
+};
+
+// Results of type 8 (the block the caller names; absent: dropped): header
+// uint16 and uint8, a flag, 150-byte entries with their 13-byte rows.
+struct Itemised8Entry {
+    std::array<uint8_t, 20> fields{};  // uint16, uint32, uint16, uint16, uint8, uint8, 8 bytes
+    std::vector<std::array<uint8_t, 13>> rows;
+};
+struct Itemised8Block {
+    uint16_t headerValue = 0;
+    uint8_t headerByte = 0;
+    uint8_t flag = 0;
+    uint32_t scalar32 = 0;
+    uint16_t scalar16 = 0;
+    std::vector<Itemised8Entry> entries;
+};
+
+// XO calibration results (result type 10).
+struct XoCalResults {
+    uint8_t pathPresent = 0;
+    std::array<uint8_t, 14> pathInfo{};
+    uint32_t cleared[2] = {};
+    // The 143 result bytes as received, except that each of the four
+    // triples of the final twelve uint32 is stored in reverse order.
+    std::array<uint8_t, 143> results{};
+    uint8_t resultsPresent = 0;
+};
+
 struct RfCalResults {
     static constexpr unsigned kDpdIndexes = 8;
     static constexpr unsigned kXptCalItems = 27;
 
     uint32_t counters[2] = {};
+    // Tx calibration results: the item count, two items, and the first
+    // scalar block (data type 1: the 32-bit value, then the 16-bit one).
+    uint8_t txItemCount = 0;
+    std::array<TxCalItem, 2> txItems;
+    uint32_t txScalar32 = 0;
+    uint16_t txScalar16 = 0;
+    std::vector<FdRsbItem> fdRsb;              // result type 4
+    std::vector<ItemisedEntry9> itemised9;     // result type 9
+    XoCalResults xo;                           // result type 10
+    std::vector<Itemised7Item> itemised7;      // result type 7
+    uint32_t gainScalar32 = 0;                 // gain-table scalar block (types 1, 2, 7, 14)
+    uint16_t gainScalar16 = 0;
+    std::shared_ptr<Itemised8Block> itemised8; // result type 8, allocated by the caller
     std::array<std::array<XptDebugSlot, 3>, kDpdIndexes> xptDebug;  // [DPD index][slot]
     std::array<XptCalItem, kXptCalItems> xptCal;
     uint16_t idcResultCount = 0;

@@ -226,6 +226,188 @@ TEST(DataOpcodeResults, UnparsedTypesFailTheFetchAndMissingObjectsParseIntoScrat
     EXPECT_TRUE(log.Has("Memory not allocated for Data Result Action RETURN_RF_CAL_RESULTS_AND_COMMIT_NV"));
 }
 
+TEST(DataOpcodeResults, TxCalibrationTables)
+{
+    RfCalResults o;
+    o.txItems[0].offsetCount = 2;
+    std::vector<uint32_t> channels{777};  // from an earlier result of the fetch
+    Bytes e;
+    Entry(e, 4, {});  // before any item header: only the entry head is read
+    // Version-1 header: four unused bytes, id, A, B, two unused, D, E, F.
+    Entry(e, 0, {0, 0, 0, 0, 7, 1, 0, 2, 0, 0, 0, 3, 4, 0, 0, 0, 5, 0, 0, 0});
+    Bytes lin;
+    Put32(lin, 18300);
+    Put32(lin, 5);
+    lin.insert(lin.end(), {2, 3});  // PA state, waveform
+    Put32(lin, 0x7F);
+    lin.push_back(2);
+    for (int r = 0; r < 2; ++r)
+        lin.insert(lin.end(), {static_cast<uint8_t>(10 + r), 0, 1, 0, 2, 0, 0xF6, 0xFF, 4, 5, 0, 6, 0});
+    Entry(e, 2, lin);
+    Bytes other = lin;
+    other[0] = 0x10;  // a second channel: the next slot
+    other[13] = 2;
+    Entry(e, 2, other);
+    Bytes badWave = lin;
+    badWave[9] = 29;
+    Entry(e, 2, badWave);  // refused; the walk resumes at the next entry
+    Entry(e, 3, {2, 9, 1, 0, 3, 0, 0xFF, 0x01});  // one entry at channel index 3, two offsets
+    Bytes ept{2, 3, 1, 0x44, 2, 255, 4};  // PA state 2, waveform 3, slot 1, kind, two entries
+    Put32(ept, 0x1234);
+    ept.resize(ept.size() + 104, 0x22);
+    Entry(e, 6, ept);
+    Entry(e, 4, {0x5A});
+    Entry(e, 1, {1, 0, 9, 0, 0, 0});
+    Entry(e, 99, {1, 2});
+    Entry(e, 13, Bytes(21, 0));  // version 2 header: the channel list starts afresh
+    Bytes stream = e;
+    Put16(stream, 0);  // an unused trailing word stays unread
+    SweepStreamReader rd(stream.data(), stream.size());
+    Log log;
+    ParseTxCalResults(log.log, o, 0, rd, 11, channels);
+    EXPECT_EQ(rd.Remaining(), 2u);
+    EXPECT_TRUE(channels.empty());
+    EXPECT_EQ(o.txItemCount, 2);
+    const TxCalItem& item = o.txItems[0];
+    EXPECT_EQ(item.version, 1);
+    EXPECT_EQ(item.id, 7);
+    EXPECT_EQ(item.b, 2);
+    EXPECT_EQ(item.d, 3);
+    EXPECT_EQ(item.f, 5u);
+    EXPECT_EQ(item.status, 0x5A);
+    EXPECT_EQ(item.eptKind, 0x44);
+    EXPECT_EQ(item.paStateMask, 1u << 2);
+    const TxPaStateBlock& block = item.paStates[2];
+    EXPECT_EQ(block.waveformMask, 1u << 3);
+    ASSERT_TRUE(block.tables[3][1]);
+    const TxChannelTable& t = *block.tables[3][1];  // slot 1: 777 holds slot 0
+    EXPECT_EQ(t.channel, 18300u);
+    EXPECT_EQ(int{t.rows[1].rgi}, 11);  // packed rows: compared by value
+    EXPECT_EQ(int{t.rows[1].power}, -10);
+    EXPECT_EQ(int{t.rows[1].dpdIndex}, 6);
+    EXPECT_EQ(t.dpdType, 4u);
+    EXPECT_EQ(t.dpd[4][0], 0x34);
+    EXPECT_EQ(t.dpd[4][107], 0x22);
+    ASSERT_TRUE(block.tables[3][2]);
+    EXPECT_EQ(block.tables[3][2]->rowCount, 2);
+    EXPECT_EQ(int{block.fcomp[3].value}, 9);
+    EXPECT_EQ(int{block.fcomp[3].offsets[0]}, -1);
+    EXPECT_EQ(int{block.fcomp[3].offsets[1]}, 1);
+    EXPECT_EQ(o.txScalar32, 9u);
+    EXPECT_EQ(o.txScalar16, 1);
+    EXPECT_EQ(o.txItems[1].version, 2);
+    EXPECT_TRUE(log.Has("Error. Tx WFM: 29. It must be less than 29."));
+    EXPECT_TRUE(log.Has("Unknown Data Type = 99, Size = 2, Ignored"));
+}
+
+TEST(DataOpcodeResults, FdRsbItemisedAndXoResults)
+{
+    ESCSweepRecord r;
+    r.rfCalResults = std::make_shared<RfCalResults>();
+    Log log;
+    // FD RSB: results before any path information are skipped; then a path
+    // and its results (an entry with both flag values).
+    Bytes rsb;
+    Entry(rsb, 2, {1, 2, 3, 4, 0});
+    Entry(rsb, 0, Bytes(24, 0x31));
+    Bytes results;
+    Put32(results, 77);
+    results.insert(results.end(), {1, 5, 6, 0, 3, 0, 1});
+    for (uint32_t v : {10u, 11u, 12u})
+        Put32(results, v);
+    Put16(results, 0xAAAA);
+    Put16(results, 0xBBBB);
+    Entry(rsb, 2, results);
+    // Type 9: two entries, the second of an unknown data type.
+    Bytes nine;
+    Put16(nine, 0);
+    Put16(nine, 13);
+    nine.push_back(4);
+    for (uint32_t v : {1u, 2u, 3u})
+        Put32(nine, v);
+    Put16(nine, 5);
+    Put16(nine, 2);
+    nine.insert(nine.end(), {9, 9});
+    // XO: results before the path are skipped; path, then results.
+    Bytes xo;
+    Entry(xo, 1, Bytes(143, 0));
+    Entry(xo, 0, Bytes(14, 0x41));
+    Bytes values(94, 0x50);
+    for (uint32_t t = 0; t < 4; ++t)
+        for (uint32_t v : {1u, 2u, 3u})
+            Put32(values, 10 * t + v);
+    values.push_back(0x60);
+    Entry(xo, 1, values);
+    Bytes list{3};
+    const Bytes a = Result(4, 3, rsb), b = Result(9, 2, nine), c = Result(10, 3, xo);
+    for (const Bytes* part : {&a, &b, &c})
+        list.insert(list.end(), part->begin(), part->end());
+    ASSERT_TRUE(Walk(r, log, 0, {0, 0}, list));
+    const RfCalResults& o = *r.rfCalResults;
+    ASSERT_EQ(o.fdRsb.size(), 1u);
+    EXPECT_EQ(o.fdRsb[0].value, 77u);
+    EXPECT_EQ(o.fdRsb[0].entries[0].points[0].values[2], 12u);
+    EXPECT_EQ(o.fdRsb[0].entries[0].points[0].flag1Value, 0xBBBB);
+    ASSERT_EQ(o.itemised9.size(), 1u);
+    EXPECT_EQ(o.itemised9[0].values[2], 3u);
+    EXPECT_EQ(o.xo.pathInfo[13], 0x41);
+    uint32_t triple[3];
+    std::memcpy(triple, o.xo.results.data() + 94, 12);
+    EXPECT_EQ(triple[0], 3u);
+    EXPECT_EQ(triple[2], 1u);
+    EXPECT_EQ(o.xo.results[142], 0x60);
+    EXPECT_TRUE(log.Has("fd_rxrsb_path info is missing"));
+    EXPECT_TRUE(log.Has("xo_cal_path info is missing"));
+}
+
+TEST(DataOpcodeResults, ItemisedTypesSevenAndEight)
+{
+    ESCSweepRecord r;
+    r.rfCalResults = std::make_shared<RfCalResults>();
+    r.rfCalResults->itemised8 = std::make_shared<Itemised8Block>();
+    Log log;
+    Bytes seven;
+    Entry(seven, 0, Bytes(26, 0x11));
+    Entry(seven, 1, {2, 0, 7, 0, 0, 0});
+    Bytes table{1};
+    Put32(table, 5);
+    Put32(table, 6);
+    table.push_back(1);
+    Put32(table, static_cast<uint32_t>(-3));
+    Put32(table, 4);
+    Entry(seven, 2, table);
+    // A short header says 9 bytes and is read as 11.
+    Put16(seven, 0);
+    Put16(seven, 9);
+    seven.insert(seven.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    Bytes eight;
+    Bytes head{0, 0x34, 0x12, 0x56, 1, 0, 2, 0, 0, 0, 3, 0, 4, 0, 5, 1};
+    head.resize(24, 0);
+    Entry(eight, 0, head);
+    Entry(eight, 2, Bytes(13, 0x77));
+    Entry(eight, 1, {1, 0, 2, 0, 0, 0});
+    Bytes list{2};
+    const Bytes a = Result(7, 4, seven), b = Result(8, 3, eight);
+    list.insert(list.end(), a.begin(), a.end());
+    list.insert(list.end(), b.begin(), b.end());
+    ASSERT_TRUE(Walk(r, log, 0, {0, 0}, list));
+    const RfCalResults& o = *r.rfCalResults;
+    ASSERT_EQ(o.itemised7.size(), 2u);
+    ASSERT_EQ(o.itemised7[0].rows.size(), 1u);
+    EXPECT_EQ(o.itemised7[0].rows[0].pairs[0][0], -3);
+    EXPECT_EQ(o.itemised7[1].shortHeader, 1);
+    EXPECT_EQ(o.itemised7[1].header[10], 11);
+    EXPECT_EQ(o.gainScalar32, 7u);
+    EXPECT_EQ(o.gainScalar16, 2);
+    const Itemised8Block& b8 = *o.itemised8;
+    EXPECT_EQ(b8.headerValue, 0x1234);
+    EXPECT_EQ(b8.headerByte, 0x56);
+    EXPECT_EQ(b8.flag, 1);
+    ASSERT_EQ(b8.entries.size(), 1u);
+    EXPECT_EQ(b8.entries[0].rows.size(), 1u);
+    EXPECT_EQ(b8.scalar32, 2u);
+}
+
 class RzcDataResultTest : public family::PhoneFixture {
 protected:
     // One data segment (action 4096) asking for results.
