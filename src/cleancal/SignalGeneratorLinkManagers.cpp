@@ -64,7 +64,8 @@ void CRFLinkManager_2830::TE_Set_DL_Level(double& level) {
     ManagerProfile profile("CRFLinkManager_2830::TE_Set_DL_Level", detail_SignalGeneratorLinkManagers::kRfLinkMgr);
     Is_Equip_Present();
     if (level == m_linkInfo.dlLevel) return;
-    m_session->SendFormatted("POW %;*OPC?", level);
+    // Read as a query: an unread "*OPC?" reply would answer the next query.
+    m_session->QueryFormatted("POW %;*OPC?", level);
     platform::SleepMs(200);
     m_linkInfo.dlLevel = level;
 }
@@ -132,6 +133,8 @@ void CRFLinkManager_2830::LoadWaveform(const std::string& package, const std::st
         std::string name = items[1];
         const size_t crlf = name.find("\r\n");
         if (crlf != std::string::npos) name.resize(crlf);
+        // A session that ends replies with a line feed alone leaves it here.
+        if (!name.empty() && name.back() == '\n') name.pop_back();
         found = name == "\"" + waveform + "\"";
     }
     const std::string pair = "\"" + package + "\",\"" + waveform + "\"\n";
