@@ -2,6 +2,8 @@
 
 #include "base/CApplicationException.h"
 #include "core/nodebase/PhoneSeams.h"
+#include "equipment/CIEEE488_EVFactory.h"
+#include "repository/pathloss/CCalibrationManagerFactory.h"
 
 namespace {
 namespace detail_CleanCalServices {
@@ -30,6 +32,25 @@ ICallProcessorSwitch* GetCommonTestEnvironmentManager() {
 
 void SetCommonTestEnvironmentManager(ICallProcessorSwitch* manager) {
     detail_CleanCalServices::g_environment = manager;
+}
+
+void ObtainTesterServices(CIEEE488_EV*& session, ICalibrationManager*& calibration, ICalPathProvider*& calPaths) {
+    try {
+        session = CIEEE488_EVFactory::getEquipmentByIndex("Call_Processor", 1);
+    } catch (CApplicationException& e) {
+        e.Report();
+        session = nullptr;
+    } catch (...) {
+        session = nullptr;
+    }
+    try {
+        calibration = GetCalibrationManager();
+        calPaths = GetCalPathManager();
+    } catch (CApplicationException& e) {
+        e.Report();
+        calibration = nullptr;
+        calPaths = nullptr;
+    }
 }
 
 void* GetCurrentPhoneHandle() { return phone_seam::GetPhoneServices().GetPhoneHandle(0xFFFF, 30000, -1); }

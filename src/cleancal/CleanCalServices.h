@@ -7,6 +7,7 @@
 #include <string>
 
 class CIEEE488_EV;
+class ICalibrationManager;
 
 // Cal path numbers of the tester's ports (the test environment manager).
 class ICalPathProvider {
@@ -33,6 +34,11 @@ void SetCommonTestEnvironmentManager(ICallProcessorSwitch* manager);
 // The phone handle of the current phone (0xFFFF, 30000 ms, -1); raises as
 // the phone access layer does.
 void* GetCurrentPhoneHandle();
+// What both tester managers take when they are made: the session of
+// `Call_Processor1` and the two path-loss services. A CApplicationException
+// is reported and leaves the service (for the path-loss services, both)
+// null; construction goes on.
+void ObtainTesterServices(CIEEE488_EV*& session, ICalibrationManager*& calibration, ICalPathProvider*& calPaths);
 // Raises the "not available in this build yet" exception for a service.
 [[noreturn]] void ThrowNotAvailable(const std::string& what);
 

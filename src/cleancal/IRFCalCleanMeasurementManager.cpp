@@ -5,9 +5,7 @@
 #include "base/CApplicationException.h"
 #include "cleancal/CleanCalServices.h"
 #include "equipment/CIEEE488_EV.h"
-#include "equipment/CIEEE488_EVFactory.h"
 #include "managers/testers/ManagerProfile.h"
-#include "repository/pathloss/CCalibrationManagerFactory.h"
 
 namespace {
 namespace detail_IRFCalCleanMeasurementManager {
@@ -21,22 +19,7 @@ int32_t g_lastAntenna = 0;
 }  // namespace
 
 IRFCalCleanMeasurementManager::IRFCalCleanMeasurementManager() {
-    try {
-        m_session = CIEEE488_EVFactory::getEquipmentByIndex("Call_Processor", 1);
-    } catch (CApplicationException& e) {
-        e.Report();
-        m_session = nullptr;
-    } catch (...) {
-        m_session = nullptr;
-    }
-    try {
-        m_calibrationManager = GetCalibrationManager();
-        m_calPathManager = cleancal_services::GetCalPathManager();
-    } catch (CApplicationException& e) {
-        e.Report();
-        m_calibrationManager = nullptr;
-        m_calPathManager = nullptr;
-    }
+    cleancal_services::ObtainTesterServices(m_session, m_calibrationManager, m_calPathManager);
 }
 
 IRFCalCleanMeasurementManager::~IRFCalCleanMeasurementManager() = default;

@@ -6,13 +6,11 @@
 #include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
 #include "cleancal/CleanCalKeys.h"
 #include "cleancal/CleanCalServices.h"
-#include "equipment/CIEEE488_EVFactory.h"
 #include "equipment/CModConfig.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "managers/testers/ManagerProfile.h"
 #include "phonelib/band/CBandHelper.h"
 #include "repository/IGlobalRepository.h"
-#include "repository/pathloss/CCalibrationManagerFactory.h"
 
 namespace {
 namespace detail_IRFLinkManager {
@@ -22,22 +20,7 @@ constexpr uint32_t kAlg = 4;
 }  // namespace
 
 IRFLinkManager::IRFLinkManager() {
-    try {
-        m_session = CIEEE488_EVFactory::getEquipmentByIndex("Call_Processor", 1);
-    } catch (CApplicationException& e) {
-        e.Report();
-        m_session = nullptr;
-    } catch (...) {
-        m_session = nullptr;
-    }
-    try {
-        m_calibrationManager = GetCalibrationManager();
-        m_calPathManager = cleancal_services::GetCalPathManager();
-    } catch (CApplicationException& e) {
-        e.Report();
-        m_calibrationManager = nullptr;
-        m_calPathManager = nullptr;
-    }
+    cleancal_services::ObtainTesterServices(m_session, m_calibrationManager, m_calPathManager);
     IGlobalRepository* r = GetGlobalRepository();
     m_displayFlag = r->HasKey(CleanCalKeys::kEnableCallboxDisplay) && r->GetBool(CleanCalKeys::kEnableCallboxDisplay);
 }
