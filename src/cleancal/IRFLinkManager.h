@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class CIEEE488_EV;
 class CModConfig;
@@ -84,6 +85,37 @@ public:
     void UUT_Rx_Select_Antenna(int32_t antenna);
     void UUT_Switch_Tx_Antenna(int32_t antenna);
     void UUT_Set_Tx_State(bool on);
+    void UUT_Set_Linear_PA_Range(uint16_t range);
+    void UUT_SetRGI(uint16_t rgi, uint8_t modulationType);
+    void UUT_GSM_Set_RGI(uint16_t rgi);
+    void UUT_GSM_Rx_Burst(uint8_t slot, uint16_t rxFunction);
+    void UUT_GSM_Rx_Continuous(uint8_t slot, uint16_t rxFunction);
+    void UUT_GSM_Set_PA_DAC_Input(uint16_t value);
+    void UUT_Commit_RF_NV(int32_t rfMode);
+    void UUT_Set_Tx_Enh_Cal_Action(uint8_t action);
+    void UUT_Set_SMPS_PA_Bias_Override(uint8_t on);
+    void UUT_Set_SMPS_PA_Bias_Val(uint16_t value);
+    void UUT_Set_RF_Power_Mode(uint8_t mode);
+    void UUT_SET_MULTI_CARRIER_TX(uint16_t enable, uint32_t carrierMask);
+    bool UUT_GSM_Set_SMPS_PDM(uint16_t pdm);
+    bool UUT_GSM_Set_AMAMTable_DC_Offset(int32_t dcOffset);
+    void UUT_Set_Rx_Path_For_Mode(int32_t path, uint16_t chainMode, bool skipChain);
+    void UUT_Set_ULCA_Channel(uint16_t channel, int32_t path);
+    void UUT_Set_Multi_Channel(uint16_t channel0, uint16_t channel1, int32_t path);
+    void UUT_Set_Multi_Channel_Enh(const int32_t* channels, int32_t count);
+    void UUT_Set_MultiChan_Multi_Tune(const std::vector<int32_t>& channels, uint8_t device, int32_t value);
+    bool UUT_SetTxLTEBandwidth(uint16_t bandwidth);
+    bool UUT_SetTxLTEBandwidth_U16(uint16_t bandwidth, int32_t path);
+    bool UUT_SetRxLTEBandwidth(uint16_t bandwidth);
+    bool UUT_SetRxLTEBandwidth_U16(uint16_t bandwidth, int32_t path);
+    bool UUT_SetLTEWaveform(uint16_t waveform, uint16_t puschRbs, int32_t pucchRbs, uint16_t puschStartRb);
+    bool UUT_StopLTEWaveform();
+    void UUT_Set_TxWaveform(int32_t type);
+    void UUT_Set_VCTCXO_PDM(int32_t setting);
+    void UUT_Set_Tunable_Cap(uint8_t value, int32_t technology, int32_t path);
+    void UUT_GSM_Set_Tx_Frame_Matrix(uint8_t slot, uint8_t enabled, double powerDbm, int32_t mcs);
+    void UUT_EDGE_Continuous_Tone_Tx();
+    void UUT_EDGE_Continuous_RandomData_Tx();
 
     // Mode id of (technology, Rx path); -1 when unsupported.
     static int32_t FtmModeIdFor(int32_t technology, int32_t path);

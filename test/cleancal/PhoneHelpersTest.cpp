@@ -141,4 +141,37 @@ TEST_F(PhoneHelpers, RfModeRecordsTechnologyAndBandExceptForSleep) {
     EXPECT_EQ(link.GetRxPath(), 0);  // the path is not stored
 }
 
+TEST_F(PhoneHelpers, GsmAndWaveformHelpersCheckBeforeSending) {
+    link.UUT_Set_Command_Code(75);
+    (void)ThrownText([&] { link.UUT_Set_RF_Mode(9, 0); });  // WCDMA, whatever the phone answers
+    link.UUT_Set_FTM_Mode_ID(10, 0);
+    const size_t before = phone.RequestCount();
+    EXPECT_EQ(ThrownText([&] { link.UUT_Set_VCTCXO_PDM(128); }),
+              "This method does not yet support RF mode with id 29. IRFLinkManager::UUT_Set_VCTCXO_PDM");
+    EXPECT_EQ(ThrownText([&] { link.UUT_Set_TxWaveform(5); }),
+              "This method does not yet support waveform with type 5. IRFLinkManager::UUT_Set_TxWaveform");
+    EXPECT_EQ(ThrownText([&] { link.UUT_Set_Tunable_Cap(3, 9, 0); }), "Tech is invalid");
+    EXPECT_EQ(ThrownText([&] {
+                  const int32_t one[1] = {10562};
+                  link.UUT_Set_Multi_Channel_Enh(one, 1);
+              }).rfind("DLIX_FTM_SET_MULTI_CHAN_ENH API failed.", 0),
+              0u);
+    EXPECT_EQ(phone.RequestCount(), before);
+}
+
+TEST_F(PhoneHelpers, FrameMatrixPassesHundredthsOfADbAndTheSchemeLessOne) {
+    link.UUT_Set_Command_Code(75);
+    // Whatever the phone answers, the request carries the converted values.
+    (void)ThrownText([&] { link.UUT_GSM_Set_Tx_Frame_Matrix(2, 1, 12.345, 5); });
+    ASSERT_GT(phone.RequestCount(), 0u);
+    const Bytes r = phone.Requests().back();
+    ASSERT_GE(r.size(), 5u);
+    // ... slot, on, level (16-bit little-endian), scheme at the end.
+    const size_t n = r.size();
+    EXPECT_EQ(r[n - 5], 2);
+    EXPECT_EQ(r[n - 4], 1);
+    EXPECT_EQ(r[n - 3] | (r[n - 2] << 8), 1234);
+    EXPECT_EQ(r[n - 1], 4);
+}
+
 }  // namespace
