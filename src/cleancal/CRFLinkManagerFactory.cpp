@@ -4,6 +4,7 @@
 
 #include "base/CApplicationException.h"
 #include "cleancal/CleanCalServices.h"
+#include "cleancal/NrTesterLinkManagers.h"
 #include "cleancal/SignalGeneratorLinkManagers.h"
 
 const char* CRFLinkManagerFactory::ClassNameOf(TesterFamily family) {
@@ -41,6 +42,11 @@ IRFLinkManager* CRFLinkManagerFactory::getObject() {
         case TesterFamily::MS2830: return CRFLinkManager_2830::GetInstance();
         case TesterFamily::EXG: return CRFLinkManager_EXG::GetInstance();
         case TesterFamily::NoCP: return CRFLinkManager_NoCP::GetInstance();
+        case TesterFamily::UXM: return CRFLinkManager_UXM::GetInstance();
+        case TesterFamily::CMP200: return CRFLinkManager_CMP200::GetInstance();
+        case TesterFamily::MT8000: return CRFLinkManager_MT8000::GetInstance();
+        case TesterFamily::IQGIG: return CRFLinkManager_IQGIG::GetInstance();
+        case TesterFamily::E7760: return CRFLinkManager_E7760::GetInstance();
         default: cleancal_services::ThrowNotAvailable(CRFLinkManagerFactory::ClassNameOf(*family));
     }
 }

@@ -26,6 +26,14 @@ std::string MeasurementChoice() {
     }
 }
 
+// A link manager whose tester common manager is not built names itself in
+// brackets after the missing manager.
+std::string LinkClassIn(const std::string& missing) {
+    const size_t open = missing.find(" (for ");
+    return open == std::string::npos || !missing.ends_with(")") ? missing
+                                                                 : missing.substr(open + 6, missing.size() - open - 7);
+}
+
 std::string LinkChoice() {
     try {
         IRFLinkManager* p = CRFLinkManagerFactory::getObject();
@@ -35,7 +43,8 @@ std::string LinkChoice() {
         return "unexpected";
     } catch (const CApplicationException& e) {
         const std::string m = e.GetMessageText();
-        if (m.size() > kNotAvailable.size() && m.ends_with(kNotAvailable)) return m.substr(0, m.size() - kNotAvailable.size());
+        if (m.size() > kNotAvailable.size() && m.ends_with(kNotAvailable))
+            return LinkClassIn(m.substr(0, m.size() - kNotAvailable.size()));
         return "throws: " + m;
     }
 }
