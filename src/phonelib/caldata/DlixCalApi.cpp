@@ -30,6 +30,12 @@ unsigned char CallWithStop(DLIX_HANDLE handle, const char* name, Op op)
     return result;
 }
 
+TRUX_CalDataManager* Enter(DLIX_HANDLE handle, const char* name)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, name, 0);
+    return Dlix_ResourceManager::GetCalDataManager(handle);
+}
+
 NVTool_Manager* FindNvTool(DLIX_HANDLE handle)
 {
     DlixContextSlot* slot = Dlix_ResourceManager::FindContext(handle);

@@ -13,6 +13,8 @@ TRUX_CalDataManager::TRUX_CalDataManager()
     for (auto& c : m_lnaColumns)
         c.name = "IntVector";
     m_channelColumn.name = "IntVector";
+    for (int store : {1, 2, 4})
+        TxLinStore(store).name = "IntVector";
 }
 
 void TRUX_CalDataManager::SetTxDynamicRange(double range, double topPower)

@@ -10,6 +10,8 @@
 #include "phonelib/caldata/TRUX_CalNVManager.h"
 #include "phonelib/caldata/TRUX_NamedVector.h"
 
+struct ESCSweepRecord;
+
 class TRUX_CalDataManager : public TRUX_CalNVManager {
 public:
     TRUX_CalDataManager();
@@ -90,7 +92,36 @@ public:
     // zeros when the phone is absent or the read fails.
     void ReadElementNVFromPhone(int nvModeId, int state, uint8_t* out);
 
+    // Tx linearizer working stores 1 to 4 (emptied with the Tx linearizer
+    // columns).
+    TRUX_NamedDoubleVector& TxLinStore(int number) { return m_txSingles.at(static_cast<size_t>(number - 1)); }
+    // Files the temperature-compensation adjustment loaded last.
+    std::string m_lastZbkFile;
+    std::string m_lastNvSourceFile;
+    std::string m_lastNvDefinitionFile;
+    // AM-AM / AM-PM segments of GSM polar calibration and the GSM DC-DC PDM
+    // and PA DAC result stores.
+    std::vector<double> m_gsmPolarStore1;
+    std::vector<double> m_gsmPolarStore2;
+    std::array<std::vector<double>, 12> m_gsmPaStores;
+
+    // ESC Tx calibration NV from the sweep records of one run. hdetParams,
+    // hdetResult and limVsFreqResult are the caller's HDET records; result
+    // is the zeroed 472,393-byte result record. Errors raise
+    // TRUX_CalDataManager_Exception*.
+    void Generate_ESC_Tx_NV(uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
+                            int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
+                            uint8_t* limVsFreqResult, const ESCSweepRecord* records, uint8_t* result, bool cache);
+    // As Generate_ESC_Tx_NV without the extra max-bias linearizer copies.
+    void Generate_ESC_Tx_NV_V2(uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
+                               int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
+                               uint8_t* limVsFreqResult, const ESCSweepRecord* records, uint8_t* result, bool cache);
+
 private:
+    void GenerateEscTxNv(int member, uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
+                         int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
+                         uint8_t* limVsFreqResult, const ESCSweepRecord* records, uint8_t* result, bool cache);
+
     double m_txDynamicRange = 85.3;
     double m_txMaxPower = 28.3;
     double m_cdmaMinRxPower = -115.0;
