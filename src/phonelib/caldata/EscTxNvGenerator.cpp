@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "phonelib/band/CBandHelper.h"
+#include "phonelib/caldata/EscRecordView.h"
+#include "phonelib/caldata/EscTxHdetNv.h"
+#include "phonelib/caldata/EscTxXptFbrxNv.h"
 #include "phonelib/caldata/EscTxNvRecords.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
@@ -19,54 +23,7 @@
 
 namespace detail_EscTxNvGenerator {
 
-static_assert(std::endian::native == std::endian::little, "records are read as little-endian in place");
-
-// Read access to one record at its fixed offsets (unaligned).
-class Rec {
-public:
-    explicit Rec(const uint8_t* p) : m_p(p)
-    {
-        const uint8_t mask = m_p[EscRec::kTxOverrideMask];
-        m_device = mask == 0 ? 0u : static_cast<unsigned>(std::countr_zero(mask));
-    }
-    template <typename T>
-    T At(size_t offset) const
-    {
-        T v;
-        std::memcpy(&v, m_p + offset, sizeof(T));
-        return v;
-    }
-    uint8_t U8(size_t o) const { return m_p[o]; }
-    unsigned Device() const { return m_device; }
-
-    bool HasResults() const { return U8(58144) == 1; }
-    uint16_t TxConfig() const { return At<uint16_t>(58142); }
-    uint16_t SweepType() const { return At<uint16_t>(58146); }
-    uint16_t SegmentKind() const { return At<uint16_t>(58148); }
-    int32_t Channel() const { return At<int32_t>(34); }
-    uint8_t ChannelCount() const { return U8(33); }
-    int32_t ChannelAt(unsigned i) const { return At<int32_t>(34 + 12 * i); }
-    int32_t UpperChannel() const { return At<int32_t>(227); }
-    uint8_t XptMode() const { return U8(443 + 43 * m_device); }
-    uint8_t EntryKind() const { return U8(448 + 43 * m_device); }
-    uint8_t PaState() const { return U8(453 + 43 * m_device); }
-    uint8_t Rgi() const { return U8(454 + 43 * m_device); }
-    int32_t Bias() const { return At<int32_t>(455 + 43 * m_device); }
-    int16_t Fourth() const { return At<int16_t>(469 + 43 * m_device); }
-    uint16_t RowKey() const { return At<uint16_t>(478 + 43 * m_device); }
-    double Power() const { return At<double>(944); }
-    int16_t Therm() const { return At<int16_t>(956 + 64 * m_device); }
-    int32_t V4Value() const { return At<int32_t>(1473); }
-    uint8_t Swp1ListFlag() const { return U8(4501); }
-    bool HasMeasuredDpd() const { return U8(7710) != 0; }
-    uint16_t AmAm(unsigned k) const { return At<uint16_t>(7713 + 2 * k); }
-    uint16_t AmPm(unsigned k) const { return At<uint16_t>(7745 + 2 * k); }
-    uint16_t EtThird(unsigned k) const { return At<uint16_t>(9199 + 16 * k); }
-
-private:
-    const uint8_t* m_p;
-    unsigned m_device = 0;
-};
+using Rec = esc_tx_nv::RecordView;
 
 bool IsSwp3(uint16_t sweep) { return sweep == 7 || sweep == 108; }
 bool IsSwp1(uint16_t sweep) { return sweep == 2 || sweep == 106; }
@@ -144,6 +101,12 @@ public:
 
     size_t Run()
     {
+        BuildTables();
+        return Finish();
+    }
+
+    void BuildTables()
+    {
         std::memset(m_area, 0, 4);
         PassOne();
         if (m_uplink.size() > 16)
@@ -158,11 +121,18 @@ public:
             m_variants.Put(v);
         CheckReferenceChannel();
         FrequencyCompensation();
+    }
+
+    size_t Finish()
+    {
         DeltaGain();
         const uint16_t count = m_variants.Count();
         std::memcpy(m_area + 2, &count, 2);
         return 4 + m_variants.Used();
     }
+
+    const std::vector<int32_t>& Uplink() const { return m_uplink; }
+    uint16_t Count() const { return m_variants.Count(); }
 
 private:
     Rec At(uint32_t i) const { return Rec(m_in.records + static_cast<size_t>(i) * EscRec::kSize); }
@@ -522,8 +492,10 @@ private:
     {
         if (std::find(m_uplink.begin(), m_uplink.end(), m_in.referenceChannel) != m_uplink.end())
             return;
-        // The FBRx channel list is the other place the reference may be
-        // measured; it is empty until the FBRx items are generated here.
+        const uint16_t converted =
+            static_cast<uint16_t>(CBandHelper::LTEULChannelOffsetForNVModeId(m_in.nvMode, m_in.referenceChannel));
+        if (std::find(m_in.fbrxChannels.begin(), m_in.fbrxChannels.end(), converted) != m_in.fbrxChannels.end())
+            return;
         Fail("Reference Channel not found in measured channels!");
     }
 
@@ -650,7 +622,7 @@ private:
         }
     }
 
-    const esc_tx_nv::MultiLinInput& m_in;
+    const esc_tx_nv::MultiLinInput m_in;
     uint8_t* m_area;
     VariantArea m_variants;
 
@@ -678,6 +650,16 @@ private:
 } // namespace detail_EscTxNvGenerator
 
 namespace esc_tx_nv {
+
+MultiLinearizer::MultiLinearizer(const MultiLinInput& in, uint8_t* area)
+    : m_builder(std::make_unique<detail_EscTxNvGenerator::Builder>(in, area))
+{
+}
+MultiLinearizer::~MultiLinearizer() = default;
+void MultiLinearizer::BuildTables() { m_builder->BuildTables(); }
+const std::vector<int32_t>& MultiLinearizer::UplinkChannels() const { return m_builder->Uplink(); }
+size_t MultiLinearizer::Finish() { return m_builder->Finish(); }
+uint16_t MultiLinearizer::VariantCount() const { return m_builder->Count(); }
 
 size_t BuildMultiLinearizer(const MultiLinInput& in, uint8_t* area)
 {
@@ -709,9 +691,8 @@ void TRUX_CalDataManager::Generate_ESC_Tx_NV_V2(uint16_t nvModeId, uint16_t chai
 
 void TRUX_CalDataManager::GenerateEscTxNv(int member, uint16_t nvModeId, uint16_t chain, uint16_t count,
                                           int32_t referenceChannel, int32_t defaultUpperChannel,
-                                          const uint8_t* /*hdetParams*/, uint8_t* /*hdetResult*/,
-                                          uint8_t* /*limVsFreqResult*/, const ESCSweepRecord* records,
-                                          uint8_t* result, bool cache)
+                                          const uint8_t* hdetParams, uint8_t* hdetResult, uint8_t* limVsFreqResult,
+                                          const ESCSweepRecord* records, uint8_t* result, bool cache)
 {
     static_assert(sizeof(ESCSweepRecord) == EscRec::kSize, "records follow each other with no gap");
     if (result == nullptr)
@@ -719,26 +700,45 @@ void TRUX_CalDataManager::GenerateEscTxNv(int member, uint16_t nvModeId, uint16_
     if (count != 0 && records == nullptr)
         throw new TRUX_CalDataManager_Exception("ESC Tx NV: no sweep records.");
     namespace e = esc_tx_nv;
+    const uint8_t* bytes = records == nullptr ? nullptr : records->bytes.data();
+
     std::memset(result, 0, 4);
-    for (size_t k = 0; k < e::kPinCompSize / 2; ++k) {
-        const int16_t unset = 0x7FFF;
-        std::memcpy(result + e::kPinComp + 2 * k, &unset, 2);
-    }
+    e::EscTxXptFbrxNv xpt(*this, {nvModeId, chain, bytes, count, result, cache});
+    xpt.Preset();
     ClearTxLinColumns();
-    LogLine(LOG_FN, "ESC Tx NV: HDET, limit-versus-frequency, XPT delay, pin-calibration and FBRx items are not "
-                    "available in this build yet");
 
     e::MultiLinInput in;
     in.member = member == 0 ? e::Member::Esc : e::Member::EscV2;
     in.nvMode = nvModeId;
-    in.records = records == nullptr ? nullptr : records->bytes.data();
+    in.records = bytes;
     in.count = count;
     in.referenceChannel = referenceChannel;
     in.defaultUpperChannel = defaultUpperChannel;
-    const size_t length = e::BuildMultiLinearizer(in, result);
-    uint16_t variants = 0;
-    std::memcpy(&variants, result + 2, 2);
-    if (variants != 0)
+    in.fbrxChannels = xpt.BuildFbrxChannels();
+
+    e::HdetInput hin;
+    hin.member = member;
+    hin.nvMode = nvModeId;
+    hin.chain = chain;
+    hin.records = bytes;
+    hin.count = count;
+    hin.params = hdetParams;
+    hin.hdetResult = hdetResult;
+    hin.limResult = limVsFreqResult;
+    hin.referenceChannel = referenceChannel;
+    hin.cache = cache;
+    e::EscTxHdetNv hdet(*this, hin);
+
+    xpt.Collect();
+    hdet.Collect();
+    xpt.StoreFbrxDc();
+    e::MultiLinearizer lin(in, result);
+    lin.BuildTables();
+    hdet.Generate(lin.UplinkChannels());
+    xpt.StoreXptAndPinItems();
+    const size_t length = lin.Finish();
+    if (lin.VariantCount() != 0)
         SetElementBlob(result, static_cast<int32_t>(length), nvModeId, e::kMultiLinMeasurementType, chain, false,
                        cache, result + e::kMultiLinBlock);
+    xpt.StoreFbrxGain();
 }

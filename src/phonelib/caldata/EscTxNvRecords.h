@@ -88,3 +88,40 @@ static_assert(kLast + 2 * kRows == kLinearizerSize && kV4Second + 4 * kRows == k
 } // namespace lin
 
 } // namespace esc_tx_nv
+
+namespace esc_tx_nv {
+
+// HdetNvResult.
+namespace hdet_result {
+constexpr size_t kBlock = cal_nv_item_record::kSize;
+constexpr size_t kHdetValues = 0;                      // int16 x 16
+constexpr size_t kHdetPowers = 32;                     // double x 16
+constexpr size_t kHdetBlock = 160;
+constexpr size_t kLpmValues = kHdetBlock + kBlock;     // 4145
+constexpr size_t kLpmPowers = kLpmValues + 32;
+constexpr size_t kLpmBlock = kLpmPowers + 128;
+constexpr size_t kExt = kLpmBlock + kBlock;            // 8290: uint8 1
+constexpr size_t kExtOffset = kExt + 1;                // int16
+constexpr size_t kExtSpan = kExt + 3;                  // int16
+constexpr size_t kExtReference = kExt + 5;             // int16
+constexpr size_t kExtValues = kExt + 7;                // int16 x 16
+constexpr size_t kExtPowers = kExtValues + 32;         // double x 16
+constexpr size_t kExtBlock = kExtPowers + 128;
+constexpr size_t kOffset = kExtBlock + kBlock;         // int16
+constexpr size_t kOffsetBlock = kOffset + 2;
+constexpr size_t kSpan = kOffsetBlock + kBlock;        // int16
+constexpr size_t kSpanBlock = kSpan + 2;
+constexpr size_t kLteOffset = kSpanBlock + kBlock + 2 * (2 + kBlock);  // int16, LTE NV modes only
+constexpr size_t kLteSpan = kLteOffset + 2;
+constexpr size_t kSize = kLteSpan + 2;
+static_assert(kExt == 8290 && kOffset == 12442 && kLteOffset == 28390);
+} // namespace hdet_result
+
+// LimVsFreqNvResult: int8 x 16, then the NV result block.
+namespace lim_result {
+constexpr size_t kValues = 0;
+constexpr size_t kBlock = 16;
+constexpr size_t kSize = kBlock + cal_nv_item_record::kSize;
+} // namespace lim_result
+
+} // namespace esc_tx_nv

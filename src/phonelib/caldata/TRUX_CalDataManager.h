@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "phonelib/caldata/TRUX_CalNVManager.h"
+#include "phonelib/caldata/TRUX_CalDataTableLog.h"
 #include "phonelib/caldata/TRUX_NamedVector.h"
 
 struct ESCSweepRecord;
@@ -104,6 +105,8 @@ public:
     std::vector<double> m_gsmPolarStore1;
     std::vector<double> m_gsmPolarStore2;
     std::array<std::vector<double>, 12> m_gsmPaStores;
+    // Prints working columns as tables to the handle's log.
+    TRUX_CalDataTableLog m_dataLogger;
 
     // ESC Tx calibration NV from the sweep records of one run. hdetParams,
     // hdetResult and limVsFreqResult are the caller's HDET records; result
