@@ -40,6 +40,41 @@ struct TxSegment {
     uint16_t etThird[16] = {};
     // Delta-gain groups: group value and (a, b, c) triples.
     std::vector<std::pair<uint8_t, std::vector<std::array<uint8_t, 3>>>> deltaGain;
+
+    uint8_t radioConfigType = 0;  // read from the run's first record
+    uint16_t actionFlags = 0x3;   // bits 0-1 power/HDET, 2 thermistor, 3 FBRx, 5 FBRx gain state
+    int32_t bandwidthCode = 0;    // third word of channel entry 0 (XPT delay)
+
+    struct Delay {
+        uint16_t channel = 0;
+        int32_t base = 0;
+        int16_t offsets[3] = {};
+    } delay;
+    struct Pin {
+        uint8_t paState = 0;
+        uint8_t mask = 0;
+        int32_t channel = 0;
+        uint16_t value = 0;
+        int32_t peak = 0;
+        int32_t referenceChannel = 0;
+    } pin;
+    struct Fbrx {
+        // Plain FBRx measurement.
+        uint8_t gainState = 0, mode = 0, valueA = 0;
+        uint16_t gain = 0;
+        int16_t valueB = 0;
+        uint16_t samples[32] = {};
+        // Gain-state measurement (action bit 5).
+        uint8_t gsFlag = 0, gsMode = 0, gsGainState = 0, gsValueA = 0, gsSelected = 0;
+        uint16_t gsGain = 0;
+        int16_t gsValueB = 0;
+    } fbrx;
+    struct Dc {
+        bool present = false;
+        int32_t mode = 0;
+        std::vector<uint8_t> gainStates;
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+    } dc;
 };
 
 inline void Fill(ESCSweepRecord& r, const TxSegment& s)
@@ -79,6 +114,46 @@ inline void Fill(ESCSweepRecord& r, const TxSegment& s)
         for (size_t e = 0; e < s.deltaGain[g].second.size(); ++e)
             for (size_t b = 0; b < 3; ++b)
                 r.bytes[base + 2 + 3 * e + b] = s.deltaGain[g].second[e][b];
+    }
+    r.bytes[30] = s.radioConfigType;
+    r.Set<int32_t>(42, s.bandwidthCode);
+    const size_t act = 792 + 19u * s.device;
+    r.Set<uint16_t>(act, s.actionFlags);
+    r.bytes[act + 8] = s.fbrx.valueA;
+    r.Set<int16_t>(act + 9, s.fbrx.valueB);
+    r.bytes[act + 17] = s.fbrx.gsFlag;
+    r.bytes[1464] = s.fbrx.gainState;
+    r.bytes[1465] = s.fbrx.mode;
+    r.Set<uint16_t>(1467, s.fbrx.gain);
+    for (size_t k = 0; k < 32; ++k)
+        r.Set<uint16_t>(1485 + 2 * k, s.fbrx.samples[k]);
+    r.bytes[1552] = s.fbrx.gsMode;
+    r.bytes[1553] = s.fbrx.gsGainState;
+    r.Set<uint16_t>(1556, s.fbrx.gsGain);
+    r.bytes[1558] = s.fbrx.gsValueA;
+    r.Set<int16_t>(1559, s.fbrx.gsValueB);
+    r.bytes[1615] = s.fbrx.gsSelected;
+    r.Set<uint16_t>(5399, s.delay.channel);
+    r.Set<int32_t>(14351, s.delay.base);
+    for (size_t k = 0; k < 3; ++k)
+        r.Set<int16_t>(5403 + 2 * k, s.delay.offsets[k]);
+    r.bytes[5415] = s.pin.paState;
+    r.bytes[5416] = s.pin.mask;
+    r.Set<int32_t>(4298, s.pin.referenceChannel);
+    r.Set<int32_t>(s.pin.mask == 0 ? 14355 : 14365, s.pin.channel);
+    r.Set<uint16_t>(s.pin.mask == 0 ? 14359 : 14371, s.pin.value);
+    r.Set<int32_t>(14376, s.pin.peak);
+    if (s.dc.present) {
+        r.bytes[16265] = 1;
+        r.Set<int32_t>(16278, 8);
+        r.Set<int32_t>(16344, s.dc.mode);
+        for (size_t k = 0; k < s.dc.gainStates.size() && k < 4; ++k)
+            r.bytes[16348 + k] = s.dc.gainStates[k];
+        for (size_t k = 0; k < s.dc.pairs.size() && k < 4; ++k) {
+            r.Set<int32_t>(16352 + 8 * k, s.dc.pairs[k].first);
+            r.Set<int32_t>(16356 + 8 * k, s.dc.pairs[k].second);
+        }
+        r.bytes[16384] = static_cast<uint8_t>(s.dc.pairs.size());
     }
     r.Set<uint16_t>(58142, s.txConfig);
     r.bytes[58144] = s.results;

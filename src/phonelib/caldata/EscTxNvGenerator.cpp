@@ -534,8 +534,10 @@ private:
                 }
             }
         }
-        const size_t ref = static_cast<size_t>(
-            std::find(m_uplink.begin(), m_uplink.end(), m_in.referenceChannel) - m_uplink.begin());
+        // A reference measured only on the FBRx path takes the first uplink
+        // channel's place, as limit versus frequency does.
+        const auto refAt = std::find(m_uplink.begin(), m_uplink.end(), m_in.referenceChannel);
+        const size_t ref = refAt == m_uplink.end() ? 0 : static_cast<size_t>(refAt - m_uplink.begin());
         const bool piecewise = n >= 4 && m_upperChanges >= 2;
         std::vector<double> corr(n, 0.0);
         std::map<FreqKey, std::vector<double>> relative;
