@@ -168,7 +168,8 @@ int32_t EscTxHdetNv::Value(const Curve& curve, double power) const
 
 void EscTxHdetNv::Warn(const char* text) const
 {
-    if (m_in.member != 2)
+    // The prototype-calibration member warns only when nothing was measured.
+    if (m_in.member != 2 || m_manager.TxLinStore(3).values.empty())
         m_manager.m_dataLogger.LogText(text, LOG_IO);
 }
 

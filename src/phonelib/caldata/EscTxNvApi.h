@@ -8,6 +8,7 @@
 #include "phonelib/diag/DlixTypes.h"
 
 struct ESCSweepRecord;
+struct ProtoCalTables;
 
 extern "C" {
 
@@ -22,13 +23,12 @@ unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV_V2(DLIX_HANDLE handle, uint16_t iNvM
                                                uint8_t* pHdetResult, uint8_t* pLimVsFreqResult,
                                                const ESCSweepRecord* pRecords, uint8_t* pResult,
                                                unsigned char bCache);
-// The prototype-calibration member is not part of this build yet: it raises
-// TRUX_CalDataManager_Exception* saying so.
 unsigned char DLIX_DEVUD_Generate_ESC_and_ProtoCal_Tx_NV(DLIX_HANDLE handle, uint16_t iNvModeId, uint16_t iChain,
                                                          uint16_t iRecordCount, int32_t iRefChannel,
                                                          int32_t iDefaultUpperChannel, const uint8_t* pHdetParams,
                                                          uint8_t* pHdetResult, uint8_t* pLimVsFreqResult,
-                                                         const ESCSweepRecord* pRecords, const void* pProtoCal,
+                                                         const ESCSweepRecord* pRecords,
+                                                         const ProtoCalTables* pProtoCal,
                                                          uint8_t* pResult, unsigned char bCache);
 
 } // extern "C"

@@ -16,6 +16,7 @@
 #include "phonelib/caldata/EscTxHdetNv.h"
 #include "phonelib/caldata/EscTxXptFbrxNv.h"
 #include "phonelib/caldata/EscTxNvRecords.h"
+#include "phonelib/caldata/EscTxVariantArea.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/diag/DataLogFileHandler.h"
@@ -34,29 +35,7 @@ bool IsFreqCompConfig(uint16_t config) { return config == 4 || config == 6; }
     throw new TRUX_CalDataManager_Exception("%s", text.c_str());
 }
 
-// The variant area: nothing is written past its end.
-class VariantArea {
-public:
-    explicit VariantArea(uint8_t* area) : m_area(area) {}
-    uint8_t* Reserve(size_t size)
-    {
-        if (m_used + size > esc_tx_nv::kMultiLinVariantRoom)
-            Fail("Multi-linearizer item does not fit its " + std::to_string(esc_tx_nv::kMultiLinVariantRoom) +
-                 "-byte variant area.");
-        uint8_t* p = m_area + 4 + m_used;
-        m_used += size;
-        ++m_count;
-        return p;
-    }
-    void Put(const std::vector<uint8_t>& bytes) { std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size()); }
-    size_t Used() const { return m_used; }
-    uint16_t Count() const { return m_count; }
-
-private:
-    uint8_t* m_area;
-    size_t m_used = 0;
-    uint16_t m_count = 0;
-};
+using esc_tx_nv::VariantArea;
 
 template <typename T>
 void Put(std::vector<uint8_t>& b, size_t offset, T value)

@@ -119,6 +119,14 @@ public:
     void Generate_ESC_Tx_NV_V2(uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
                                int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
                                uint8_t* limVsFreqResult, const ESCSweepRecord* records, uint8_t* result, bool cache);
+    // The member that merges the ET prototype-calibration tables (counts and
+    // pointers of the caller's table set).
+    void Generate_ESC_and_ProtoCal_Tx_NV(uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
+                                         int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
+                                         uint8_t* limVsFreqResult, const ESCSweepRecord* records,
+                                         uint16_t protoCount, uint16_t freqCompCount, uint16_t rgiDeltaCount,
+                                         uint16_t etPaState, const uint8_t* proto, const uint8_t* freqComp,
+                                         const uint8_t* rgiDelta, uint8_t* result, bool cache);
 
 private:
     void GenerateEscTxNv(int member, uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
