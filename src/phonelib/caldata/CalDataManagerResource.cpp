@@ -31,10 +31,8 @@ TRUX_CalDataManager* GetCalDataManager(DLIX_HANDLE handle)
         auto manager = std::make_unique<TRUX_CalDataManager>();
         Diag_FTM* phone = ftm->GetDiagFtm();
         manager->SetPhoneInterface(ftm, phone);
-        if (phone != nullptr) {
-            manager->m_dataLogger.SetLogHandler(&phone->Log());
+        if (phone != nullptr)
             manager->SetLogHandler(&phone->Log());
-        }
         TRUX_CalDataManager* object = manager.release();
         AddResource<TRUX_CalDataManager>(slot, name, &object, [](TRUX_CalDataManager** o) {
             delete *o;

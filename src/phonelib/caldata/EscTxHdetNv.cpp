@@ -122,11 +122,12 @@ void EscTxHdetNv::Collect()
         hdet.values.push_back(r.Hdet());
         lpm.values.push_back(r.LpmHdet());
     }
-    m_manager.m_dataLogger.Clear();
-    m_manager.m_dataLogger.AddColumn(&power, TRUX_CalDataTableLog::kDouble);
-    m_manager.m_dataLogger.AddColumn(&hdet, TRUX_CalDataTableLog::kInt32);
-    m_manager.m_dataLogger.LogTable("Measurement Data::Power vs HDET");
-    m_manager.m_dataLogger.Clear();
+    const TRUX_NamedIntVector hdetColumn{hdet.name, std::vector<long long>(hdet.values.begin(), hdet.values.end())};
+    m_manager.GetDataTable().Clear();
+    m_manager.GetDataTable().AddColumn(&power);
+    m_manager.GetDataTable().AddColumn(&hdetColumn, TRUX_CalDataTableLog::kInt);
+    m_manager.GetDataTable().LogTable("Measurement Data::Power vs HDET");
+    m_manager.GetDataTable().Clear();
 }
 
 EscTxHdetNv::Curve EscTxHdetNv::Filter(bool lpm) const
@@ -170,7 +171,7 @@ void EscTxHdetNv::Warn(const char* text) const
 {
     // The prototype-calibration member warns only when nothing was measured.
     if (m_in.member != 2 || m_manager.TxLinStore(3).values.empty())
-        m_manager.m_dataLogger.LogText(text, LOG_IO);
+        m_manager.GetDataTable().LogText(text, LOG_IO);
 }
 
 void EscTxHdetNv::Generate(const std::vector<int32_t>& uplink)
@@ -210,11 +211,11 @@ void EscTxHdetNv::Generate(const std::vector<int32_t>& uplink)
         gridColumn.values = x;
         valueColumn.name = yName;
         valueColumn.values = y;
-        m_manager.m_dataLogger.Clear();
-        m_manager.m_dataLogger.AddColumn(&gridColumn, TRUX_CalDataTableLog::kDouble);
-        m_manager.m_dataLogger.AddColumn(&valueColumn, TRUX_CalDataTableLog::kInt32);
-        m_manager.m_dataLogger.LogTable(title);
-        m_manager.m_dataLogger.Clear();
+        m_manager.GetDataTable().Clear();
+        m_manager.GetDataTable().AddColumn(&gridColumn);
+        m_manager.GetDataTable().AddColumn(&valueColumn, TRUX_CalDataTableLog::kInt);
+        m_manager.GetDataTable().LogTable(title);
+        m_manager.GetDataTable().Clear();
     };
     auto keptValues = [](const Curve& c) { return std::vector<long long>(c.reading.begin(), c.reading.end()); };
 
@@ -268,7 +269,7 @@ void EscTxHdetNv::Generate(const std::vector<int32_t>& uplink)
         d::Write<int16_t>(out, hdet_result::kOffset, static_cast<int16_t>(offset));
         if (lte)
             d::Write<int16_t>(out, hdet_result::kLteOffset, static_cast<int16_t>(offset));
-        m_manager.m_dataLogger.LogText(
+        m_manager.GetDataTable().LogText(
             "HDET_offset_power " + d::Number(at) + " HDET_offset_value: " + std::to_string(offset), LOG_IO);
     } else {
         Warn("WARNING :: Skipped HDET Offset NV Generation");
@@ -278,7 +279,7 @@ void EscTxHdetNv::Generate(const std::vector<int32_t>& uplink)
         lpmOffset = Value(lpm, at);
         if (lpmExtended)
             d::Write<int16_t>(out, hdet_result::kExtOffset, static_cast<int16_t>(lpmOffset));
-        m_manager.m_dataLogger.LogText(
+        m_manager.GetDataTable().LogText(
             "LPM_HDET_offset_power " + d::Number(at) + " LPM_HDET_offset_value: " + std::to_string(lpmOffset),
             LOG_IO);
     } else {
@@ -289,7 +290,7 @@ void EscTxHdetNv::Generate(const std::vector<int32_t>& uplink)
         d::Write<int16_t>(out, hdet_result::kSpan, static_cast<int16_t>(span));
         if (lte)
             d::Write<int16_t>(out, hdet_result::kLteSpan, static_cast<int16_t>(span));
-        m_manager.m_dataLogger.LogText("HDET_span " + std::to_string(span), LOG_IO);
+        m_manager.GetDataTable().LogText("HDET_span " + std::to_string(span), LOG_IO);
     } else {
         Warn("WARNING :: Skipped HDET Span NV Generation");
     }
@@ -297,7 +298,7 @@ void EscTxHdetNv::Generate(const std::vector<int32_t>& uplink)
         lpmSpan = Value(lpm, d::Read<double>(p, d::hp::kLpmSpanPower)) - lpmOffset;
         if (lpmExtended)
             d::Write<int16_t>(out, hdet_result::kExtSpan, static_cast<int16_t>(lpmSpan));
-        m_manager.m_dataLogger.LogText("LPM_HDET_span " + std::to_string(lpmSpan), LOG_IO);
+        m_manager.GetDataTable().LogText("LPM_HDET_span " + std::to_string(lpmSpan), LOG_IO);
     } else {
         Warn("WARNING :: Skipped LPM HDET Span NV Generation");
     }

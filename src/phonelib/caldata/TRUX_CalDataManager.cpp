@@ -17,6 +17,12 @@ TRUX_CalDataManager::TRUX_CalDataManager()
         TxLinStore(store).name = "IntVector";
 }
 
+TRUX_CalDataTableLog& TRUX_CalDataManager::GetDataTable()
+{
+    m_dataTable.SetLogHandler(m_log);
+    return m_dataTable;
+}
+
 void TRUX_CalDataManager::SetTxDynamicRange(double range, double topPower)
 {
     m_txDynamicRange = range;

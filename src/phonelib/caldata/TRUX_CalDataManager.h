@@ -105,8 +105,8 @@ public:
     std::vector<double> m_gsmPolarStore1;
     std::vector<double> m_gsmPolarStore2;
     std::array<std::vector<double>, 12> m_gsmPaStores;
-    // Prints working columns as tables to the handle's log.
-    TRUX_CalDataTableLog m_dataLogger;
+    // The table writer of the generated data, on the manager's text log.
+    TRUX_CalDataTableLog& GetDataTable();
 
     // ESC Tx calibration NV from the sweep records of one run. hdetParams,
     // hdetResult and limVsFreqResult are the caller's HDET records; result
@@ -148,4 +148,5 @@ private:
     std::array<std::array<TRUX_NamedDoubleVector, 4>, 5> m_txGroups4;
     std::array<std::array<TRUX_NamedDoubleVector, 16>, 3> m_txGroups16;
     std::array<TRUX_NamedDoubleVector, 8> m_txSingles;
+    TRUX_CalDataTableLog m_dataTable;
 };

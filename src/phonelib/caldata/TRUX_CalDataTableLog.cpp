@@ -22,15 +22,15 @@ void TRUX_CalDataTableLog::SetLogHandler(DataLogFileHandler* log)
         m_log = log;
 }
 
-void TRUX_CalDataTableLog::AddColumn(const TRUX_NamedDoubleVector* column, int32_t type)
+void TRUX_CalDataTableLog::AddColumn(const TRUX_NamedDoubleVector* column)
 {
     if (column == nullptr)
         return;
     m_columns.emplace_back(column);
-    m_types.values.push_back(type);
+    m_types.values.push_back(kDouble);
 }
 
-void TRUX_CalDataTableLog::AddColumn(const TRUX_NamedIntVector* column, int32_t type)
+void TRUX_CalDataTableLog::AddColumn(const TRUX_NamedIntVector* column, ColumnType type)
 {
     if (column == nullptr)
         return;
@@ -54,11 +54,11 @@ int32_t TRUX_CalDataTableLog::GetRowCount() const
     return static_cast<int32_t>(rows);
 }
 
-void TRUX_CalDataTableLog::LogText(const std::string& text, int32_t category) const
+void TRUX_CalDataTableLog::LogText(const std::string& text, uint32_t category) const
 {
     if (m_log == nullptr || !m_log->IsComponentLogEnabled(detail_TRUX_CalDataTableLog::kCalNvManagerComponent))
         return;
-    m_log->TextOut(static_cast<uint32_t>(category), "%s", text.c_str());
+    m_log->TextOut(category, "%s", text.c_str());
 }
 
 void TRUX_CalDataTableLog::LogTable(const std::string& title) const
@@ -82,7 +82,7 @@ void TRUX_CalDataTableLog::LogTable(const std::string& title) const
             char cell[64];
             if (type == kDouble)
                 std::snprintf(cell, sizeof cell, "%.2f ", value);
-            else if (type == kUInt32)
+            else if (type == kUnsigned)
                 std::snprintf(cell, sizeof cell, "%5u ", static_cast<uint32_t>(static_cast<long long>(value)));
             else
                 std::snprintf(cell, sizeof cell, "%5d ", static_cast<int32_t>(static_cast<long long>(value)));

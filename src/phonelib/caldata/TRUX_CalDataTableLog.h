@@ -15,19 +15,19 @@ class DataLogFileHandler;
 class TRUX_CalDataTableLog {
 public:
     // Column types: 0 doubles, 1 int32, 2 uint32.
-    enum ColumnType : int32_t { kDouble = 0, kInt32 = 1, kUInt32 = 2 };
+    enum ColumnType : int32_t { kDouble = 0, kInt = 1, kUnsigned = 2 };
 
     TRUX_CalDataTableLog() = default;
 
     // A null handler is ignored.
     void SetLogHandler(DataLogFileHandler* log);
     // Null columns are ignored; the columns are not owned.
-    void AddColumn(const TRUX_NamedDoubleVector* column, int32_t type = kDouble);
-    void AddColumn(const TRUX_NamedIntVector* column, int32_t type = kInt32);
+    void AddColumn(const TRUX_NamedDoubleVector* column);
+    void AddColumn(const TRUX_NamedIntVector* column, ColumnType type = kInt);
     void Clear();
     // The shortest column's length; 9,999,999 without columns.
     int32_t GetRowCount() const;
-    void LogText(const std::string& text, int32_t category) const;
+    void LogText(const std::string& text, uint32_t category) const;
     void LogTable(const std::string& title) const;
 
 private:

@@ -23,11 +23,11 @@ TEST_F(CalDataTableLogTest, PrintsTitleHeaderAndShortestColumnRows)
     TRUX_NamedIntVector counts{"Count", {7, 123456, 9}};
     TRUX_NamedDoubleVector powers{"Power", {1.5, -2.25}};
     TRUX_NamedIntVector raw{"Raw", {4294967295LL, 1, 2}};
-    TRUX_CalDataTableLog& t = m->m_dataLogger;
-    t.AddColumn(&counts, TRUX_CalDataTableLog::kInt32);
-    t.AddColumn(&powers, TRUX_CalDataTableLog::kDouble);
+    TRUX_CalDataTableLog& t = m->GetDataTable();
+    t.AddColumn(&counts, TRUX_CalDataTableLog::kInt);
+    t.AddColumn(&powers);
     t.AddColumn(static_cast<const TRUX_NamedIntVector*>(nullptr));
-    t.AddColumn(&raw, TRUX_CalDataTableLog::kUInt32);
+    t.AddColumn(&raw, TRUX_CalDataTableLog::kUnsigned);
     EXPECT_EQ(t.GetRowCount(), 2);
     t.LogTable("Table One");
     EXPECT_TRUE(Logged("Table One"));
@@ -72,7 +72,7 @@ TEST_F(CalDataTableLogTest, FreshManagerAfterClearDataHasDefaults)
     EXPECT_TRUE(fresh->m_lastZbkFile.empty());
     // The fresh manager's table log writes to the handle's log.
     Log().SetComponentEnable(2, true);
-    fresh->m_dataLogger.LogTable("After clear");
+    fresh->GetDataTable().LogTable("After clear");
     EXPECT_TRUE(Logged("After clear"));
 }
 
