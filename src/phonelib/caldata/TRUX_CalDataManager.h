@@ -128,6 +128,30 @@ public:
                                          uint16_t etPaState, const uint8_t* proto, const uint8_t* freqComp,
                                          const uint8_t* rgiDelta, uint8_t* result, bool cache);
 
+    // Tx limit versus frequency (V2): the measured channels' HDET at the
+    // desired maximum power, against the reference channel's sweep, in Tx
+    // AGC counts over the NV channels' uplink frequencies (records of
+    // TxLimVsFreqV2.h).
+    void DEVUD_CDMA_Tx_LimVsFreq_Results_V2(uint16_t nvModeId, double maxPower, const uint8_t* measurement,
+                                            const uint8_t* reference, const uint8_t* channels,
+                                            const uint16_t* nvChannels, uint8_t* result, bool cache);
+    void Generate_Tx_LimVsFreq_NV_V2(uint16_t nvModeId, double maxPower, const uint8_t* measurement,
+                                     const uint8_t* reference, const uint8_t* channels, const uint16_t* nvChannels,
+                                     uint8_t* result, bool cache);
+    // Files the per-channel limit-versus-frequency points (labels
+    // "<channel>_PDM", "_Power", "_HDET") and the channels with their uplink
+    // frequencies, after emptying those stores.
+    void FileTxLimVsFreqMeasurements(uint16_t nvModeId, const uint8_t* measurement, const uint8_t* channels);
+    // Per-channel tables: 1 powers, 2 HDET readings, 3 PDMs.
+    TRUX_NamedDoubleVector& TxLimVsFreqTable(int family, size_t channel)
+    {
+        return m_txGroups16.at(static_cast<size_t>(family - 1)).at(channel);
+    }
+    const TRUX_NamedDoubleVector& TxLimVsFreqStore(int number) const
+    {
+        return number == 1 ? m_txLimVsFreqStore1 : m_txLimVsFreqStore2;
+    }
+
 private:
     void GenerateEscTxNv(int member, uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
                          int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
@@ -149,4 +173,7 @@ private:
     std::array<std::array<TRUX_NamedDoubleVector, 16>, 3> m_txGroups16;
     std::array<TRUX_NamedDoubleVector, 8> m_txSingles;
     TRUX_CalDataTableLog m_dataTable;
+    // Limit-versus-frequency channels and their uplink frequencies.
+    TRUX_NamedDoubleVector m_txLimVsFreqStore1;
+    TRUX_NamedDoubleVector m_txLimVsFreqStore2;
 };
