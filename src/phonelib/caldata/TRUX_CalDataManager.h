@@ -152,6 +152,27 @@ public:
         return number == 1 ? m_txLimVsFreqStore1 : m_txLimVsFreqStore2;
     }
 
+    // Tx-versus-frequency compensation NV of the MTD form (records of
+    // TxLinVsFreqMtd.h): log, empty the stores, clear the channel list past
+    // the channel count, file the measurements, generate. Returns 0.
+    int DEVUD_CDMA_Tx_LinVsFreq_Results_MTD(uint16_t nvModeId, const uint8_t* measurement, const uint8_t* channels,
+                                            uint16_t* channelList, int32_t scale, int32_t layout, uint8_t* output,
+                                            bool channelListItem, bool cache);
+    void Generate_Tx_LinVsFreq_NV_MTD(uint16_t nvModeId, const uint8_t* measurement, const uint8_t* channels,
+                                      const uint16_t* channelList, int32_t scale, int32_t layout, uint8_t* output,
+                                      bool channelListItem, bool cache);
+    // Curves of the measured channels over their uplink frequencies: tables
+    // 1 (main), 2 and 3 (second measurement) per PA-state slot.
+    void FileTxLinVsFreqMeasurements(uint16_t nvModeId, const uint8_t* measurement, const uint8_t* channels);
+    TRUX_NamedDoubleVector& TxLinVsFreqTable(int family, size_t slot)
+    {
+        return m_txGroups4.at(static_cast<size_t>(family + 1)).at(slot);
+    }
+    TRUX_NamedDoubleVector& TxLinVsFreqStore(int number) { return m_txSingles.at(static_cast<size_t>(number + 3)); }
+    // Uplink frequency of a channel of the NV mode's band; the channel
+    // number itself where the band has no frequency arithmetic here.
+    static double UplinkFrequencyOf(int nvModeId, uint16_t channel);
+
 private:
     void GenerateEscTxNv(int member, uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
                          int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,

@@ -54,12 +54,9 @@ double Power(const uint8_t* m, uint32_t j, int32_t k) { return Read<double>(m, t
 int16_t Pdm(const uint8_t* m, uint32_t j, int32_t k) { return Read<int16_t>(m, t::kPdm + 2 * (t::kPoints * j + k)); }
 uint32_t Hdet(const uint8_t* m, uint32_t j, int32_t k) { return Read<uint32_t>(m, t::kHdet + 4 * (t::kPoints * j + k)); }
 
-// Uplink frequency of a channel of the NV mode's band; the channel number
-// itself where the band has no frequency arithmetic here.
 double UplinkFrequency(uint16_t nvModeId, uint16_t channel)
 {
-    const int band = TRUX_CalDataManager::GetRFNVBand(nvModeId);
-    return band < 0 ? static_cast<double>(channel) : CBandHelper::CalculateULFrequency(band, channel, true);
+    return TRUX_CalDataManager::UplinkFrequencyOf(nvModeId, channel);
 }
 
 // The interpolation helpers raise their exception by value.
@@ -73,6 +70,12 @@ double Interpolate(const TRUX_NamedDoubleVector& x, const TRUX_NamedDoubleVector
 }
 
 } // namespace detail_TxLimVsFreqV2
+
+double TRUX_CalDataManager::UplinkFrequencyOf(int nvModeId, uint16_t channel)
+{
+    const int band = GetRFNVBand(nvModeId);
+    return band < 0 ? static_cast<double>(channel) : CBandHelper::CalculateULFrequency(band, channel, true);
+}
 
 void TRUX_CalDataManager::FileTxLimVsFreqMeasurements(uint16_t nvModeId, const uint8_t* m, const uint8_t* channels)
 {
