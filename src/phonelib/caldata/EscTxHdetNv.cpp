@@ -1,3 +1,4 @@
+#include "phonelib/caldata/CalRecordBytes.h"
 #include "phonelib/caldata/EscTxHdetNv.h"
 
 #include <algorithm>
@@ -15,40 +16,17 @@
 
 namespace detail_EscTxHdetNv {
 
+using cal_record_bytes::Read;
+using cal_record_bytes::Write;
+
 namespace hp = esc_tx_nv::hdet_params;
 namespace hr = esc_tx_nv::hdet_result;
-
-template <typename T>
-T Read(const uint8_t* p, size_t offset)
-{
-    T v;
-    std::memcpy(&v, p + offset, sizeof(T));
-    return v;
-}
-
-template <typename T>
-void Write(uint8_t* p, size_t offset, T value)
-{
-    std::memcpy(p + offset, &value, sizeof(T));
-}
 
 std::string Number(double v)
 {
     std::ostringstream s;
     s << v;
     return s.str();
-}
-
-// The interpolation helpers raise their exception by value; the generators
-// hand theirs on as pointers.
-template <typename F>
-auto Rethrown(F f) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const TRUX_CalDataManager_Exception& e) {
-        throw new TRUX_CalDataManager_Exception("%s", e.what());
-    }
 }
 
 struct Types {
@@ -162,7 +140,7 @@ int32_t EscTxHdetNv::Value(const Curve& curve, double power) const
     namespace d = detail_EscTxHdetNv;
     TRUX_NamedDoubleVector x{"Power", curve.power};
     TRUX_NamedDoubleVector y{"HDET", curve.reading};
-    const int32_t raw = d::Rethrown([&] { return TRUX_2DVECTOR<double, double>(&x, &y).InterpolateInt(power); });
+    const int32_t raw = cal_record_bytes::InterpolateInt(x, y, power);
     const int32_t limit = d::Read<int32_t>(m_in.params, d::hp::kHdetLimit);
     return std::min(std::max(raw, std::min(limit, 0)), std::max(limit, 0));
 }
@@ -374,7 +352,7 @@ void EscTxHdetNv::LimitVsFrequency(const Curve& hdet, const std::vector<int32_t>
         if (!found)
             throw new TRUX_CalDataManager_Exception("No limit-versus-frequency measurement at channel %d.",
                                                     static_cast<int>(uplink[i]));
-        const double p = d::Rethrown([&] { return TRUX_2DVECTOR<double, double>(&x, &y).Interpolate(reading); });
+        const double p = cal_record_bytes::Interpolate(x, y, reading);
         error[i] = (p - power) * 10.0;
     }
     const auto at = std::find(uplink.begin(), uplink.end(), m_in.referenceChannel);

@@ -1,3 +1,4 @@
+#include "phonelib/caldata/CalRecordBytes.h"
 #include "phonelib/caldata/EscTxProtoCalNv.h"
 
 #include <algorithm>
@@ -16,21 +17,10 @@
 
 namespace detail_EscTxProtoCalNv {
 
+using cal_record_bytes::Read;
+using cal_record_bytes::Write;
+
 namespace L = esc_tx_nv::lin;
-
-template <typename T>
-T Read(const uint8_t* p, size_t offset)
-{
-    T v;
-    std::memcpy(&v, p + offset, sizeof(T));
-    return v;
-}
-
-template <typename T>
-void Write(std::vector<uint8_t>& b, size_t offset, T value)
-{
-    std::memcpy(b.data() + offset, &value, sizeof(T));
-}
 
 [[noreturn]] void Fail(const std::string& text)
 {

@@ -1,3 +1,4 @@
+#include "phonelib/caldata/CalRecordBytes.h"
 #include "phonelib/caldata/EscTxXptFbrxNv.h"
 
 #include <algorithm>
@@ -13,11 +14,7 @@
 
 namespace detail_EscTxXptFbrxNv {
 
-template <typename T>
-void Write(uint8_t* p, size_t offset, T value)
-{
-    std::memcpy(p + offset, &value, sizeof(T));
-}
+using cal_record_bytes::Write;
 
 uint16_t Converted(uint16_t nvMode, int32_t channel)
 {

@@ -1,3 +1,4 @@
+#include "phonelib/caldata/CalRecordBytes.h"
 #include "phonelib/caldata/TxLimVsFreqV2.h"
 
 #include <cmath>
@@ -16,21 +17,10 @@
 
 namespace detail_TxLimVsFreqV2 {
 
+using cal_record_bytes::Read;
+using cal_record_bytes::Write;
+
 namespace t = tx_lim_vs_freq;
-
-template <typename T>
-T Read(const uint8_t* p, size_t offset)
-{
-    T v;
-    std::memcpy(&v, p + offset, sizeof(T));
-    return v;
-}
-
-template <typename T>
-void Write(uint8_t* p, size_t offset, T value)
-{
-    std::memcpy(p + offset, &value, sizeof(T));
-}
 
 uint32_t ChannelCount(const uint8_t* channels)
 {
@@ -59,15 +49,7 @@ double UplinkFrequency(uint16_t nvModeId, uint16_t channel)
     return TRUX_CalDataManager::UplinkFrequencyOf(nvModeId, channel);
 }
 
-// The interpolation helpers raise their exception by value.
-double Interpolate(const TRUX_NamedDoubleVector& x, const TRUX_NamedDoubleVector& y, double at)
-{
-    try {
-        return TRUX_2DVECTOR<double, double>(&x, &y).Interpolate(at);
-    } catch (const TRUX_CalDataManager_Exception& e) {
-        throw new TRUX_CalDataManager_Exception("%s", e.what());
-    }
-}
+using cal_record_bytes::Interpolate;
 
 } // namespace detail_TxLimVsFreqV2
 

@@ -1,3 +1,4 @@
+#include "phonelib/caldata/CalRecordBytes.h"
 #include "phonelib/caldata/TxLinVsFreqMtd.h"
 
 #include <cmath>
@@ -13,15 +14,9 @@
 
 namespace detail_TxLinVsFreqMtd {
 
-namespace t = tx_lin_vs_freq;
+using cal_record_bytes::Read;
 
-template <typename T>
-T Read(const uint8_t* p, size_t offset)
-{
-    T v;
-    std::memcpy(&v, p + offset, sizeof(T));
-    return v;
-}
+namespace t = tx_lin_vs_freq;
 
 double Table(const uint8_t* m, size_t table, size_t slot, size_t channel)
 {
@@ -45,14 +40,7 @@ uint16_t SlotCount(const uint8_t* m)
     return n;
 }
 
-double Curve(const TRUX_NamedDoubleVector& x, const TRUX_NamedDoubleVector& y, double at)
-{
-    try {
-        return TRUX_2DVECTOR<double, double>(&x, &y).Interpolate(at);
-    } catch (const TRUX_CalDataManager_Exception& e) {
-        throw new TRUX_CalDataManager_Exception("%s", e.what());
-    }
-}
+using cal_record_bytes::Interpolate;
 
 } // namespace detail_TxLinVsFreqMtd
 
@@ -142,7 +130,7 @@ void TRUX_CalDataManager::Generate_Tx_LinVsFreq_NV_MTD(uint16_t nvModeId, const 
         if (cdma)
             primary[p].values.assign(16, 0);
         for (double f : frequencies) {
-            const double v = d::Curve(x, TxLinVsFreqTable(1, p), f);
+            const double v = d::Interpolate(x, TxLinVsFreqTable(1, p), f);
             const long long g = valued ? std::llround(v * scale) : 0;
             primary[p].values.push_back(g);
             txLists[p].values.push_back(g);
@@ -150,8 +138,8 @@ void TRUX_CalDataManager::Generate_Tx_LinVsFreq_NV_MTD(uint16_t nvModeId, const 
                 lteList.values.push_back(g);
             if (second) {
                 if (slotFlag(p) == 1) {
-                    const double c2 = d::Curve(x, TxLinVsFreqTable(2, p), f);
-                    const double c3 = d::Curve(x, TxLinVsFreqTable(3, p), f);
+                    const double c2 = d::Interpolate(x, TxLinVsFreqTable(2, p), f);
+                    const double c3 = d::Interpolate(x, TxLinVsFreqTable(3, p), f);
                     secondLists[p].values.push_back(std::llround((delta - (c3 - c2) + (v - refPower)) * scale));
                 } else if (slotFlag(p) == 0) {
                     secondLists[p].values.push_back(0);
