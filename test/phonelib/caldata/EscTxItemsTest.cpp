@@ -386,4 +386,28 @@ TEST_F(EscTxItemsTest, FbrxGainAndDc)
     EXPECT_EQ(CalExceptionText([&] { Run(many, 18300); }), "(no exception)");
 }
 
+TEST_F(EscTxItemsTest, ChannelConversionKeepsTheLow16Bits)
+{
+    // NV mode 172 counts its channels from 131972: 140000 becomes 8028 in
+    // the FBRx list, and a reference channel found only there is accepted.
+    constexpr uint16_t kMode172 = 172;
+    m->RegisterElement(30401, "MULTI_LIN_172", 32, 1, 1, 230, kMode172, 0);
+    m->RegisterElement(30402, "FBRX_GAIN_172", 512, 0, 1, 236, kMode172, 0);
+    TxSegment gain;
+    gain.sweepType = 100;
+    gain.channels = {140000};
+    gain.actionFlags = 0x8;
+    TxSegment uplink = FreqComp(140100);
+    records = escsweep::Build({uplink, gain});
+    result.assign(esc_tx_nv::kResultSize, 0);
+    EXPECT_EQ(CalExceptionText([&] {
+                  DLIX_DEVUD_Generate_ESC_Tx_NV(handle, kMode172, 0, 2, 140000, 0, params.data(), hdetResult.data(),
+                                                limResult.data(), records.data(), result.data(), 1);
+              }),
+              "(no exception)");
+    EXPECT_EQ(At<uint16_t>(result, esc_tx_nv::kFbrxGain + 1), 8028);
+    EXPECT_EQ(result[esc_tx_nv::kFbrxGain], 1);
+    EXPECT_EQ(m->TxDynamicRange(), 102.4);
+}
+
 } // namespace
