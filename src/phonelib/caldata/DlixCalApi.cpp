@@ -14,6 +14,12 @@
 
 namespace dlix_cal_frame {
 
+TRUX_CalDataManager* Enter(DLIX_HANDLE handle, const char* name)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, name, 0);
+    return Dlix_ResourceManager::GetCalDataManager(handle);
+}
+
 NVTool_Manager* FindNvTool(DLIX_HANDLE handle)
 {
     return Dlix_ResourceManager::GetNVToolManager(handle);

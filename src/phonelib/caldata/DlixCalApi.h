@@ -41,6 +41,10 @@ namespace dlix_cal_frame {
 // The handle's NV tool, made on first use like the NV entry points make it.
 NVTool_Manager* FindNvTool(DLIX_HANDLE handle);
 
+// Logs the entry's name (category 512, no echo) and gives the handle's data
+// manager, made on first use; null when the handle has none.
+TRUX_CalDataManager* Enter(DLIX_HANDLE handle, const char* name);
+
 // The scale of entries that always use tenth-dB steps for WCDMA, LTE and
 // TD-SCDMA modes (checked in that order); other modes keep the current one.
 void SetTenthDbScaleForNonCdma(TRUX_CalDataManager& manager, uint16_t rfMode);

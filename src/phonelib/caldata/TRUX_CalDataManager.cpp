@@ -18,6 +18,8 @@ TRUX_CalDataManager::TRUX_CalDataManager()
     m_hdetColumn.name = "IntVector";
     m_lpmHdetColumn.name = "IntVector";
     m_txLinGainStates.name = "IntVector";
+    for (int store : {1, 2, 4})
+        TxLinStore(store).name = "IntVector";
 }
 
 TRUX_CalDataTableLog& TRUX_CalDataManager::GetDataTable()

@@ -13,6 +13,8 @@
 #include "phonelib/caldata/TRUX_CalNVManager.h"
 #include "phonelib/caldata/TRUX_NamedVector.h"
 
+struct ESCSweepRecord;
+
 class TRUX_CalDataManager : public TRUX_CalNVManager {
 public:
     TRUX_CalDataManager();
@@ -256,6 +258,84 @@ public:
     const TRUX_NamedIntVector& LpmHdetColumn() const { return m_lpmHdetColumn; }
     const TRUX_NamedIntVector& TxLinGainStates() const { return m_txLinGainStates; }
 
+    // Tx linearizer working stores 1 to 4 (emptied with the Tx linearizer
+    // columns).
+    TRUX_NamedDoubleVector& TxLinStore(int number) { return m_escTxStores.at(static_cast<size_t>(number - 1)); }
+    // Files the temperature-compensation adjustment loaded last.
+    std::string m_lastZbkFile;
+    std::string m_lastNvSourceFile;
+    std::string m_lastNvDefinitionFile;
+    // AM-AM / AM-PM segments of GSM polar calibration and the GSM DC-DC PDM
+    // and PA DAC result stores.
+    std::vector<double> m_gsmPolarStore1;
+    std::vector<double> m_gsmPolarStore2;
+    std::array<std::vector<double>, 12> m_gsmPaStores;
+
+    // ESC Tx calibration NV from the sweep records of one run. hdetParams,
+    // hdetResult and limVsFreqResult are the caller's HDET records; result
+    // is the zeroed 472,393-byte result record. Errors raise
+    // TRUX_CalDataManager_Exception*.
+    void Generate_ESC_Tx_NV(uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
+                            int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
+                            uint8_t* limVsFreqResult, const ESCSweepRecord* records, uint8_t* result, bool cache);
+    // As Generate_ESC_Tx_NV without the extra max-bias linearizer copies.
+    void Generate_ESC_Tx_NV_V2(uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
+                               int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
+                               uint8_t* limVsFreqResult, const ESCSweepRecord* records, uint8_t* result, bool cache);
+    // The member that merges the ET prototype-calibration tables (counts and
+    // pointers of the caller's table set).
+    void Generate_ESC_and_ProtoCal_Tx_NV(uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
+                                         int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
+                                         uint8_t* limVsFreqResult, const ESCSweepRecord* records,
+                                         uint16_t protoCount, uint16_t freqCompCount, uint16_t rgiDeltaCount,
+                                         uint16_t etPaState, const uint8_t* proto, const uint8_t* freqComp,
+                                         const uint8_t* rgiDelta, uint8_t* result, bool cache);
+
+    // Tx limit versus frequency (V2): the measured channels' HDET at the
+    // desired maximum power, against the reference channel's sweep, in Tx
+    // AGC counts over the NV channels' uplink frequencies (records of
+    // TxLimVsFreqV2.h).
+    void DEVUD_CDMA_Tx_LimVsFreq_Results_V2(uint16_t nvModeId, double maxPower, const uint8_t* measurement,
+                                            const uint8_t* reference, const uint8_t* channels,
+                                            const uint16_t* nvChannels, uint8_t* result, bool cache);
+    void Generate_Tx_LimVsFreq_NV_V2(uint16_t nvModeId, double maxPower, const uint8_t* measurement,
+                                     const uint8_t* reference, const uint8_t* channels, const uint16_t* nvChannels,
+                                     uint8_t* result, bool cache);
+    // Files the per-channel limit-versus-frequency points (labels
+    // "<channel>_PDM", "_Power", "_HDET") and the channels with their uplink
+    // frequencies, after emptying those stores.
+    void FileTxLimVsFreqMeasurements(uint16_t nvModeId, const uint8_t* measurement, const uint8_t* channels);
+    // Per-channel tables: 1 powers, 2 HDET readings, 3 PDMs.
+    TRUX_NamedDoubleVector& TxLimVsFreqTable(int family, size_t channel)
+    {
+        return m_txGroups16.at(static_cast<size_t>(family - 1)).at(channel);
+    }
+    const TRUX_NamedDoubleVector& TxLimVsFreqStore(int number) const
+    {
+        return number == 1 ? m_txLimVsFreqStore1 : m_txLimVsFreqStore2;
+    }
+
+    // Tx-versus-frequency compensation NV of the MTD form (records of
+    // TxLinVsFreqMtd.h): log, empty the stores, clear the channel list past
+    // the channel count, file the measurements, generate. Returns 0.
+    int DEVUD_CDMA_Tx_LinVsFreq_Results_MTD(uint16_t nvModeId, const uint8_t* measurement, const uint8_t* channels,
+                                            uint16_t* channelList, int32_t scale, int32_t layout, uint8_t* output,
+                                            bool channelListItem, bool cache);
+    void Generate_Tx_LinVsFreq_NV_MTD(uint16_t nvModeId, const uint8_t* measurement, const uint8_t* channels,
+                                      const uint16_t* channelList, int32_t scale, int32_t layout, uint8_t* output,
+                                      bool channelListItem, bool cache);
+    // Curves of the measured channels over their uplink frequencies: tables
+    // 1 (main), 2 and 3 (second measurement) per PA-state slot.
+    void FileTxLinVsFreqMeasurements(uint16_t nvModeId, const uint8_t* measurement, const uint8_t* channels);
+    TRUX_NamedDoubleVector& TxLinVsFreqTable(int family, size_t slot)
+    {
+        return m_txGroupsC.at(static_cast<size_t>(family - 1)).at(slot);
+    }
+    TRUX_NamedDoubleVector& TxLinVsFreqStore(int number) { return m_escTxStores.at(static_cast<size_t>(number + 3)); }
+    // Uplink frequency of a channel of the NV mode's band; the channel
+    // number itself where the band has no frequency arithmetic here.
+    static double UplinkFrequencyOf(int nvModeId, uint16_t channel);
+
 private:
     void GsmTxDaResults(const GsmTxDaLayout& layout, int nvModeId, const uint8_t* input, uint8_t* result, bool write,
                         bool stage);
@@ -276,6 +356,9 @@ private:
     // Per-slot power and PDM columns of a Tx linearizer record, logged.
     void LoadTxLinSlots(const uint8_t* record, size_t countsAt, size_t gainStatesAt, uint32_t slots,
                         const char* powerName, const char* titleEnd);
+    void GenerateEscTxNv(int member, uint16_t nvModeId, uint16_t chain, uint16_t count, int32_t referenceChannel,
+                         int32_t defaultUpperChannel, const uint8_t* hdetParams, uint8_t* hdetResult,
+                         uint8_t* limVsFreqResult, const ESCSweepRecord* records, uint8_t* result, bool cache);
 
     double m_txDynamicRange = 85.3;
     double m_txMaxPower = 28.3;
@@ -307,4 +390,10 @@ private:
     // Working lists of the GSM SMPS PDM and PA DAC calibrations.
     std::vector<TRUX_NamedDoubleVector> m_smpsLists = std::vector<TRUX_NamedDoubleVector>(9);
     std::vector<TRUX_NamedDoubleVector> m_paDacLists = std::vector<TRUX_NamedDoubleVector>(5);
+    // Working stores of the ESC Tx linearizer and Tx-versus-frequency
+    // generation (1 to 4 and 5 to 8).
+    std::array<TRUX_NamedDoubleVector, 8> m_escTxStores;
+    // Limit-versus-frequency channels and their uplink frequencies.
+    TRUX_NamedDoubleVector m_txLimVsFreqStore1;
+    TRUX_NamedDoubleVector m_txLimVsFreqStore2;
 };

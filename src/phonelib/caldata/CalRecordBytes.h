@@ -1,0 +1,55 @@
+#pragma once
+// Typed access to the byte-packed, little-endian records of the calibration
+// computations (unaligned reads and writes at fixed offsets), and the
+// pointer form of the interpolation errors.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "phonelib/caldata/TRUX_2DVECTOR.h"
+#include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+
+namespace cal_record_bytes {
+
+template <typename T>
+T Read(const uint8_t* p, size_t offset)
+{
+    T v;
+    std::memcpy(&v, p + offset, sizeof(T));
+    return v;
+}
+
+template <typename T>
+void Write(uint8_t* p, size_t offset, T value)
+{
+    std::memcpy(p + offset, &value, sizeof(T));
+}
+
+template <typename T>
+void Write(std::vector<uint8_t>& b, size_t offset, T value)
+{
+    std::memcpy(b.data() + offset, &value, sizeof(T));
+}
+
+// The 2-D interpolation raises its exception by value; the generators hand
+// theirs on as pointers.
+inline double Interpolate(const TRUX_NamedDoubleVector& x, const TRUX_NamedDoubleVector& y, double at)
+{
+    try {
+        return TRUX_2DVECTOR<double, double>(&x, &y).Interpolate(at);
+    } catch (const TRUX_CalDataManager_Exception& e) {
+        throw new TRUX_CalDataManager_Exception("%s", e.what());
+    }
+}
+
+inline int32_t InterpolateInt(const TRUX_NamedDoubleVector& x, const TRUX_NamedDoubleVector& y, double at)
+{
+    try {
+        return TRUX_2DVECTOR<double, double>(&x, &y).InterpolateInt(at);
+    } catch (const TRUX_CalDataManager_Exception& e) {
+        throw new TRUX_CalDataManager_Exception("%s", e.what());
+    }
+}
+
+} // namespace cal_record_bytes
