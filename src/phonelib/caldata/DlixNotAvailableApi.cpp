@@ -15,16 +15,6 @@ unsigned char NotAvailable(DLIX_HANDLE handle, const char* name)
 
 extern "C" {
 
-unsigned char DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_MTD(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_MTD");
-}
-
-unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_V2(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_V2");
-}
-
 unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Polar_Cal_Results");
@@ -118,21 +108,6 @@ unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, ...)
 unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Complete_TxRxCal_Rev2");
-}
-
-unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Generate_ESC_Tx_NV");
-}
-
-unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV_V2(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Generate_ESC_Tx_NV_V2");
-}
-
-unsigned char DLIX_DEVUD_Generate_ESC_and_ProtoCal_Tx_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Generate_ESC_and_ProtoCal_Tx_NV");
 }
 
 unsigned char DLIX_TempCompAdjustForMeasuredThermalValue(DLIX_HANDLE handle, ...)

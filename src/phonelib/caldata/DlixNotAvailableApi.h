@@ -6,8 +6,6 @@
 
 extern "C" {
 
-unsigned char DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_MTD(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_V2(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_GSM_Tx_DA_Cal_Results_v2(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_PreDist_Cal_Results(DLIX_HANDLE handle, ...);
@@ -27,9 +25,6 @@ unsigned char DLIX_DEVud_GSM_Tx_Enh_Cal_Generate_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_Generate_ESC_Tx_NV_V2(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_Generate_ESC_and_ProtoCal_Tx_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_TempCompAdjustForMeasuredThermalValue(DLIX_HANDLE handle, ...);
 unsigned char DLIX_TempCompAdjustForMeasuredThermalValue_UsingSrcXML_NVFile(DLIX_HANDLE handle, ...);
 

@@ -63,9 +63,14 @@ private:
     unsigned m_device = 0;
 };
 
+// Sweep records come as an array of ESCSweepRecord, each element starting
+// with its byte image; the elements also hold the record's result objects,
+// so they follow each other at the element size.
+inline constexpr size_t kRecordStride = sizeof(ESCSweepRecord);
+
 inline RecordView RecordAt(const uint8_t* records, uint32_t index)
 {
-    return RecordView(records + static_cast<size_t>(index) * EscRec::kSize);
+    return RecordView(records + static_cast<size_t>(index) * kRecordStride);
 }
 
 } // namespace esc_tx_nv

@@ -114,7 +114,7 @@ public:
     uint16_t Count() const { return m_variants.Count(); }
 
 private:
-    Rec At(uint32_t i) const { return Rec(m_in.records + static_cast<size_t>(i) * EscRec::kSize); }
+    Rec At(uint32_t i) const { return Rec(m_in.records + static_cast<size_t>(i) * esc_tx_nv::kRecordStride); }
 
     // Channel list, PA states, XPT bookkeeping and frequency-compensation
     // groups.
@@ -675,7 +675,6 @@ void TRUX_CalDataManager::GenerateEscTxNv(int member, uint16_t nvModeId, uint16_
                                           const uint8_t* hdetParams, uint8_t* hdetResult, uint8_t* limVsFreqResult,
                                           const ESCSweepRecord* records, uint8_t* result, bool cache)
 {
-    static_assert(sizeof(ESCSweepRecord) == EscRec::kSize, "records follow each other with no gap");
     if (result == nullptr)
         throw new TRUX_CalDataManager_Exception("ESC Tx NV: no result record.");
     if (count != 0 && records == nullptr)

@@ -63,6 +63,8 @@ void TRUX_CalDataManager::ClearTxLinColumns()
     m_hdetColumn.values.clear();
     m_lpmHdetColumn.values.clear();
     m_txLinGainStates.values.clear();
+    for (auto& c : m_escTxStores)
+        c.values.clear();
 }
 
 void TRUX_CalDataManager::ClearTxLinVsFreqColumns()

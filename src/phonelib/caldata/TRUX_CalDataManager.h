@@ -331,7 +331,7 @@ public:
     {
         return m_txGroupsC.at(static_cast<size_t>(family - 1)).at(slot);
     }
-    TRUX_NamedDoubleVector& TxLinVsFreqStore(int number) { return m_escTxStores.at(static_cast<size_t>(number + 3)); }
+    TRUX_NamedDoubleVector& TxLinVsFreqStore(int number) { return m_txSingles.at(static_cast<size_t>(number - 1)); }
     // Uplink frequency of a channel of the NV mode's band; the channel
     // number itself where the band has no frequency arithmetic here.
     static double UplinkFrequencyOf(int nvModeId, uint16_t channel);
@@ -390,9 +390,8 @@ private:
     // Working lists of the GSM SMPS PDM and PA DAC calibrations.
     std::vector<TRUX_NamedDoubleVector> m_smpsLists = std::vector<TRUX_NamedDoubleVector>(9);
     std::vector<TRUX_NamedDoubleVector> m_paDacLists = std::vector<TRUX_NamedDoubleVector>(5);
-    // Working stores of the ESC Tx linearizer and Tx-versus-frequency
-    // generation (1 to 4 and 5 to 8).
-    std::array<TRUX_NamedDoubleVector, 8> m_escTxStores;
+    // Tx linearizer working stores 1 to 4 of the ESC Tx generation.
+    std::array<TRUX_NamedDoubleVector, 4> m_escTxStores;
     // Limit-versus-frequency channels and their uplink frequencies.
     TRUX_NamedDoubleVector m_txLimVsFreqStore1;
     TRUX_NamedDoubleVector m_txLimVsFreqStore2;
