@@ -3,12 +3,30 @@
 #include "base/CApplicationException.h"
 #include "core/nodebase/PhoneSeams.h"
 #include "equipment/CIEEE488_EVFactory.h"
+#include "managers/testenv/ICalPathManager.h"
+#include "managers/testenv/ICommonTestEnvironmentManager.h"
 #include "repository/pathloss/CCalibrationManagerFactory.h"
 
 namespace {
 namespace detail_CleanCalServices {
 ICalPathProvider* g_calPaths = nullptr;
 ICallProcessorSwitch* g_environment = nullptr;
+
+// The station's cal path manager and test environment manager, used while a
+// test has installed nothing else.
+class StationCalPaths : public ICalPathProvider {
+public:
+    int32_t GetOutputCalPath(CIEEE488_EV* session) override { return ::GetCalPathManager()->GetOutputCalPathNumber(session); }
+    int32_t GetInputCalPath(CIEEE488_EV* session) override { return ::GetCalPathManager()->GetInputCalPathNumber(session); }
+};
+
+class StationEnvironment : public ICallProcessorSwitch {
+public:
+    void TurnOffCallProcessors(uint32_t mask) override
+    {
+        ::GetCommonTestEnvironmentManager()->TurnOffCallProcessors(static_cast<int>(mask));
+    }
+};
 }  // namespace detail_CleanCalServices
 }  // namespace
 
@@ -19,15 +37,15 @@ void ThrowNotAvailable(const std::string& what) {
 }
 
 ICalPathProvider* GetCalPathManager() {
-    if (!detail_CleanCalServices::g_calPaths) ThrowNotAvailable("The calibration path manager");
-    return detail_CleanCalServices::g_calPaths;
+    static detail_CleanCalServices::StationCalPaths station;
+    return detail_CleanCalServices::g_calPaths ? detail_CleanCalServices::g_calPaths : &station;
 }
 
 void SetCalPathManager(ICalPathProvider* provider) { detail_CleanCalServices::g_calPaths = provider; }
 
 ICallProcessorSwitch* GetCommonTestEnvironmentManager() {
-    if (!detail_CleanCalServices::g_environment) ThrowNotAvailable("The common test environment manager");
-    return detail_CleanCalServices::g_environment;
+    static detail_CleanCalServices::StationEnvironment station;
+    return detail_CleanCalServices::g_environment ? detail_CleanCalServices::g_environment : &station;
 }
 
 void SetCommonTestEnvironmentManager(ICallProcessorSwitch* manager) {

@@ -1,8 +1,7 @@
 #pragma once
-// Services of neighbouring areas that the clean-cal components use but that
-// are built elsewhere: each is reached through a narrow interface that the
-// providing area installs. Until one is installed, using it raises a
-// CApplicationException saying it is not available in this build yet.
+// Services of neighbouring areas that the clean-cal components use, each
+// through a narrow interface: the station's own (test environment manager,
+// cal path manager) unless a test installs another.
 #include <cstdint>
 #include <string>
 

@@ -236,12 +236,10 @@ public:
 };
 
 TEST_F(CleanCalInit, OtherCallProcessorsGoOffOncePerProcess) {
-    ShutOffProbe::Run();  // no environment manager in this build: swallowed
-    EXPECT_FALSE(GetGlobalRepository()->HasKey("internalFlagAllCPsDisabled"));
     RecordingSwitch sw;
     cleancal_services::SetCommonTestEnvironmentManager(&sw);
     sw.fail = true;
-    ShutOffProbe::Run();
+    ShutOffProbe::Run();  // the failure is swallowed and retried later
     EXPECT_FALSE(GetGlobalRepository()->HasKey("internalFlagAllCPsDisabled"));
     sw.fail = false;
     ShutOffProbe::Run();
@@ -249,6 +247,7 @@ TEST_F(CleanCalInit, OtherCallProcessorsGoOffOncePerProcess) {
     EXPECT_EQ(sw.masks, (std::vector<uint32_t>{254, 254}));
     EXPECT_TRUE(GetGlobalRepository()->GetBool("internalFlagAllCPsDisabled"));
     GetGlobalRepository()->RemoveValue("internalFlagAllCPsDisabled");
+    cleancal_services::SetCommonTestEnvironmentManager(nullptr);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(ServerAutorun, CleanCalExampleTreeInitialisesThePhoneWithoutATester) {
                "<!DOCTYPE StationConfiguration [ <!ELEMENT ItemGroup (ConfigItem*)> "
                "<!ATTLIST ItemGroup id ID #REQUIRED> ]>\n"
                "<StationConfiguration>"
-               "<ItemGroup id=\"LongItems\"><ConfigItem name=\"TRUX_COM_PORT\" value=\"7\"/></ItemGroup>"
+               "<ItemGroup id=\"LongItems\"><ConfigItem name=\"TRUX_COM_PORT\" value=\"7\"/><ConfigItem name=\"TRUXLibraryMode\" value=\"0\"/></ItemGroup>"
                "<ItemGroup id=\"BoolItems\"><ConfigItem name=\"suppressModalDlg\" value=\"1\"/></ItemGroup>"
                "</StationConfiguration>\n");
     const std::string tree = server_test::SourceDir() + "/examples/cleancal_init.xtt";
