@@ -3,7 +3,8 @@
 // interpolation between the neighbours by X value, whatever the order of the
 // points, and linear extrapolation from the two extreme points. The sloped
 // form (Interpolate with a slope count) extrapolates from the first and last
-// points with the mean slope of that many end segments, in single precision.
+// points with the mean slope of that many end segments, in single precision;
+// its failures are thrown as heap objects (by pointer) like the store's.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -72,11 +73,11 @@ public:
     float Interpolate(float x, int n) const
     {
         if (m_x == nullptr)
-            throw TRUX_CalDataManager_Exception("TRUX_2DVECTOR: X vector is not specified");
+            throw new TRUX_CalDataManager_Exception("TRUX_2DVECTOR: X vector is not specified");
         if (m_y == nullptr)
-            throw TRUX_CalDataManager_Exception("TRUX_2DVECTOR: Y vector is not specified");
+            throw new TRUX_CalDataManager_Exception("TRUX_2DVECTOR: Y vector is not specified");
         if (m_x->values.size() != m_y->values.size())
-            throw TRUX_CalDataManager_Exception(
+            throw new TRUX_CalDataManager_Exception(
                 "TRUX_2DVECTOR: Vectors %s and %s cannot be combined because they have a different number of "
                 "elements (%d & %d)",
                 m_x->name.c_str(), m_y->name.c_str(), static_cast<int>(m_x->values.size()),
@@ -85,7 +86,7 @@ public:
         if (count == 1)
             return static_cast<float>(Y(0));
         if (count == 0)
-            throw TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
+            throw new TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
                                                 m_x->name.c_str(), m_y->name.c_str());
         const size_t last = count - 1;
         // More segments than the curve has are not averaged over.
@@ -128,7 +129,7 @@ public:
         if (!haveUpper) {
             if (haveLower)
                 return 0.0f;
-            throw TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
+            throw new TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
                                                 m_x->name.c_str(), m_y->name.c_str());
         }
         if (!haveLower)

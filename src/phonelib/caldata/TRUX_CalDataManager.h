@@ -35,6 +35,8 @@ public:
 
     // Logs "NV Mode ID: " and the mode's name when the log's level 2 is on.
     void SetTableNVMode(int nvModeId);
+    // One line to the handle's text log under the category.
+    void LogCalText(uint32_t category, const std::string& text) const { LogLine(category, text); }
 
     // Column groups.
     void ClearRxOffsetColumns(int path);

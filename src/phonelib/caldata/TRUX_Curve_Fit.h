@@ -1,7 +1,8 @@
 #pragma once
 // Least-squares fit of a straight line and of a parabola to (x, y) points.
 // Points are kept by x (a repeated x replaces its y); the fits answer for the
-// points of the last UpdateCoefficients.
+// points of the last UpdateCoefficients. Reading an order that was never
+// fitted throws TRUX_CalDataManager_Exception by pointer.
 #include <map>
 #include <vector>
 

@@ -26,8 +26,10 @@ std::string SlopeMessageOf(const std::function<void()>& f)
 {
     try {
         f();
-    } catch (const TRUX_CalDataManager_Exception& e) {
-        return e.what();
+    } catch (TRUX_CalDataManager_Exception* e) {
+        const std::string text = e->what();
+        delete e;
+        return text;
     }
     return "";
 }
