@@ -88,11 +88,30 @@ public:
                                                    uint16_t minAdc, uint16_t maxAdc, uint16_t* value,
                                                    int32_t* errorCode);
 
+    // Re-references the temperature-compensation items of the NV mode to
+    // the measured thermistor ADC: each table is interpolated at the reading
+    // and that value subtracted from it; the items are staged and the
+    // subtracted values reported. Error codes 1-7 on failure.
+    bool TempCompAdjustForMeasuredThermalValue(NVTool_Manager* tool, const char* zbkPath, const char* nvSourcePath,
+                                               const char* nvDefinitionPath, int32_t nvMode,
+                                               int32_t* measurementType, uint16_t currentAdc,
+                                               const int32_t* indexList, uint32_t indexCount, int32_t* adjustments,
+                                               int32_t* errorCode);
+    // The CDMA form: interpolation between n thermistor bins (ascending ADC
+    // values); false with error code 10 below or 9 above the bins.
+    bool CalcTempCompAdjustForMeasuredThermalValue(const int8_t* table, uint16_t count, uint16_t currentAdc,
+                                                   const uint16_t* bins, int8_t* adjustment, int32_t* errorCode);
+
     // First 16 bytes of the phone's value of the (mode, 4, state) item;
     // zeros when the phone is absent or the read fails.
     void ReadElementNVFromPhone(int nvModeId, int state, uint8_t* out);
 
 private:
+    // Reference files of the last successful temperature-compensation load.
+    std::string m_lastZbkFile;
+    std::string m_lastNvSourceFile;
+    std::string m_lastNvDefinitionFile;
+
     double m_txDynamicRange = 85.3;
     double m_txMaxPower = 28.3;
     double m_cdmaMinRxPower = -115.0;
