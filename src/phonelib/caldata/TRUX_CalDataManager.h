@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "phonelib/caldata/GsmRxConsolidatedNv.h"
 #include "phonelib/caldata/TRUX_CalNVManager.h"
 #include "phonelib/caldata/TRUX_NamedVector.h"
 
@@ -101,6 +102,17 @@ public:
     // values); false with error code 10 below or 9 above the bins.
     bool CalcTempCompAdjustForMeasuredThermalValue(const int8_t* table, uint16_t count, uint16_t currentAdc,
                                                    const uint16_t* bins, int8_t* adjustment, int32_t* errorCode);
+
+    // The consolidated GSM Rx calibration NV item of the mode (measurement
+    // type 241, index 0): the phone's copy (when the first record asks),
+    // then the staged copy, then the new measurements, each replacing
+    // entries of equal keys; stored and copied into the output block.
+    bool GSM_Rx_Calibration_Generate_and_Store_NV_Consolidated(uint16_t nvMode, const GsmRxCalRecord* records,
+                                                               GsmRxConsolidatedOutput* output, bool cacheFlag,
+                                                               uint32_t recordCount, uint32_t version);
+    // Status 7: no readable copy on the phone.
+    void Read_GSM_Rx_Consolidated_NV_From_Phone(uint16_t nvMode, GsmRxConsolidatedMap& map, uint16_t& status);
+    void Read_GSM_Rx_Consolidated_NV_From_Cache(uint16_t nvMode, GsmRxConsolidatedMap& map);
 
     // First 16 bytes of the phone's value of the (mode, 4, state) item;
     // zeros when the phone is absent or the read fails.
