@@ -12,6 +12,7 @@
 #include "../diag/FamilyFixture.h"
 #include "CalExceptionCapture.h"
 #include "phonelib/caldata/CalDataManagerResource.h"
+#include "phonelib/caldata/DlixCalApi.h"
 #include "phonelib/caldata/GsmRxConsolidatedNv.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/diag/DiagPacketBuffer.h"
@@ -20,8 +21,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr uint16_t kMode = 10;
-constexpr int kNvId = 62000;
+constexpr uint16_t kGsmRxMode = 10;
+constexpr int kGsmRxNvId = 62000;
 
 GsmRxCalRecord Record(uint16_t group, uint8_t key1, uint16_t key2, uint16_t key3)
 {
@@ -76,13 +77,13 @@ protected:
     void SetUp() override
     {
         family::PhoneFixture::SetUp();
-        Manager().RegisterElement(kNvId, "RFNV_GSM_C0_GSM900_RX_CAL_DATA", 1, 0, 1, 241, kMode, 0);
+        Manager().RegisterElement(kGsmRxNvId, "RFNV_GSM_C0_GSM900_RX_CAL_DATA", 1, 0, 1, 241, kGsmRxMode, 0);
         output_ = std::make_unique<GsmRxConsolidatedOutput>();
     }
     TRUX_CalDataManager& Manager() { return *Dlix_ResourceManager::GetCalDataManager(handle); }
     unsigned char Generate(const std::vector<GsmRxCalRecord>& records, uint32_t version, bool cache = true)
     {
-        return DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED(handle, kMode, records.data(),
+        return DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED(handle, kGsmRxMode, records.data(),
                                                                static_cast<uint32_t>(records.size()), output_.get(),
                                                                cache ? 1 : 0, version);
     }
@@ -90,7 +91,7 @@ protected:
     {
         Bytes b(786432);
         uint32_t length = static_cast<uint32_t>(b.size());
-        EXPECT_TRUE(Manager().GetElementBlob(b.data(), &length, kMode, 241, 0));
+        EXPECT_TRUE(Manager().GetElementBlob(b.data(), &length, kGsmRxMode, 241, 0));
         b.resize(length);
         return b;
     }
@@ -105,7 +106,7 @@ TEST_F(GsmRxConsolidatedNvTest, EmptyAndSingleRecordImages)
     EXPECT_EQ(Stored(), (Bytes{0, 0, 0, 0}));
 
     ASSERT_EQ(DLIX_DEVUD_NV_Manager_Clear_Data(handle), 1);
-    Manager().RegisterElement(kNvId, "RFNV_GSM_C0_GSM900_RX_CAL_DATA", 1, 0, 1, 241, kMode, 0);
+    Manager().RegisterElement(kGsmRxNvId, "RFNV_GSM_C0_GSM900_RX_CAL_DATA", 1, 0, 1, 241, kGsmRxMode, 0);
     ASSERT_EQ(Generate({Record(3, 1, 0x1202, 7)}, 2), 1);
     const Bytes image = Stored();
     ASSERT_EQ(image.size(), 302u);
@@ -119,7 +120,7 @@ TEST_F(GsmRxConsolidatedNvTest, EmptyAndSingleRecordImages)
     EXPECT_EQ(Offset(body, 1, 1), 800);
     EXPECT_EQ(Offset(body, 2, 0), 0);
     EXPECT_EQ(std::memcmp(output_->data, image.data() + 4, image.size() - 4), 0);
-    EXPECT_EQ(output_->nvResult[0] | output_->nvResult[1] << 8, kNvId);
+    EXPECT_EQ(output_->nvResult[0] | output_->nvResult[1] << 8, kGsmRxNvId);
 }
 
 TEST_F(GsmRxConsolidatedNvTest, SortedAndTheFFFFGroupFiledAs255)
@@ -142,9 +143,9 @@ TEST_F(GsmRxConsolidatedNvTest, PhoneThenStagedThenNewRecords)
 {
     // The phone holds keys 1 and 2 (marker 0x11), the staged copy keys 2 and
     // 3 (marker 0x22); the new record brings key 3.
-    ftm.SetRfnvItem(kNvId, Compressed(V2Image({{1, 0, 3, 1, 0x11}, {1, 0, 3, 2, 0x11}})));
+    ftm.SetRfnvItem(kGsmRxNvId, Compressed(V2Image({{1, 0, 3, 1, 0x11}, {1, 0, 3, 2, 0x11}})));
     const Bytes staged = V2Image({{1, 0, 3, 2, 0x22}, {1, 0, 3, 3, 0x22}});
-    Manager().SetElementBlob(staged.data(), static_cast<int32_t>(staged.size()), kMode, 241, 0, false, true, nullptr);
+    Manager().SetElementBlob(staged.data(), static_cast<int32_t>(staged.size()), kGsmRxMode, 241, 0, false, true, nullptr);
     GsmRxCalRecord fresh = Record(3, 1, 0, 3);
     fresh.readPhone = 1;
     ASSERT_EQ(Generate({fresh}, 2), 1);
@@ -162,12 +163,12 @@ TEST_F(GsmRxConsolidatedNvTest, PhoneThenStagedThenNewRecords)
 
 TEST_F(GsmRxConsolidatedNvTest, UnreadablePhoneCopyStoresNothing)
 {
-    ftm.SetRfnvItem(kNvId, Bytes{1, 2, 3, 4, 5}); // not a zlib stream
+    ftm.SetRfnvItem(kGsmRxNvId, Bytes{1, 2, 3, 4, 5}); // not a zlib stream
     GsmRxCalRecord fresh = Record(3, 1, 0, 3);
     fresh.readPhone = 1;
     EXPECT_EQ(Generate({fresh}, 2), 0);
     EXPECT_TRUE(Logged("GSM_Rx_Calibration_Generate_and_Store_NV_Consolidated failed due to unknown FTM NV reading"));
-    EXPECT_FALSE(Manager().GetElementSpecByMeasurementType(kMode, 241, 0).HoldsData());
+    EXPECT_FALSE(Manager().GetElementSpecByMeasurementType(kGsmRxMode, 241, 0).HoldsData());
 }
 
 TEST(GsmRxConsolidatedParse, MalformedImages)
