@@ -9,6 +9,13 @@
 #include "phonelib/caldata/CalNvItemRecord.h"
 
 class TRUX_CalDataManager;
+struct GsmEnhLinTxOptions;
+struct GsmEnhLinTxSweepData;
+struct GsmEnhLinTxResult;
+struct GsmTxEnhNvBuffer;
+struct GsmTxV4NvBuffer;
+struct GsmTxConsolidatedNvBuffer;
+struct GsmTxV4DaData;
 
 #pragma pack(push, 1)
 struct GsmTxDaPoint {
@@ -57,6 +64,26 @@ public:
     GsmTxDaResults* DEVUD_GSM_Tx_DA_Cal_Results_v2(uint16_t nvMode, uint32_t gsmCount, const GsmTxDaPoint* gsmPoints,
                                                    uint32_t edgeCount, const GsmTxDaPoint* edgePoints,
                                                    GsmTxDaResults* results, bool cacheFlag, bool storeNV);
+
+    // Corrects, normalises and stages the AM-AM/AM-PM curves of the
+    // enhanced linear Tx calibration; fills the result record.
+    void DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV(uint16_t nvMode, bool cacheFlag,
+                                                   const GsmEnhLinTxOptions& options,
+                                                   const GsmEnhLinTxSweepData& sweeps, GsmEnhLinTxResult& result);
+
+    // Typed-record GSM Tx items: the enhanced item from DA points and
+    // curves, the V4 static item and the V4 consolidated item.
+    void DEVud_GSM_Tx_Enh_Cal_Generate_NV(uint16_t nvMode, uint32_t gsmCount, const GsmTxDaPoint* gsmPoints,
+                                          uint32_t edgeCount, const GsmTxDaPoint* edgePoints,
+                                          const GsmEnhLinTxOptions& options, const GsmEnhLinTxSweepData& sweeps,
+                                          GsmTxEnhNvBuffer& buffer, bool cacheFlag);
+    void DEVud_GSM_V4_Cal_Tx_Generate_NV(uint16_t nvMode, const GsmTxV4DaData& daData,
+                                         const GsmEnhLinTxOptions& options, const GsmEnhLinTxSweepData& sweeps,
+                                         GsmTxV4NvBuffer& buffer, uint32_t orgPayloadSize, bool cacheFlag);
+    void DEVud_GSM_V4_Cal_Tx_Generate_Consolidated_NV(uint16_t nvMode, const GsmTxV4DaData& daData,
+                                                      const GsmEnhLinTxOptions& options,
+                                                      const GsmEnhLinTxSweepData& sweeps,
+                                                      GsmTxConsolidatedNvBuffer& buffer, bool cacheFlag);
 
 private:
     TRUX_CalDataManager& m_owner;
