@@ -5,11 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "phonelib/caldata/CalDataManagerResource.h"
+#include "phonelib/caldata/GsmCalEntryPoints.h"
 #include "phonelib/caldata/GsmTxDaCal.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/caldata/TRUX_NamedVector.h"
-#include "phonelib/diag/DlixApi.h"
 
 namespace detail_GsmEnhLinTxPredist {
 
@@ -252,13 +251,13 @@ unsigned char DLIX_DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV(DLIX_HANDLE handle,
                                                             const GsmEnhLinTxSweepData* pSweeps,
                                                             GsmEnhLinTxResult* pResult)
 {
-    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV", 0);
-    TRUX_CalDataManager* manager = Dlix_ResourceManager::GetCalDataManager(handle);
-    if (manager == nullptr || pOptions == nullptr || pSweeps == nullptr || pResult == nullptr)
-        return 0;
-    TRUX_GsmTxNvGenerator(*manager).DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV(iNvMode, bCacheNV != 0, *pOptions,
-                                                                              *pSweeps, *pResult);
-    return 1;
+    return gsm_cal_frame::Run(handle, "DLIX_DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV", [&](TRUX_CalDataManager& m) {
+        if (pOptions == nullptr || pSweeps == nullptr || pResult == nullptr)
+            return false;
+        TRUX_GsmTxNvGenerator(m).DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV(iNvMode, bCacheNV != 0, *pOptions,
+                                                                           *pSweeps, *pResult);
+        return true;
+    });
 }
 
 } // extern "C"

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "phonelib/caldata/CalDataManagerResource.h"
+#include "phonelib/caldata/GsmCalEntryPoints.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DiagPacketBuffer.h"
-#include "phonelib/diag/DlixApi.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 
 namespace detail_GsmRxConsolidatedNv {
@@ -210,14 +209,10 @@ unsigned char DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED(DLIX_HANDLE handl
                                                               GsmRxConsolidatedOutput* pOutput,
                                                               unsigned char bCacheNV, uint32_t iVersion)
 {
-    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED", 0);
-    TRUX_CalDataManager* manager = Dlix_ResourceManager::GetCalDataManager(handle);
-    if (manager == nullptr)
-        return 0;
-    return manager->GSM_Rx_Calibration_Generate_and_Store_NV_Consolidated(iNvMode, pRecords, pOutput, bCacheNV != 0,
-                                                                          iRecordCount, iVersion)
-               ? 1
-               : 0;
+    return gsm_cal_frame::Run(handle, "DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED", [&](TRUX_CalDataManager& m) {
+        return m.GSM_Rx_Calibration_Generate_and_Store_NV_Consolidated(iNvMode, pRecords, pOutput, bCacheNV != 0,
+                                                                       iRecordCount, iVersion);
+    });
 }
 
 } // extern "C"

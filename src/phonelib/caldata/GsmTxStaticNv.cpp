@@ -6,11 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "phonelib/caldata/CalDataManagerResource.h"
+#include "phonelib/caldata/GsmCalEntryPoints.h"
 #include "phonelib/caldata/GsmEnhLinTxPredist.h"
 #include "phonelib/caldata/GsmTxDaCal.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
-#include "phonelib/diag/DlixApi.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 
 namespace detail_GsmTxStaticNv {
@@ -272,20 +271,6 @@ void TRUX_GsmTxNvGenerator::DEVud_GSM_V4_Cal_Tx_Generate_Consolidated_NV(uint16_
                            buffer.nvResult);
 }
 
-namespace detail_GsmTxStaticNv {
-
-template <typename Op>
-unsigned char RunGsmTx(DLIX_HANDLE handle, const char* name, Op op)
-{
-    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, name, 0);
-    TRUX_CalDataManager* manager = Dlix_ResourceManager::GetCalDataManager(handle);
-    if (manager == nullptr)
-        return 0;
-    TRUX_GsmTxNvGenerator generator(*manager);
-    return op(generator) ? 1 : 0;
-}
-
-} // namespace detail_GsmTxStaticNv
 
 extern "C" {
 
@@ -296,7 +281,8 @@ unsigned char DLIX_DEVud_GSM_Tx_Enh_Cal_Generate_NV(DLIX_HANDLE handle, uint16_t
                                                    const GsmEnhLinTxSweepData* pSweeps, GsmTxEnhNvBuffer* pBuffer,
                                                    unsigned char bCacheNV)
 {
-    return detail_GsmTxStaticNv::RunGsmTx(handle, "DLIX_DEVud_GSM_Tx_Enh_Cal_Generate_NV", [&](TRUX_GsmTxNvGenerator& g) {
+    return gsm_cal_frame::Run(handle, "DLIX_DEVud_GSM_Tx_Enh_Cal_Generate_NV", [&](TRUX_CalDataManager& m) {
+        TRUX_GsmTxNvGenerator g(m);
         if (pOptions == nullptr || pSweeps == nullptr || pBuffer == nullptr)
             return false;
         g.DEVud_GSM_Tx_Enh_Cal_Generate_NV(iNvMode, iGsmCount, pGsmPoints, iEdgeCount, pEdgePoints, *pOptions,
@@ -310,7 +296,8 @@ unsigned char DLIX_DEVud_GSM_V4_Cal_Tx_Generate_NV(DLIX_HANDLE handle, uint16_t 
                                                   const GsmEnhLinTxSweepData* pSweeps, GsmTxV4NvBuffer* pBuffer,
                                                   uint32_t iOrgPayloadSize, unsigned char bCacheNV)
 {
-    return detail_GsmTxStaticNv::RunGsmTx(handle, "DLIX_DEVud_GSM_V4_Cal_Tx_Generate_NV", [&](TRUX_GsmTxNvGenerator& g) {
+    return gsm_cal_frame::Run(handle, "DLIX_DEVud_GSM_V4_Cal_Tx_Generate_NV", [&](TRUX_CalDataManager& m) {
+        TRUX_GsmTxNvGenerator g(m);
         if (pDaData == nullptr || pOptions == nullptr || pSweeps == nullptr || pBuffer == nullptr)
             return false;
         g.DEVud_GSM_V4_Cal_Tx_Generate_NV(iNvMode, *pDaData, *pOptions, *pSweeps, *pBuffer, iOrgPayloadSize,
@@ -326,8 +313,9 @@ unsigned char DLIX_DEVud_GSM_V4_Cal_Tx_Generate_Consolidated_NV(DLIX_HANDLE hand
                                                                GsmTxConsolidatedNvBuffer* pBuffer, int32_t,
                                                                unsigned char bCacheNV)
 {
-    return detail_GsmTxStaticNv::RunGsmTx(
-        handle, "DLIX_DEVud_GSM_V4_Cal_Tx_Generate_Consolidated_NV", [&](TRUX_GsmTxNvGenerator& g) {
+    return gsm_cal_frame::Run(
+        handle, "DLIX_DEVud_GSM_V4_Cal_Tx_Generate_Consolidated_NV", [&](TRUX_CalDataManager& m) {
+            TRUX_GsmTxNvGenerator g(m);
             if (pDaData == nullptr || pOptions == nullptr || pSweeps == nullptr || pBuffer == nullptr)
                 return false;
             g.DEVud_GSM_V4_Cal_Tx_Generate_Consolidated_NV(iNvMode, *pDaData, *pOptions, *pSweeps, *pBuffer,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CalExceptionCapture.h"
 #include "phonelib/caldata/CalMathHelpers.h"
 #include "phonelib/caldata/TRUX_2DVECTOR.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
@@ -20,18 +21,6 @@ using V = TRUX_NamedFloatVector;
 float At(const V& x, const V& y, float q, int n)
 {
     return TRUX_2DVECTOR<float, float>(&x, &y).Interpolate(q, n);
-}
-
-std::string SlopeMessageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (TRUX_CalDataManager_Exception* e) {
-        const std::string text = e->what();
-        delete e;
-        return text;
-    }
-    return "";
 }
 
 TEST(SlopedInterpolation, Cases)
@@ -72,14 +61,14 @@ TEST(SlopedInterpolation, MisuseMessages)
     const V x{"Freq", {1, 2}};
     const V y{"Gain", {1, 2}};
     const V shortY{"Short", {1}};
-    EXPECT_EQ(SlopeMessageOf([&] { At(x, y, std::numeric_limits<float>::quiet_NaN(), 1); }),
+    EXPECT_EQ(CalExceptionText([&] { At(x, y, std::numeric_limits<float>::quiet_NaN(), 1); }),
               "During interpolation on Freq and Gain vectors, no data has been found");
-    EXPECT_EQ(SlopeMessageOf([&] { At(x, shortY, 1, 1); }),
+    EXPECT_EQ(CalExceptionText([&] { At(x, shortY, 1, 1); }),
               "TRUX_2DVECTOR: Vectors Freq and Short cannot be combined because they have a different number of "
               "elements (2 & 1)");
-    EXPECT_EQ(SlopeMessageOf([&] { TRUX_2DVECTOR<float, float>(nullptr, &y).Interpolate(1.0f, 1); }),
+    EXPECT_EQ(CalExceptionText([&] { TRUX_2DVECTOR<float, float>(nullptr, &y).Interpolate(1.0f, 1); }),
               "TRUX_2DVECTOR: X vector is not specified");
-    EXPECT_EQ(SlopeMessageOf([&] { TRUX_2DVECTOR<float, float>(&x, nullptr).Interpolate(1.0f, 1); }),
+    EXPECT_EQ(CalExceptionText([&] { TRUX_2DVECTOR<float, float>(&x, nullptr).Interpolate(1.0f, 1); }),
               "TRUX_2DVECTOR: Y vector is not specified");
     // More end segments than the curve has are limited to what exists.
     EXPECT_FLOAT_EQ(At(x, y, 3, 10), 3.0f);

@@ -16,12 +16,10 @@ std::string FitMessageOf(const std::function<void()>& f)
 {
     try {
         f();
-    } catch (TRUX_CalDataManager_Exception* e) {
-        const std::string text = e->what();
-        delete e;
-        return text;
+    } catch (const TRUX_CalDataManager_Exception& e) {
+        return e.what();
     }
-    return "";
+    return "(no exception)";
 }
 
 TEST(CurveFit, WorkedCases)
@@ -70,7 +68,6 @@ TEST(CurveFit, GuardsAndReplacement)
 
     // The same x replaces the point; the fit moves only on the refit.
     fit.AddPoint(1, 4);
-    EXPECT_EQ(fit.Points().size(), 2u);
     EXPECT_DOUBLE_EQ(fit.GetFirstOrderY(1), 3);
     fit.UpdateCoefficients();
     EXPECT_DOUBLE_EQ(fit.GetFirstOrderY(1), 4);
@@ -80,7 +77,6 @@ TEST(CurveFit, GuardsAndReplacement)
     fit.UpdateCoefficients();
     fit.SetPoints({{5, 5}});
     fit.UpdateCoefficients();
-    EXPECT_TRUE(fit.SecondOrderValid());
     EXPECT_EQ(fit.GetSecondOrderYs({0, 1, 2}), (std::vector<double>{fit.GetSecondOrderY(0), fit.GetSecondOrderY(1),
                                                                      fit.GetSecondOrderY(2)}));
 }

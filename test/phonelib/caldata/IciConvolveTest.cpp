@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CalMathReference.h"
-#include "phonelib/caldata/ComplexConvolve.h"
+#include "phonelib/caldata/RxIciSignal.h"
 
 namespace {
 
@@ -16,11 +16,11 @@ using C = std::complex<double>;
 std::vector<C> Convolve(const std::vector<C>& a, const std::vector<C>& b)
 {
     std::vector<C> out(a.size() + b.size() - 1, C(99, 99));
-    ComplexConvolve(a.data(), b.data(), a.size(), b.size(), out.data());
+    IciConvolve(a.data(), b.data(), a.size(), b.size(), out.data());
     return out;
 }
 
-TEST(ComplexConvolve, WorkedCases)
+TEST(IciConvolve, WorkedCases)
 {
     EXPECT_EQ(Convolve({C(1, 0)}, {C(2, 3)}), (std::vector<C>{C(2, 3)}));
     EXPECT_EQ(Convolve({C(1, 0), C(1, 0)}, {C(1, 0), C(-1, 0)}), (std::vector<C>{C(1, 0), C(0, 0), C(-1, 0)}));
@@ -33,7 +33,7 @@ TEST(ComplexConvolve, WorkedCases)
     EXPECT_EQ(out[0], a[0] * b[0]);
 }
 
-TEST(ComplexConvolve, AgreesWithNumpyConvolve)
+TEST(IciConvolve, AgreesWithNumpyConvolve)
 {
     std::vector<C> a, b;
     for (int i = 0; i < 1000; ++i)
