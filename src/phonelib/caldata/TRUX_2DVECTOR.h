@@ -1,10 +1,15 @@
 #pragma once
 // A curve made of two caller-owned named vectors (X and Y): linear
 // interpolation between the neighbours by X value, whatever the order of the
-// points, and linear extrapolation from the two extreme points.
+// points, and linear extrapolation from the two extreme points. The sloped
+// form (Interpolate with a slope count) extrapolates from the first and last
+// points with the mean slope of that many end segments, in single precision;
+// its failures are thrown as heap objects (by pointer) like the store's.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "phonelib/caldata/TRUX_NamedVector.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
@@ -60,6 +65,86 @@ public:
             throw TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
                                                 m_x->name.c_str(), m_y->name.c_str());
         return Y(iLo) + (Y(iHi) - Y(iLo)) / (X(iHi) - X(iLo)) * (x - X(iLo));
+    }
+
+    // Y at x; outside [x0, xL] the mean slope of the n end segments (0 when
+    // n <= 0) continues the curve from the first or last point. A neighbour
+    // missing on one side gives 0.
+    float Interpolate(float x, int n) const
+    {
+        if (m_x == nullptr)
+            throw new TRUX_CalDataManager_Exception("TRUX_2DVECTOR: X vector is not specified");
+        if (m_y == nullptr)
+            throw new TRUX_CalDataManager_Exception("TRUX_2DVECTOR: Y vector is not specified");
+        if (m_x->values.size() != m_y->values.size())
+            throw new TRUX_CalDataManager_Exception(
+                "TRUX_2DVECTOR: Vectors %s and %s cannot be combined because they have a different number of "
+                "elements (%d & %d)",
+                m_x->name.c_str(), m_y->name.c_str(), static_cast<int>(m_x->values.size()),
+                static_cast<int>(m_y->values.size()));
+        const size_t count = Count();
+        if (count == 1)
+            return static_cast<float>(Y(0));
+        if (count == 0)
+            throw new TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
+                                                m_x->name.c_str(), m_y->name.c_str());
+        const size_t last = count - 1;
+        // More segments than the curve has are not averaged over.
+        const int segments = std::min<long long>(n, static_cast<long long>(last));
+        double low = 0.0;
+        double high = 0.0;
+        for (int i = 0; i < segments; ++i) {
+            const size_t a = static_cast<size_t>(i);
+            const size_t b = last - static_cast<size_t>(i);
+            low += ((Y(a) - Y(a + 1)) / (X(a) - X(a + 1)) - low) / (i + 1);
+            high += ((Y(b) - Y(b - 1)) / (X(b) - X(b - 1)) - high) / (i + 1);
+        }
+        if (x > X(last))
+            return static_cast<float>(high * (x - X(last)) + Y(last));
+        if (x < X(0))
+            return static_cast<float>(low * (x - X(0)) + Y(0));
+        for (size_t i = 0; i < count; ++i)
+            if (X(i) == x)
+                return static_cast<float>(Y(i));
+        constexpr float kFar = 9999999.0f;
+        float lower = X(0) < x ? static_cast<float>(X(0)) : -kFar;
+        float upper = X(0) > x ? static_cast<float>(X(0)) : kFar;
+        bool haveLower = X(0) < x;
+        bool haveUpper = X(0) > x;
+        size_t iLower = 0;
+        size_t iUpper = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const auto xk = static_cast<float>(X(k));
+            if (x < xk && xk < upper) {
+                upper = xk;
+                iUpper = k;
+                haveUpper = true;
+            }
+            if (lower < xk && xk < x) {
+                lower = xk;
+                iLower = k;
+                haveLower = true;
+            }
+        }
+        if (!haveUpper) {
+            if (haveLower)
+                return 0.0f;
+            throw new TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
+                                                m_x->name.c_str(), m_y->name.c_str());
+        }
+        if (!haveLower)
+            return 0.0f;
+        const auto dy = static_cast<float>(Y(iUpper) - Y(iLower));
+        const auto dx = static_cast<float>(X(iUpper) - X(iLower));
+        return static_cast<float>(static_cast<double>(dy) / dx * (x - X(iLower)) + Y(iLower));
+    }
+
+    // Appends Interpolate(x, n) for every x of xs, in order.
+    template <typename QT>
+    void InterpolateVector(const TRUX_NamedVector<QT>& xs, std::vector<float>& out, int n) const
+    {
+        for (const QT x : xs.values)
+            out.push_back(Interpolate(static_cast<float>(x), n));
     }
 
     // The interpolated value truncated toward zero (the second argument is

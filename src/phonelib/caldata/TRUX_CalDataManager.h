@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "phonelib/caldata/GsmRxConsolidatedNv.h"
 #include "phonelib/caldata/GsmTxDaRecords.h"
 #include "phonelib/caldata/TRUX_CalDataTableLog.h"
 #include "phonelib/caldata/TRUX_CalNVManager.h"
@@ -40,6 +41,8 @@ public:
 
     // Logs "NV Mode ID: " and the mode's name when the log's level 2 is on.
     void SetTableNVMode(int nvModeId);
+    // One line to the handle's text log under the category.
+    void LogCalText(uint32_t category, const std::string& text) const { LogLine(category, text); }
 
     // Column groups.
     void ClearRxOffsetColumns(int path);
@@ -90,6 +93,31 @@ public:
     bool CalcTempCompAdjustForMeasuredThermalValue(const int16_t* table, uint16_t count, uint16_t currentAdc,
                                                    uint16_t minAdc, uint16_t maxAdc, uint16_t* value,
                                                    int32_t* errorCode);
+
+    // Re-references the temperature-compensation items of the NV mode to
+    // the measured thermistor ADC: each table is interpolated at the reading
+    // and that value subtracted from it; the items are staged and the
+    // subtracted values reported. Error codes 1-7 on failure.
+    bool TempCompAdjustForMeasuredThermalValue(NVTool_Manager* tool, const char* zbkPath, const char* nvSourcePath,
+                                               const char* nvDefinitionPath, int32_t nvMode,
+                                               int32_t* measurementType, uint16_t currentAdc,
+                                               const int32_t* indexList, uint32_t indexCount, int32_t* adjustments,
+                                               int32_t* errorCode);
+    // The CDMA form: interpolation between n thermistor bins (ascending ADC
+    // values); false with error code 10 below or 9 above the bins.
+    bool CalcTempCompAdjustForMeasuredThermalValue(const int8_t* table, uint16_t count, uint16_t currentAdc,
+                                                   const uint16_t* bins, int8_t* adjustment, int32_t* errorCode);
+
+    // The consolidated GSM Rx calibration NV item of the mode (measurement
+    // type 241, index 0): the phone's copy (when the first record asks),
+    // then the staged copy, then the new measurements, each replacing
+    // entries of equal keys; stored and copied into the output block.
+    bool GSM_Rx_Calibration_Generate_and_Store_NV_Consolidated(uint16_t nvMode, const GsmRxCalRecord* records,
+                                                               GsmRxConsolidatedOutput* output, bool cacheFlag,
+                                                               uint32_t recordCount, uint32_t version);
+    // Status 7: no readable copy on the phone.
+    void Read_GSM_Rx_Consolidated_NV_From_Phone(uint16_t nvMode, GsmRxConsolidatedMap& map, uint16_t& status);
+    void Read_GSM_Rx_Consolidated_NV_From_Cache(uint16_t nvMode, GsmRxConsolidatedMap& map);
 
     // First 16 bytes of the phone's value of the (mode, 4, state) item;
     // zeros when the phone is absent or the read fails.

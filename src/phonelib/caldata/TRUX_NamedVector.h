@@ -12,3 +12,4 @@ struct TRUX_NamedVector {
 
 using TRUX_NamedIntVector = TRUX_NamedVector<long long>;
 using TRUX_NamedDoubleVector = TRUX_NamedVector<double>;
+using TRUX_NamedFloatVector = TRUX_NamedVector<float>;

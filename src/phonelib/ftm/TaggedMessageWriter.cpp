@@ -62,8 +62,10 @@ int TaggedMessageWriter::WriteSint16(uint32_t field, int16_t value)
 template <typename T, typename Encode>
 int TaggedMessageWriter::WriteArray(uint32_t field, const T* data, size_t count, Encode encode)
 {
-    if (data == nullptr && count != 0)
-        return kOverflow;
+    if (data == nullptr)
+        count = 0; // no elements: an empty array
+    if (count > kMaxFieldNumber)
+        return kFieldNumberTooLarge;
     std::vector<uint8_t> body;
     AppendVarint(body, static_cast<uint64_t>(count) * 8);
     for (size_t i = 0; i < count; ++i)
@@ -106,6 +108,8 @@ int TaggedMessageWriter::WriteNested(uint32_t field, const FieldWriter& fields, 
 int TaggedMessageWriter::WriteRecordArray(uint32_t field, size_t count,
                                           const std::function<int(TaggedMessageWriter&, size_t index)>& fields)
 {
+    if (count > kMaxFieldNumber)
+        return kFieldNumberTooLarge;
     std::vector<uint8_t> body;
     AppendVarint(body, static_cast<uint64_t>(count) * 8 + 3);
     for (size_t i = 0; i < count; ++i) {

@@ -42,6 +42,34 @@ TEST(LegacySweep, SegmentBytes)
     EXPECT_EQ(e, 15u + 36u + 1u);
 }
 
+TEST(LegacySweep, SubBlocksFollowTheOpcodeBits)
+{
+    struct Case {
+        uint16_t opcode;
+        uint16_t headerOpcode;
+        size_t size;
+    };
+    // 0x88 without a sub-opcode: header reduced to bit 3, Tx only. 0x68: Tx,
+    // Rx and Rx with expected AGC (no HDET without bit 4). 0x10: bit 4 alone
+    // adds nothing. 0x18: Tx then HDET.
+    for (const Case& c : {Case{0x88, 0x08, 4 + 8}, Case{0x68, 0x68, 4 + 8 + 4 + 6}, Case{0x10, 0x10, 4},
+                          Case{0x18, 0x18, 4 + 8 + 3}}) {
+        LegacySweepRecord r = Blank();
+        r.opcode = c.opcode;
+        r.rgi = 0x5A;
+        r.rxCalAction = 0x1234;
+        r.expectedRxAgc = -2;
+        Bytes out;
+        PackLegacySegment(r, 3, out);
+        ASSERT_EQ(out.size(), c.size) << c.opcode;
+        EXPECT_EQ(out[0] | out[1] << 8, c.headerOpcode);
+        if (c.opcode & 0x08)
+            EXPECT_EQ(out[4 + 2], 0x5A);
+        if (c.opcode == 0x68)
+            EXPECT_EQ(Bytes(out.begin() + 16, out.end()), (Bytes{0x34, 0x12, 0, 0xFE, 0xFF, 0}));
+    }
+}
+
 TEST(LegacySweep, OpcodeGeneration)
 {
     LegacySweepRecord r = Blank();

@@ -65,4 +65,59 @@ TEST(TaggedMessageWriter, FixedBufferFull)
     EXPECT_EQ(w.Length(), 2u);
 }
 
+TEST(TaggedMessageWriter, ShortFormsAndLimits)
+{
+    TaggedMessageWriter w;
+    const uint8_t two[] = {1, 2};
+    EXPECT_EQ(w.WriteBytes(0, two, 2), 0);
+    EXPECT_EQ(w.WriteBytes(1, nullptr, 5), 0); // no elements: an empty array
+    EXPECT_EQ(w.Bytes(), (Bytes{0x04, 3, 0x10, 1, 2, 0x0C, 1, 0}));
+    // A count whose shifted header would not fit in 32 bits writes nothing.
+    EXPECT_EQ(w.WriteRecordArray(2, 0x20000000, [](TaggedMessageWriter&, size_t) { return 0; }),
+              TaggedMessageWriter::kFieldNumberTooLarge);
+    EXPECT_EQ(w.Length(), 8u);
+
+    TaggedMessageWriter frame;
+    EXPECT_EQ(frame.WriteMessage(65, [](TaggedMessageWriter&, const void*) { return 0; }, nullptr), 0);
+    EXPECT_EQ(frame.Bytes(), (Bytes{0x5A, 0x01, 0x41, 0x00}));
+}
+
+// A plain little-endian base-128 reader walks what the writer produced:
+// the writer's 127 threshold is still read correctly.
+TEST(TaggedMessageWriter, StandardBase128ReaderWalksTheFields)
+{
+    TaggedMessageWriter w;
+    const uint16_t values[] = {127, 16383, 65535};
+    ASSERT_EQ(w.WriteUint32(5, 0xFFFFFFFFu), 0);
+    ASSERT_EQ(w.WriteUint16Array(9, values, 3), 0);
+    ASSERT_EQ(w.WriteNested(1000, [](TaggedMessageWriter& n, const void*) { return n.WriteUint16(2, 127); }, nullptr), 0);
+    const Bytes& b = w.Bytes();
+    size_t at = 0;
+    const auto read = [&]() {
+        uint64_t v = 0;
+        for (int shift = 0; at < b.size(); shift += 7) {
+            const uint8_t byte = b[at++];
+            v |= static_cast<uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0)
+                break;
+        }
+        return v;
+    };
+    EXPECT_EQ(read(), 5u * 8);
+    EXPECT_EQ(read(), 0xFFFFFFFFu);
+    EXPECT_EQ(read(), 9u * 8 + 4);
+    const uint64_t arrayLength = read();
+    const size_t arrayEnd = at + arrayLength;
+    EXPECT_EQ(read(), 3u * 8);
+    EXPECT_EQ(read(), 127u);
+    EXPECT_EQ(read(), 16383u);
+    EXPECT_EQ(read(), 65535u);
+    EXPECT_EQ(at, arrayEnd);
+    EXPECT_EQ(read(), 1000u * 8 + 3);
+    EXPECT_EQ(read(), 3u);
+    EXPECT_EQ(read(), 2u * 8);
+    EXPECT_EQ(read(), 127u);
+    EXPECT_EQ(at, b.size());
+}
+
 } // namespace
