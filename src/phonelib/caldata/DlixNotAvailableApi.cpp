@@ -20,11 +20,6 @@ unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(DLIX_HANDLE handle, ...)
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Polar_Cal_Results");
 }
 
-unsigned char DLIX_DEVUD_GSM_Tx_DA_Cal_Results_v2(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_DA_Cal_Results_v2");
-}
-
 unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_PreDist_Cal_Results(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Linear_Process_PreDist_Cal_Results");
@@ -43,21 +38,6 @@ unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_NonIQ_PreDist_Cal_Results(DLIX_HA
 unsigned char DLIX_DEVUD_GSM_Tx_Self_Cal_Process_DPD(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Self_Cal_Process_DPD");
-}
-
-unsigned char DLIX_DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV");
-}
-
-unsigned char DLIX_DEVud_GSM_V4_Cal_Tx_Generate_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_V4_Cal_Tx_Generate_NV");
-}
-
-unsigned char DLIX_DEVud_GSM_V4_Cal_Tx_Generate_Consolidated_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_V4_Cal_Tx_Generate_Consolidated_NV");
 }
 
 unsigned char DLIX_DEVud_GSM_Tx_IQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...)
@@ -90,16 +70,6 @@ unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_NonIQ_Predist_Cal_Generate_NV(DLIX_HANDLE
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_DA_Cal_NonIQ_Predist_Cal_Generate_NV");
 }
 
-unsigned char DLIX_DEVud_GSM_Tx_Enh_Cal_Generate_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_Enh_Cal_Generate_NV");
-}
-
-unsigned char DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED");
-}
-
 unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Complete_TxRxCal");
@@ -108,16 +78,6 @@ unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, ...)
 unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Complete_TxRxCal_Rev2");
-}
-
-unsigned char DLIX_TempCompAdjustForMeasuredThermalValue(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_TempCompAdjustForMeasuredThermalValue");
-}
-
-unsigned char DLIX_TempCompAdjustForMeasuredThermalValue_UsingSrcXML_NVFile(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_TempCompAdjustForMeasuredThermalValue_UsingSrcXML_NVFile");
 }
 
 } // extern "C"

@@ -7,25 +7,17 @@
 extern "C" {
 
 unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_GSM_Tx_DA_Cal_Results_v2(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_PreDist_Cal_Results(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_Swapped_PreDist_Cal_Results(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_NonIQ_PreDist_Cal_Results(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_GSM_Tx_Self_Cal_Process_DPD(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVud_GSM_V4_Cal_Tx_Generate_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVud_GSM_V4_Cal_Tx_Generate_Consolidated_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_IQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Extended_RGI_Generate_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Consolidated_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Tree_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_NonIQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVud_GSM_Tx_Enh_Cal_Generate_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_GSM_RX_CALIBRATION_GENERATE_NV_CONSOLIDATED(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, ...);
-unsigned char DLIX_TempCompAdjustForMeasuredThermalValue(DLIX_HANDLE handle, ...);
-unsigned char DLIX_TempCompAdjustForMeasuredThermalValue_UsingSrcXML_NVFile(DLIX_HANDLE handle, ...);
 
 } // extern "C"
