@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "base/CApplicationException.h"
+#include "cleancal/CRFLinkManager_CMW.h"
 #include "cleancal/CleanCalServices.h"
 #include "cleancal/SignalGeneratorLinkManagers.h"
 
@@ -41,6 +42,7 @@ IRFLinkManager* CRFLinkManagerFactory::getObject() {
         case TesterFamily::MS2830: return CRFLinkManager_2830::GetInstance();
         case TesterFamily::EXG: return CRFLinkManager_EXG::GetInstance();
         case TesterFamily::NoCP: return CRFLinkManager_NoCP::GetInstance();
+        case TesterFamily::CMW: return CRFLinkManager_CMW::GetInstance();
         default: cleancal_services::ThrowNotAvailable(CRFLinkManagerFactory::ClassNameOf(*family));
     }
 }

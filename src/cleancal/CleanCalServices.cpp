@@ -12,6 +12,10 @@ ICallProcessorSwitch* g_environment = nullptr;
 }  // namespace detail_CleanCalServices
 }  // namespace
 
+int32_t ICalPathProvider::GetAuxOutputCalPath(CIEEE488_EV*) {
+    cleancal_services::ThrowNotAvailable("The auxiliary output cal path");
+}
+
 namespace cleancal_services {
 
 void ThrowNotAvailable(const std::string& what) {
