@@ -4,6 +4,7 @@
 
 #include "base/CApplicationException.h"
 #include "cleancal/CRFLinkManager_CMW.h"
+#include "cleancal/CRFLinkManager_ZentrovaSCPI.h"
 #include "cleancal/CleanCalServices.h"
 #include "cleancal/SignalGeneratorLinkManagers.h"
 
@@ -43,6 +44,7 @@ IRFLinkManager* CRFLinkManagerFactory::getObject() {
         case TesterFamily::EXG: return CRFLinkManager_EXG::GetInstance();
         case TesterFamily::NoCP: return CRFLinkManager_NoCP::GetInstance();
         case TesterFamily::CMW: return CRFLinkManager_CMW::GetInstance();
+        case TesterFamily::ZentrovaSCPI: return CRFLinkManager_ZentrovaSCPI::GetInstance();
         default: cleancal_services::ThrowNotAvailable(CRFLinkManagerFactory::ClassNameOf(*family));
     }
 }
