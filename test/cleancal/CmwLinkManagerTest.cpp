@@ -3,6 +3,7 @@
 // station's path losses, the generator read-back, modulation and options.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "CleanCalTestSupport.h"
@@ -331,6 +332,62 @@ TEST_F(CmwLink, ModulationTwoToneAndWaveforms) {
               "Modulation type \"FM\" not supported. CRFLinkManager_CMW::TE_Set_DL_Mod_Type");
     EXPECT_EQ(ThrownText([&] { link->TE_Set_DL_Mod_Type(nullptr); }),
               "Mod Cfg Parameter is NULL. CRFLinkManager_CMW::TE_Set_DL_Mod_Type");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CmwLink, IciDownlinkAndClearedLossesLeaveTheLinkState) {
+    Technology(1);
+    CModConfig cw(21);
+    link->TE_Set_DL_Mod_Type(&cw);
+    Sent();
+    link->TE_Config_ICI_Cal();
+    EXPECT_EQ(Sent(), (Lines{"SOURce:GPRF:GENerator:BBMode ARB", "*OPC?",
+                             "SOURce:GPRF:GENerator:ARB:FILE "
+                             "'D:\\Rohde-Schwarz\\CMW\\Data\\waveform\\library1\\WCDMA_CPICH_only_04.wv'",
+                             "*OPC?"}));
+    EXPECT_EQ(link->Get_Link_Info().modulationType, 21);
+    double dl = 2140;
+    link->TE_Set_DL_Frequency(dl, true);
+    EXPECT_EQ(emulator->StateValue("eatt_out"), "1.3");
+    link->TE_Clear_Path_Losses();
+    EXPECT_EQ(emulator->StateValue("eatt_out"), "0.0");
+    EXPECT_EQ(link->Get_Link_Info().dlFrequency, 2140);
+}
+
+// Without a call processor every operation fails its presence check before
+// anything is sent.
+TEST(CmwLinkWithoutTester, EveryOperationChecksPresenceFirst) {
+    cleancal_test::InstallRoot();
+    CIEEE488_EVFactory::releaseAllEquipment();
+    GetGlobalRepository()->ClearGroup(6);
+    CRFLinkManager_CMW link;
+    const std::string absent = "No Call_Processor1 equipment is present. Check equipment database input file for "
+                               "matching addresses or check remote communication. IRFLinkManager::Is_Equip_Present";
+    double value = 1950;
+    bool on = true;
+    int32_t number = 1;
+    std::string a, b;
+    CModConfig cw(21);
+    const std::vector<std::function<void()>> calls = {
+        [&] { link.TE_Set_Technology(number, a, b); },
+        [&] { link.TE_Set_Band(number, 14, false); },
+        [&] { link.TE_Preset(); },
+        [&] { link.TE_Set_DL_Mod_Type(&cw); },
+        [&] { link.TE_Set_DL_Level(value); },
+        [&] { link.TE_Set_DL_State(on); },
+        [&] { link.TE_Set_DL_Out_Port(number); },
+        [&] { link.TE_Config_ICI_Cal(); },
+        [&] { link.TE_Set_UL_Frequency(value, true); },
+        [&] { link.TE_Set_DL_Frequency(value, true); },
+        [&] { link.TE_Clear_Path_Losses(); },
+    };
+    for (const auto& call : calls) EXPECT_EQ(ThrownText(call), absent);
+    // Skipping the check stores the band only.
+    link.TE_Set_Band(number, 14, true);
+    EXPECT_EQ(link.GetBand(), 1);
 }
 
 }  // namespace

@@ -243,3 +243,27 @@ TEST_F(ZscpiLink, PresetAndLossesAsCorrections) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a tester the object is still made; operations fail their
+// presence check, the forwarding ones the registry's message.
+TEST(ZscpiLinkWithoutTester, OperationsFailWithoutSending) {
+    cleancal_test::InstallRoot();
+    CIEEE488_EVFactory::releaseAllEquipment();
+    GetGlobalRepository()->ClearGroup(6);
+    Registry::Get().Reset();
+    CRFLinkManager_ZentrovaSCPI link;
+    double level = -60;
+    EXPECT_EQ(ThrownText([&] { link.TE_Set_DL_Level(level); }),
+              "No Call_Processor1 equipment is present. Check equipment database input file for matching addresses "
+              "or check remote communication. IRFLinkManager::Is_Equip_Present");
+    const std::string text = ThrownText([&] { link.TE_Set_RF_In_Port(1); });
+    EXPECT_TRUE(text.ends_with(" - no equip present.")) << text;
+    int32_t band = 4;
+    link.TE_Set_Band(band, 0, true);
+    EXPECT_EQ(link.GetBand(), 4);
+    Registry::Get().Reset();
+}
+
+}  // namespace
