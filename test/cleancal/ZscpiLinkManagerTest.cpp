@@ -130,6 +130,33 @@ TEST_F(ZscpiLink, WaveformSpellingsByDialectVersion) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(ZscpiLink, RepeatedSetUpResendsOnlyTheRouting) {
+    Version("1.8");
+    link->TE_Preset();
+    Sent();
+    const auto run = [&] {
+        double dl = 2140, ul = 1950, level = -60;
+        bool on = true;
+        int32_t port = 0;
+        CModConfig wcdma(23);
+        link->TE_Set_DL_Frequency(dl, false);
+        link->TE_Set_UL_Frequency(ul, false);
+        link->TE_Set_DL_Level(level);
+        link->TE_Set_DL_Mod_Type(&wcdma);
+        link->TE_Set_DL_State(on);
+        link->TE_Set_DL_Out_Port(port);
+    };
+    run();
+    EXPECT_EQ(Sent(), (Lines{"ZNTV:SOURce:FREQuency:MAXimum?", "ZNTV:SOURce:FREQ:CENTer 2.14e+009", "ZNTV:SYSTem:OPC?",
+                             "ZNTV:SENSe:FREQ:CENTer 1.95e+009", "ZNTV:SYSTem:OPC?", "ZNTV:SOURce:POWer -60",
+                             "ZNTV:SYSTem:OPC?", "ZNTV:SOURce:POWer?", "ZNTV:WCDMa:GENErator:WAVEform 'WCDMA_R99'",
+                             "ZNTV:SYSTem:OPC?", "ZNTV:SOURce:STATE ON", "ZNTV:SYSTem:OPC?", "ZNTV:SOURce:STATE?",
+                             "ZNTV:SOURce:ROUTe:PORT:CLOSe (@1)", "ZNTV:SENSe:ROUTe:PORT:CLOSe (@1)"}));
+    EXPECT_EQ(emulator->StateValue("waveform"), "'WCDMA_R99'");
+    run();
+    EXPECT_EQ(Sent(), (Lines{"ZNTV:SOURce:ROUTe:PORT:CLOSe (@1)", "ZNTV:SENSe:ROUTe:PORT:CLOSe (@1)"}));
+}
+
 TEST_F(ZscpiLink, LevelReadBackComparesTheValueAsWritten) {
     Version("1.8");
     platform::ManualClock clock;
