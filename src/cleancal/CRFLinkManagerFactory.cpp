@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "base/CApplicationException.h"
+#include "cleancal/CRFLinkManager_CMW.h"
+#include "cleancal/CRFLinkManager_ZentrovaSCPI.h"
 #include "cleancal/CleanCalServices.h"
 #include "cleancal/NrTesterLinkManagers.h"
 #include "cleancal/SignalGeneratorLinkManagers.h"
@@ -47,6 +49,8 @@ IRFLinkManager* CRFLinkManagerFactory::getObject() {
         case TesterFamily::MT8000: return CRFLinkManager_MT8000::GetInstance();
         case TesterFamily::IQGIG: return CRFLinkManager_IQGIG::GetInstance();
         case TesterFamily::E7760: return CRFLinkManager_E7760::GetInstance();
+        case TesterFamily::CMW: return CRFLinkManager_CMW::GetInstance();
+        case TesterFamily::ZentrovaSCPI: return CRFLinkManager_ZentrovaSCPI::GetInstance();
         default: cleancal_services::ThrowNotAvailable(CRFLinkManagerFactory::ClassNameOf(*family));
     }
 }

@@ -18,6 +18,10 @@ class StationCalPaths : public ICalPathProvider {
 public:
     int32_t GetOutputCalPath(CIEEE488_EV* session) override { return ::GetCalPathManager()->GetOutputCalPathNumber(session); }
     int32_t GetInputCalPath(CIEEE488_EV* session) override { return ::GetCalPathManager()->GetInputCalPathNumber(session); }
+    int32_t GetAuxOutputCalPath(CIEEE488_EV* session) override
+    {
+        return ::GetCalPathManager()->GetAuxOutputCalPathNumber(session);
+    }
 };
 
 class StationEnvironment : public ICallProcessorSwitch {
@@ -29,6 +33,10 @@ public:
 };
 }  // namespace detail_CleanCalServices
 }  // namespace
+
+int32_t ICalPathProvider::GetAuxOutputCalPath(CIEEE488_EV*) {
+    cleancal_services::ThrowNotAvailable("The auxiliary output cal path");
+}
 
 namespace cleancal_services {
 

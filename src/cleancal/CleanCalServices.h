@@ -14,6 +14,8 @@ public:
     virtual ~ICalPathProvider() = default;
     virtual int32_t GetOutputCalPath(CIEEE488_EV* session) = 0;
     virtual int32_t GetInputCalPath(CIEEE488_EV* session) = 0;
+    // The auxiliary output's path; a provider without one raises.
+    virtual int32_t GetAuxOutputCalPath(CIEEE488_EV* session);
 };
 
 // The common test environment manager's call-processor switch.

@@ -5,6 +5,8 @@
 #include "CleanCalTestSupport.h"
 #include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
 #include "cleancal/CRFLinkManagerFactory.h"
+#include "cleancal/CRFLinkManager_CMW.h"
+#include "cleancal/CRFLinkManager_ZentrovaSCPI.h"
 #include "cleancal/SignalGeneratorLinkManagers.h"
 #include "cleancal/StubMeasurementManagers.h"
 
@@ -40,6 +42,8 @@ std::string LinkChoice() {
         if (p == CRFLinkManager_NoCP::GetInstance()) return "CRFLinkManager_NoCP";
         if (p == CRFLinkManager_2830::GetInstance()) return "CRFLinkManager_2830";
         if (p == CRFLinkManager_EXG::GetInstance()) return "CRFLinkManager_EXG";
+        if (p == CRFLinkManager_CMW::GetInstance()) return "CRFLinkManager_CMW";
+        if (dynamic_cast<CRFLinkManager_ZentrovaSCPI*>(p)) return "CRFLinkManager_ZentrovaSCPI";
         return "unexpected";
     } catch (const CApplicationException& e) {
         const std::string m = e.GetMessageText();
