@@ -11,12 +11,33 @@ void CalSeqSegment_Init(CalSeqSegment* segment)
     segment->Set<uint32_t>(kBuildActivityId, 0xFFFFFFFFu);
     segment->Set<uint32_t>(kExecActivityId, 0xFFFFFFFFu);
     segment->bytes[kMarker105] = 255;
-    segment->dataRequest.reset();
-    segment->dataResponse.reset();
-    segment->polling.reset();
-    segment->fbrxExec.reset();
+    CalSeqSegment_Release(segment);
     for (int k = 0; k < 3; ++k) {
         segment->segResult18[k] = 0;
         segment->segResult19[k] = 0;
     }
+}
+
+void CalSeqSegment_Release(CalSeqSegment* segment)
+{
+    if (segment == nullptr)
+        return;
+    segment->dataRequest.reset();
+    segment->dataResults.reset();
+    segment->dataResponse.reset();
+    segment->polling.reset();
+    segment->fbrxExec.reset();
+    segment->radioSetup.reset();
+    segment->fbrxGainBuild.reset();
+    segment->rxGainBuild.reset();
+    segment->xoCalBuild.reset();
+    segment->rxTriggerBuild.reset();
+    segment->aptBuild.reset();
+    segment->xptBuild.reset();
+    segment->xptDelayBuild.reset();
+    segment->charBuild.reset();
+    segment->gsmTxBuild.reset();
+    segment->idcEntries.clear();
+    segment->idcSeqData.reset();
+    segment->charExec.reset();
 }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "phonelib/ftm/SequenceBuildBlocks.h"
 #include "phonelib/ftm/SequencePayloads.h"
 
 namespace CalSeq {
@@ -45,6 +47,22 @@ struct CalSeqSegment {
     std::unique_ptr<ftm_seq_cal_data_opcode_res> dataResponse;
     std::unique_ptr<cal_sweep_polling> polling;
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
+    // Result buffer of the data response (its slot at byte 7 of the response).
+    std::unique_ptr<cal_sweep_data_seq_cal_res_type> dataResults;
+    // Build blocks (slots 41 to 85) and the characterization execute block (107).
+    std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;
+    std::unique_ptr<ftm_seq_cal_bld_fbrxgain_parameters> fbrxGainBuild;
+    std::unique_ptr<ftm_seq_cal_bld_rxgain_parameters> rxGainBuild;
+    std::unique_ptr<ftm_cal_seq_bld_xo_cal_params> xoCalBuild;
+    std::unique_ptr<ftm_seq_cal_bld_rxtrigger_parameters> rxTriggerBuild;
+    std::unique_ptr<ftm_cal_seq_bld_apt_seq_parameter_type> aptBuild;
+    std::unique_ptr<ftm_cal_seq_bld_v2_xpt_params> xptBuild;
+    std::unique_ptr<ftm_seq_cal_bld_xpt_delay_parameters> xptDelayBuild;
+    std::unique_ptr<ftm_seq_char_bld_parameters> charBuild;
+    std::unique_ptr<ftm_cal_seq_bld_gsm_tx_cal_params> gsmTxBuild;
+    std::unique_ptr<ftm_cal_seq_bld_idc_seq_data> idcSeqData;
+    std::vector<std::unique_ptr<ftm_cal_seq_bld_idc_entry>> idcEntries;  // the IDC block's entry array (slot 366)
+    std::unique_ptr<ftm_seq_char_exec_parameters> charExec;
     // Results of segment result types 18 and 19.
     uint32_t segResult18[3] = {};
     uint32_t segResult19[3] = {};
@@ -68,3 +86,7 @@ struct CalSeqSegment {
 // Clears the header and sets its defaults: build and execute enable bytes 1,
 // both activity ids all ones, byte 105 255; every payload record dropped.
 void CalSeqSegment_Init(CalSeqSegment* segment);
+
+// Returns every payload block of the segment to its pool and clears the
+// slots; the header bytes stay as they are.
+void CalSeqSegment_Release(CalSeqSegment* segment);

@@ -2,7 +2,10 @@
 // Payload records of a self-calibration segment that the RZC packer reads
 // and the result walk fills: packed little-endian records of fixed size;
 // their pointer slots stay zero and nested blocks are owned beside them.
+#include <cstddef>
 #include <cstdint>
+
+#include "phonelib/ftm/PayloadBlockPool.h"
 
 #pragma pack(push, 1)
 
@@ -15,6 +18,10 @@ struct cal_sweep_polling {
     uint64_t eventMask;
     uint32_t conditionA[2];
     uint32_t conditionB[2];
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<cal_sweep_polling>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<cal_sweep_polling>::Deallocate(p, n); }
 };
 static_assert(sizeof(cal_sweep_polling) == 32);
 
@@ -39,6 +46,10 @@ struct ftm_seq_cal_data_opcode_req {
     uint8_t typedFlag;
     uint8_t rest[1305 - 36];
     uint16_t word4096;        // the uint16 the 4096 action sends (owned here)
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_data_opcode_req>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_data_opcode_req>::Deallocate(p, n); }
 };
 static_assert(sizeof(ftm_seq_cal_data_opcode_req) == 1305 + 2);
 
@@ -49,6 +60,10 @@ struct ftm_seq_cal_data_opcode_res {
     uint32_t nvWriteTimeUs;
     uint32_t rfCalResultsSlot;  // pointer slot, zero
     uint32_t charResultsSlot;   // pointer slot, zero
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_data_opcode_res>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_data_opcode_res>::Deallocate(p, n); }
 };
 static_assert(sizeof(ftm_seq_cal_data_opcode_res) == 15);
 
@@ -58,6 +73,10 @@ struct ftm_seq_cal_exec_fbrxgain_parameters {
     uint16_t value16;
     uint8_t value8a;
     uint8_t value8b;
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_exec_fbrxgain_parameters>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_exec_fbrxgain_parameters>::Deallocate(p, n); }
 };
 static_assert(sizeof(ftm_seq_cal_exec_fbrxgain_parameters) == 5);
 
