@@ -12,3 +12,8 @@ std::string BuilderMessage(const Parts&... parts)
     ((out << parts), ...);
     return out.str();
 }
+
+// One text to the debug or the error stream of the UI manager, with a line
+// feed.
+void BuilderDebug(const std::string& text);
+void BuilderErrorStream(const std::string& text);

@@ -142,10 +142,20 @@ struct RZCSweepParamBlock {
     RZCXOCalParams xoCal;
 };
 
+// The Tx-side parameters of the sweep's current lookup entry (the fields the
+// builders of this folder read).
+struct RZCTxSweepParams {
+    RZCTxCommonOptions txOptions;
+    RZCCommonParams common;
+    std::vector<int32_t> bwList;
+    uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
+};
+
 struct ESCSweepParams {
     uint16_t sweepType = 0;
     std::array<uint8_t, 4> indexTable{0, 1, 2, 3};  // the first byte goes into data steps
     bool rzc = false;
     RZCRxCommonOptions rxOptions;
     std::vector<RZCSweepParamBlock> bands;  // selected by the context's band index
+    const RZCTxSweepParams* currentTx = nullptr;  // the current lookup entry's Tx parameters
 };

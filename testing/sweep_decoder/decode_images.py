@@ -48,8 +48,37 @@ LAYOUTS = {
     ]),
 }
 
+# Radio set-up block: header, then "count" entries of 202 bytes (format 1).
+RADIO_SETUP_HEADER = [("format", "<B", 0), ("type", "<B", 1), ("technology", "<H", 2), ("operation", "<B", 4),
+                      ("count", "<B", 5)]
+RADIO_SETUP_ENTRY_V1 = [
+    ("band", "<H", 0), ("sub_band", "<B", 2), ("bandwidth", "<B", 3), ("freq_mode4", "<B", 4), ("freq_mode5", "<B", 5),
+    ("frequency_khz", "<I", 6), ("channel_mode", "<B", 38), ("channel", "<i", 39), ("rfm_device", "<H", 71),
+    ("signal_path", "<H", 73), ("antenna_path", "<H", 75), ("key_extra", "<H", 77), ("pll_id", "<H", 79),
+    ("direction", "<B", 81), ("waveform", "<B", 82), ("zero83", "<I", 83), ("rb_count", "<B", 87),
+    ("rb_start", "<B", 88), ("scs", "<i", 89), ("aux", "<H", 200),
+]
+
+
+def decode_radio_setup(data):
+    lines = []
+    for name, fmt, off in RADIO_SETUP_HEADER:
+        lines.append(f"radiosetup.{name}={struct.unpack_from(fmt, data, off)[0]}")
+    if data[0] == 1:
+        for i in range(min(data[5], 24)):
+            base = 6 + 202 * i
+            for name, fmt, off in RADIO_SETUP_ENTRY_V1:
+                lines.append(f"radiosetup.e{i}_{name}={struct.unpack_from(fmt, data, base + off)[0]}")
+    return lines
+
 
 def decode(kind, path):
+    if kind == "radiosetup":
+        with open(path, "rb") as f:
+            data = f.read()
+        if len(data) != 4854:
+            return [f"radiosetup.size={len(data)}", f"radiosetup.error=size {len(data)} is not 4854"]
+        return [f"radiosetup.size={len(data)}"] + decode_radio_setup(data)
     size, fields = LAYOUTS[kind]
     with open(path, "rb") as f:
         data = f.read()
