@@ -148,8 +148,34 @@ struct RZCTxSweepParams {
     RZCTxCommonOptions txOptions;
     RZCCommonParams common;
     std::vector<int32_t> bwList;
+    std::vector<int32_t> gsmChannels;
+    uint8_t enableVolterraChar = 0;  // run the Volterra kernel characterization
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
 };
+
+// The five IDC enables of an IDC parameter record's CalType section.
+struct IDCCalTypeEnables {
+    uint8_t Enable_JRF_IDC = 0;
+    uint8_t Enable_IP2_IDC = 0;
+    uint8_t Enable_Rx_RSB_IDC = 0;
+    uint8_t Enable_Tx_RSB_IDC = 0;
+    uint8_t Enable_CA_Rx_RSB_IDC = 0;
+};
+
+// One band of an IDC sweep; the settings matched by the all-wildcard key.
+struct IDCSweepBand {
+    int32_t band = 0;
+    uint8_t subBand = 0;
+    IDCCalTypeEnables wildcardEnables;
+};
+
+// Whether the band's IDC settings enable any IDC kind.
+inline bool IDCAnyKindEnabled(const IDCSweepBand& b)
+{
+    const IDCCalTypeEnables& e = b.wildcardEnables;
+    return e.Enable_JRF_IDC == 1 || e.Enable_IP2_IDC == 1 || e.Enable_Rx_RSB_IDC == 1 || e.Enable_Tx_RSB_IDC == 1 ||
+           e.Enable_CA_Rx_RSB_IDC == 1;
+}
 
 struct ESCSweepParams {
     uint16_t sweepType = 0;
@@ -158,4 +184,5 @@ struct ESCSweepParams {
     RZCRxCommonOptions rxOptions;
     std::vector<RZCSweepParamBlock> bands;  // selected by the context's band index
     const RZCTxSweepParams* currentTx = nullptr;  // the current lookup entry's Tx parameters
+    std::vector<IDCSweepBand> idcBands;            // by band index (IDC sweeps)
 };

@@ -41,6 +41,23 @@ LAYOUTS = {
         ("poll_reserved", "<I", 58122), ("poll_build_code", "<I", 58126), ("poll_build_id", "<i", 58130),
         ("tx_level_key", "<H", 58142), ("in_use", "<B", 58145), ("sweep_number", "<H", 58146),
     ]),
+    "datareq": (1305, [
+        ("version", "<B", 0), ("nv_commit_mode", "<H", 2), ("technology", "<B", 4), ("channel", "<i", 5),
+        ("index_byte", "<B", 9), ("marker", "<I", 14), ("fbrx_attached", "<B", 18), ("fbrx_kind", "<I", 19),
+        ("plain_data_step", "<B", 1276), ("cal_flags", "<I", 1277), ("nv_write_mask", "<I", 1281),
+        ("band", "<H", 1285), ("sub_band", "<B", 1287), ("reserved1300", "<I", 1300), ("present", "<B", 1304),
+    ]),
+    "fbrxresults": (176837, [
+        ("format", "<B", 0), ("band", "<H", 1), ("sub_band", "<B", 3), ("paths", "<B", 4),
+        ("p0_signal_path", "<i", 5), ("p0_rfm_device", "<H", 21), ("p0_antenna_path", "<H", 23),
+        ("p0_pll_id", "<H", 25), ("p0_segment_duration", "<H", 27), ("p0_nv_container", "<B", 33),
+        ("p0_groups", "<B", 35), ("p0_g0_key", "<B", 37), ("p0_g0_channels", "<B", 38),
+        ("p0_g0_c0_channel", "<i", 39), ("p0_g0_c0_measurements", "<B", 43),
+        ("p0_g0_c0_m0_value", "<I", 44), ("p0_g0_c0_m0_v14", "<H", 58), ("p0_g0_c0_m0_v16", "<H", 60),
+        ("p0_g0_c0_m0_gain", "<h", 62), ("p0_g0_c0_m0_v20", "<B", 64), ("p0_g0_c0_m0_v21", "<B", 65),
+        ("p0_g0_c0_m0_v23", "<B", 67), ("p0_g0_c0_m0_v24", "<H", 68), ("p0_g0_c0_m0_v26", "<H", 70),
+        ("p0_g0_c0_m1_gain", "<h", 62 + 28),
+    ]),
     "idc": (370, [
         ("w0", "<i", 0), ("b4", "<B", 4), ("w5", "<i", 5), ("w9", "<i", 9), ("h13", "<H", 13),
         ("g1_marker", "<I", 18), ("g1_marker105", "<H", 105), ("g2_marker187", "<H", 187),

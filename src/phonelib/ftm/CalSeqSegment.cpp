@@ -22,6 +22,7 @@ void CalSeqSegment_Release(CalSeqSegment* segment)
 {
     if (segment == nullptr)
         return;
+    segment->fbrxResults.reset();
     segment->dataRequest.reset();
     segment->dataResults.reset();
     segment->dataResponse.reset();

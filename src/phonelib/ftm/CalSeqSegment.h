@@ -49,6 +49,8 @@ struct CalSeqSegment {
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
     // Result buffer of the data response (its slot at byte 7 of the response).
     std::unique_ptr<cal_sweep_data_seq_cal_res_type> dataResults;
+    // FBRx gain results pushed with the data request (its slot at 1272).
+    std::unique_ptr<cal_sweep_fbrx_gain_paths_results> fbrxResults;
     // Build blocks (slots 41 to 85) and the characterization execute block (107).
     std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;
     std::unique_ptr<ftm_seq_cal_bld_fbrxgain_parameters> fbrxGainBuild;

@@ -48,6 +48,7 @@ struct GsmTxBuild;
 struct IdcSeqData;
 struct IdcEntry;
 struct DataResults;
+struct FbrxGainPathsResults;
 } // namespace SeqBlockTag
 
 using ftm_cal_seq_bld_radio_setup_params = PayloadImage<SeqBlockTag::RadioSetup, 4854>;
@@ -66,6 +67,9 @@ using ftm_cal_seq_bld_idc_seq_data = PayloadImage<SeqBlockTag::IdcSeqData, 370>;
 using ftm_cal_seq_bld_idc_entry = PayloadImage<SeqBlockTag::IdcEntry, 358>;
 // The phone's data results named by the slot at byte 7 of the data response.
 using cal_sweep_data_seq_cal_res_type = PayloadImage<SeqBlockTag::DataResults, 25389245>;
+// FBRx gain results pushed to the phone with a data request (its slot at
+// 1272 of the request).
+using cal_sweep_fbrx_gain_paths_results = PayloadImage<SeqBlockTag::FbrxGainPathsResults, 176837>;
 
 static_assert(sizeof(ftm_cal_seq_bld_radio_setup_params) == 4854);
 static_assert(sizeof(ftm_cal_seq_bld_xo_cal_params) == 21);
