@@ -7,9 +7,8 @@
 #include <map>
 #include <vector>
 
-// An RF path record of the RF configuration; reached only through the RF
-// path access of the builders.
-struct RFConfigNode;
+// An RF path record of the RF configuration (keys/rfpath).
+struct BandPathRecord;
 
 // One RF path of the context's path map, as the RF path selection fills it.
 struct RadioPathEntryV1 {
@@ -27,11 +26,12 @@ struct RadioPathEntryV1 {
 
 // One of the five path entries of the context.
 struct SweepPathEntry {
-    int32_t deviceId = -1;  // -1: no path
+    int32_t deviceId = -1;     // -1: no path
+    int32_t recordIndex = -1;  // index of the primary path record in the band's path table
     std::vector<int32_t> channels;
     std::vector<int32_t> frequencies;
-    const RFConfigNode* primaryRecord = nullptr;
-    const RFConfigNode* associatedRecord = nullptr;
+    const BandPathRecord* primaryRecord = nullptr;
+    const BandPathRecord* associatedRecord = nullptr;
 };
 
 class SweepContext {

@@ -76,16 +76,23 @@ RADIO_SETUP_ENTRY_V1 = [
     ("rb_start", "<B", 88), ("scs", "<i", 89), ("aux", "<H", 200),
 ]
 
+RADIO_SETUP_ENTRY_V0 = [
+    ("band", "<H", 0), ("sub_band", "<B", 2), ("bandwidth", "<B", 3), ("channel_present", "<B", 4),
+    ("channel", "<i", 5), ("rfm_device", "<H", 37), ("signal_path", "<i", 39), ("antenna_path", "<H", 43),
+    ("reserved", "<H", 45), ("nv_container", "<B", 47), ("role", "<B", 48), ("waveform", "<B", 49),
+    ("zero50", "<I", 50), ("rb_count", "<B", 54), ("rb_start", "<B", 55),
+]
+
 
 def decode_radio_setup(data):
     lines = []
     for name, fmt, off in RADIO_SETUP_HEADER:
         lines.append(f"radiosetup.{name}={struct.unpack_from(fmt, data, off)[0]}")
-    if data[0] == 1:
-        for i in range(min(data[5], 24)):
-            base = 6 + 202 * i
-            for name, fmt, off in RADIO_SETUP_ENTRY_V1:
-                lines.append(f"radiosetup.e{i}_{name}={struct.unpack_from(fmt, data, base + off)[0]}")
+    size, limit, fields = (202, 24, RADIO_SETUP_ENTRY_V1) if data[0] == 1 else (163, 29, RADIO_SETUP_ENTRY_V0)
+    for i in range(min(data[5], limit)):
+        base = 6 + size * i
+        for name, fmt, off in fields:
+            lines.append(f"radiosetup.e{i}_{name}={struct.unpack_from(fmt, data, base + off)[0]}")
     return lines
 
 
