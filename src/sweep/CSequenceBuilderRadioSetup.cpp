@@ -15,7 +15,6 @@ constexpr const char* kWhereList = "CSequenceBuilderRadioSetup::AppendListModeRa
 constexpr const char* kWhereMatrix = "CSequenceBuilderRadioSetup::AppendMatrixModeRadioSetup";
 constexpr int32_t kGsm = 2;
 constexpr size_t kArea = 20445;
-constexpr size_t kRecFiller = 4;
 constexpr size_t kRecExecSpare = 58096;
 
 bool NoSetUpKind(int32_t kind)
@@ -121,19 +120,12 @@ void CSequenceBuilderRadioSetup::AppendSquenceActivities(SweepContext& context, 
 
 uint32_t CSequenceBuilderRadioSetup::SumRecordDurations(const std::vector<ESCSweepRecord>& records) const
 {
-    uint32_t sum = 0;
-    for (const ESCSweepRecord& r : records)
-        sum += r.Get<uint16_t>(SweepSlot::kRecDuration);
-    return sum;
+    return ::SumRecordDurations(records);
 }
 
 ESCSweepRecord& CSequenceBuilderRadioSetup::MakeFillerRecord(ESCSweepRecord& r) const
 {
-    r.bytes[detail_RadioSetup::kRecFiller] = 1;
-    r.bytes[SweepSlot::kRecInUse] = 0;
-    r.Set<uint16_t>(SweepSlot::kRecBuildCode, 0);
-    r.Set<uint16_t>(SweepSlot::kRecExecCode, 0);
-    return r;
+    return ::MakeFillerRecord(r);
 }
 
 void CSequenceBuilderRadioSetup::OrderPathRecords(const SweepContext& context, std::vector<const BandPathRecord*>& out) const

@@ -83,6 +83,23 @@ bool IsRecordExecSlotFree(const ESCSweepRecord& r)
     return r.Get<int32_t>(kRecExecId) == -1 && (r.Get<int32_t>(kRecBuildId) == -1 || r.bytes[kRecBuildParallel] != 0);
 }
 
+uint32_t SumRecordDurations(const std::vector<ESCSweepRecord>& records)
+{
+    uint32_t sum = 0;
+    for (const ESCSweepRecord& r : records)
+        sum += r.Get<uint16_t>(SweepSlot::kRecDuration);
+    return sum;
+}
+
+ESCSweepRecord& MakeFillerRecord(ESCSweepRecord& r)
+{
+    r.bytes[4] = 1;
+    r.bytes[SweepSlot::kRecInUse] = 0;
+    r.Set<uint16_t>(SweepSlot::kRecBuildCode, 0);
+    r.Set<uint16_t>(SweepSlot::kRecExecCode, 0);
+    return r;
+}
+
 namespace detail_Sweep {
 
 template <typename T>

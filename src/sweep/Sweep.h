@@ -80,6 +80,12 @@ bool IsExecSlotFree(const CalSeqSegment& segment);
 bool IsRecordBuildSlotFree(const ESCSweepRecord& record);
 bool IsRecordExecSlotFree(const ESCSweepRecord& record);
 
+// Sum of the 16-bit activity durations (offset 16) of the records.
+uint32_t SumRecordDurations(const std::vector<ESCSweepRecord>& records);
+// Turns a record into a filler: marker byte 4 set, not active, no build or
+// execute activity code; durations and the radio-setup area stay.
+ESCSweepRecord& MakeFillerRecord(ESCSweepRecord& record);
+
 // Splits the text at "," and appends each token as a signed (unsigned)
 // 16-bit number; empty tokens add nothing. A token that is not a number in
 // range throws CApplicationException naming the token.

@@ -9,6 +9,7 @@
 
 // An RF path record of the RF configuration (keys/rfpath).
 struct BandPathRecord;
+struct RZCSweepParamBlock;
 
 // One RF path of the context's path map, as the RF path selection fills it.
 struct RadioPathEntryV1 {
@@ -49,6 +50,12 @@ public:
     // builder index x 10 (and 10000 more for segment kind 6) to the running
     // segment number and returns the new number.
     virtual int32_t AdvanceSegmentNumber();
+
+    // Fills path entry 0 for one calibration path: its records from the
+    // band's path table, the channels (one per distinct uplink frequency,
+    // ascending, at most 16) and the frequencies (ascending, at most 16) of
+    // the band and of the path records' own Rx gain parameters.
+    void SetCalPath(int32_t pathIndex, int32_t recordIndex, int32_t deviceId, RZCSweepParamBlock& band);
 
     int32_t segmentKind = 0xFFFF;  // 0xFFFF: no activity
     int32_t technology = -1;

@@ -4,6 +4,8 @@
 // parameter blocks with their common timing and XO sections.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 struct RZCRxCommonOptions {
@@ -133,6 +135,40 @@ struct RZCXOCalParams {
     std::vector<int32_t> Poll_Interval_us;
 };
 
+// The Rx gain parameters of a band or of one of its paths.
+struct RZCRxGainParams {
+    std::vector<int32_t> Channel_List;
+    std::vector<int32_t> Frequency_List;
+    uint8_t flag = 0;
+    std::vector<int32_t> Gain_States;
+    std::vector<int32_t> Gain_Limit_Max;
+    std::vector<int32_t> Gain_Limit_Min;
+    std::vector<int32_t> Power_Mode;
+    std::vector<int32_t> DL_Powers;
+    uint16_t AGC_Settling_Time = 0;
+    uint16_t Accumulation_Time = 0;
+    uint16_t Num_Gain_States_Per_Segment = 3;
+    uint16_t Measurement_Purpose = 0;
+    int8_t Preferred_Device = -1;
+    uint8_t Skip_Path = 0;
+};
+
+// Key of the per-path parameter maps: signal path, RFM device, antenna
+// path, PLL id and two further values (0xFFFF / -1: unset).
+struct RZCPathKey {
+    int32_t signalPath = -1;
+    uint16_t rfmDevice = 0xFFFF;
+    uint16_t antennaPath = 0xFFFF;
+    uint16_t pllId = 0xFFFF;
+    uint16_t extra1 = 0xFFFF;
+    uint16_t extra2 = 0xFFFF;
+    bool operator<(const RZCPathKey& o) const
+    {
+        return std::tie(signalPath, rfmDevice, antennaPath, pllId, extra1, extra2) <
+               std::tie(o.signalPath, o.rfmDevice, o.antennaPath, o.pllId, o.extra1, o.extra2);
+    }
+};
+
 // The RZC sweep parameters of one band.
 struct RZCSweepParamBlock {
     int32_t band = 0;
@@ -140,6 +176,9 @@ struct RZCSweepParamBlock {
     RZCRxCommonOptions rxOptions;
     RZCCommonParams common;
     RZCXOCalParams xoCal;
+    RZCRxGainParams rxGain;
+    // Per-path overrides; looking a key up inserts a default record.
+    std::map<RZCPathKey, RZCRxGainParams> rxGainByPath;
 };
 
 // The Tx-side parameters of the sweep's current lookup entry (the fields the

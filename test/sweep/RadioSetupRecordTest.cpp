@@ -2,7 +2,7 @@
 
 #include "ImageDecoder.h"
 #include "base/CApplicationException.h"
-#include "base/CGenericData.h"
+#include "PathRecordItems.h"
 #include "keys/RfPathRecordKeys.h"
 #include "keys/rfpath/HierarchicalRFConfigRepository.h"
 #include "phonelib/band/CBandHelper.h"
@@ -12,27 +12,21 @@ namespace {
 
 using namespace RfPathRecordKeys;
 
-template <class T>
-void Put(BandPathRecord& r, const ParamKey& key, T value)
-{
-    r.items[key] = CParameter(new CGenericData<T>(value));
-}
-
 BandPathRecord PathRecord(uint32_t signal, uint16_t device, uint16_t antenna, uint8_t pathType, uint32_t rxSignal,
                           uint16_t rxDevice, uint16_t rxAntenna, uint8_t nv, int32_t antennaNumber)
 {
     BandPathRecord r;
-    Put(r, kSignalPath, signal);
-    Put(r, kRFMDevice, device);
-    Put(r, kAntennaPath, antenna);
-    Put(r, kTxRxCalibrationAction, uint32_t(1));
-    Put(r, kPathType, pathType);
-    Put(r, kAssociatedRxSignalPath, rxSignal);
-    Put(r, kAssociatedRxRFMDevice, rxDevice);
-    Put(r, kAssociatedRxAntennaPath, rxAntenna);
-    Put(r, kAntennaConfigType, uint32_t(0));
-    Put(r, kNVContainer, nv);
-    Put(r, kAntennaNumber, antennaNumber);
+    PutPathItem(r, kSignalPath, signal);
+    PutPathItem(r, kRFMDevice, device);
+    PutPathItem(r, kAntennaPath, antenna);
+    PutPathItem(r, kTxRxCalibrationAction, uint32_t(1));
+    PutPathItem(r, kPathType, pathType);
+    PutPathItem(r, kAssociatedRxSignalPath, rxSignal);
+    PutPathItem(r, kAssociatedRxRFMDevice, rxDevice);
+    PutPathItem(r, kAssociatedRxAntennaPath, rxAntenna);
+    PutPathItem(r, kAntennaConfigType, uint32_t(0));
+    PutPathItem(r, kNVContainer, nv);
+    PutPathItem(r, kAntennaNumber, antennaNumber);
     return r;
 }
 
