@@ -34,8 +34,21 @@ struct DataStepTiming {
     uint16_t testerSteps = 0;
 };
 
+// The Rx offset characterization table (version 3) is built later: until
+// then no band has entries and Rx characterization pushes report that.
+bool RxOffsetCharV3HasEntries(int32_t technology, int32_t band, uint8_t subBand);
+
 class CSequenceBuilderDataExchange : public CSequenceBuilder {
 public:
+    void AppendSquenceActivities(SweepContext& context, ESCSweepParams& params, sweep& sw, ESCSweepInfo& info,
+                                 std::vector<std::string>& errors) override;
+    virtual void AppendPushFBRxGainResultSegment(SweepContext& context, ESCSweepParams& params, sweep& sw,
+                                                 ESCSweepInfo& info, std::vector<std::string>& errors);
+    virtual void AppendPushRxCharDataSegment(SweepContext& context, ESCSweepParams& params, sweep& sw,
+                                             ESCSweepInfo& info, std::vector<std::string>& errors);
+    // Calibration flags and NV write mask of a data record.
+    static void RecordFlagsAndMask(SweepContext& context, const ESCSweepParams& params, uint32_t& flags, uint32_t& mask);
+
     void AppendSegments(SweepContext& context, ESCSweepParams& params, sweep& sw,
                         std::vector<std::string>& errors) override;
 

@@ -6,6 +6,7 @@ void ESC_ResetSweepRecord(ESCSweepRecord* record)
         return;
     using namespace EscRec;
     record->bytes.fill(0);
+    record->fbrxResults.reset();
     record->Set<uint16_t>(kRxAction, 0xFFFF);
     for (unsigned k = 0; k < 8; ++k) {
         record->bytes[TxOverrideEntry(k) + TxOv::kPaState] = 255;

@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
+
+#include "phonelib/ftm/SequenceBuildBlocks.h"
 
 namespace EscRec {
 
@@ -214,6 +217,9 @@ static_assert(kGroupPosition + 4 == kSize);
 
 struct ESCSweepRecord {
     std::array<uint8_t, EscRec::kSize> bytes{};
+    // FBRx gain results pushed with a data record (its slot at 6671); copies
+    // of the record share them.
+    std::shared_ptr<const cal_sweep_fbrx_gain_paths_results> fbrxResults;
 
     template <typename T>
     T Get(size_t offset) const
