@@ -2,10 +2,10 @@
 
 #include "logging/streams/CUIManagerV1_0.h"
 
-void BuilderDebug(const std::string& text)
+void BuilderDebug(const std::string& text, bool lineEnd)
 {
     if (CUIManagerV1_0* ui = GetUIManager())
-        ui->WriteDebug(text, true);
+        ui->WriteDebug(text, lineEnd);
 }
 
 void BuilderErrorStream(const std::string& text)

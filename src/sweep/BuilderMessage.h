@@ -14,6 +14,6 @@ std::string BuilderMessage(const Parts&... parts)
 }
 
 // One text to the debug or the error stream of the UI manager, with a line
-// feed.
-void BuilderDebug(const std::string& text);
+// feed unless asked otherwise.
+void BuilderDebug(const std::string& text, bool lineEnd = true);
 void BuilderErrorStream(const std::string& text);

@@ -6,6 +6,7 @@
 #include "base/CApplicationException.h"
 #include "keys/rfpath/BandPathRecord.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CSequenceBuilderRadioSetupV1.h"
 #include "sweep/RFConfigQuickAccess.h"
 
@@ -34,17 +35,6 @@ RadioPathEntry ReadEntry(const BandPathRecord& r, const char* signalPath, const 
     e.role = role;
     e.bandwidth = bandwidth;
     return e;
-}
-
-// A 32-bit duration for a 16-bit field: beyond it, reported and bounded to
-// the largest whole number of steps that fits.
-uint32_t BoundDuration(uint32_t d, uint16_t m, const char* what, const char* where, std::vector<std::string>& errors)
-{
-    if (d <= 0xFFFF)
-        return d;
-    const uint32_t largest = 0xFFFFu / m * m;
-    errors.push_back(BuilderMessage(what, " ", d, "us does not fit the 16-bit duration; ", largest, "us used.", where));
-    return largest;
 }
 
 void WriteBuild(ESCSweepRecord& r, uint16_t sweepNumber, uint16_t duration, int32_t id)
@@ -253,20 +243,8 @@ void CSequenceBuilderRadioSetup::AppendListModeRadioSetup(SweepContext& context,
         errors.push_back(BuilderMessage("Invalid Meas_Seg_Duration_us: 0 passed.", kWhereList));
         return;
     }
-    uint32_t d = 0;
-    if (st == 1000 && (params.rxOptions.Enable_PRx_RSB || params.rxOptions.Enable_DRx_RSB)) {
-        if (type == 0 || type == 1)
-            d = uint32_t(c.Config_Seg_Duration_us);
-        else if (type == 4)
-            d = uint32_t(c.Tuning_BW_Seg_Duration_us);
-        else
-            d = uint32_t(c.Tuning_Path_Seg_Duration_us);
-        if (d == 0)
-            d = uint32_t(c.Config_Seg_Duration_us);
-    } else {
-        d = type == 3 ? uint32_t(c.Tuning_Seg_Duration_us) : uint32_t(c.Config_Seg_Duration_us);
-    }
-    d = BoundDuration(d, m, "Radio set-up duration", kWhereList, errors);
+    const bool rsbRule = st == 1000 && (params.rxOptions.Enable_PRx_RSB || params.rxOptions.Enable_DRx_RSB);
+    const uint32_t d = BoundSegmentDuration(RadioSetupDuration(c, type, rsbRule), m, "Radio set-up duration", kWhereList, errors);
     const uint16_t n = uint16_t((d + m - 1) / m);
     if (context.bandwidthList.empty()) {
         std::string joined;
@@ -400,7 +378,7 @@ void CSequenceBuilderRadioSetup::AppendMatrixModeRadioSetup(SweepContext& contex
     default:
         break;
     }
-    d = BoundDuration(d, uint16_t(m), "Radio set-up duration", kWhereMatrix, errors);
+    d = BoundSegmentDuration(d, m, "Radio set-up duration", kWhereMatrix, errors);
     const uint32_t n = (d + m - 1) / m;
     if (d % m != 0)
         d += d % m;  // the remainder is added, not rounded up to the next multiple
@@ -425,9 +403,7 @@ void CSequenceBuilderRadioSetup::AppendMatrixModeRadioSetup(SweepContext& contex
 
     int32_t& g = context.recordGroupKey;
     auto append = [&sw, &g](const ESCSweepRecord& rec, size_t steps, const TesterStepRecord& step) {
-        sw.keyedRecords[g].push_back(rec);
-        std::vector<TesterStepRecord>& list = sw.keyedTesterSteps[g];
-        list.insert(list.end(), steps, step);
+        AppendToGroup(sw, g, rec, steps, step);
     };
     if (kind == 6 || kind == 3) {
         if (context.bandIndex == 0 && context.rfPathIndex == 0 && context.bandwidthIndex == 0) {
@@ -439,23 +415,7 @@ void CSequenceBuilderRadioSetup::AppendMatrixModeRadioSetup(SweepContext& contex
                 sw.keyedRecords[g].push_back(r);
             }
         } else {
-            const uint32_t p = spg * m;
-            const uint32_t groups = (d + p - 1) / p;
-            r.Set<uint16_t>(kRecDuration, uint16_t(p));
-            for (uint32_t k = 0; k + 1 < groups; ++k) {
-                ++g;
-                if (k >= 1)
-                    MakeFillerRecord(r);
-                append(r, spg, s);
-            }
-            if (d > p || groups == 1) {
-                const uint32_t e = d - (groups - 1) * p;
-                ++g;
-                r.Set<uint16_t>(kRecDuration, uint16_t(groups == 1 ? e : p));
-                if (groups == 2)
-                    MakeFillerRecord(r);
-                append(r, (e + m - 1) / m, s);
-            }
+            AppendSplitIntoGroups(sw, g, r, d, m, spg, s);
         }
     } else if (kind == 1) {
         if (context.retuneChannel == -1)

@@ -6,6 +6,7 @@
 #include "base/CApplicationException.h"
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/SegmentLengthDiscovery.h"
 
@@ -401,9 +402,7 @@ void CSequenceBuilderRadioSetupV1::AppendSegments(SweepContext& context, ESCSwee
 
         if (context.frequencyMode != 0) {
             int channel = 0;
-            const int bandType = CBandHelper::BandNumberToBandType(context.band, context.technology);
-            const int64_t hz = int64_t(context.frequencyKHz) * 1000;
-            if (!CBandHelper::FrequencyToChannel(channel, context.technology, hz, bandType, true)) {
+            if (!StepFrequencyToChannel(context, channel)) {
                 errors.push_back(BuilderMessage("Invalid frequency ", context.frequencyKHz, ". ", kWhere, 207));
                 return;
             }
@@ -417,20 +416,11 @@ void CSequenceBuilderRadioSetupV1::AppendSegments(SweepContext& context, ESCSwee
         sw.AppendSegment(build);
         if (coverSteps)
             sw.testerSteps.insert(sw.testerSteps.end(), nb, step);
-        auto appendFillers = [&sw](const std::vector<uint32_t>& list) {
-            for (size_t k = 1; k < list.size(); ++k) {
-                CalSeqSegment filler;
-                CalSeqSegment_Init(&filler);
-                filler.bytes[kSegFiller] = 1;
-                filler.Set<uint16_t>(kSegDuration, uint16_t(list[k]));
-                sw.AppendSegment(filler);
-            }
-        };
         if (polling)
             AppendRadioSetupPollingSegment(context, sw, uint32_t(common.Radio_Setup_Polling_Timeout_us),
                                            common.Radio_Setup_Polling_Interval_us, true);
         else
-            appendFillers(buildList);
+            AppendFillerSegments(sw, buildList);
 
         CalSeqSegment exec;
         CalSeqSegment_Init(&exec);
@@ -451,7 +441,7 @@ void CSequenceBuilderRadioSetupV1::AppendSegments(SweepContext& context, ESCSwee
             AppendRadioSetupPollingSegment(context, sw, uint32_t(common.Radio_Setup_Polling_Timeout_us),
                                            common.Radio_Setup_Polling_Interval_us, false);
         else
-            appendFillers(execList);
+            AppendFillerSegments(sw, execList);
 
         context.segmentNumber += 1;
     }

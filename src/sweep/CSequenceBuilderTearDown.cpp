@@ -2,6 +2,7 @@
 
 #include "base/CApplicationException.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CSequenceBuilderRadioSetupV1.h"
 
 namespace detail_TearDown {
@@ -17,15 +18,8 @@ bool TearDownKind(int32_t kind)
 // reported and bounded to the largest whole number of steps that fits.
 uint32_t Duration(const RZCCommonParams& c, const char* where, std::vector<std::string>& errors)
 {
-    const uint32_t m = c.Meas_Seg_Duration_us;
-    uint32_t d = uint32_t(c.Config_Seg_Duration_us);
-    if (d > 0xFFFF) {
-        const uint32_t largest = 0xFFFFu / m * m;
-        errors.push_back(BuilderMessage("Config_Seg_Duration_us ", d, "us does not fit the 16-bit duration; ", largest,
-                                        "us used.", where));
-        d = largest;
-    }
-    return d;
+    return BoundSegmentDuration(uint32_t(c.Config_Seg_Duration_us), c.Meas_Seg_Duration_us, "Config_Seg_Duration_us",
+                                where, errors);
 }
 
 void FillTearDown(ESCSweepRecord& r, const SweepContext& context, uint16_t sweepNumber, int32_t id)
@@ -133,35 +127,14 @@ void CSequenceBuilderTearDown::AppendMatrixModeTearDown(SweepContext& context, E
     detail_TearDown::FillTearDown(r, context, sw.sweepNumber, int32_t(uint16_t(id)));
 
     int32_t& g = context.recordGroupKey;
-    auto append = [&sw, &g](const ESCSweepRecord& rec, size_t steps, const TesterStepRecord& step) {
-        sw.keyedRecords[g].push_back(rec);
-        std::vector<TesterStepRecord>& list = sw.keyedTesterSteps[g];
-        list.insert(list.end(), steps, step);
-    };
-    const uint32_t p = spg * m;
-    const uint32_t groups = (d + p - 1) / p;
-    r.Set<uint16_t>(kRecDuration, uint16_t(p));
-    for (uint32_t k = 0; k + 1 < groups; ++k) {
-        ++g;
-        if (k >= 1)
-            MakeFillerRecord(r);
-        append(r, spg, s);
-    }
-    if (d > p || groups == 1) {
-        const uint32_t e = d - (groups - 1) * p;
-        ++g;
-        r.Set<uint16_t>(kRecDuration, uint16_t(groups == 1 ? e : p));
-        if (groups == 2)
-            MakeFillerRecord(r);
-        append(r, (e + m - 1) / m, s);
-    }
-    if (SumRecordDurations(sw.keyedRecords[g]) == p)
+    AppendSplitIntoGroups(sw, g, r, d, m, spg, s);
+    if (SumRecordDurations(sw.keyedRecords[g]) == spg * m)
         ++g;
     const size_t v = sw.keyedTesterSteps[g].size();
     if (v < spg) {
         r.Set<uint16_t>(kRecDuration, uint16_t((spg - v) * m));
         MakeFillerRecord(r);
-        append(r, spg - v, s);
+        AppendToGroup(sw, g, r, spg - v, s);
     }
     context.segmentNumber += 1;
     SaveSweepContext(context);

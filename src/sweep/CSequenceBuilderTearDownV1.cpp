@@ -3,6 +3,7 @@
 #include "base/CApplicationException.h"
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/CSequenceBuilderRadioSetupV1.h"
 #include "sweep/SegmentLengthDiscovery.h"
@@ -121,9 +122,7 @@ void CSequenceBuilderTearDownV1::AppendSegments(SweepContext& context, ESCSweepP
     int32_t channel = context.channel;
     if (context.frequencyMode != 0) {
         int converted = 0;
-        const int bandType = CBandHelper::BandNumberToBandType(context.band, context.technology);
-        const int64_t hz = int64_t(context.frequencyKHz) * 1000;
-        if (!CBandHelper::FrequencyToChannel(converted, context.technology, hz, bandType, true)) {
+        if (!StepFrequencyToChannel(context, converted)) {
             errors.push_back(BuilderMessage("Invalid frequency ", context.frequencyKHz / 1000, ". ", kWhere, 168));
             return;
         }
@@ -142,13 +141,7 @@ void CSequenceBuilderTearDownV1::AppendSegments(SweepContext& context, ESCSweepP
     sw.AppendSegment(s);
     if (context.technology != 2)
         sw.testerSteps.insert(sw.testerSteps.end(), steps, step);
-    for (size_t k = 1; k < durations.size(); ++k) {
-        CalSeqSegment filler;
-        CalSeqSegment_Init(&filler);
-        filler.bytes[kSegFiller] = 1;
-        filler.Set<uint16_t>(kSegDuration, uint16_t(durations[k]));
-        sw.AppendSegment(filler);
-    }
+    AppendFillerSegments(sw, durations);
     context.segmentNumber += 1;
     SaveSweepContext(context);
 }

@@ -7,6 +7,7 @@
 #include "keys/rfpath/HierarchicalRFConfigRepository.h"
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/CSequenceBuilderRadioSetup.h"
+#include "sweep/CSequenceBuilderRadioSetupV01.h"
 
 namespace {
 
@@ -303,4 +304,53 @@ TEST(RadioSetupRecord, RefusalsAndKindsWithoutSetUp)
         EXPECT_EQ(f.sw.records[0].Get<uint16_t>(16), 65000);
         EXPECT_EQ(f.sw.testerSteps.size(), 65u + 2u);
     }
+}
+
+TEST(RadioSetupV01, SegmentsFromTheStepFrequency)
+{
+    Band7Paths();
+    ListFixture f;
+    f.params.sweepType = 2000;
+    f.ctx.paths[0].recordIndex = 0;
+    f.ctx.frequencyMode = 1;
+    f.ctx.frequencyKHz = 2535000;  // channel 21100
+    f.ctx.frequencyIndex = 0;
+    f.ctx.channel = -1;
+    CSequenceBuilderRadioSetupV01 b;
+    b.AppendSegments(f.ctx, f.params, f.sw, f.errors);
+    EXPECT_TRUE(f.errors.empty());
+    EXPECT_EQ(f.ctx.channel, 21100);
+    ASSERT_EQ(f.sw.segments.size(), 2u);
+    EXPECT_EQ(f.sw.testerSteps.size(), 60u + 1u);
+    ImageDecoder dec;
+    dec.Add("segment", f.sw.segments[0].bytes.data(), 171);
+    dec.Add("radiosetup", f.sw.segments[0].radioSetup->bytes, 4854);
+    dec.Add("segment", f.sw.segments[1].bytes.data(), 171);
+    dec.Add("polling", f.sw.segments[1].polling.get(), 32);
+    auto d = dec.Decode();
+    ASSERT_EQ(d.size(), 4u);
+    ExpectFields(d[0], {{"content", 0}, {"duration", 60000}, {"build_code", 1}, {"build_id", 0}, {"exec_id", -1}}, "build");
+    ExpectFields(d[1], {{"format", 0}, {"type", 0}, {"technology", 10}, {"count", 2}}, "block");
+    // Byte 47 holds the low byte of the signal path in this form.
+    ExpectFields(d[1], {{"e0_signal_path", 41}, {"e0_nv_container", 41}, {"e0_channel", 3100}, {"e1_nv_container", 40}},
+                 "entries");
+    ExpectFields(d[2], {{"content", 0}, {"duration", 1000}, {"build_id", -1}}, "polling segment");
+    ExpectFields(d[3], {{"enable", 1}, {"timeout_us", 40000}, {"condition", 8}, {"build_code", 1}, {"build_id", 0}},
+                 "polling block");
+
+    // A new frequency on the same path: build and execute of the tuning time.
+    f.ctx.frequencyKHz = 2536000;
+    b.AppendSegments(f.ctx, f.params, f.sw, f.errors);
+    ASSERT_EQ(f.sw.segments.size(), 4u);
+    EXPECT_EQ(f.sw.segments[2].Get<uint16_t>(14), 36000);
+    EXPECT_EQ(f.sw.segments[3].Get<uint16_t>(14), 36000);
+    EXPECT_EQ(f.sw.segments[3].Get<uint16_t>(93), 1);
+    EXPECT_EQ(f.sw.segments[3].Get<int32_t>(95), f.sw.segments[2].Get<int32_t>(36));
+    EXPECT_EQ(f.sw.testerSteps.size(), 61u + 36u + 1u);
+
+    // A frequency the band does not have: reported, nothing built.
+    f.ctx.frequencyKHz = -1;
+    b.AppendSegments(f.ctx, f.params, f.sw, f.errors);
+    EXPECT_EQ(f.errors, std::vector<std::string>{"Invalid frequency -1. CSequenceBuilderRadioSetupV01::AppendSegments345"});
+    EXPECT_EQ(f.sw.segments.size(), 4u);
 }

@@ -3,6 +3,7 @@
 #include "ImageDecoder.h"
 #include "base/CApplicationException.h"
 #include "phonelib/band/CBandHelper.h"
+#include "sweep/CSequenceBuilderTearDownV01.h"
 #include "sweep/CSequenceBuilderTearDownV1.h"
 #include "sweep/SegmentLengthDiscovery.h"
 
@@ -176,4 +177,37 @@ TEST(TearDownV1, WhatIsNotBuilt)
         EXPECT_EQ(f.sw.segments.size(), 1u);
         EXPECT_EQ(b.m_context.technology, -1);
     }
+}
+
+TEST(TearDownV01, OneSegmentOnTheConvertedChannel)
+{
+    TearDownFixture f;
+    f.params.bands[0].common.Config_Seg_Duration_us = 30000;
+    f.ctx.frequencyMode = 1;
+    f.ctx.frequencyKHz = 1747500;  // band 3 uplink channel 19575
+    f.ctx.frequencyIndex = 2;
+    f.ctx.channel = -1;
+    CSequenceBuilderTearDownV01 b;
+    std::vector<std::string> errors;
+    b.AppendSegments(f.ctx, f.params, f.sw, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(f.ctx.channel, 19575);
+    EXPECT_EQ(f.ctx.channelIndex, 2);
+    ASSERT_EQ(f.sw.segments.size(), 2u);
+    EXPECT_EQ(f.sw.testerSteps.size(), 30u);
+    EXPECT_EQ(f.sw.testerSteps[0].channel, 19575);
+    ImageDecoder dec;
+    dec.Add("segment", f.sw.segments[1].bytes.data(), 171);
+    dec.Add("radiosetup", f.sw.segments[1].radioSetup->bytes, 4854);
+    auto d = dec.Decode();
+    ASSERT_EQ(d.size(), 2u);
+    // Segment number: 100 + band 0 + path 0 + bandwidth 0 + frequency index 2 x 100 + builder 2 x 10.
+    ExpectFields(d[0], {{"content", 0}, {"duration", 30000}, {"build_code", 1}, {"build_id", 320}}, "segment");
+    ExpectFields(d[1], {{"format", 0}, {"operation", 1}, {"technology", 10}, {"count", 0}}, "block");
+
+    f.ctx.frequencyKHz = 5;
+    errors.clear();
+    b.AppendSegments(f.ctx, f.params, f.sw, errors);
+    EXPECT_EQ(errors, std::vector<std::string>{"Invalid frequency 5. CSequenceBuilderTearDownV01::AppendSegments45"});
+    EXPECT_EQ(f.sw.segments.size(), 2u);
 }
