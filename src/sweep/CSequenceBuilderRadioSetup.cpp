@@ -210,6 +210,66 @@ void CSequenceBuilderRadioSetup::FillRadioConfigEntry(uint8_t* entries, size_t i
     put(55, rbStart);
 }
 
+bool CSequenceBuilderRadioSetup::PrepareSetUpPaths(const SweepContext& context, const char* where,
+                                                   std::vector<std::string>& errors, std::vector<RadioPathEntry>& paths) const
+{
+    if (context.bandwidthList.empty()) {
+        std::string joined;
+        for (const std::string& e : errors)
+            joined += e + " ";
+        std::cout << joined << "Waveform BW not set. bandwidth variable size is 0.\n";
+    }
+    BuildRadioPathList(context, paths);
+    if (paths.size() > RadioSetupBlock::kMaxEntriesV0) {
+        errors.push_back(BuilderMessage("Too many radio configuration entries: ", paths.size(), " (at most ",
+                                        RadioSetupBlock::kMaxEntriesV0, ").", where));
+        return false;
+    }
+    return true;
+}
+
+int32_t CSequenceBuilderRadioSetup::FillSetUpArea(uint8_t* area, const SweepContext& context,
+                                                  const std::vector<RadioPathEntry>& paths, const RZCCommonParams& c,
+                                                  int32_t type, bool limitRb, bool signalPathAt47)
+{
+    namespace Blk = RadioSetupBlock;
+    area[Blk::kFormat] = 0;
+    area[Blk::kType] = uint8_t(type);
+    const uint16_t technology = uint16_t(context.technology);
+    std::memcpy(area + Blk::kTechnology, &technology, 2);
+    area[Blk::kOperation] = 0;
+    area[Blk::kEntryCount] = uint8_t(paths.size());
+    std::ostringstream log;
+    log << std::string(50, '=') << "\n"
+        << "Radio Setup parameters : " << "\n"
+        << "Technology: " << context.technology << " RS Type: " << type << " Channel: " << context.channel << "\n"
+        << " Number of Paths: " << paths.size() << "\n";
+    int32_t antenna = -1;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const RadioPathEntry& p = paths[i];
+        log << "Signal Path: " << p.signalPath << " RFM Dev: " << p.rfmDevice << " Antenna Path: " << p.antennaPath << "\n";
+        const bool noRb = limitRb && i >= 3;
+        FillRadioConfigEntry(area + Blk::kEntries, i, context.rfMode, context.band, context.subBand, p.bandwidth,
+                             context.channel, p, c.Tx_Waveform_Type, noRb ? 0 : c.LTE_Num_RBs, noRb ? 0 : c.LTE_Start_RB);
+        if (signalPathAt47)
+            area[Blk::kEntries + Blk::kEntrySizeV0 * i + 47] = uint8_t(p.signalPath);
+        if (p.role == 0)
+            antenna = p.antennaNumber;
+    }
+    log << std::string(50, '=') << "\n";
+    BuilderDebug(log.str());
+    return antenna;
+}
+
+bool CSequenceBuilderRadioSetup::ParallelRetuneAllowed(const sweep& sw, const SweepContext& context,
+                                                       const RZCCommonParams& c, int32_t type)
+{
+    const auto records = sw.keyedRecords.find(context.recordGroupKey);
+    const auto steps = sw.keyedTesterSteps.find(context.recordGroupKey);
+    return c.En_Parallel_Retune_Build == 1 && type == 3 && records != sw.keyedRecords.end() && !records->second.empty() &&
+           steps != sw.keyedTesterSteps.end() && !steps->second.empty() && IsRecordBuildSlotFree(records->second.back());
+}
+
 void CSequenceBuilderRadioSetup::AppendListModeRadioSetup(SweepContext& context, ESCSweepParams& params, sweep& sw,
                                                           ESCSweepInfo& /*info*/, std::vector<std::string>& errors)
 {
@@ -246,58 +306,21 @@ void CSequenceBuilderRadioSetup::AppendListModeRadioSetup(SweepContext& context,
     const bool rsbRule = st == 1000 && (params.rxOptions.Enable_PRx_RSB || params.rxOptions.Enable_DRx_RSB);
     const uint32_t d = BoundSegmentDuration(RadioSetupDuration(c, type, rsbRule), m, "Radio set-up duration", kWhereList, errors);
     const uint16_t n = uint16_t((d + m - 1) / m);
-    if (context.bandwidthList.empty()) {
-        std::string joined;
-        for (const std::string& e : errors)
-            joined += e + " ";
-        std::cout << joined << "Waveform BW not set. bandwidth variable size is 0.\n";
-    }
     std::vector<RadioPathEntry> paths;
-    BuildRadioPathList(context, paths);
-    if (paths.size() > Blk::kMaxEntriesV0) {
-        errors.push_back(BuilderMessage("Too many radio configuration entries: ", paths.size(), " (at most ",
-                                        Blk::kMaxEntriesV0, ").", kWhereList));
+    if (!PrepareSetUpPaths(context, kWhereList, errors, paths))
         return;
-    }
     const int32_t id = context.AdvanceSegmentNumber();
     ESCSweepRecord r;
     ESC_ResetSweepRecord(&r);
     WriteBuild(r, sw.sweepNumber, uint16_t(d), id);
-    r.Set<uint16_t>(kArea + Blk::kTechnology, uint16_t(context.technology));
-    r.bytes[kArea + Blk::kType] = uint8_t(type);
-    r.bytes[kArea + Blk::kFormat] = 0;
-    r.bytes[kArea + Blk::kOperation] = 0;
-    r.bytes[kArea + Blk::kEntryCount] = uint8_t(paths.size());
-    std::ostringstream log;
-    log << std::string(50, '=') << "\n"
-        << "Radio Setup parameters : " << "\n"
-        << "Technology: " << context.technology << " RS Type: " << type << " Channel: " << context.channel << "\n"
-        << " Number of Paths: " << paths.size() << "\n";
-    int32_t antenna = -1;
     const bool limitRb = st == 1001 && params.currentTx != nullptr && params.currentTx->limitRbFields != 0;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const RadioPathEntry& p = paths[i];
-        log << "Signal Path: " << p.signalPath << " RFM Dev: " << p.rfmDevice << " Antenna Path: " << p.antennaPath << "\n";
-        const bool noRb = limitRb && i >= 3;
-        FillRadioConfigEntry(r.bytes.data() + kArea + Blk::kEntries, i, context.rfMode, context.band, context.subBand,
-                             p.bandwidth, context.channel, p, c.Tx_Waveform_Type, noRb ? 0 : c.LTE_Num_RBs,
-                             noRb ? 0 : c.LTE_Start_RB);
-        if (p.role == 0)
-            antenna = p.antennaNumber;
-    }
-    log << std::string(50, '=') << "\n";
-    BuilderDebug(log.str());
+    const int32_t antenna = FillSetUpArea(r.bytes.data() + kArea, context, paths, c, type, limitRb, false);
 
     TesterStepRecord s;
     ESC_InitSegmentTiming(s, context.channel, 25.0, double(m), -115.0, context.rfMode, context.bandwidthType,
                           context.bandwidthType, 0, 0, antenna);
     const bool steps = !(context.channelIndex != 0 && context.technology == kGsm);
-    const auto keyedRecords = sw.keyedRecords.find(context.recordGroupKey);
-    const auto keyedSteps = sw.keyedTesterSteps.find(context.recordGroupKey);
-    const bool retune = c.En_Parallel_Retune_Build == 1 && type == 3 && keyedRecords != sw.keyedRecords.end() &&
-                        !keyedRecords->second.empty() && keyedSteps != sw.keyedTesterSteps.end() &&
-                        !keyedSteps->second.empty() && IsRecordBuildSlotFree(keyedRecords->second.back()) &&
-                        !sw.records.empty();
+    const bool retune = ParallelRetuneAllowed(sw, context, c, type) && !sw.records.empty();
     if (retune) {
         const size_t k = MergeBuildIntoFreeSlots(sw.records, r);
         if (n > k && steps)

@@ -39,6 +39,21 @@ public:
     virtual void OrderPathRecords(const SweepContext& context, std::vector<const BandPathRecord*>& records) const;
 
     void BuildRadioPathList(const SweepContext& context, std::vector<RadioPathEntry>& out) const;
+
+protected:
+    // The path list of a set-up (with the notice for an empty bandwidth
+    // list); false, with an error entry, when the area cannot hold it.
+    bool PrepareSetUpPaths(const SweepContext& context, const char* where, std::vector<std::string>& errors,
+                           std::vector<RadioPathEntry>& paths) const;
+    // Writes the format-0 set-up area (header and one entry per path, RB
+    // fields zeroed from the fourth entry when asked; byte 47 the low byte of
+    // the signal path instead of the NV container when asked), logs the
+    // parameters and returns the antenna number of the last primary path.
+    static int32_t FillSetUpArea(uint8_t* area, const SweepContext& context, const std::vector<RadioPathEntry>& paths,
+                                 const RZCCommonParams& c, int32_t type, bool limitRb, bool signalPathAt47);
+    // Whether the build may go into the free build slots of earlier steps.
+    static bool ParallelRetuneAllowed(const sweep& sw, const SweepContext& context, const RZCCommonParams& c, int32_t type);
+public:
     static void FillRadioConfigEntry(uint8_t* entries, size_t index, int32_t rfMode, int32_t band, uint8_t subBand,
                                      uint8_t bandwidth, int32_t channel, const RadioPathEntry& path,
                                      uint8_t waveformType, uint8_t rbCount, uint8_t rbStart);

@@ -1,8 +1,5 @@
 #include "sweep/CSequenceBuilderRadioSetupV01.h"
 
-#include <iostream>
-#include <sstream>
-
 #include "base/CApplicationException.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/BuilderShared.h"
@@ -53,19 +50,9 @@ void CSequenceBuilderRadioSetupV01::AppendSegments(SweepContext& context, ESCSwe
     const bool rsbRule = (st == 1000 || st == 2000) && (params.rxOptions.Enable_PRx_RSB || params.rxOptions.Enable_DRx_RSB);
     const uint32_t d = BoundSegmentDuration(RadioSetupDuration(c, type, rsbRule), m, "Radio set-up duration", where, errors);
     const uint32_t n = (d + m - 1) / m;
-    if (context.bandwidthList.empty()) {
-        std::string joined;
-        for (const std::string& e : errors)
-            joined += e + " ";
-        std::cout << joined << "Waveform BW not set. bandwidth variable size is 0.\n";
-    }
     std::vector<RadioPathEntry> paths;
-    BuildRadioPathList(context, paths);
-    if (paths.size() > Blk::kMaxEntriesV0) {
-        errors.push_back(BuilderMessage("Too many radio configuration entries: ", paths.size(), " (at most ",
-                                        Blk::kMaxEntriesV0, ").", where));
+    if (!PrepareSetUpPaths(context, where, errors, paths))
         return;
-    }
     const int32_t id = context.AdvanceSegmentNumber();
 
     CalSeqSegment build;
@@ -78,42 +65,15 @@ void CSequenceBuilderRadioSetupV01::AppendSegments(SweepContext& context, ESCSwe
     build.Set<uint16_t>(kSegBuildCode, kActivityCode);
     build.Set<int32_t>(kSegBuildId, id);
     build.bytes[kSegBuildParallel] = 0;
-    ftm_cal_seq_bld_radio_setup_params& block = *build.radioSetup;
-    block.bytes[Blk::kFormat] = 0;
-    block.bytes[Blk::kType] = uint8_t(type);
-    block.Set<uint16_t>(Blk::kTechnology, uint16_t(context.technology));
-    block.bytes[Blk::kOperation] = 0;
-    block.bytes[Blk::kEntryCount] = uint8_t(paths.size());
-    std::ostringstream log;
-    log << std::string(50, '=') << "\n"
-        << "Radio Setup parameters : " << "\n"
-        << "Technology: " << context.technology << " RS Type: " << type << " Channel: " << context.channel << "\n"
-        << " Number of Paths: " << paths.size() << "\n";
-    int32_t antenna = -1;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const RadioPathEntry& p = paths[i];
-        log << "Signal Path: " << p.signalPath << " RFM Dev: " << p.rfmDevice << " Antenna Path: " << p.antennaPath << "\n";
-        FillRadioConfigEntry(block.bytes + Blk::kEntries, i, context.rfMode, context.band, context.subBand, p.bandwidth,
-                             context.channel, p, c.Tx_Waveform_Type, c.LTE_Num_RBs, c.LTE_Start_RB);
-        // This form carries the low byte of the signal path where the record
-        // form has the NV container.
-        block.bytes[Blk::kEntries + Blk::kEntrySizeV0 * i + 47] = uint8_t(p.signalPath);
-        if (p.role == 0)
-            antenna = p.antennaNumber;
-    }
-    log << std::string(50, '=') << "\n";
-    BuilderDebug(log.str());
+    // This form carries the low byte of the signal path where the record
+    // form has the NV container.
+    const int32_t antenna = FillSetUpArea(build.radioSetup->bytes, context, paths, c, type, false, true);
 
     TesterStepRecord s;
     ESC_InitSegmentTiming(s, context.channel, 25.0, double(m), -115.0, context.rfMode, context.bandwidthType,
                           context.bandwidthType, 0, 0, antenna);
     const bool steps = !(context.channelIndex != 0 && context.technology == 2);
-    const auto keyedRecords = sw.keyedRecords.find(context.recordGroupKey);
-    const auto keyedSteps = sw.keyedTesterSteps.find(context.recordGroupKey);
-    const bool retune = c.En_Parallel_Retune_Build == 1 && type == 3 && keyedRecords != sw.keyedRecords.end() &&
-                        !keyedRecords->second.empty() && keyedSteps != sw.keyedTesterSteps.end() &&
-                        !keyedSteps->second.empty() && IsRecordBuildSlotFree(keyedRecords->second.back()) &&
-                        !sw.segments.empty();
+    const bool retune = ParallelRetuneAllowed(sw, context, c, type) && !sw.segments.empty();
     if (retune) {
         size_t candidate = sw.segments.size() - 1;
         size_t k = 0;
