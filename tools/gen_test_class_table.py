@@ -31,6 +31,8 @@ BUILT = {
     "DEVud_EventEvaluator": ("CreateDEVud_EventEvaluator", "DeclareDEVud_EventEvaluator"),
     "DEVud_CheckPhoneCommAndPhoneMode": ("CreateDEVud_CheckPhoneCommAndPhoneMode",
                                          "DeclareDEVud_CheckPhoneCommAndPhoneMode"),
+    "DEVud_V2_Init": ("CreateDEVud_V2_Init", "DeclareDEVud_V2_Init"),
+    "DEVud_Init_V3": ("CreateDEVud_Init_V3", "DeclareDEVud_Init_V3"),
 }
 
 

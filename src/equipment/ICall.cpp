@@ -1,20 +1,23 @@
 #include "equipment/ICall.h"
 
 #include "base/CApplicationException.h"
+#include "phone/CPhoneResetManager.h"
 
 #include <atomic>
 
 namespace detail_ICall {
 
-class NoPhone : public IActivePhoneHandleSource {
+// The phone reset manager's active phone (it raises "GENERAL_NO_PHONE_CONNECTED"
+// when no phone answers).
+class ResetManagerPhones : public IActivePhoneHandleSource {
 public:
-    void* GetActivePhonehandle(int) override
+    void* GetActivePhonehandle(int technology) override
     {
-        throw CApplicationException("GENERAL_NO_PHONE_CONNECTED", "No phone connected", __FILE__, __LINE__);
+        return CPhoneResetManager::Instance().GetActivePhonehandle(technology);
     }
 };
 
-NoPhone g_noPhone;
+ResetManagerPhones g_resetManagerPhones;
 std::atomic<IActivePhoneHandleSource*> g_source{nullptr};
 
 } // namespace detail_ICall
@@ -24,7 +27,7 @@ void SetActivePhoneHandleSource(IActivePhoneHandleSource* source) { detail_ICall
 IActivePhoneHandleSource& GetActivePhoneHandleSource()
 {
     IActivePhoneHandleSource* s = detail_ICall::g_source.load();
-    return s ? *s : detail_ICall::g_noPhone;
+    return s ? *s : detail_ICall::g_resetManagerPhones;
 }
 
 void* ICall::GetActivePhoneHandle(bool rethrow)

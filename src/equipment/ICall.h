@@ -4,9 +4,9 @@
 // caller can live without a phone.
 #include <memory>
 
-// Where the active phone handle of a technology comes from (the phone reset
-// manager installs itself). The default source has no phone and raises
-// "GENERAL_NO_PHONE_CONNECTED".
+// Where the active phone handle of a technology comes from: the phone reset
+// manager unless another source was installed; it raises
+// "GENERAL_NO_PHONE_CONNECTED" when no phone answers.
 class IActivePhoneHandleSource {
 public:
     virtual ~IActivePhoneHandleSource() = default;

@@ -1,10 +1,14 @@
 #include "logging/LogUtilities.h"
 
 #include <cmath>
+#include <chrono>
+#include <ctime>
 #include <limits>
 
 #include "base/CApplicationException.h"
+#include "keys/RepositoryEntryNames.h"
 #include "platform/Process.h"
+#include "repository/IGlobalRepository.h"
 
 int32_t ScaleToSigned10Bit(double value, double offset, double range) {
     const double factor = 1023.0 / range;
@@ -87,6 +91,30 @@ bool RunProgram(const std::string& commandLine, int childInput, int, int childOu
 
 void RequireSerialCommunication(const bool* present) {
     if (!*present) throw CApplicationException("GENERAL_EXCEPTION", "Serial communication not present.", "", -1, "");
+}
+
+std::string RunTimestampNow() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    struct tm parts {};
+    localtime_r(&t, &parts);
+    char text[64] = {};
+    std::strftime(text, sizeof text, "%d%b%Y_%Hh%Mm%Ss", &parts);
+    return text;
+}
+
+void MakeUutTimestampedFileName(std::string& fileName, std::string& fullPath, std::string baseName,
+                                std::string extension) {
+    IGlobalRepository& r = *GetGlobalRepository();
+    std::string uut;
+    try {
+        uut = r.GetString("UUTID");
+    } catch (CApplicationException&) {
+        uut = "UUT_ID_Not_Available";
+    }
+    const std::string stamp = RunTimestampNow();
+    fileName = baseName + SafeNameComponent(uut) + "_" + stamp + extension;
+    fullPath = "C:\\Zentrova\\KIVRA\\Temp\\" + fileName;
+    r.SetSharedString(RepositoryEntryNames::kUutidTimeStamp, uut + "_" + stamp);
 }
 
 std::string SafeNameComponent(const std::string& text) {

@@ -49,3 +49,11 @@ struct MapOfSets {
 // one folder or file-name component: path separators and drive colons become
 // "_", and ".." becomes "__", so that the name cannot leave its folder.
 std::string SafeNameComponent(const std::string& text);
+
+// The local time "%d%b%Y_%Hh%Mm%Ss" (e.g. 05Mar2021_14h03m22s).
+std::string RunTimestampNow();
+// "<base><UUT id>_<local time><ext>" (the UUT id "UUT_ID_Not_Available"
+// when the repository has none) and its path in the product's Temp folder;
+// the UUT id and time are also stored as the run's shared time stamp.
+void MakeUutTimestampedFileName(std::string& fileName, std::string& fullPath, std::string baseName,
+                                std::string extension);

@@ -17,6 +17,7 @@ RfTestResults& RfTestResults_SetDefaults(RfTestResults& r)
     }
     r.SingleRx = r.RxOnly = r.FourRx = r.SecondTx = false;
     r.FreqAdjustEnabled = r.FreqAdjustFlag = r.ExtraFlag = false;
+    r.ExtraQueryResult = 0;
     r.RxAntennaCount = 2;
     r.Bandwidth = 0;
     r.CarrierIndex = 0;

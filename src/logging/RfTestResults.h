@@ -53,6 +53,7 @@ struct RfTestResults {
     int64_t FreqAdjustWide;
     bool FreqAdjustFlag;
     bool ExtraFlag;
+    int32_t ExtraQueryResult;  // the phone's answer to the extra query (first carrier)
     uint8_t GsmSetting1;
     uint8_t GsmSetting2;
     uint32_t PathID;

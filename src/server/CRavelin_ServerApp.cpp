@@ -11,8 +11,11 @@
 #include "server/Registration.h"
 
 #include "base/CApplicationException.h"
+// Phone handles of the test nodes come from the phone handle manager.
+#include "phone/SUITE_PhoneHandleManager.h"
 #include "core/StiInterface.h"
 #include "logging/streams/CUIManagerV1_0.h"
+#include "managers/testenv/PhonePowerSupplyBridge.h"
 #include "nodes/datalogging/InstallationSeed.h"
 #include "platform/Codepage.h"
 #include "platform/ErrorReport.h"
@@ -118,6 +121,8 @@ int CRavelin_ServerApp::InitInstance(const std::vector<std::string>& tokens) {
     custom.Parse(tokens);
     // A fresh installation root gets the product's folders and stylesheets.
     SeedInstallationRoot();
+    // Phone power cycles switch the bench supply of the test environment.
+    InstallPhonePowerSupplyBridge();
     const int status = RunMode(standard, custom);
     // Orderly end of every mode: the calibration manager saves its pending
     // edits now (nothing is saved during static destruction).

@@ -20,17 +20,17 @@ using detail_CRZCSegmentHandler::Renew;
 void CRZCSegmentHandler::AllocMemoryPollingSeq(CalSeqSegment& s) { Renew(s.polling); }
 void CRZCSegmentHandler::AllocMemoryDataReqSeq(CalSeqSegment& s) { Renew(s.dataRequest); }
 void CRZCSegmentHandler::AllocMemoryXPTBldSeq(CalSeqSegment& s) { Renew(s.xptBuild); }
-void CRZCSegmentHandler::AllocMemoryXPTDelayBldSeq(CalSeqSegment& s) { Renew(s.xptDelayBuild); }
+void CRZCSegmentHandler::AllocMemoryXPTDelayBldSeq(CalSeqSegment& s) { Renew(s.xptDelay); }
 void CRZCSegmentHandler::AllocMemoryXPTCharBldSeq(CalSeqSegment& s) { Renew(s.charBuild); }
 void CRZCSegmentHandler::AllocMemoryXPTCharBldExec(CalSeqSegment& s) { Renew(s.charExec); }
 void CRZCSegmentHandler::AllocMemoryRadioSetupBldSeq(CalSeqSegment& s) { Renew(s.radioSetup); }
-void CRZCSegmentHandler::AllocMemoryFBRxGainCalBldSeq(CalSeqSegment& s) { Renew(s.fbrxGainBuild); }
+void CRZCSegmentHandler::AllocMemoryFBRxGainCalBldSeq(CalSeqSegment& s) { Renew(s.fbrxGain); }
 void CRZCSegmentHandler::AllocMemoryRxGainCalBldSeq(CalSeqSegment& s) { Renew(s.rxGainBuild); }
-void CRZCSegmentHandler::AllocMemoryRxTriggerBldSeq(CalSeqSegment& s) { Renew(s.rxTriggerBuild); }
-void CRZCSegmentHandler::AllocMemoryXOCalBldSeq(CalSeqSegment& s) { Renew(s.xoCalBuild); }
+void CRZCSegmentHandler::AllocMemoryRxTriggerBldSeq(CalSeqSegment& s) { Renew(s.rxTrigger); }
+void CRZCSegmentHandler::AllocMemoryXOCalBldSeq(CalSeqSegment& s) { Renew(s.xoCal); }
 void CRZCSegmentHandler::AllocMemoryFBRxGainCalBldExec(CalSeqSegment& s) { Renew(s.fbrxExec); }
-void CRZCSegmentHandler::AllocMemoryAPTBldSeq(CalSeqSegment& s) { Renew(s.aptBuild); }
-void CRZCSegmentHandler::AllocMemoryGSMTxBldSeq(CalSeqSegment& s) { Renew(s.gsmTxBuild); }
+void CRZCSegmentHandler::AllocMemoryAPTBldSeq(CalSeqSegment& s) { Renew(s.apt); }
+void CRZCSegmentHandler::AllocMemoryGSMTxBldSeq(CalSeqSegment& s) { Renew(s.gsmTx); }
 
 void CRZCSegmentHandler::AllocMemoryDataResSeq(CalSeqSegment& s)
 {

@@ -184,15 +184,15 @@ void CSequenceBuilderDataExchange::AppendSegments(SweepContext& context, ESCSwee
         s.bytes[SweepSlot::kSegContent] = 1;
         Put<uint8_t>(rq, Rq::kFbrxAttached, 1);
         Put<uint32_t>(rq, Rq::kFbrxKind, context.frequencyMode != 0 ? 6 : 4);
-        if (!s.fbrxResults)
-            s.fbrxResults.reset(new cal_sweep_fbrx_gain_paths_results());
+        if (!s.fbrxGainPaths)
+            s.fbrxGainPaths.reset(new cal_sweep_fbrx_gain_paths_results());
         bool extra = false;
         std::string what;
-        const FbrxFillResult r = FillFbrxGainPathsResults(*s.fbrxResults, results, true,
+        const FbrxFillResult r = FillFbrxGainPathsResults(*s.fbrxGainPaths, results, true,
                                                           FbrxResultsBand(context.technology, context.rfMode, context.band),
                                                           context.subBand, extra, &what);
         if (r != FbrxFillResult::Ok) {
-            s.fbrxResults.reset();
+            s.fbrxGainPaths.reset();
             if (r == FbrxFillResult::TooLarge)
                 errors.push_back(BuilderMessage("FBRx Gain results do not fit the data request: ", what, ". ", kWhereSegments));
             else

@@ -67,7 +67,7 @@ void CSequenceBuilderRadioSetupV01::AppendSegments(SweepContext& context, ESCSwe
     build.bytes[kSegBuildParallel] = 0;
     // This form carries the low byte of the signal path where the record
     // form has the NV container.
-    const int32_t antenna = FillSetUpArea(build.radioSetup->bytes, context, paths, c, type, false, true);
+    const int32_t antenna = FillSetUpArea(build.radioSetup->bytes.data(), context, paths, c, type, false, true);
 
     TesterStepRecord s;
     ESC_InitSegmentTiming(s, context.channel, 25.0, double(m), -115.0, context.rfMode, context.bandwidthType,

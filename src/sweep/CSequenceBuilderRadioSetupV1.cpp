@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include <cstring>
+
 #include "base/CApplicationException.h"
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
@@ -362,7 +364,8 @@ void CSequenceBuilderRadioSetupV1::AppendSegments(SweepContext& context, ESCSwee
         ftm_cal_seq_bld_radio_setup_params& block = *build.radioSetup;
         block.bytes[Blk::kFormat] = 1;
         block.bytes[Blk::kType] = uint8_t(type);
-        block.Set<uint16_t>(Blk::kTechnology, uint16_t(context.technology));
+        const uint16_t technology = uint16_t(context.technology);
+        std::memcpy(block.bytes.data() + Blk::kTechnology, &technology, sizeof(technology));
         block.bytes[Blk::kOperation] = 0;
         block.bytes[Blk::kEntryCount] = uint8_t(paths.size());
 
@@ -374,7 +377,7 @@ void CSequenceBuilderRadioSetupV1::AppendSegments(SweepContext& context, ESCSwee
         const bool limitRb = params.sweepType == 2001 && params.currentTx != nullptr && params.currentTx->limitRbFields == 1 &&
                              context.technology == detail_RadioSetupV1::kLte && common.Tx_Rx_BW_Type.size() > 1;
         for (size_t i = 0; i < paths.size(); ++i) {
-            uint8_t* e = block.bytes + Blk::kEntries + i * Blk::kEntrySizeV1;
+            uint8_t* e = block.bytes.data() + Blk::kEntries + i * Blk::kEntrySizeV1;
             FillRadioConfigEntryV1(e, context, paths[i], common);
             if (limitRb && i >= 3) {
                 e[87] = 0;
@@ -387,10 +390,13 @@ void CSequenceBuilderRadioSetupV1::AppendSegments(SweepContext& context, ESCSwee
                 << " RFM Dev: " << paths[i].rfmDevice << "\n"
                 << " Antenna Path: " << paths[i].antennaPath << "\n"
                 << " PLL Id: " << paths[i].pllId << "\n";
-            if (context.frequencyMode != 0)
-                log << " Frequency: " << block.Get<uint32_t>(Blk::kEntries + i * Blk::kEntrySizeV1 + 6) << "\n";
-            else
+            if (context.frequencyMode != 0) {
+                uint32_t frequency = 0;
+                std::memcpy(&frequency, e + 6, sizeof(frequency));
+                log << " Frequency: " << frequency << "\n";
+            } else {
                 log << " Channel: " << context.channel << "\n";
+            }
         }
         if (paths.size() == 9) {
             uint8_t& rb = block.bytes[Blk::kEntries + 8 * Blk::kEntrySizeV1 + 87];

@@ -7,20 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "phonelib/ftm/RadioSetupPayload.h"
 #include "sweep/CSequenceBuilder.h"
 
+// Field positions of the radio set-up block, by the block's own layout.
 namespace RadioSetupBlock {
-constexpr size_t kFormat = 0;
-constexpr size_t kType = 1;
-constexpr size_t kTechnology = 2;
-constexpr size_t kOperation = 4;
-constexpr size_t kEntryCount = 5;
-constexpr size_t kEntries = 6;
-constexpr size_t kEntrySizeV0 = 163;
-constexpr size_t kEntrySizeV1 = 202;
-constexpr size_t kMaxEntriesV0 = 29;
-constexpr size_t kMaxEntriesV1 = 24;
-static_assert(kEntries + kMaxEntriesV1 * kEntrySizeV1 <= 4854 && kEntries + kMaxEntriesV0 * kEntrySizeV0 <= 4854);
+constexpr size_t kFormat = RadioSetup::kVersion;
+constexpr size_t kType = RadioSetup::kSetupKind;
+constexpr size_t kTechnology = RadioSetup::kTechnology;
+constexpr size_t kOperation = RadioSetup::kTearDown;
+constexpr size_t kEntryCount = RadioSetup::kPathCount;
+constexpr size_t kEntries = RadioSetup::kPaths;
+constexpr size_t kEntrySizeV0 = RadioSetup::V0::kEntry;
+constexpr size_t kEntrySizeV1 = RadioSetup::V1::kEntry;
+constexpr size_t kMaxEntriesV0 = RadioSetup::V0::kMaxPaths;
+constexpr size_t kMaxEntriesV1 = RadioSetup::V1::kMaxPaths;
 } // namespace RadioSetupBlock
 
 struct RadioSetupLengths {

@@ -1,5 +1,7 @@
 #include "sweep/CSequenceBuilderTearDownV01.h"
 
+#include <cstring>
+
 #include "base/CApplicationException.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/BuilderShared.h"
@@ -62,7 +64,8 @@ void CSequenceBuilderTearDownV01::AppendSegments(SweepContext& context, ESCSweep
     ESC_InitSegmentTiming(step, context.channel, 25.0, double(m), -115.0, context.rfMode, 3, 3, 0, 0, -1);
     ftm_cal_seq_bld_radio_setup_params& block = *s.radioSetup;
     block.bytes[Blk::kFormat] = 0;
-    block.Set<uint16_t>(Blk::kTechnology, uint16_t(context.technology));
+    const uint16_t technology = uint16_t(context.technology);
+        std::memcpy(block.bytes.data() + Blk::kTechnology, &technology, sizeof(technology));
     block.bytes[Blk::kOperation] = 1;
     sw.AppendSegment(s);
     if (context.technology != 2)

@@ -1,5 +1,7 @@
 #include "sweep/CSequenceBuilderTearDownV1.h"
 
+#include <cstring>
+
 #include "base/CApplicationException.h"
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
@@ -133,7 +135,8 @@ void CSequenceBuilderTearDownV1::AppendSegments(SweepContext& context, ESCSweepP
 
     ftm_cal_seq_bld_radio_setup_params& block = *s.radioSetup;
     block.bytes[Blk::kFormat] = 1;
-    block.Set<uint16_t>(Blk::kTechnology, uint16_t(context.technology));
+    const uint16_t technology = uint16_t(context.technology);
+        std::memcpy(block.bytes.data() + Blk::kTechnology, &technology, sizeof(technology));
     block.bytes[Blk::kOperation] = 1;
     block.bytes[Blk::kType] = 0;
     block.bytes[Blk::kEntryCount] = 0;

@@ -1,25 +1,28 @@
 #include "sweep/CSequenceBuilderXOCal.h"
 
+#include <cstring>
+
 #include "sweep/BuilderMessage.h"
 #include "sweep/CRZCSegmentHandler.h"
 
 namespace detail_CSequenceBuilderXOCal {
 
-// The 21-byte XO parameter block at the given position of a byte image.
-void WriteXoBlock(uint8_t* b, const RZCCommonParams& common, const RZCXOCalParams& xo)
+// The XO parameter block from the common and XO sections.
+ftm_cal_seq_bld_xo_cal_params XoBlock(const RZCCommonParams& common, const RZCXOCalParams& xo)
 {
-    auto put = [b](size_t off, auto v) { std::memcpy(b + off, &v, sizeof(v)); };
-    put(0, uint8_t(xo.XO_Action));
-    put(1, int32_t(uint32_t(common.DL_CW_Offset_KHz) * 1000u));
-    put(5, int32_t(xo.Temperature_span));
-    put(9, uint16_t(xo.Min_Ft_Samples));
-    put(11, uint16_t(xo.Max_Ft_Samples));
-    put(13, uint16_t(xo.Substage_Time));
-    put(15, uint16_t(xo.Timeout_Time));
-    put(17, uint8_t(xo.Update_NV));
-    put(18, uint8_t(xo.Xtal));
-    put(19, uint8_t(xo.LNA_Gain_State));
-    put(20, uint8_t(xo.Enable_XO_Duty_Cycle_Cal));
+    ftm_cal_seq_bld_xo_cal_params b{};
+    b.action = uint8_t(xo.XO_Action);
+    b.cwOffsetHz = uint32_t(common.DL_CW_Offset_KHz) * 1000u;
+    b.temperatureSpan = uint32_t(xo.Temperature_span);
+    b.minFtSamples = uint16_t(xo.Min_Ft_Samples);
+    b.maxFtSamples = uint16_t(xo.Max_Ft_Samples);
+    b.substageTime = uint16_t(xo.Substage_Time);
+    b.timeoutTime = uint16_t(xo.Timeout_Time);
+    b.updateNv = uint8_t(xo.Update_NV);
+    b.xtal = uint8_t(xo.Xtal);
+    b.lnaGainState = uint8_t(xo.LNA_Gain_State);
+    b.dutyCycleCal = uint8_t(xo.Enable_XO_Duty_Cycle_Cal);
+    return b;
 }
 
 // The polling interval: the first Poll_Interval_us entry, 1000 us without
@@ -71,7 +74,8 @@ void CSequenceBuilderXOCal::AppendSquenceActivities(SweepContext& context, ESCSw
         r.Set<uint16_t>(kRecBuildCode, kActivityCode);
         r.Set<int32_t>(kRecBuildId, segmentNumber);
         r.bytes[kRecBuildParallel] = 0;
-        detail_CSequenceBuilderXOCal::WriteXoBlock(r.bytes.data() + kRecXoBlock, common, xo);
+        const ftm_cal_seq_bld_xo_cal_params block = detail_CSequenceBuilderXOCal::XoBlock(common, xo);
+        std::memcpy(r.bytes.data() + kRecXoBlock, &block, sizeof(block));
     }
     info.header[6] = 0;
 
@@ -117,7 +121,7 @@ void CSequenceBuilderXOCal::AppendSegments(SweepContext& context, ESCSweepParams
     build.Set<uint16_t>(kSegBuildCode, kActivityCode);
     build.Set<int32_t>(kSegBuildId, segmentNumber);
     build.bytes[kSegBuildParallel] = 0;
-    detail_CSequenceBuilderXOCal::WriteXoBlock(build.xoCalBuild->bytes, common, xo);
+    *build.xoCal = detail_CSequenceBuilderXOCal::XoBlock(common, xo);
     sw.AppendSegment(build);
 
     CalSeqSegment poll;

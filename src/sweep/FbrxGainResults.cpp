@@ -2,13 +2,22 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "sweep/BuilderMessage.h"
 
 namespace detail_FbrxGainResults {
 std::atomic<IFbrxGainResultsSource*> g_source{nullptr};
-constexpr size_t kMaxPaths = 24, kMaxGroups = 4, kMaxChannels = 8, kMaxMeasurements = 8;
-constexpr size_t kPath = 7368, kGroup = 1834, kChannel = 229, kMeasurement = 28;
+constexpr size_t kMaxPaths = FbrxGainPaths::kMaxPaths, kMaxGroups = FbrxGainPaths::Path::kMaxGroups,
+                 kMaxChannels = FbrxGainPaths::Group::kMaxChannels, kMaxMeasurements = FbrxGainPaths::Channel::kMaxMeas;
+constexpr size_t kPath = FbrxGainPaths::kPath, kGroup = FbrxGainPaths::Path::kGroup, kChannel = FbrxGainPaths::Group::kChannel,
+                 kMeasurement = FbrxGainPaths::Channel::kMeasSize;
+
+template <typename T>
+void Put(cal_sweep_fbrx_gain_paths_results& b, size_t offset, T value)
+{
+    std::memcpy(b.bytes + offset, &value, sizeof(T));
+}
 } // namespace detail_FbrxGainResults
 
 IFbrxGainResultsSource* SetFbrxGainResultsSource(IFbrxGainResultsSource* source)
@@ -65,47 +74,47 @@ FbrxFillResult FillFbrxGainPathsResults(cal_sweep_fbrx_gain_paths_results& b, co
     }
     extraPair = false;
     const double scale = hundredths ? 100.0 : 10.0;
-    b.Set<uint8_t>(0, hundredths ? 2 : 0);
-    b.Set<uint16_t>(1, band);
-    b.Set<uint8_t>(3, subBand);
-    b.Set<uint8_t>(4, uint8_t(paths.size()));
+    Put<uint8_t>(b, 0, hundredths ? 2 : 0);
+    Put<uint16_t>(b, 1, band);
+    Put<uint8_t>(b, 3, subBand);
+    Put<uint8_t>(b, 4, uint8_t(paths.size()));
     for (size_t pi = 0; pi < paths.size(); ++pi) {
         const FbrxGainPathResult& p = paths[pi];
         const size_t po = 5 + kPath * pi;
         if (p.extraPair)
             extraPair = true;
-        b.Set<int32_t>(po + 0, p.signalPath);
-        b.Set<uint16_t>(po + 16, p.rfmDevice);
-        b.Set<uint16_t>(po + 18, p.antennaPath);
-        b.Set<uint16_t>(po + 20, p.pllId);
-        b.Set<uint16_t>(po + 22, p.segmentDuration);
-        b.Set<uint8_t>(po + 28, p.nvContainer);
-        b.Set<uint8_t>(po + 30, uint8_t(p.groups.size()));
+        Put<int32_t>(b, po + 0, p.signalPath);
+        Put<uint16_t>(b, po + 16, p.rfmDevice);
+        Put<uint16_t>(b, po + 18, p.antennaPath);
+        Put<uint16_t>(b, po + 20, p.pllId);
+        Put<uint16_t>(b, po + 22, p.segmentDuration);
+        Put<uint8_t>(b, po + 28, p.nvContainer);
+        Put<uint8_t>(b, po + 30, uint8_t(p.groups.size()));
         for (size_t gi = 0; gi < p.groups.size(); ++gi) {
             const FbrxGainGroup& g = p.groups[gi];
             const size_t go = po + 32 + kGroup * gi;
-            b.Set<uint8_t>(go + 0, g.key);
-            b.Set<uint8_t>(go + 1, uint8_t(g.channels.size()));
+            Put<uint8_t>(b, go + 0, g.key);
+            Put<uint8_t>(b, go + 1, uint8_t(g.channels.size()));
             for (size_t ci = 0; ci < g.channels.size(); ++ci) {
                 const FbrxGainChannelEntry& c = g.channels[ci];
                 const size_t co = go + 2 + kChannel * ci;
-                b.Set<int32_t>(co + 0, c.channel);
-                b.Set<uint8_t>(co + 4, uint8_t(c.measurements.size()));
+                Put<int32_t>(b, co + 0, c.channel);
+                Put<uint8_t>(b, co + 4, uint8_t(c.measurements.size()));
                 for (size_t mi = 0; mi < c.measurements.size(); ++mi) {
                     const FbrxGainMeasurement& m = c.measurements[mi];
                     if (m.status != 1)
                         return FbrxFillResult::InvalidMeasurement;
                     const size_t mo = co + 5 + kMeasurement * mi;
-                    b.Set<uint32_t>(mo + 0, m.value16);
-                    b.Set<uint16_t>(mo + 14, m.value30);
-                    b.Set<uint16_t>(mo + 16, m.value32);
-                    b.Set<int16_t>(mo + 18, int16_t(std::lround(m.gainDb * scale)));
-                    b.Set<uint8_t>(mo + 20, m.value36);
-                    b.Set<uint8_t>(mo + 21, m.value37);
-                    b.Set<uint8_t>(mo + 23, m.value2);
+                    Put<uint32_t>(b, mo + 0, m.value16);
+                    Put<uint16_t>(b, mo + 14, m.value30);
+                    Put<uint16_t>(b, mo + 16, m.value32);
+                    Put<int16_t>(b, mo + 18, int16_t(std::lround(m.gainDb * scale)));
+                    Put<uint8_t>(b, mo + 20, m.value36);
+                    Put<uint8_t>(b, mo + 21, m.value37);
+                    Put<uint8_t>(b, mo + 23, m.value2);
                     if (p.extraPair) {
-                        b.Set<uint16_t>(mo + 24, m.value44);
-                        b.Set<uint16_t>(mo + 26, m.value46);
+                        Put<uint16_t>(b, mo + 24, m.value44);
+                        Put<uint16_t>(b, mo + 26, m.value46);
                     }
                 }
             }

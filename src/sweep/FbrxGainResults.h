@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "phonelib/ftm/SequenceBuildBlocks.h"
+#include "phonelib/ftm/SequencePayloads.h"
 
 struct FbrxGainMeasurement {
     uint8_t status = 0;  // 1: valid

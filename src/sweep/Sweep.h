@@ -120,5 +120,5 @@ constexpr size_t kRecExecParallel = 58066;
 constexpr size_t kRecPolling = 58110;
 constexpr size_t kRecInUse = 58145;
 constexpr size_t kRecSweepNumber = 58146;
-constexpr size_t kRecXoBlock = 48244;
+constexpr size_t kRecXoBlock = EscRec::kXoCalBlock;
 } // namespace SweepSlot

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EquipmentTestSupport.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -33,6 +34,35 @@ TEST(InstrumentDialect, PatternsNumbersAndCommons)
     InstrumentState ps(Dialect::LoadFile(equipment_test::DialectPath("keysight_n6700.dialect")));
     EXPECT_EQ(ps.Process("VOLT:LEV 99x"), std::nullopt);
     EXPECT_EQ(ps.Process("SYST:ERR?"), "-222,\"Data out of range\"");
+}
+
+TEST(InstrumentDialect, QuotedTextsAndAssignmentsDelayedOnTheProcessClock)
+{
+    std::vector<std::string> caps;
+    EXPECT_TRUE(Dialect::Match("SEL <str>,<str>", "sel 'GSM/GPRS','B 02'", caps));
+    EXPECT_EQ(caps, (std::vector<std::string>{"GSM/GPRS", "B 02"}));
+    EXPECT_TRUE(Dialect::Match("SEC <int>,<str>", "SEC 1,\"RF_NSig\"", caps));
+    EXPECT_EQ(caps, (std::vector<std::string>{"1", "RF_NSig"}));
+    EXPECT_FALSE(Dialect::Match("SEL <str>", "SEL GSM", caps));
+    EXPECT_FALSE(Dialect::Match("SEL <str>", "SEL 'GSM", caps));
+
+    // Assignments after "after=" wait that long on the process clock.
+    platform::ManualClock clock(1000);
+    platform::ScopedClock scoped(clock);
+    InstrumentState state(Dialect::Parse("var busy 0\nvar app A\nreply APP? => $app;$busy\n"
+                                         "set LOAD <str> => busy=1; after=$wait; app=$1; busy=0\n"));
+    state.Set("wait", "500");
+    state.Process("LOAD 'B'");
+    EXPECT_EQ(state.Process("APP?"), "A;1");
+    clock.Advance(499);
+    EXPECT_EQ(state.Process("APP?"), "A;1");
+    clock.Advance(1);
+    EXPECT_EQ(state.Process("APP?"), "B;0");
+    // A reset drops what is still pending.
+    state.Process("LOAD 'C'");
+    state.Process("*RST");
+    clock.Advance(1000);
+    EXPECT_EQ(state.Process("APP?"), "A;0");
 }
 
 TEST(InstrumentEmulatorScript, DelaysSilenceGarblingAndTheBenchHook)

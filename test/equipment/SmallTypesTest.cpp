@@ -8,6 +8,7 @@
 #include "equipment/CModConfig.h"
 #include "equipment/ICall.h"
 #include "equipment/PositionerGeometry.h"
+#include "repository/IGlobalRepository.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ public:
 
 TEST(CallAccess, NoPhoneRules)
 {
+    // The reset manager answers at once that the station has no serial link.
+    GetGlobalRepository()->SetBool("Serial Comm Present", false, 3);
     EXPECT_EQ(ICall(17).GetActivePhoneHandle(true), nullptr);
     EXPECT_EQ(ICall(0).GetActivePhoneHandle(false), nullptr);
     try {
@@ -61,6 +64,7 @@ TEST(CallAccess, NoPhoneRules)
     phones.name = "GENERAL_EXCEPTION";
     EXPECT_THROW(ICall(10).GetActivePhoneHandle(false), CApplicationException);
     SetActivePhoneHandleSource(nullptr);
+    GetGlobalRepository()->RemoveValue("Serial Comm Present");
 }
 
 TEST(PositionerGeometry, RotationsAsTabled)

@@ -14,7 +14,7 @@ using tester_test::Failure;
 using tester_test::FailureOf;
 using Log = std::vector<std::string>;
 
-Failure General(const std::string& text) { return Failure{"GENERAL_EXCEPTION", text, "", -1}; }
+using tester_test::General;
 
 class CMWManager : public ::testing::Test {
 protected:

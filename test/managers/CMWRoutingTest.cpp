@@ -3,9 +3,12 @@
 // application and instance, correction-table activation.
 #include "TesterTestSupport.h"
 
+#include "base/CApplicationException.h"
 #include "managers/testers/CCMWCommonManager.h"
+#include "managers/testers/TesterCalPaths.h"
 #include "managers/testers/TesterRegistry.h"
 #include "phonelib/band/CBandHelper.h"
+#include "repository/pathloss/CCalibrationManagerFactory.h"
 
 namespace {
 
@@ -81,15 +84,26 @@ TEST_F(CMWRouting, OwnConnectorsByPort)
     EXPECT_EQ(o, "RFAO");
 }
 
+class UnreadableCalPaths : public ITesterCalPaths {
+public:
+    int GetInputCalPathNumber(CIEEE488_EV*) override { return Fail(); }
+    int GetOutputCalPathNumber(CIEEE488_EV*) override { return Fail(); }
+
+private:
+    static int Fail() { throw CApplicationException("GENERAL_EXCEPTION", "no cal path number", "", -1, ""); }
+};
+
 TEST_F(CMWRouting, H1ExtensionAndCMW100Switch)
 {
     Options("CMW-H1", "\"\"");
     std::string o, i;
     std::vector<std::string> tx;
     // The RA connectors are a switch unit, whose tables come from the station's
-    // cal offsets: not available in this build, so routing stops there.
-    EXPECT_EQ(FailureOf([&] { Route(0, 1); }).message,
-              "CCMWCommonManager::CreatePathLossTablesFromCalOffsets -- not available in this build yet");
+    // cal offsets: when the cal path numbers cannot be read routing stops there.
+    UnreadableCalPaths unreadable;
+    SetTesterCalPaths(&unreadable);
+    EXPECT_EQ(FailureOf([&] { Route(0, 1); }).message, "no cal path number");
+    SetTesterCalPaths(nullptr);
     Sent();
     manager_->GetRFConnectors(o, i, tx);
     EXPECT_EQ(o, "RA18");
@@ -218,6 +232,50 @@ TEST_F(CMWRouting, DownlinkLevelRangeByPortAndApplication)
     manager_->SetUseGPRF(false);
     EXPECT_EQ(FailureOf([&] { manager_->IsValidDLLevel(-90, 10, message); }).message,
               "Technology \"" + CBandHelper::TechnologyToString(9) + "\" not yet supported. CCMWCommonManager::IsValidDLLevel");
+}
+
+// Cal path numbers as the station's cal path manager would give them.
+class FixedCalPaths : public ITesterCalPaths {
+public:
+    FixedCalPaths(int input, int output) : input_(input), output_(output) {}
+    int GetInputCalPathNumber(CIEEE488_EV*) override { return input_; }
+    int GetOutputCalPathNumber(CIEEE488_EV*) override { return output_; }
+
+private:
+    int input_;
+    int output_;
+};
+
+TEST_F(CMWRouting, SwitchUnitTablesComeFromTheStationCalOffsets)
+{
+    Options("CMW-H1", "\"\"");
+    ICalibrationManager* calibration = GetCalibrationManager();
+    calibration->SetLoss(1950, 1.234, 15, "VIRTUAL_CONFIG");
+    calibration->SetLoss(2140, 2.5, 15, "VIRTUAL_CONFIG");
+    calibration->SetLoss(900, 0.75, 14, "VIRTUAL_CONFIG");
+    cmw_->SetStateValue("catalog", "'Old'");
+    FixedCalPaths paths(15, 14);
+    SetTesterCalPaths(&paths);
+    RF_PORT_ENUM port = RF_PORT_MAIN;
+    manager_->SetRFOutPort(port, 1);
+    SetTesterCalPaths(nullptr);
+    const Log usage{"CONFigure:GPRF:GEN:CMWS:USAGe:TX:ALL RA18, OFF, OFF, OFF, OFF, OFF, OFF, OFF, OFF", "*OPC?",
+                    "CONFigure:GPRF:GEN:CMWS:USAGe:TX RA1, ON", "*OPC?"};
+    Log expected = usage;
+    expected.insert(expected.end(), {"ROUTe:GPRF:GENerator:SCENario:SALone RA18, TX1", "*OPC?",
+                                     "ROUTe:GPRF:MEASurement:SCENario:SALone RA1, RX1", "*OPC?",
+                                     "CONFigure:BASE:FDCorrection:CTABle:CATalog?"});
+    expected.insert(expected.end(), usage.begin(), usage.end());
+    expected.insert(expected.end(), usage.begin(), usage.end());
+    expected.insert(expected.end(),
+                    {"CONFigure:BASE:FDCorrection:CTABle:CATalog?", "CONFigure:BASE:FDCorrection:CTABle:DELete 'Old'",
+                     "*OPC?", "SOURce:GPRF:GENerator:RFSettings:EATTenuation 0.0", "*OPC?",
+                     "CONFigure:GPRF:MEAS:RFSettings:EATTenuation 0.0", "*OPC?",
+                     "CONFigure:BASE:FDCorrection:CTABle:CREate 'CMW_ULLoss', 1.95e+009, 1.23, 2.14e+009, 2.5", "*OPC?",
+                     "CONFigure:BASE:FDCorrection:CTABle:CREate 'CMW_DLLoss', 9e+008, 0.75", "*OPC?",
+                     "CONFigure:CMWS:FDCorrection:ACTivate:TX RA1, 'CMW_DLLoss'", "*OPC?",
+                     "CONFigure:CMWS:FDCorrection:ACTivate:RX RA1, 'CMW_ULLoss'", "*OPC?"});
+    EXPECT_EQ(Sent(), expected);
 }
 
 } // namespace

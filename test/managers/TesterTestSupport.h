@@ -11,6 +11,7 @@
 #include "base/CApplicationException.h"
 #include "equipment/CIEEE488_EVFactory.h"
 #include "instrument_emulator/InstrumentEmulator.h"
+#include "logging/streams/MessageCallback.h"
 #include "repository/IGlobalRepository.h"
 #include "repository/config/EquipmentConfiguration.h"
 #include "support/TempInstallRoot.h"
@@ -68,6 +69,37 @@ private:
     size_t seen_ = 0;
 };
 
+// The commands an emulator received since the last call, once it has read
+// them all: an identification query of the session ends the exchange and is
+// left out of the result.
+inline std::vector<std::string> SentSince(CIEEE488_EV* session, CommandCursor& cursor)
+{
+    session->Query("*IDN?");
+    std::vector<std::string> log = cursor.Next();
+    if (!log.empty())
+        log.pop_back();
+    return log;
+}
+
+// Collects the texts of a message stream while it lives.
+class StreamCapture {
+public:
+    explicit StreamCapture(MessageCallback& hook) : hook_(hook)
+    {
+        hook_.Bind(&texts, [](void* context, const std::string& text) {
+            static_cast<std::vector<std::string>*>(context)->push_back(text);
+        });
+    }
+    ~StreamCapture() { hook_.Bind(nullptr, nullptr); }
+    StreamCapture(const StreamCapture&) = delete;
+    StreamCapture& operator=(const StreamCapture&) = delete;
+
+    std::vector<std::string> texts;
+
+private:
+    MessageCallback& hook_;
+};
+
 struct Failure {
     std::string name;
     std::string message;
@@ -80,6 +112,9 @@ inline std::ostream& operator<<(std::ostream& os, const Failure& f)
 {
     return os << f.name << " | " << f.message << " | " << f.file << " | " << f.line;
 }
+
+// A manager error: "GENERAL_EXCEPTION" without a source location.
+inline Failure General(const std::string& text) { return Failure{"GENERAL_EXCEPTION", text, "", -1}; }
 
 template <class F>
 Failure FailureOf(F&& call)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "repository/IGlobalRepository.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
 #include "sweep/FbrxGainResults.h"
@@ -205,8 +207,10 @@ TEST(DataExchangeRecords, PushesAtANewBand)
         EXPECT_EQ(r.bytes[5417], 1);
         EXPECT_EQ(r.Get<uint32_t>(5418), 2u);
         ASSERT_TRUE(r.fbrxResults);
-        EXPECT_EQ(r.fbrxResults->Get<uint8_t>(0), 0);     // tenths without the hundredths option
-        EXPECT_EQ(r.fbrxResults->Get<int16_t>(62), 123);
+        int16_t gain = 0;
+        std::memcpy(&gain, r.fbrxResults->bytes + 62, sizeof(gain));
+        EXPECT_EQ(r.fbrxResults->bytes[0], 0);  // tenths without the hundredths option
+        EXPECT_EQ(gain, 123);
     }
     {
         RecordFixture f;

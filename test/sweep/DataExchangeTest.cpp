@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ImageDecoder.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
 #include "sweep/FbrxGainResults.h"
@@ -159,7 +161,7 @@ TEST(DataExchange, FbrxPushWithoutResultsIsReportedAndTheSegmentStays)
     ASSERT_EQ(sw.segments.size(), 1u);
     EXPECT_TRUE(sw.testerSteps.empty());
     EXPECT_EQ(f.ctx.segmentNumber, 30);
-    EXPECT_FALSE(sw.segments[0].fbrxResults);
+    EXPECT_FALSE(sw.segments[0].fbrxGainPaths);
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(sw.segments[0].dataRequest.get())[1276], 0);
 }
 
@@ -177,10 +179,10 @@ TEST(DataExchange, FbrxPushCarriesTheResultsInHundredths)
     EXPECT_TRUE(errors.empty());
     ASSERT_EQ(sw.segments.size(), 1u);
     const CalSeqSegment& s = sw.segments[0];
-    ASSERT_TRUE(s.fbrxResults);
+    ASSERT_TRUE(s.fbrxGainPaths);
     ImageDecoder dec;
     dec.Add("datareq", s.dataRequest.get(), DataRequest::kSize);
-    dec.Add("fbrxresults", s.fbrxResults->bytes, sizeof(cal_sweep_fbrx_gain_paths_results));
+    dec.Add("fbrxresults", s.fbrxGainPaths->bytes, sizeof(cal_sweep_fbrx_gain_paths_results));
     auto d = dec.Decode();
     ASSERT_EQ(d.size(), 2u);
     ExpectFields(d[0], {{"fbrx_attached", 1}, {"fbrx_kind", 5}, {"plain_data_step", 0}}, "request");
@@ -203,10 +205,15 @@ TEST(DataExchange, FbrxFillFormatsAndBounds)
     // Tenths for the record-mode push without the hundredths option.
     ASSERT_EQ(FillFbrxGainPathsResults(*block, {OnePath(12.345, -3.25, false)}, false, 900, 0, extra, &what), FbrxFillResult::Ok);
     EXPECT_FALSE(extra);
-    EXPECT_EQ(block->Get<uint8_t>(0), 0);
-    EXPECT_EQ(block->Get<int16_t>(62), 123);
-    EXPECT_EQ(block->Get<int16_t>(62 + 28), -33);  // half away from zero
-    EXPECT_EQ(block->Get<uint16_t>(68), 0);        // no extra pair written
+    auto i16 = [&block](size_t off) {
+        int16_t v = 0;
+        std::memcpy(&v, block->bytes + off, sizeof(v));
+        return v;
+    };
+    EXPECT_EQ(block->bytes[0], 0);
+    EXPECT_EQ(i16(62), 123);
+    EXPECT_EQ(i16(62 + 28), -33);  // half away from zero
+    EXPECT_EQ(i16(68), 0);         // no extra pair written
 
     FbrxGainPathResult bad = OnePath(1.0, 2.0, false);
     bad.groups[0].channels[0].measurements[1].status = 0;

@@ -324,7 +324,7 @@ TEST(RadioSetupV01, SegmentsFromTheStepFrequency)
     EXPECT_EQ(f.sw.testerSteps.size(), 60u + 1u);
     ImageDecoder dec;
     dec.Add("segment", f.sw.segments[0].bytes.data(), 171);
-    dec.Add("radiosetup", f.sw.segments[0].radioSetup->bytes, 4854);
+    dec.Add("radiosetup", f.sw.segments[0].radioSetup->bytes.data(), 4854);
     dec.Add("segment", f.sw.segments[1].bytes.data(), 171);
     dec.Add("polling", f.sw.segments[1].polling.get(), 32);
     auto d = dec.Decode();

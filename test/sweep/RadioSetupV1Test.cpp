@@ -108,9 +108,9 @@ TEST(RadioSetupV1, LteSegmentModeSetUpThenRetuneThenUnchanged)
 
     ImageDecoder dec;
     dec.Add("segment", build.bytes.data(), build.bytes.size());
-    dec.Add("radiosetup", build.radioSetup->bytes, sizeof(ftm_cal_seq_bld_radio_setup_params));
+    dec.Add("radiosetup", build.radioSetup->bytes.data(), sizeof(ftm_cal_seq_bld_radio_setup_params));
     dec.Add("segment", exec.bytes.data(), exec.bytes.size());
-    dec.Add("radiosetup", exec.radioSetup->bytes, sizeof(ftm_cal_seq_bld_radio_setup_params));
+    dec.Add("radiosetup", exec.radioSetup->bytes.data(), sizeof(ftm_cal_seq_bld_radio_setup_params));
     auto d = dec.Decode();
     ASSERT_EQ(d.size(), 4u);
     ExpectFields(d[0],

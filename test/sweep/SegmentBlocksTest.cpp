@@ -51,7 +51,7 @@ TEST(SegmentBlocks, BlockSizesFollowTheBlockTable)
         {"Rx trigger build", sizeof(ftm_seq_cal_bld_rxtrigger_parameters), 28},
         {"XO build", sizeof(ftm_cal_seq_bld_xo_cal_params), 21},
         {"FBRx execute", sizeof(ftm_seq_cal_exec_fbrxgain_parameters), 5},
-        {"APT build", sizeof(ftm_cal_seq_bld_apt_seq_parameter_type), 12270},
+        {"APT build", sizeof(ftm_cal_seq_bld_apt_seq_parameter_type::bytes), 12270},  // the group list is owned beside
         {"GSM Tx build", sizeof(ftm_cal_seq_bld_gsm_tx_cal_params), 1627},
         {"IDC sequence data", sizeof(ftm_cal_seq_bld_idc_seq_data), 370},
         {"IDC entry", sizeof(ftm_cal_seq_bld_idc_entry), 358},

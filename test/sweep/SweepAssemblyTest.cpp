@@ -85,7 +85,7 @@ TEST(SweepAssembly, LteSegmentModeSweep)
         for (const CalSeqSegment& s : sw.segments)
             dec.Add("segment", s.bytes.data(), s.bytes.size());
         dec.Add("datareq", sw.segments[2].dataRequest.get(), DataRequest::kSize);
-        dec.Add("radiosetup", sw.segments[3].radioSetup->bytes, 4854);
+        dec.Add("radiosetup", sw.segments[3].radioSetup->bytes.data(), 4854);
         auto d = dec.Decode();
         ASSERT_EQ(d.size(), 6u);
         for (size_t k = 0; k < 4; ++k)

@@ -63,7 +63,7 @@ TEST(TearDownV1, LongTearDownIsSplitWithFillers)
     EXPECT_EQ(f.sw.testerSteps[0].channel, 19575);
     ImageDecoder dec;
     dec.Add("segment", f.sw.segments[1].bytes.data(), 171);
-    dec.Add("radiosetup", f.sw.segments[1].radioSetup->bytes, 4854);
+    dec.Add("radiosetup", f.sw.segments[1].radioSetup->bytes.data(), 4854);
     dec.Add("segment", f.sw.segments[2].bytes.data(), 171);
     dec.Add("segment", f.sw.segments[3].bytes.data(), 171);
     auto d = dec.Decode();
@@ -198,7 +198,7 @@ TEST(TearDownV01, OneSegmentOnTheConvertedChannel)
     EXPECT_EQ(f.sw.testerSteps[0].channel, 19575);
     ImageDecoder dec;
     dec.Add("segment", f.sw.segments[1].bytes.data(), 171);
-    dec.Add("radiosetup", f.sw.segments[1].radioSetup->bytes, 4854);
+    dec.Add("radiosetup", f.sw.segments[1].radioSetup->bytes.data(), 4854);
     auto d = dec.Decode();
     ASSERT_EQ(d.size(), 2u);
     // Segment number: 100 + band 0 + path 0 + bandwidth 0 + frequency index 2 x 100 + builder 2 x 10.

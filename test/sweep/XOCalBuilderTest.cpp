@@ -61,14 +61,14 @@ TEST(XOCalBuilder, SegmentModeGivesBuildAndPollingSegments)
     ASSERT_EQ(sw.segments.size(), 2u);
     const CalSeqSegment& build = sw.segments[0];
     const CalSeqSegment& poll = sw.segments[1];
-    ASSERT_TRUE(build.xoCalBuild);
+    ASSERT_TRUE(build.xoCal);
     ASSERT_TRUE(poll.polling);
     EXPECT_FALSE(build.polling);
-    EXPECT_FALSE(poll.xoCalBuild);
+    EXPECT_FALSE(poll.xoCal);
 
     ImageDecoder dec;
     dec.Add("segment", build.bytes.data(), build.bytes.size());
-    dec.Add("xo", build.xoCalBuild->bytes, sizeof(ftm_cal_seq_bld_xo_cal_params));
+    dec.Add("xo", build.xoCal.get(), sizeof(ftm_cal_seq_bld_xo_cal_params));
     dec.Add("segment", poll.bytes.data(), poll.bytes.size());
     dec.Add("polling", poll.polling.get(), sizeof(cal_sweep_polling));
     auto f = dec.Decode();

@@ -1,5 +1,7 @@
 #include "instrument_emulator/Dialect.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -96,6 +98,17 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& c, size_t ci,
                     return false;
                 caps.push_back(c.substr(ci, j - ci));
                 ci = j;
+                pi = close + 1;
+                continue;
+            }
+            if (ph == "str") {
+                if (ci >= c.size() || (c[ci] != '\'' && c[ci] != '"'))
+                    return false;
+                const size_t end = c.find(c[ci], ci + 1);
+                if (end == std::string::npos)
+                    return false;
+                caps.push_back(c.substr(ci + 1, end - ci - 1));
+                ci = end + 1;
                 pi = close + 1;
                 continue;
             }
@@ -357,8 +370,24 @@ std::optional<std::string> InstrumentState::Process(const std::string& message)
     return joined;
 }
 
+void InstrumentState::ApplyDue()
+{
+    if (delayed_.empty())
+        return;
+    const int64_t now = platform::NowMs();
+    std::vector<Delayed> waiting;
+    for (Delayed& d : delayed_) {
+        if (d.dueMs <= now)
+            vars_[d.var] = d.value;
+        else
+            waiting.push_back(std::move(d));
+    }
+    delayed_ = std::move(waiting);
+}
+
 std::optional<std::string> InstrumentState::ProcessOne(const std::string& command)
 {
+    ApplyDue();
     const std::string u = Upper(command);
     std::vector<std::string> caps;
     // Rules of the dialect come first, so a model may answer a common its own way.
@@ -368,13 +397,23 @@ std::optional<std::string> InstrumentState::ProcessOne(const std::string& comman
         switch (rule.kind) {
         case DialectRule::Kind::Reply:
             return Expand(rule.action, caps);
-        case DialectRule::Kind::Set:
+        case DialectRule::Kind::Set: {
+            int64_t delayMs = 0;
             for (const std::string& a : SplitProgramMessage(rule.action)) {
                 const size_t eq = a.find('=');
-                if (eq != std::string::npos)
-                    vars_[Expand(Trim(a.substr(0, eq)), caps)] = Expand(Trim(a.substr(eq + 1)), caps);
+                if (eq == std::string::npos)
+                    continue;
+                const std::string var = Expand(Trim(a.substr(0, eq)), caps);
+                std::string value = Expand(Trim(a.substr(eq + 1)), caps);
+                if (var == "after")
+                    delayMs = std::atoll(value.c_str());
+                else if (delayMs > 0)
+                    delayed_.push_back({platform::NowMs() + delayMs, var, std::move(value)});
+                else
+                    vars_[var] = std::move(value);
             }
             return std::nullopt;
+        }
         case DialectRule::Kind::Count:
             return Count(rule.action, caps);
         case DialectRule::Kind::Table:
@@ -394,6 +433,7 @@ std::optional<std::string> InstrumentState::ProcessOne(const std::string& comman
         return dialect_.Identification();
     if (u == "*RST") {
         vars_ = dialect_.Defaults();
+        delayed_.clear();
         return std::nullopt;
     }
     if (u == "*CLS") {

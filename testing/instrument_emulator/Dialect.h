@@ -10,6 +10,11 @@
 //   var <name> <default value>
 //   reply <pattern> => <template>        query answered with the template
 //   set <pattern> => <var>=<template>[; <var>=<template> ...]
+//                                        an assignment "after=<template>"
+//                                        delays the assignments after it by
+//                                        that many ms of the process clock
+//                                        (platform::NowMs, so a test's manual
+//                                        clock shortens the wait)
 //   error <pattern> => <code>,"<message>" pushes an error, no reply
 //   count <pattern> => <var> <busy> <done>  a query answered <busy> while the
 //                                         integer <var> is above 0 (counting
@@ -28,8 +33,11 @@
 // blanks in the pattern matches any run, also none, in the command) and
 // hold placeholders: <num> a number (sign, point, exponent of any digits),
 // <int> an integer, <word> a run without blanks, commas or semicolons,
-// <text> the rest of the command, <name> a run of letters, digits and "_". Templates use $1.. for the captures and
+// <str> a text in single or double quotes (captured without them), <text>
+// the rest of the command, <name> a run of letters, digits and "_".
+// Templates use $1.. for the captures and
 // $name for state variables.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -94,8 +102,18 @@ private:
     std::optional<std::string> Count(const std::string& action, const std::vector<std::string>& captures);
     std::optional<std::string> TableOperation(const std::string& action, const std::vector<std::string>& captures);
 
+    // Applies the delayed assignments that have come due.
+    void ApplyDue();
+
+    struct Delayed {
+        int64_t dueMs;
+        std::string var;
+        std::string value;
+    };
+
     Dialect dialect_;
     std::map<std::string, std::string> vars_;
+    std::vector<Delayed> delayed_;
     std::vector<std::pair<int, std::string>> errors_;
     std::map<std::string, DataTable> tables_;
 };

@@ -124,10 +124,17 @@ std::vector<std::string> InstrumentEmulator::CommandLog() const
     return log_;
 }
 
+std::vector<std::string> InstrumentEmulator::MessageLog() const
+{
+    std::lock_guard<std::mutex> g(lock_);
+    return messages_;
+}
+
 void InstrumentEmulator::ClearLog()
 {
     std::lock_guard<std::mutex> g(lock_);
     log_.clear();
+    messages_.clear();
 }
 
 void InstrumentEmulator::SetLogFile(const std::string& path)
@@ -174,6 +181,7 @@ std::optional<std::string> InstrumentEmulator::Handle(const std::string& message
     bool silent = false;
     bool garble = false;
     std::vector<std::string> caps;
+    messages_.push_back(message);
     for (const std::string& cmd : SplitProgramMessage(message)) {
         log_.push_back(cmd);
         if (!logFile_.empty()) {

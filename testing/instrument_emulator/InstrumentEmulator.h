@@ -63,6 +63,8 @@ public:
     uint32_t LastReadIoTimeout() const { return lastReadIoTimeout_; }
 
     std::vector<std::string> CommandLog() const;
+    // Every program message received, whole (before splitting at ";").
+    std::vector<std::string> MessageLog() const;
     void ClearLog();
     // Appends every command to the file as well.
     void SetLogFile(const std::string& path);
@@ -96,6 +98,7 @@ private:
     EmulatorScript script_;
     BenchHook hook_;
     std::vector<std::string> log_;
+    std::vector<std::string> messages_;
     std::string logFile_;
 
     std::atomic<bool> stopping_{false};

@@ -54,6 +54,47 @@ bool FtmEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
             return true;
         }
     }
+    if (mode == 20 && command == 130 && r.size() >= 16) {
+        Bytes out(r.begin(), r.begin() + 10);
+        Add16(out, m_freqSweepStatus);
+        replies = {Reply{out}};
+        const uint8_t f = r[12];
+        const uint8_t s = r[13];
+        const size_t need = 16 + 2u * f + 4u * s + 4u * s;
+        if (m_freqSweepStatus == 0 && r.size() >= need && m_model.IsFtmLogEnabled(11)) {
+            const uint8_t* p = r.data() + 16;
+            const uint8_t* channels = p;
+            const uint8_t* pdm = channels + 2 * f;
+            const uint8_t* agc = pdm + 2 * s;
+            const uint8_t* bytes = agc + 2 * s;  // PA range, read HDET, Rx action, Rx power mode
+            Bytes body;
+            Add16(body, 11);
+            body.insert(body.end(), r.begin() + 10, r.begin() + 14);  // chain, F, S
+            body.insert(body.end(), channels, channels + 2 * f);
+            body.insert(body.end(), pdm, pdm + 2 * s);
+            body.insert(body.end(), agc, agc + 2 * s);
+            for (unsigned i = 0; i < f; ++i)
+                for (unsigned k = 0; k < s; ++k)
+                    Add16(body, static_cast<uint32_t>(Get16(r, 16 + 2 * i) + k));
+            body.insert(body.end(), bytes, bytes + 2 * s);
+            for (unsigned i = 0; i < f; ++i)
+                for (unsigned k = 0; k < s; ++k)
+                    Add16(body, 1000 + 20 * i + k);
+            body.insert(body.end(), bytes + 2 * s, bytes + 4 * s);
+            Reply log{PhoneEmulator::LogPacket(0x117C, body)};
+            log.delayMs = 3;
+            replies.push_back(log);
+        }
+        return true;
+    }
+    if (mode == 20 && command == 655 && m_rfPathNext < m_rfPath.size() && r.size() >= 8) {
+        const Bytes& packet = m_rfPath[m_rfPathNext++];
+        Bytes out(r.begin(), r.begin() + 8);
+        Add16(out, static_cast<uint32_t>(static_cast<int>(10 + packet.size()) + m_rfPathSkew));
+        out.insert(out.end(), packet.begin(), packet.end());
+        replies = {Reply{out}};
+        return true;
+    }
     auto it = m_answers.find({mode, command});
     if (it != m_answers.end()) {
         const Answer& a = it->second;
@@ -350,6 +391,24 @@ std::vector<std::pair<uint16_t, uint8_t>> FtmEngine::RfnvWriteChunks()
 {
     std::lock_guard<std::mutex> l(m_mx);
     return m_writeChunks;
+}
+
+} // namespace emu
+
+namespace emu {
+
+void FtmEngine::SetFreqSweepStatus(uint16_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_freqSweepStatus = status;
+}
+
+void FtmEngine::SetRfPathPackets(std::vector<Bytes> packets, int lengthSkew)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_rfPath = std::move(packets);
+    m_rfPathNext = 0;
+    m_rfPathSkew = lengthSkew;
 }
 
 } // namespace emu

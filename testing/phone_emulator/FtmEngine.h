@@ -65,6 +65,18 @@ public:
     // packet `repeatIndexAt` repeated from the one before.
     void SetIciCapture(int packets, uint16_t errorCode, int repeatIndexAt = -1);
 
+    // RF path information (command 655 of the RF common mode): each request
+    // takes the next packet, answered as the 8-byte request head, a uint16
+    // response length (the reply's own length plus lengthSkew) and the
+    // packet {last-packet flag, compression flag, format flag, data}.
+    void SetRfPathPackets(std::vector<Bytes> packets, int lengthSkew = 0);
+
+    // CDMA Tx/Rx frequency sweep (command 130 of the RF common mode): the
+    // answer carries the status (default 0); with 0 and FTM log 11 enabled
+    // the phone sends log 11 with the request's lists and the results
+    // primary Rx = channel + step and HDET = 1000 + 20 x frequency + step.
+    void SetFreqSweepStatus(uint16_t status);
+
 private:
     bool Handle(const Bytes& r, std::vector<Reply>& replies);
     Bytes Rfnv(const Bytes& r, uint16_t command);
@@ -81,6 +93,11 @@ private:
     int m_iciPackets = 16;
     uint16_t m_iciError = 0;
     int m_iciRepeatAt = -1;
+
+    uint16_t m_freqSweepStatus = 0;
+    std::vector<Bytes> m_rfPath;
+    size_t m_rfPathNext = 0;
+    int m_rfPathSkew = 0;
 
     std::mutex m_mx;
     std::map<std::pair<uint16_t, uint16_t>, Answer> m_answers;

@@ -345,7 +345,7 @@ void PhoneEmulator::HandleRequest(const Bytes& request)
 {
     m_state.requests.push_back(request);
     m_requestCv.notify_all();
-    if (m_silent || request.empty())
+    if (m_silent || request.empty() || NowMs() < m_state.silentUntilMs)
         return;
     // Replies go out in the framing the request came in; a handler may
     // change the framing for what follows.

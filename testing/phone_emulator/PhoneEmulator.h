@@ -41,6 +41,9 @@ struct PhoneState {
     std::vector<Bytes> requests;   // every request received, in order
     Bytes wire;                    // every byte received, as framed
     int badFrames = 0;             // received frames with a wrong FCS
+    // Requests received before this steady-clock time (ms) get no answer:
+    // the phone has dropped off the link for a while (a reset).
+    int64_t silentUntilMs = 0;
 };
 
 using Handler = std::function<std::vector<Reply>(const Bytes& request, PhoneState& state)>;

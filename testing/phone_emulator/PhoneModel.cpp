@@ -82,7 +82,13 @@ void PhoneModel::Install()
         return One({72, r[1], 0, 0, 0});
     });
     m_phone.SetSubsystemHandler(19, [this](const Bytes& r, PhoneState&) { return OnEfs(r); });
-    m_phone.SetHandler(41, [this](const Bytes& r, PhoneState&) { return OnControl(r); });
+    m_phone.SetHandler(41, [this](const Bytes& r, PhoneState& state) {
+        std::vector<Reply> replies = OnControl(r);
+        std::lock_guard<std::mutex> l(m_mx);
+        if (r.size() == 3 && G16(r, 1) == 2 && m_resetOutageMs > 0)
+            state.silentUntilMs = Now() + m_resetOutageMs;
+        return replies;
+    });
     m_phone.SetSubsystemHandler(15, [this](const Bytes& r, PhoneState&) { return OnModeQuery(r); });
     m_phone.SetHandler(115, [this](const Bytes& r, PhoneState&) { return OnLogMask(r); });
     m_phone.SetHandler(129, [this](const Bytes& r, PhoneState&) { return OnEventMaskGet(r); });
@@ -676,6 +682,12 @@ int PhoneModel::ModeQueries()
 {
     std::lock_guard<std::mutex> l(m_mx);
     return m_modeQueries;
+}
+
+void PhoneModel::SetResetOutage(int ms)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_resetOutageMs = ms;
 }
 
 std::vector<Reply> PhoneModel::OnControl(const Bytes& r)

@@ -62,6 +62,9 @@ public:
     // 5 online, 6 low power) follows a DIAG_CONTROL_F request after the
     // given number of mode queries and milliseconds.
     void SetModeSwitch(int polls, int delayMs);
+    // After a mode-control reset (mode 2) the phone answers nothing for this
+    // many milliseconds (0, the default: it stays on the link).
+    void SetResetOutage(int ms);
     void SetPhoneMode(uint8_t mode);
     uint8_t PhoneMode();
     int ModeQueries();
@@ -166,6 +169,7 @@ private:
     int64_t m_pendingDue = 0;
     int m_switchPolls = 0;
     int m_switchDelayMs = 0;
+    int m_resetOutageMs = 0;
     int m_modeQueries = 0;
 
     uint32_t m_logRanges[16] = {0x3FF, 0x17F, 0x2FF, 0, 0x7FF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

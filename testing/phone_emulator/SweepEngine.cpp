@@ -60,6 +60,192 @@ constexpr uint32_t kRxCfg = 0x20, kRadioCfg = 0x100, kTxOverride = 0x200, kPolli
                    kMasked = 0x2000, kRxMeas = 0x4000, kTxMeas = 0x8000, kTyped = 0x10000, kXpt = 0x20000, kSeqBld = 0x40000,
                    kSeqExec = 0x80000;
 
+// A radio set-up body: version 0 fields in a row, version 1 as elements of
+// uint8 id and uint8 length (counting id and length).
+bool DecodeRadioSetup(Reader& rd, SweepEngine::Segment& s)
+{
+    s.radioSetupVersion = rd.U8();
+    if (s.radioSetupVersion == 0) {
+        s.radioSetupKind = rd.U8();
+        s.radioSetupTechnology = rd.U16();
+        s.radioSetupTearDown = rd.U8();
+        if (s.radioSetupTearDown != 0)
+            return true;
+        const uint8_t n = rd.U8();
+        for (unsigned i = 0; i < n; ++i) {
+            SweepEngine::Segment::RadioPath path;
+            path.band = rd.U16();
+            rd.U8();
+            path.device = rd.U16();
+            rd.Skip(4 + 2 + 2 + 1);
+            const uint8_t role = rd.U8();
+            const uint8_t c = rd.U8();
+            for (unsigned k = 0; k < c; ++k)
+                path.values.push_back(rd.U32());
+            rd.U8();
+            if (role == 0 || role == 3) {
+                path.waveform = rd.U8();
+                rd.Skip(path.waveform == 1 ? 4 : path.waveform == 3 ? 2 : 0);
+            }
+            s.radioPaths.push_back(path);
+        }
+        return true;
+    }
+    if (s.radioSetupVersion != 1)
+        return true;
+    const uint8_t elements = rd.U8();
+    for (unsigned e = 0; e < elements; ++e) {
+        const uint8_t id = rd.U8();
+        const uint8_t length = rd.U8();
+        if (length < 2)
+            return false;
+        const size_t end = rd.p + length - 2;
+        switch (id) {
+        case 0:
+            s.radioSetupKind = rd.U8();
+            s.radioSetupTechnology = rd.U16();
+            s.radioSetupTearDown = rd.U8();
+            rd.U8();
+            break;
+        case 1: {
+            SweepEngine::Segment::RadioPath path;
+            if (rd.U8() != s.radioPaths.size())
+                return false;
+            path.band = rd.U16();
+            rd.U8();
+            path.device = rd.U16();
+            rd.Skip(6 + 1 + 1 + 1);
+            const uint8_t c = rd.U8();
+            for (unsigned k = 0; k < c; ++k)
+                path.values.push_back(rd.U32());
+            s.radioPaths.push_back(path);
+            break;
+        }
+        case 2:
+            if (s.radioPaths.empty())
+                return false;
+            s.radioPaths.back().waveform = rd.U8();
+            rd.Skip(6);
+            break;
+        case 4:
+            if (s.radioPaths.empty())
+                return false;
+            s.radioPaths.back().channelOverride = rd.U16();
+            break;
+        default:
+            return false;
+        }
+        if (rd.p != end)
+            return false;
+    }
+    return true;
+}
+
+uint64_t Varint(Reader& rd)
+{
+    uint64_t v = 0;
+    for (unsigned shift = 0; shift < 64; shift += 7) {
+        const uint8_t b = rd.U8();
+        v |= static_cast<uint64_t>(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+    throw std::out_of_range("long varint");
+}
+
+// An APT body: version, a second byte, then the version's fields.
+bool DecodeApt(Reader& rd, SweepEngine::Segment& s)
+{
+    s.aptVersion = rd.U8();
+    const uint8_t second = rd.U8();
+    switch (s.aptVersion) {
+    case 0: {
+        rd.U32();
+        if (second == 1)
+            rd.U16();
+        s.aptCount = rd.U8();
+        for (unsigned k = 0; k < s.aptCount; ++k) {
+            rd.Skip(5);
+            const uint8_t m = rd.U8();
+            rd.Skip(2u * m);
+            const uint8_t option = rd.U8();
+            rd.Skip(option == 1 ? 2u * m : option == 2 || option == 3 ? 2 : 0);
+            if (rd.U8() == 1)
+                rd.Skip(6);
+        }
+        return true;
+    }
+    case 1: {
+        if (second == 1)
+            rd.U16();
+        s.aptCount = rd.U8();
+        rd.Skip(s.aptCount);
+        size_t points = 0;
+        for (unsigned k = 0; k < s.aptCount; ++k)
+            points += rd.U8();
+        rd.Skip(6 * points);
+        if (rd.U8() == 1)
+            rd.Skip(2 * points);
+        return true;
+    }
+    case 2: {
+        rd.U8();
+        s.aptCount = rd.U8();
+        rd.Skip(s.aptCount * (1 + 2 + 1 + 2 + 2 + 2));
+        if (rd.U8() == 1)
+            rd.Skip(4u * s.aptCount);
+        return true;
+    }
+    case 4:
+    case 5: {
+        if (rd.U8() != 0)
+            return false;
+        s.aptCount = rd.U8();
+        for (unsigned k = 0; k < s.aptCount; ++k) {
+            const uint16_t id = rd.U16();
+            if (id == 1)
+                rd.Skip(rd.U8());
+            else if (id == 7)
+                rd.U8();
+            else if (id == 8)
+                rd.U32();
+            else if (id == 0 || id == 2 || id == 3 || id == 6 || id == 9 || id == 10)
+                rd.Skip(2u * rd.U8());
+            else
+                return false;
+        }
+        return true;
+    }
+    case 7:
+    case 8:
+    case 9: {
+        if (rd.U8() != 90 || rd.U8() != 1)
+            return false;
+        s.aptMessageId = static_cast<uint32_t>(Varint(rd));
+        const uint64_t length = Varint(rd);
+        rd.Need(length);
+        s.aptMessage.assign(rd.b.begin() + static_cast<long>(rd.p), rd.b.begin() + static_cast<long>(rd.p + length));
+        rd.p += length;
+        return s.aptMessageId == static_cast<uint32_t>(58 + s.aptVersion);
+    }
+    default:
+        return true;
+    }
+}
+
+// Tx settings: a byte, the field mask, the fields its bits select; returns
+// the mask.
+uint8_t SkipTxSettings(Reader& rd)
+{
+    rd.U8();
+    const uint8_t mask = rd.U8();
+    const unsigned widths[7] = {1, 2, 2, 5, 5, 2, 5};
+    for (unsigned bit = 0; bit < 7; ++bit)
+        if (mask & (1u << bit))
+            rd.Skip(widths[bit]);
+    return mask;
+}
+
 } // namespace sweep_engine_detail
 
 
@@ -138,7 +324,29 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                     const uint32_t action = static_cast<uint32_t>(raw[rd.p] | (raw[rd.p + 1] << 8) | (raw[rd.p + 2] << 16)) |
                                             (static_cast<uint32_t>(raw[rd.p + 3]) << 24);
                     if (action == 2048) {
-                        rd.Skip(5);
+                        rd.Skip(4);
+                        const uint8_t sub = rd.U8();
+                        if (sub >= 4 && sub <= 7) {
+                            // FBRx gain results list: recorded as (paths, measurements).
+                            rd.Skip(4);
+                            const uint8_t paths = rd.U8();
+                            unsigned measurements = 0;
+                            for (unsigned p = 0; p < paths; ++p) {
+                                rd.Skip(11);
+                                const uint8_t groups = rd.U8();
+                                for (unsigned g = 0; g < groups; ++g) {
+                                    rd.U8();
+                                    const uint8_t channels = rd.U8();
+                                    for (unsigned c = 0; c < channels; ++c) {
+                                        rd.Skip(4);
+                                        const uint8_t meas = rd.U8();
+                                        rd.Skip(meas * ((sub == 5 || sub == 7) ? 17u : 13u));
+                                        measurements += meas;
+                                    }
+                                }
+                            }
+                            s.buildElements.emplace_back(paths, measurements);
+                        }
                         s.dataAction = action;
                     } else if (action == 4096) {
                         rd.Skip(4);
@@ -148,8 +356,16 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                         s.expected += 4000;
                     } else if (action == 131072) {
                         rd.Skip(5);
-                        if (rd.U8() == 0)
-                            return false;
+                        if (rd.U8() == 0) {
+                            // Typed items, recorded as (type, body length).
+                            const uint16_t n = rd.U16();
+                            for (unsigned k = 0; k < n; ++k) {
+                                const uint16_t type = rd.U16();
+                                const uint16_t length = rd.U16();
+                                rd.Skip(length);
+                                s.buildElements.emplace_back(type, length);
+                            }
+                        }
                         s.dataAction = action;
                         s.expected += 4000;
                     }
@@ -270,7 +486,94 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             rd.Skip(4);
             s.seqBuildType = rd.U16();
             rd.Skip(4);
-            if (s.seqBuildType >= 1 && s.seqBuildType <= 21 && s.seqBuildType != 4 && s.seqBuildType != 5 && s.seqBuildType != 19)
+            if (s.seqBuildType == 1) {
+                if (!DecodeRadioSetup(rd, s))
+                    return false;
+            } else if (s.seqBuildType == 6) {
+                if (!DecodeApt(rd, s))
+                    return false;
+            } else if (s.seqBuildType == 3) {
+                if (rd.U8() == 0) {
+                    const uint16_t flags = rd.U16();
+                    rd.Skip(6 + ((flags & 1) ? 2 : 0) + ((flags & 2) ? 2 : 0));
+                    s.buildElements.emplace_back(3, flags);
+                }
+            } else if (s.seqBuildType == 12) {
+                if (rd.U8() != 1 || rd.U8() != 0)
+                    return false;
+                const uint16_t length = rd.U16();
+                rd.U8();
+                const uint8_t n = rd.U8();
+                if (length != n + 8u)
+                    return false;
+                rd.Skip(n + 6u);
+                s.buildElements.emplace_back(12, n);
+            } else if (s.seqBuildType == 11) {
+                rd.Skip(6 + 256);
+                s.buildElements.emplace_back(11, SkipTxSettings(rd));
+            } else if (s.seqBuildType == 9) {
+                // FBRx gain: entries recorded as (gain state, settings mask).
+                const uint8_t version = rd.U8();
+                if (version == 0) {
+                    rd.U8();
+                    const uint16_t n = rd.U16();
+                    for (unsigned k = 0; k < n; ++k) {
+                        const uint8_t gain = rd.U8();
+                        rd.Skip(2);
+                        s.buildElements.emplace_back(gain, SkipTxSettings(rd));
+                    }
+                } else if (version == 1) {
+                    const uint8_t n = rd.U8();
+                    for (unsigned k = 0; k < n; ++k) {
+                        const uint16_t id = rd.U16();
+                        const uint16_t length = rd.U16();
+                        const size_t end = rd.p + length;
+                        if (id == 0) {
+                            const uint8_t gain = rd.U8();
+                            rd.Skip(2);
+                            s.buildElements.emplace_back(gain, SkipTxSettings(rd));
+                        } else {
+                            s.buildElements.emplace_back(0x100 + id, length);
+                        }
+                        if (rd.p != end)
+                            return false;
+                    }
+                }
+            } else if (s.seqBuildType == 10) {
+                // GSM Tx calibration: version, variant; DA lists its PA
+                // states (recorded as PA state and RGI count).
+                rd.U8();
+                const uint8_t variant = rd.U8();
+                if (variant == 0) {
+                    rd.U16();
+                    const uint8_t n = rd.U8();
+                    for (unsigned k = 0; k < n; ++k) {
+                        const uint8_t pa = rd.U8();
+                        rd.U8();
+                        const uint8_t m = rd.U8();
+                        rd.Skip(2u * m);
+                        const uint8_t option = rd.U8();
+                        rd.Skip(option == 1 ? 2u * m : option == 2 || option == 3 ? 2u : 0u);
+                        if (rd.U8() == 1)
+                            rd.Skip(6);
+                        s.buildElements.emplace_back(pa, m);
+                    }
+                    if (rd.U8() == 1)
+                        rd.Skip(3);
+                } else if (variant == 1) {
+                    rd.U8();
+                    if (rd.U8() == 1)
+                        rd.Skip(3);
+                }
+            } else if (s.seqBuildType == 13 || s.seqBuildType == 14) {
+                const uint8_t n = rd.U8();
+                for (unsigned k = 0; k < n; ++k) {
+                    const uint16_t id = s.seqBuildType == 13 ? rd.U16() : rd.U8();
+                    const uint16_t length = rd.U16();
+                    rd.Skip(length);
+                    s.buildElements.emplace_back(id, length);
+                }
+            } else if (s.seqBuildType >= 1 && s.seqBuildType <= 21 && s.seqBuildType != 4 && s.seqBuildType != 5 && s.seqBuildType != 19)
                 return false;
             s.expected += 13;
         }
@@ -284,6 +587,17 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                     rd.Skip(2);
                 else if (variant == 1)
                     rd.Skip(1 + 6 + 5 + 5);
+            } else if (s.seqExecType == 8) {
+                // Characterization execute: one part (RGI-bias, Pin or Volterra).
+                const uint8_t part = rd.U8();
+                if (part != 0 && part != 2 && part != 3)
+                    return false;
+                const uint8_t present = rd.U8();
+                if (present != 0) {
+                    rd.U8();
+                    rd.Skip(rd.U16());
+                }
+                s.buildElements.emplace_back(0x800 + part, present);
             } else if (s.seqExecType == 7) {
                 if (rd.U8() == 1)
                     rd.Skip(1);
@@ -408,6 +722,12 @@ void SweepEngine::SetDataResultAction(uint8_t action)
     m_dataResultAction = action;
 }
 
+void SweepEngine::SetDataResultBody(Bytes body)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_dataResultBody = std::move(body);
+}
+
 void SweepEngine::SetDelayedResults(int8_t calStatus, bool compressed)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -444,6 +764,7 @@ void SweepEngine::RunSweep()
             m_stream.push_back(1);
             m_stream.push_back(0);
             m_stream.push_back(m_dataResultAction);
+            m_stream.insert(m_stream.end(), m_dataResultBody.begin(), m_dataResultBody.end());
         }
         if (op & kRxMeas) {
             m_stream.push_back(14);

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "phone_emulator/PhoneModel.h"
@@ -52,6 +53,27 @@ public:
         uint16_t seqBuildType = 0;
         uint16_t seqExecType = 0;
         uint32_t dataAction = 0xFFFFFFFF;  // data action block sent (0: head only)
+        // Radio set-up body of a build segment of type 1.
+        struct RadioPath {
+            uint16_t band = 0;
+            uint16_t device = 0;
+            std::vector<uint32_t> values;  // channel or frequency list
+            uint8_t waveform = 0xFF;       // 0xFF: no waveform sent
+            uint16_t channelOverride = 0xFFFF;
+        };
+        int radioSetupVersion = -1;  // -1: no radio set-up body
+        uint8_t radioSetupKind = 0;
+        uint16_t radioSetupTechnology = 0;
+        uint8_t radioSetupTearDown = 0;
+        std::vector<RadioPath> radioPaths;
+        // APT body of a build segment of type 6.
+        int aptVersion = -1;          // -1: no APT body
+        uint32_t aptCount = 0;        // PA states (versions 0 to 2) or items (4, 5)
+        uint32_t aptMessageId = 0;    // tagged message of versions 7 to 9
+        Bytes aptMessage;             // its body
+        // Element ids of an Rx trigger (type 13) or part ids of an XO
+        // calibration (type 14) build body, with their lengths.
+        std::vector<std::pair<uint16_t, uint16_t>> buildElements;
     };
     // Results of one band: Rx offsets are base + 16 * device + bit (+ the
     // segment number), HDET base + segment number, thermistor fixed.
@@ -74,6 +96,7 @@ public:
     void ShortNextResultPacket();                       // ends after 8 bytes
     void SetPacketCount(int count);                     // pad the stream so it needs this many packets
     void SetDataResultAction(uint8_t action);           // data result action of DATA segments (0 default)
+    void SetDataResultBody(Bytes body);                 // bytes after the data result action (none default)
     // Delayed response of a request whose last packet asks for one.
     void SetDelayedResults(int8_t calStatus, bool compressed);
 
@@ -118,6 +141,7 @@ private:
     bool m_done = false;
     int m_resultRequests = 0;
     uint8_t m_dataResultAction = 0;
+    Bytes m_dataResultBody;
     int8_t m_delayedCalStatus = 16;
     bool m_delayedCompressed = false;
     uint16_t m_nextDelayedId = 0x4000;

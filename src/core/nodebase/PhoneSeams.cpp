@@ -1,6 +1,7 @@
-// STAND-IN implementations; see PhoneSeams.h.
+// Default phone services; see PhoneSeams.h.
 #include "core/nodebase/PhoneSeams.h"
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -11,23 +12,17 @@
 
 namespace phone_seam {
 
-namespace {
-uint32_t g_activePhoneIndex = 0;
-int32_t g_multiPhoneAccessMethod = 0;
-}  // namespace
+namespace detail_PhoneSeams {
+std::atomic<PhoneHandleProvider> g_handleProvider{nullptr};
+}  // namespace detail_PhoneSeams
 
-uint32_t SUITE_PhoneHandleManager::GetActivePhoneIndex() { return g_activePhoneIndex; }
-int32_t SUITE_PhoneHandleManager::GetMultiPhoneAccessMethod() { return g_multiPhoneAccessMethod; }
-void SUITE_PhoneHandleManager::SetActivePhoneIndex(uint32_t index) { g_activePhoneIndex = index; }
-void SUITE_PhoneHandleManager::SetMultiPhoneAccessMethod(int32_t method) { g_multiPhoneAccessMethod = method; }
-ActivePhoneMap& SUITE_PhoneHandleManager::ActivePhones() {
-    static ActivePhoneMap phones;
-    return phones;
-}
+void SetPhoneHandleProvider(PhoneHandleProvider provider) { detail_PhoneSeams::g_handleProvider = provider; }
 
 // ---- default services ----
 
-PhoneHandle IPhoneServices::GetPhoneHandle(uint16_t port, int32_t, int32_t) {
+PhoneHandle IPhoneServices::GetPhoneHandle(uint16_t port, int32_t timeoutMs, int32_t technology) {
+    if (PhoneHandleProvider provider = detail_PhoneSeams::g_handleProvider.load())
+        return provider(port, static_cast<uint32_t>(timeoutMs), technology);
     throw CApplicationException("GENERAL_EXCEPTION",
                                 "No phone access layer: cannot open the phone on port " + std::to_string(port), "",
                                 -1, "");

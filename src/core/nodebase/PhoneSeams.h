@@ -1,15 +1,13 @@
 #pragma once
-// STAND-INS for phone-access services that the node base calls but that are
-// not built yet: the calibration-data exception, the phone handle manager
-// and its active-phone state. Everything sits behind IPhoneServices so that
-// the real layers replace the default implementation in one place; the
-// default opens no phone (GetPhoneHandle raises) and sends the log codes,
-// logging state, event report and event mask, DLF start/stop and the target
-// type to the phone library. Message watching uses the phone library's
-// asynchronous dispatch directly.
+// The phone services that the node base calls, behind IPhoneServices so that
+// tests replace them in one place: the phone handle comes from the phone
+// access layer (which installs its handle provider; without it the default
+// raises), the log codes, logging state, event report and event mask, DLF
+// start/stop and the target type go to the phone library. Message watching
+// uses the phone library's asynchronous dispatch directly. Also the
+// calibration-data exception as the node base catches it.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,23 +26,10 @@ private:
     std::string text_;
 };
 
-// A phone record of the active-phone map: its HWIDs and a second map of
-// unsigned keys.
-struct ActivePhoneRecord {
-    std::map<uint32_t, std::string> hwids;
-    std::map<uint32_t, std::string> secondary;
-};
-using ActivePhoneMap = std::map<uint32_t, ActivePhoneRecord>;
-
-// The phone access layer's process-wide active-phone state.
-class SUITE_PhoneHandleManager {
-public:
-    static uint32_t GetActivePhoneIndex();
-    static int32_t GetMultiPhoneAccessMethod();
-    static void SetActivePhoneIndex(uint32_t index);
-    static void SetMultiPhoneAccessMethod(int32_t method);
-    static ActivePhoneMap& ActivePhones();
-};
+// Where the default services get a phone handle from (the phone access
+// layer installs its handle manager); null restores "no phone access layer".
+using PhoneHandleProvider = PhoneHandle (*)(uint16_t port, uint32_t timeoutMs, int32_t technology);
+void SetPhoneHandleProvider(PhoneHandleProvider provider);
 
 // The services of the phone library and the phone access layer that the
 // node base uses.
@@ -52,7 +37,7 @@ class IPhoneServices {
 public:
     virtual ~IPhoneServices() = default;
     // The phone on the port (0xFFFF: the station's configured or detected one).
-    virtual PhoneHandle GetPhoneHandle(uint16_t port, int32_t timeoutMs, int32_t extra);
+    virtual PhoneHandle GetPhoneHandle(uint16_t port, int32_t timeoutMs, int32_t technology);
     virtual bool AddExtendedLogCode(PhoneHandle handle, uint8_t equipmentId, uint16_t logCode);
     virtual void ClearAllLogCodes(PhoneHandle handle, uint8_t equipmentId);
     virtual void SetPhoneLoggingState(PhoneHandle handle, bool on);

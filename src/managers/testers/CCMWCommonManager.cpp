@@ -3,6 +3,7 @@
 #include "logging/LogUtilities.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "managers/testers/ManagerProfile.h"
+#include "managers/testers/TesterLevelText.h"
 #include "managers/testers/TesterRegistry.h"
 #include "phonelib/band/CBandHelper.h"
 #include "platform/WinFormat.h"
@@ -286,13 +287,8 @@ bool CCMWCommonManager::IsValidULLevel(double expectedPower, double pathLoss, st
     double maximum = 0;
     double minimum = 0;
     GetAnalyzerInputBoundaries(maximum, minimum, pathLoss);
-    if (minimum <= expectedPower && expectedPower <= maximum)
-        return true;
-    m_message.Begin() << "Analyzer Expected Input Power of " << expectedPower
-                      << " dBm falls outside \"RFx COM\" port capability range of " << minimum << " to " << maximum
-                      << " dBm while using " << pathLoss << " dBm path loss.";
-    message = m_message.Text();
-    return false;
+    return tester_levels::CheckAnalyzerInput(m_message, expectedPower, minimum, maximum, pathLoss,
+                                             " dBm falls outside \"RFx COM\" port capability range of ", message);
 }
 
 bool CCMWCommonManager::IsValidDLLevel(double level, double pathLoss, std::string& message)
@@ -349,10 +345,9 @@ bool CCMWCommonManager::IsValidDLLevel(double level, double pathLoss, std::strin
     const double upper = high - pathLoss;
     if (lower <= level && level <= upper)
         return true;
-    m_message.Begin() << GetTechString() << " Application Output Power of " << level << " dBm falls outside \""
-                      << portName << "\" port capability range of " << upper << " to " << lower << " dBm while using "
-                      << pathLoss << " dBm path loss.";
-    message = m_message.Text();
+    message = tester_levels::OutOfRange(m_message, GetTechString() + " Application Output Power of ", level,
+                                        " dBm falls outside \"" + portName + "\" port capability range of ", upper,
+                                        lower, pathLoss);
     return false;
 }
 

@@ -7,7 +7,9 @@
 #include "core/VOVIRE_CTest.h"
 #include "equipment/CMultiplexManager.h"
 #include "managers/testers/ManagerProfile.h"
+#include "managers/testers/TesterCalPaths.h"
 #include "repository/TextHelpers.h"
+#include "repository/pathloss/CCalibrationManagerFactory.h"
 
 #include <cstdlib>
 
@@ -74,11 +76,18 @@ void CCMWCommonManager::GetRFConnectors(std::string& output, std::string& input)
     GetRFConnectors(output, input, own);
 }
 
-void CCMWCommonManager::CreatePathLossTablesFromCalOffsets(const std::string&, const std::string&)
+void CCMWCommonManager::CreatePathLossTablesFromCalOffsets(const std::string& txTable, const std::string& rxTable)
 {
-    // Needs the station's cal path manager, which this build does not have yet.
-    m_message.Begin() << "CCMWCommonManager::CreatePathLossTablesFromCalOffsets -- not available in this build yet";
-    m_message.Throw();
+    ITesterCalPaths& paths = GetTesterCalPaths();
+    const int inputPath = paths.GetInputCalPathNumber(m_pEquip);
+    const int outputPath = paths.GetOutputCalPathNumber(m_pEquip);
+    Clear_Path_Loss_Table();
+    Clear_Path_Loss();
+    LossTable losses;
+    GetCalibrationManager()->GetLossTable(inputPath, losses);
+    Create_Path_Loss_Table(rxTable, losses);
+    GetCalibrationManager()->GetLossTable(outputPath, losses);
+    Create_Path_Loss_Table(txTable, losses);
 }
 
 void CCMWCommonManager::ActivatePathLossTables(const std::string& txTable, const std::string& rxTable)

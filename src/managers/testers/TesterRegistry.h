@@ -85,6 +85,15 @@ public:
         tester_registry::ThrowNoEquipPresent(sourceFile, line);
     }
 
+    // Every registered manager, in registration order.
+    std::vector<RefPtr<Manager>> Managers() const
+    {
+        std::vector<RefPtr<Manager>> managers;
+        for (const auto& entry : entries_)
+            managers.push_back(entry.second);
+        return managers;
+    }
+
     // Forgets every manager and lets the next look-up scan the station again
     // (a fresh station configuration in the tests).
     void Reset()

@@ -25,15 +25,6 @@ void ClearCrashDumpLists() {
     s.crashDumpReports.clear();
 }
 
-std::string RunTimestampNow() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    struct tm parts {};
-    localtime_r(&t, &parts);
-    char text[64] = {};
-    std::strftime(text, sizeof text, "%d%b%Y_%Hh%Mm%Ss", &parts);
-    return text;
-}
-
 CFinalizeDataLogging::CFinalizeDataLogging()
     : CCommonAlgorithmManager(),
       m_repository(GetGlobalRepository()),

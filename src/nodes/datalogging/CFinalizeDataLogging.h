@@ -13,6 +13,7 @@
 #include "core/CModuleVersion.h"
 #include "core/nodebase/CCommonAlgorithmManager.h"
 #include "logging/LogConfig.h"
+#include "logging/LogUtilities.h"
 
 class CXMLDataLoggerAdapter;
 class IUIManager;
@@ -44,9 +45,6 @@ void RegisterRunLogFile(RunLogFileRecord record);
 void ClearRunLogFiles();
 void ClearFoldersToRemove();
 void ClearCrashDumpLists();
-// "<base><UUT id>_<local time>.<ext>" and its path in the product's Temp folder.
-void MakeUutTimestampedFileName(std::string& fileName, std::string& fullPath, std::string baseName,
-                                std::string extension);
 
 // Cached once per process: the station is on the maker's network (the
 // user's DNS domain holds the configured maker domain, or the repository has
@@ -65,8 +63,6 @@ void ResetNetworkChecksForTesting();
 // The path of a phone's library text log.
 void MakePhoneLogFileName(std::string& out, bool withComPort, const std::string& identifier, uint16_t comPort);
 
-// The local time "%d%b%Y_%Hh%Mm%Ss" (e.g. 05Mar2021_14h03m22s).
-std::string RunTimestampNow();
 
 class CFinalizeDataLogging : public CCommonAlgorithmManager {
 public:

@@ -11,21 +11,6 @@
 #include "repository/TextHelpers.h"
 #include "keys/RepositoryEntryNames.h"
 
-void MakeUutTimestampedFileName(std::string& fileName, std::string& fullPath, std::string baseName,
-                                std::string extension) {
-    IGlobalRepository& r = *GetGlobalRepository();
-    std::string uut;
-    try {
-        uut = r.GetString("UUTID");
-    } catch (CApplicationException&) {
-        uut = "UUT_ID_Not_Available";
-    }
-    const std::string stamp = RunTimestampNow();
-    fileName = baseName + SafeNameComponent(uut) + "_" + stamp + extension;
-    fullPath = "C:\\Zentrova\\KIVRA\\Temp\\" + fileName;
-    r.SetSharedString(RepositoryEntryNames::kUutidTimeStamp, uut + "_" + stamp);
-}
-
 void CFinalizeDataLogging::MoveRunLogFiles() {
     DataLoggingState& state = GetDataLoggingState();
     if (state.runLogFiles.empty()) return;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/CApplicationException.h"
+#include "core/nodebase/ActivePhones.h"
 #include "logging/CTimeProfiler.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "nodes/datalogging/CFinalizeDataLogging.h"
@@ -67,9 +68,10 @@ void CFinalizeDataLogging::CopyPhoneLibraryLogs(const std::string& folder, std::
     const std::string mainLog = m_repository->GetString(RepositoryEntryNames::kTRUXDebugFileName);
     mainCopy = folder + FirstBaseName() + ".txt";
     log_file_ops::CopyFile(mainLog, mainCopy, false);
-    for (const auto& [index, phone] : phone_seam::SUITE_PhoneHandleManager::ActivePhones()) {
-        const std::string identifier = phone.hwids.empty() ? std::string() : phone.hwids.begin()->second;
-        const uint16_t port = static_cast<uint16_t>(index);
+    for (const auto& [index, phone] : GetActivePhoneMap()) {
+        // The names the phone's log got when the phone was added.
+        const std::string& identifier = phone.configuredName;
+        const uint16_t port = phone.comPort;
         std::string source;
         MakePhoneLogFileName(source, true, identifier, port);
         std::string target = folder + FirstBaseName() + "-COM" + std::to_string(port);

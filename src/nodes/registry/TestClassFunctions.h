@@ -2,6 +2,7 @@
 // Create and declaration functions of the built test classes, as the
 // generated class table refers to them.
 
+#include "cleancal/CRFCal_Init.h"
 #include "core/VOVIRE_CTest.h"
 #include "nodes/utility/UtilityNodeFactories.h"
 

@@ -50,6 +50,9 @@ public:
 
     // --- Per-band constants and frequency-to-channel helpers
     static LTEBandParameters GetLTEBandParameters(int bandType);
+    // The channel counted from the first uplink channel of its band for NV
+    // mode ids 172 and 174 (RFNV bands 20065 and 20070); other ids keep it.
+    static int BandRelativeChannel(int nvModeId, int channel);
     static std::int32_t LTEDLULChannelOffset(int bandType);
     static std::int32_t NR5GDLULChannelOffset(int bandType);
     static std::int32_t DLULChannelOffset(int bandType);

@@ -5,38 +5,18 @@
 
 #include "phonelib/caldata/CalDataManagerResource.h"
 #include "phonelib/caldata/CurveInterpolation.h"
+#include "phonelib/caldata/DlixCalFrame.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/diag/Dlix_ResourceManager.h"
+#include "phonelib/nvtool/NVToolResource.h"
 
 namespace dlix_cal_frame {
 
-// Logs the entry, then runs op on the handle's data manager; false without one.
-template <typename Op>
-unsigned char Call(DLIX_HANDLE handle, const char* name, Op op)
-{
-    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, name, 0);
-    TRUX_CalDataManager* manager = Dlix_ResourceManager::GetCalDataManager(handle);
-    return manager != nullptr && op(*manager) ? 1 : 0;
-}
-
-// As Call, and the name logged again as the entry's stop line.
-template <typename Op>
-unsigned char CallWithStop(DLIX_HANDLE handle, const char* name, Op op)
-{
-    const unsigned char result = Call(handle, name, op);
-    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_STOP, name, 0);
-    return result;
-}
-
 NVTool_Manager* FindNvTool(DLIX_HANDLE handle)
 {
-    DlixContextSlot* slot = Dlix_ResourceManager::FindContext(handle);
-    void* tool = nullptr;
-    if (slot == nullptr || !Dlix_ResourceManager::FindResource(slot, kNvToolResourceName, &tool))
-        return nullptr;
-    return static_cast<NVTool_Manager*>(tool);
+    return Dlix_ResourceManager::GetNVToolManager(handle);
 }
 
 void SetTenthDbScaleForNonCdma(TRUX_CalDataManager& manager, uint16_t rfMode)

@@ -38,9 +38,7 @@ class NVTool_Manager;
 
 namespace dlix_cal_frame {
 
-// The handle's NV tool as registered in its resource context; none when the
-// handle has not made one.
-constexpr const char* kNvToolResourceName = "TRUX_RSC_NVTOOL_MANAGER";
+// The handle's NV tool, made on first use like the NV entry points make it.
 NVTool_Manager* FindNvTool(DLIX_HANDLE handle);
 
 // The scale of entries that always use tenth-dB steps for WCDMA, LTE and

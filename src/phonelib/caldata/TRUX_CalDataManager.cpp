@@ -13,6 +13,17 @@ TRUX_CalDataManager::TRUX_CalDataManager()
     for (auto& c : m_lnaColumns)
         c.name = "IntVector";
     m_channelColumn.name = "IntVector";
+    for (auto& c : m_txLinPdmColumns)
+        c.name = "IntVector";
+    m_hdetColumn.name = "IntVector";
+    m_lpmHdetColumn.name = "IntVector";
+    m_txLinGainStates.name = "IntVector";
+}
+
+TRUX_CalDataTableLog& TRUX_CalDataManager::GetDataTable()
+{
+    m_dataTable.SetLogHandler(m_log);
+    return m_dataTable;
 }
 
 void TRUX_CalDataManager::SetTxDynamicRange(double range, double topPower)
@@ -40,20 +51,25 @@ void TRUX_CalDataManager::ClearRxOffsetColumns(int path)
 
 void TRUX_CalDataManager::ClearTxLinColumns()
 {
-    for (size_t g = 0; g < 3; ++g)
-        for (auto& c : m_txGroups4[g])
-            c.values.clear();
-    for (size_t i = 0; i < 4; ++i)
-        m_txSingles[i].values.clear();
+    for (auto& c : m_txLinPowerColumns)
+        c.values.clear();
+    for (auto& c : m_txLinPdmColumns)
+        c.values.clear();
+    for (auto& c : m_txGroupsC[0])
+        c.values.clear();
+    m_hdetPowerColumn.values.clear();
+    m_hdetColumn.values.clear();
+    m_lpmHdetColumn.values.clear();
+    m_txLinGainStates.values.clear();
 }
 
 void TRUX_CalDataManager::ClearTxLinVsFreqColumns()
 {
-    for (size_t g = 2; g < 5; ++g)
-        for (auto& c : m_txGroups4[g])
+    for (auto& group : m_txGroupsC)
+        for (auto& c : group)
             c.values.clear();
-    m_txSingles[4].values.clear();
-    m_txSingles[5].values.clear();
+    m_txSingles[0].values.clear();
+    m_txSingles[1].values.clear();
 }
 
 void TRUX_CalDataManager::ClearTxLimVsFreqColumns()
@@ -61,8 +77,8 @@ void TRUX_CalDataManager::ClearTxLimVsFreqColumns()
     for (auto& group : m_txGroups16)
         for (auto& c : group)
             c.values.clear();
-    m_txSingles[6].values.clear();
-    m_txSingles[7].values.clear();
+    m_txSingles[2].values.clear();
+    m_txSingles[3].values.clear();
 }
 
 TRUX_NamedIntVector& TRUX_CalDataManager::DvgaColumn(int path, int powerMode)

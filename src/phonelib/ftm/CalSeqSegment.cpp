@@ -22,23 +22,26 @@ void CalSeqSegment_Release(CalSeqSegment* segment)
 {
     if (segment == nullptr)
         return;
-    segment->fbrxResults.reset();
     segment->dataRequest.reset();
-    segment->dataResults.reset();
     segment->dataResponse.reset();
+    segment->fbrxGainPaths.reset();
+    segment->dataItems.clear();
+    segment->dataResults.reset();
     segment->polling.reset();
     segment->fbrxExec.reset();
     segment->radioSetup.reset();
-    segment->fbrxGainBuild.reset();
+    segment->apt.reset();
+    segment->fbrxGain.reset();
+    segment->gsmTx.reset();
+    segment->xptDelay.reset();
+    segment->rxTrigger.reset();
+    segment->xoCal.reset();
     segment->rxGainBuild.reset();
-    segment->xoCalBuild.reset();
-    segment->rxTriggerBuild.reset();
-    segment->aptBuild.reset();
     segment->xptBuild.reset();
-    segment->xptDelayBuild.reset();
     segment->charBuild.reset();
-    segment->gsmTxBuild.reset();
     segment->idcEntries.clear();
     segment->idcSeqData.reset();
     segment->charExec.reset();
+    segment->rfCalResults.reset();
+    segment->charResults.reset();
 }

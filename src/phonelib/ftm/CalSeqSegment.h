@@ -10,7 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "phonelib/ftm/AptSequencePayload.h"
+#include "phonelib/ftm/RadioSetupPayload.h"
 #include "phonelib/ftm/SequenceBuildBlocks.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
 #include "phonelib/ftm/SequencePayloads.h"
 
 namespace CalSeq {
@@ -39,32 +42,41 @@ static_assert(kExecType6Value < kMarker105 && kMarker105 < kSize);
 
 } // namespace CalSeq
 
+struct RfCalResults;
+struct CharacterizationResults;
+
 struct CalSeqSegment {
     std::array<uint8_t, CalSeq::kSize> bytes{};
 
     // Payload records of the segment (absent: null).
     std::unique_ptr<ftm_seq_cal_data_opcode_req> dataRequest;
     std::unique_ptr<ftm_seq_cal_data_opcode_res> dataResponse;
+    std::unique_ptr<cal_sweep_fbrx_gain_paths_results> fbrxGainPaths;  // the data request's FBRx gain results
+    std::vector<DataOpcodeItem> dataItems;                             // the data request's typed items
     std::unique_ptr<cal_sweep_polling> polling;
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
     // Result buffer of the data response (its slot at byte 7 of the response).
     std::unique_ptr<cal_sweep_data_seq_cal_res_type> dataResults;
-    // FBRx gain results pushed with the data request (its slot at 1272).
-    std::unique_ptr<cal_sweep_fbrx_gain_paths_results> fbrxResults;
     // Build blocks (slots 41 to 85) and the characterization execute block (107).
-    std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;
-    std::unique_ptr<ftm_seq_cal_bld_fbrxgain_parameters> fbrxGainBuild;
+    std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;  // build type 1
+    std::unique_ptr<ftm_cal_seq_bld_apt_seq_parameter_type> apt;     // build type 6
+    std::unique_ptr<ftm_seq_cal_bld_fbrxgain_parameters> fbrxGain;   // build type 9
+    std::unique_ptr<ftm_cal_seq_bld_gsm_tx_cal_params> gsmTx;        // build type 10
+    std::unique_ptr<ftm_seq_cal_bld_xpt_delay_parameters> xptDelay;  // build type 11
+    std::unique_ptr<ftm_seq_cal_bld_rxtrigger_parameters> rxTrigger; // build type 13
+    std::unique_ptr<ftm_cal_seq_bld_xo_cal_params> xoCal;            // build type 14
     std::unique_ptr<ftm_seq_cal_bld_rxgain_parameters> rxGainBuild;
-    std::unique_ptr<ftm_cal_seq_bld_xo_cal_params> xoCalBuild;
-    std::unique_ptr<ftm_seq_cal_bld_rxtrigger_parameters> rxTriggerBuild;
-    std::unique_ptr<ftm_cal_seq_bld_apt_seq_parameter_type> aptBuild;
     std::unique_ptr<ftm_cal_seq_bld_v2_xpt_params> xptBuild;
-    std::unique_ptr<ftm_seq_cal_bld_xpt_delay_parameters> xptDelayBuild;
     std::unique_ptr<ftm_seq_char_bld_parameters> charBuild;
-    std::unique_ptr<ftm_cal_seq_bld_gsm_tx_cal_params> gsmTxBuild;
     std::unique_ptr<ftm_cal_seq_bld_idc_seq_data> idcSeqData;
     std::vector<std::unique_ptr<ftm_cal_seq_bld_idc_entry>> idcEntries;  // the IDC block's entry array (slot 366)
-    std::unique_ptr<ftm_seq_char_exec_parameters> charExec;
+    std::unique_ptr<ftm_seq_char_exec_parameters> charExec;          // execute type 8
+    // The data response's RF calibration results object (data result
+    // action 12), allocated by the segment's owner.
+    std::shared_ptr<RfCalResults> rfCalResults;
+    // The data response's characterization results object (data result
+    // action 17), allocated by the segment's owner.
+    std::shared_ptr<CharacterizationResults> charResults;
     // Results of segment result types 18 and 19.
     uint32_t segResult18[3] = {};
     uint32_t segResult19[3] = {};

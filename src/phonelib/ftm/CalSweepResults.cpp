@@ -11,6 +11,7 @@
 #include "phonelib/diag/Diag_FTM.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/EscDataResults.h"
 #include "phonelib/ftm/EscSweepStream.h"
 #include "phonelib/ftm/InflateToByteVector.h"
 #include "phonelib/ftm/SweepStreamReader.h"
@@ -208,6 +209,8 @@ bool WalkSegments(const std::vector<uint8_t>& stream, ESCSweepRecord* records, u
                   DataLogFileHandler& log)
 {
     SweepStreamReader rd(stream.data(), stream.size());
+    bool failAtEnd = false;
+    std::vector<uint32_t> identifiers;  // kept for the whole fetch
     for (uint32_t i = 0; i < count; ++i) {
         ESCSweepRecord& r = records[i];
         if (r.U8(EscRec::kExpectResults) != 1)
@@ -246,11 +249,8 @@ bool WalkSegments(const std::vector<uint8_t>& stream, ESCSweepRecord* records, u
                 ok = ParseEnhancedIdc(rd, r, segment, log);
                 break;
             case 11:
-                log.TextOut(LOG_ERR,
-                            "FTM_GET_ESC_SWEEP_RESULTS() -- [Segment %3d] ERROR: Segment Result Type %d is not available in this "
-                            "build yet",
-                            segment, type);
-                return false;
+                ok = ParseEscDataResult(rd, r, segment, log, failAtEnd, identifiers);
+                break;
             default:
                 log.TextOut(LOG_RET,
                             "FTM_GET_ESC_SWEEP_RESULTS() -- [Segment %3d] ERROR: Segment Result Type %d is an unexpected number",
@@ -261,7 +261,7 @@ bool WalkSegments(const std::vector<uint8_t>& stream, ESCSweepRecord* records, u
                 return false;
         }
     }
-    return true;
+    return !failAtEnd;
 }
 
 } // namespace detail_CalSweepResults

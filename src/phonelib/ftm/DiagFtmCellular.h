@@ -16,8 +16,13 @@ class DataLogFileHandler;
 struct ESCSweepRecord;
 struct CalSeqSegment;
 struct LegacySweepRecord;
+struct FtmTxRxFreqCalSweep;
+struct FtmEnhInternalDeviceCalRequest;
+struct FtmEnhInternalDeviceCalResult;
 struct FtmPropertyList;
 struct UnifiedRffeDeviceInfo;
+struct UnifiedTxRxCalPathInfo;
+struct RfPathInformation;
 struct UnifiedCalDeviceAttributes;
 struct TxOverrideParams;
 struct UnifiedCalInputParams;
@@ -279,6 +284,9 @@ public:
     bool UnifiedCalDeviceAttributes(const FtmPropertyList* request, ::UnifiedCalDeviceAttributes* out);
     bool TxOverrideParamsQuery(const FtmPropertyList* request, TxOverrideParams* out);
     bool UnifiedCalInputParams(const FtmPropertyList* request, ::UnifiedCalInputParams* out);
+    // Calibration path and RF path information.
+    bool GetUnifiedTxRxCalPathInfo(const FtmPropertyList* request, UnifiedTxRxCalPathInfo* out);
+    bool GetRfPathInformation(const uint8_t* request5, RfPathInformation* out);
 
     // Property-list commands: RF test, RF debug and VORNA link tests. The
     // request list goes out as it is; the response list receives what the
@@ -329,6 +337,10 @@ public:
                                        uint8_t sweepListFlag, uint8_t option, bool delayedResponse, bool compressed);
     // Legacy calibration sweep of 98-byte records.
     bool FTM_CFG_AND_EXEC_CAL_SWEEP(const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag, uint8_t option);
+    // CDMA Tx/Rx frequency calibration sweep; the results arrive as FTM log 11.
+    bool FTM_TX_RX_FREQ_CAL_SWEEP(FtmTxRxFreqCalSweep* record);
+    // Enhanced internal device calibration by instruction mask.
+    bool FTM_ENH_INTERNAL_DEVICE_CAL_MASK(const FtmEnhInternalDeviceCalRequest* request, FtmEnhInternalDeviceCalResult* result);
     bool FTM_GET_RZC_SWEEP_RESULTS(CalSeqSegment* segments, uint32_t count, uint64_t* errorCode, uint16_t* errorSegment,
                                    bool compressed, uint32_t maxTimeMs, uint32_t pollMs);
     bool CheckRzcImmediateResponse(CalSeqSegment* segments, uint32_t count, const std::vector<uint8_t>& response);

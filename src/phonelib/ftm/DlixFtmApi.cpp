@@ -1,5 +1,8 @@
 #include "phonelib/ftm/DlixFtmApi.h"
 
+#include <cstring>
+#include <vector>
+
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/Diag_FTM.h"
 #include "phonelib/diag/DlixApi.h"
@@ -11,6 +14,9 @@
 #include "phonelib/ftm/RzcSegmentPacker.h"
 #include "phonelib/ftm/FtmModeIdNames.h"
 #include "phonelib/ftm/LegacySweepRecord.h"
+#include "phonelib/ftm/RadioSetupPayload.h"
+#include "phonelib/ftm/ESCSweepRecord.h"
+#include "platform/Clock.h"
 
 namespace detail_DlixFtmApi {
 
@@ -27,6 +33,50 @@ void LogName(DLIX_HANDLE handle, const char* name)
 unsigned char Flag(bool b)
 {
     return b ? 1 : 0;
+}
+
+// One radio segment: a 64-bit opcode with the generated-opcode bit, 60 ms,
+// results expected.
+void FillRadioSegment(ESCSweepRecord& r, uint64_t opcode)
+{
+    r.Set<uint16_t>(EscRec::kOpcodeSize, 10);
+    r.Set<uint64_t>(EscRec::kOpcode, opcode | kEscOpcodeBit62);
+    r.Set<uint16_t>(EscRec::kInterval, 60000);
+    r.bytes[EscRec::kExpectResults] = 1;
+}
+
+unsigned char RadioSweep(DLIX_HANDLE handle, const ftm_cal_seq_bld_radio_setup_params* block, bool tearDown)
+{
+    if (block == nullptr)
+        return 0;
+    const uint8_t* setup = block->bytes.data();
+    const bool withExecute = !tearDown && setup[RadioSetup::kVersion] == 0 && setup[RadioSetup::kSetupKind] == 3;
+    std::vector<ESCSweepRecord> segments(withExecute ? 2 : 1);
+    ESCSweepRecord& build = segments[0];
+    FillRadioSegment(build, ESC_OP_SEQ_BLD);
+    build.Set<uint32_t>(EscRec::kSeqBld, 256);
+    build.Set<uint16_t>(EscRec::kSeqBldType, 1);
+    std::memcpy(build.bytes.data() + EscRec::kRadioSetup, setup, RadioSetup::kSize);
+    build.bytes[EscRec::kRadioSetup + RadioSetup::kTearDown] = tearDown ? 1 : 0;
+    if (!tearDown)
+        build.Set<uint16_t>(EscRec::kRxAction, 0xFFFF);
+    if (withExecute) {
+        ESCSweepRecord& exec = segments[1];
+        FillRadioSegment(exec, ESC_OP_SEQ_EXEC);
+        exec.Set<uint16_t>(EscRec::kRxAction, 0xFFFF);
+        exec.Set<uint32_t>(EscRec::kSeqExec, 256);
+        exec.Set<uint16_t>(EscRec::kSeqExecType, 1);
+    }
+    const uint32_t count = static_cast<uint32_t>(segments.size());
+    const unsigned char sent = tearDown ? DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP(handle, segments.data(), count, 1, 1, 0)
+                                        : DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP(handle, segments.data(), count, 0, 1, 0);
+    platform::SleepMs(tearDown ? 60 : 120);
+    // The results land in a scratch copy of the segments and are dropped.
+    std::vector<ESCSweepRecord> scratch = segments;
+    uint64_t errorCode = 0;
+    uint16_t errorSegment = 0;
+    const unsigned char fetched = DLIX_FTM_GET_ESC_SWEEP_RESULTS(handle, scratch.data(), count, &errorCode, &errorSegment);
+    return sent != 0 && fetched != 0 ? 1 : 0;
 }
 
 } // namespace detail_DlixFtmApi
@@ -234,6 +284,19 @@ unsigned char DLIX_FTM_AP_UTILITY(DLIX_HANDLE handle, uint16_t* status, uint8_t 
     return ap != nullptr && ap->Utility(status, first, second) ? 1 : 0;
 }
 
+unsigned char DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(DLIX_HANDLE handle, FtmTxRxFreqCalSweep* record)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_TX_RX_FREQ_CAL_SWEEP", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_TX_RX_FREQ_CAL_SWEEP(record); });
+}
+
+unsigned char DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK(DLIX_HANDLE handle, const FtmEnhInternalDeviceCalRequest* request,
+                                                   FtmEnhInternalDeviceCalResult* result)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK", 0);
+    return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.FTM_ENH_INTERNAL_DEVICE_CAL_MASK(request, result); });
+}
+
 unsigned char DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP(DLIX_HANDLE handle, const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag,
                                               uint8_t option)
 {
@@ -368,4 +431,16 @@ unsigned char DLIX_FTM_GET_HW_INDEX_INFO(DLIX_HANDLE handle, uint8_t* pResult3)
 {
     Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_HW_INDEX_INFO", 0);
     return dlix_ftm_frame::Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GetHwIndexInfo(pResult3); });
+}
+
+unsigned char DLIX_FTM_RADIO_CONFIG_V1(DLIX_HANDLE handle, const ftm_cal_seq_bld_radio_setup_params* radioSetup)
+{
+    detail_DlixFtmApi::LogName(handle, "DLIX_FTM_RADIO_CONFIG_V1");
+    return detail_DlixFtmApi::RadioSweep(handle, radioSetup, false);
+}
+
+unsigned char DLIX_FTM_RADIO_TEAR_DOWN_V1(DLIX_HANDLE handle, const ftm_cal_seq_bld_radio_setup_params* radioSetup)
+{
+    detail_DlixFtmApi::LogName(handle, "DLIX_FTM_RADIO_TEAR_DOWN_V1");
+    return detail_DlixFtmApi::RadioSweep(handle, radioSetup, true);
 }

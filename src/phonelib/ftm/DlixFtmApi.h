@@ -39,6 +39,13 @@ unsigned char DLIX_FTM_GET_RZC_SWEEP_RESULTS_V2(DLIX_HANDLE handle, CalSeqSegmen
                                                 uint16_t* errorSegment, uint8_t compressed, uint32_t maxTimeMs, uint32_t pollMs);
 unsigned char DLIX_FTM_GENERATE_RZC_OPCODE(DLIX_HANDLE handle, CalSeqSegment* segment);
 
+// Sets up (or tears down) the phone's radio with a one- or two-segment
+// sweep carrying the 4854-byte radio set-up block, then fetches and drops
+// its results; 1 when both the sweep and the fetch succeeded.
+struct ftm_cal_seq_bld_radio_setup_params;
+unsigned char DLIX_FTM_RADIO_CONFIG_V1(DLIX_HANDLE handle, const ftm_cal_seq_bld_radio_setup_params* radioSetup);
+unsigned char DLIX_FTM_RADIO_TEAR_DOWN_V1(DLIX_HANDLE handle, const ftm_cal_seq_bld_radio_setup_params* radioSetup);
+
 unsigned char DLIX_FTM_RFNV_READ(DLIX_HANDLE handle, uint16_t rfnvId, uint8_t* data, uint16_t* size, uint16_t* status);
 unsigned char DLIX_FTM_RFNV_WRITE(DLIX_HANDLE handle, uint16_t rfnvId, const uint8_t* data, uint16_t size, uint16_t* status);
 unsigned char DLIX_FTM_RFNV_READ_V2(DLIX_HANDLE handle, uint16_t rfnvId, uint8_t* data, uint16_t* size, uint16_t chunkBufferSize,
@@ -54,6 +61,12 @@ unsigned char DLIX_FTM_AP_WRITE_FILE(DLIX_HANDLE handle, uint16_t* status, const
 unsigned char DLIX_FTM_AP_UTILITY(DLIX_HANDLE handle, uint16_t* status, uint8_t first, uint8_t second);
 
 struct LegacySweepRecord;
+struct FtmTxRxFreqCalSweep;
+unsigned char DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(DLIX_HANDLE handle, FtmTxRxFreqCalSweep* record);
+struct FtmEnhInternalDeviceCalRequest;
+struct FtmEnhInternalDeviceCalResult;
+unsigned char DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK(DLIX_HANDLE handle, const FtmEnhInternalDeviceCalRequest* request,
+                                                   FtmEnhInternalDeviceCalResult* result);
 unsigned char DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP(DLIX_HANDLE handle, const LegacySweepRecord* records, uint32_t count, uint8_t sweepListFlag,
                                               uint8_t option);
 unsigned char DLIX_FTM_GENERATE_OPCODE(DLIX_HANDLE handle, LegacySweepRecord* record, uint8_t cfgRadio, uint8_t retune, uint8_t cfgRx,

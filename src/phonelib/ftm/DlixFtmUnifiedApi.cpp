@@ -30,3 +30,15 @@ unsigned char DLIX_FTM_UNIFIED_CAL_INPUT_PARAMS_INFORMATION(DLIX_HANDLE handle, 
     Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_UNIFIED_CAL_INPUT_PARAMS_INFORMATION", 0);
     return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.UnifiedCalInputParams(pRequest, pParams); });
 }
+
+unsigned char DLIX_FTM_GET_UNIFIED_TX_RX_CAL_PATH_INFO(DLIX_HANDLE handle, const FtmPropertyList* pRequest, UnifiedTxRxCalPathInfo* pInfo)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_UNIFIED_TX_RX_CAL_PATH_INFO", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GetUnifiedTxRxCalPathInfo(pRequest, pInfo); });
+}
+
+unsigned char DLIX_FTM_GET_RF_PATH_INFORMATION(DLIX_HANDLE handle, const uint8_t* request5, RfPathInformation* pInfo)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_RF_PATH_INFORMATION", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.GetRfPathInformation(request5, pInfo); });
+}

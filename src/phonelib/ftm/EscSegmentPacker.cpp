@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/AptSequencePayload.h"
+#include "phonelib/ftm/RadioSetupPayload.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
 #include "phonelib/ftm/SequencePayloads.h"
 
 namespace detail_EscSegmentPacker {
@@ -268,6 +271,53 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
 {
     const uint16_t type = r.U16(EscRec::kSeqBldType);
     switch (type) {
+    case 1: {
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackRadioSetupBody(r.bytes.data() + EscRec::kRadioSetup, b, error))
+            return false;
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
+    case 6: {
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackAptBody(r.bytes.data() + EscRec::kAptBlock, &r.aptV8Groups, b, error))
+            return false;
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14: {
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        if (type == 3) {
+            PackFdRxRsbBody(r.bytes.data() + EscRec::kFdRxRsbBlock, w);
+        } else if (type == 12) {
+            PackIp2Body(r.bytes.data() + EscRec::kIp2Block, w);
+        } else if (type == 9) {
+            PackFbrxGainBody(r.bytes.data() + EscRec::kFbrxGainBlock, w.out);
+        } else if (type == 11) {
+            PackXptDelayBody(r.bytes.data() + EscRec::kXptDelayBlock, w);
+        } else if (type == 10) {
+            PackGsmTxCalBody(r.bytes.data() + EscRec::kGsmTxBlock, w);
+        } else if (type == 13) {
+            ftm_seq_cal_bld_rxtrigger_parameters t;
+            std::memcpy(&t, r.bytes.data() + EscRec::kRxTriggerBlock, sizeof t);
+            PackRxTriggerBody(t, w);
+        } else {
+            ftm_cal_seq_bld_xo_cal_params xo;
+            std::memcpy(&xo, r.bytes.data() + EscRec::kXoCalBlock, sizeof xo);
+            PackXoCalBody(xo, w);
+        }
+        return true;
+    }
     case 4:   // FBRx droop
     case 5:   // frequency compensation
     case 19:  // no body defined
@@ -301,8 +351,11 @@ bool PackSeqExec(const R& r, SweepByteWriter& w, std::string& error)
         PackSeqHead(r, kSeqExec, w);
         w.U8(0);
         return true;
-    case 7:
     case 8:
+        PackSeqHead(r, kSeqExec, w);
+        PackCharExecBody(r.bytes.data() + kCharExecBlock, w);
+        return true;
+    case 7:
     case 9:
         error = "sequence execute type " + std::to_string(type) + " is not available in this build yet";
         return false;
@@ -484,7 +537,7 @@ void GetEscOpcodeMask(const ESCSweepRecord& r, uint16_t& sizeWord, uint64_t& opc
             groups |= 8;
         }
     }
-    if (r.U8(kDataArea + 10) != 0)
+    if (r.U8(kDataAreaEnd) != 0)
         mask |= ESC_OP_DATA;
     if (r.U32(kMaskedCfgMask) != 0)
         mask |= ESC_OP_MASKED_CFG;

@@ -1,14 +1,65 @@
 #include "phonelib/ftm/RzcSegmentPacker.h"
 
+#include <algorithm>
+
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
+#include "phonelib/ftm/AptSequencePayload.h"
+#include "phonelib/ftm/RadioSetupPayload.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
 
 namespace detail_RzcSegmentPacker {
 
 bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
 {
     const uint16_t type = s.U16(CalSeq::kBuildType);
+    if (type == 1) {
+        if (!s.radioSetup) {
+            error = "radio set-up build segment without its radio set-up block";
+            return false;
+        }
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackRadioSetupBody(s.radioSetup->bytes.data(), b, error))
+            return false;
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
+    if (type == 6) {
+        if (!s.apt) {
+            error = "APT build segment without its APT block";
+            return false;
+        }
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackAptBody(s.apt->bytes.data(), &s.apt->groups, b, error))
+            return false;
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
+    if (type == 9 || type == 10 || type == 11 || type == 13 || type == 14) {
+        const bool present = (type == 9 && s.fbrxGain) || (type == 10 && s.gsmTx) || (type == 11 && s.xptDelay) ||
+                             (type == 13 && s.rxTrigger) || (type == 14 && s.xoCal);
+        if (!present) {
+            error = "sequence build type " + std::to_string(type) + " without its parameter block";
+            return false;
+        }
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        if (type == 9)
+            PackFbrxGainBody(s.fbrxGain->bytes, w.out);
+        else if (type == 11)
+            PackXptDelayBody(s.xptDelay->bytes, w);
+        else if (type == 10)
+            PackGsmTxCalBody(s.gsmTx->bytes, w);
+        else if (type == 13)
+            PackRxTriggerBody(*s.rxTrigger, w);
+        else
+            PackXoCalBody(*s.xoCal, w);
+        return true;
+    }
     const bool headOnly = type == 3 || type == 4 || type == 5 || type == 12 || type == 15 || type == 16 || type == 18 ||
                           type == 19 || type == 20 || type == 21 || type == 0 || type > 21;
     if (!headOnly) {
@@ -22,11 +73,15 @@ bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error
 bool PackSeqExec(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
 {
     const uint16_t type = s.U16(CalSeq::kExecType);
-    if (type == 8) {
-        error = "sequence execute type 8 is not available in this build yet";
+    if (type == 8 && !s.charExec) {
+        error = "characterization execute segment without its parameter block";
         return false;
     }
     w.Bytes(s.bytes.data() + CalSeq::kExec, 10);
+    if (type == 8) {
+        PackCharExecBody(s.charExec->bytes, w);
+        return true;
+    }
     switch (type) {
     case 1:
         w.U8(s.U8(CalSeq::kExecType1Value));
@@ -65,9 +120,115 @@ bool PackSeqExec(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
     return true;
 }
 
+// The FBRx gain results list of action 2048: header, then per path its
+// groups, channels and measurements; counts are cut to what the block holds.
+void PackFbrxGainPaths(const uint8_t* b, bool extraPair, SweepByteWriter& w)
+{
+    using namespace FbrxGainPaths;
+    auto u16 = [](const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); };
+    w.U8(b[kFormat]);
+    w.U16(u16(b + kBand));
+    w.U8(b[kSubBand]);
+    const size_t paths = std::min<size_t>(b[kPathCount], kMaxPaths);
+    w.U8(static_cast<uint32_t>(paths));
+    for (size_t p = 0; p < paths; ++p) {
+        const uint8_t* path = b + kPaths + kPath * p;
+        w.U8(path[Path::kNvContainer]);
+        w.U16(u16(path + Path::kSignalPath));
+        w.U16(u16(path + Path::kDevice));
+        w.U16(u16(path + Path::kAntenna));
+        w.U16(u16(path + Path::kPll));
+        w.U16(u16(path + Path::kDuration));
+        const size_t groups = std::min<size_t>(path[Path::kGroupCount], Path::kMaxGroups);
+        w.U8(static_cast<uint32_t>(groups));
+        for (size_t g = 0; g < groups; ++g) {
+            const uint8_t* group = path + Path::kGroups + Path::kGroup * g;
+            w.U8(group[Group::kKey]);
+            const size_t channels = std::min<size_t>(group[Group::kChannelCount], Group::kMaxChannels);
+            w.U8(static_cast<uint32_t>(channels));
+            for (size_t c = 0; c < channels; ++c) {
+                const uint8_t* channel = group + Group::kChannels + Group::kChannel * c;
+                w.Bytes(channel + Channel::kChannel, 4);
+                const size_t meas = std::min<size_t>(channel[Channel::kMeasCount], Channel::kMaxMeas);
+                w.U8(static_cast<uint32_t>(meas));
+                for (size_t k = 0; k < meas; ++k) {
+                    const uint8_t* m = channel + Channel::kMeas + Channel::kMeasSize * k;
+                    w.U8(m[20]);
+                    w.U8(m[21]);
+                    w.U8(m[23]);
+                    w.Bytes(m + 14, 6);  // uint16 at 14 and 16, gain at 18
+                    w.Bytes(m, 4);
+                    if (extraPair)
+                        w.Bytes(m + 24, 4);
+                }
+            }
+        }
+    }
+}
+
 } // namespace detail_RzcSegmentPacker
 
-bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, std::vector<uint8_t>& out, uint32_t& expected, std::string& error)
+bool PackTypedItemBlock(const std::vector<DataOpcodeItem>& items, std::vector<uint8_t>& out, std::string& error)
+{
+    std::vector<uint8_t> block;
+    SweepByteWriter w{block};
+    w.U16(static_cast<uint32_t>(items.size()));
+    for (const DataOpcodeItem& item : items) {
+        const uint8_t* b = item.bytes;
+        const uint16_t type = static_cast<uint16_t>(b[0] | (b[1] << 8));
+        w.U16(type);
+        const size_t lengthAt = block.size();
+        w.U16(0);
+        switch (type) {
+        case 0:
+        case 3:
+        case 30:
+        case 100:
+            w.U8(b[2]);
+            break;
+        case 5:
+            w.U32(0);
+            break;
+        case 8: {
+            const size_t n = std::min<size_t>(b[3], (DataOpcodeItem::kSize - 4) / 2);
+            w.U8(b[2]);
+            w.U8(static_cast<uint32_t>(n));
+            w.Bytes(b + 4, 2 * n);
+            break;
+        }
+        case 10:
+            w.Bytes(b + 2, 8);
+            break;
+        case 11:
+            w.Bytes(b + 2, 4);
+            break;
+        case 12:
+            w.Bytes(b + 6, 4);
+            break;
+        case 21:
+            w.Bytes(b + 2, 8);
+            break;
+        case 102:
+        case 200:
+            w.Bytes(b + 2, 2);
+            break;
+        case 103:
+            w.Bytes(b + 2, 4);
+            break;
+        default:
+            error = "typed data item " + std::to_string(type) + " is not available in this build yet";
+            return false;
+        }
+        const size_t length = block.size() - lengthAt - 2;
+        block[lengthAt] = static_cast<uint8_t>(length);
+        block[lengthAt + 1] = static_cast<uint8_t>(length >> 8);
+    }
+    out.insert(out.end(), block.begin(), block.end());
+    return true;
+}
+
+bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, const cal_sweep_fbrx_gain_paths_results* paths,
+                       const std::vector<DataOpcodeItem>& items, std::vector<uint8_t>& out, uint32_t& expected, std::string& error)
 {
     SweepByteWriter w{out};
     const size_t versionAt = out.size();
@@ -80,12 +241,16 @@ bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, std::vector<uint8_t
     expected = 0;
     if (q.action2048 != 0) {
         const uint32_t sub = q.subType2048;
-        if (sub >= 4 && sub <= 7) {
-            error = "data action 2048 lists are not available in this build yet";
-            return false;
-        }
         w.U32(2048);
         w.U8(sub);
+        if (sub >= 4 && sub <= 7) {
+            if (paths == nullptr) {
+                w.U8(0);
+                w.U8(0);
+            } else {
+                detail_RzcSegmentPacker::PackFbrxGainPaths(paths->bytes, sub == 5 || sub == 7, w);
+            }
+        }
         return true;
     }
     if (q.action4096 != 0) {
@@ -110,13 +275,11 @@ bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, std::vector<uint8_t
         return true;
     }
     if (q.typedItems != 0) {
-        if (q.typedFlag == 0) {
-            error = "typed-item data blocks are not available in this build yet";
-            return false;
-        }
         w.U32(131072);
         w.U8(q.typedA);
         w.U8(q.typedFlag);
+        if (q.typedFlag == 0 && !PackTypedItemBlock(items, out, error))
+            return false;
         expected = 4000;
         return true;
     }
@@ -146,7 +309,7 @@ bool PackRzcSegment(const CalSeqSegment& s, std::vector<uint8_t>& out, uint32_t&
                 ok = false;
             } else {
                 uint32_t e = 0;
-                ok = PackRzcDataOpcode(*s.dataRequest, out, e, error);
+                ok = PackRzcDataOpcode(*s.dataRequest, s.fbrxGainPaths.get(), s.dataItems, out, e, error);
                 expectedResult += e + 3;
             }
         }
@@ -247,7 +410,7 @@ std::string GetRzcOpcodeTypeNames(const CalSeqSegment& s)
 std::string GetEscOpcodeTypeNames(const ESCSweepRecord& r)
 {
     return detail_RzcSegmentPacker::JoinGroups(r.U16(EscRec::kSeqBldType) != 0, r.U16(EscRec::kSeqExecType) != 0,
-                                               r.U8(EscRec::kDataArea + 10) != 0, r.U64(EscRec::kPollingEventMask) != 0);
+                                               r.U8(EscRec::kDataAreaEnd) != 0, r.U64(EscRec::kPollingEventMask) != 0);
 }
 
 const char* GetSeqTypeName(uint16_t type)

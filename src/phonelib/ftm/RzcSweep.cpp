@@ -13,9 +13,15 @@
 #include "phonelib/diag/Diag_FTM.h"
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
+#include "phonelib/ftm/CharacterizationResults.h"
+#include "phonelib/ftm/DataOpcodeResults.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/EscDataResults.h"
+#include "phonelib/ftm/RfCalResults.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/InflateToByteVector.h"
+#include "phonelib/ftm/RadioSetupPayload.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
 #include "phonelib/ftm/RzcSegmentPacker.h"
 #include "phonelib/ftm/SweepStreamReader.h"
 
@@ -32,11 +38,14 @@ void LogTableHeader(DataLogFileHandler& log)
 }
 
 void LogRow(DataLogFileHandler& log, uint32_t index, uint16_t interval, uint16_t sizeWord, uint64_t opcode, const std::string& groups,
-            uint16_t buildType, uint16_t execType)
+            uint16_t buildType, uint16_t execType, const uint8_t* radioSetup, const uint8_t* gsmTx)
 {
+    const char* buildName = buildType == 1 && radioSetup != nullptr ? GetRadioSetupTypeName(radioSetup)
+                            : buildType == 10 && gsmTx != nullptr   ? GetGsmSeqTypeName(gsmTx)
+                                                                    : GetSeqTypeName(buildType);
     std::ostringstream s;
     s << std::left << std::setw(10) << index << std::setw(10) << interval << std::setw(10) << GetOpcodeLength(sizeWord)
-      << std::setw(20) << std::hex << opcode << std::dec << std::setw(21) << groups << std::setw(20) << GetSeqTypeName(buildType)
+      << std::setw(20) << std::hex << opcode << std::dec << std::setw(21) << groups << std::setw(20) << buildName
       << (execType == 1 ? "RADIO_SETUP" : GetSeqTypeName(execType));
     log.TextOut(LOG_RET, "%s", s.str().c_str());
 }
@@ -48,6 +57,8 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
                             DataLogFileHandler& log)
 {
     SweepStreamReader rd(stream, length);
+    bool failAtEnd = false;
+    std::vector<uint32_t> identifiers;  // kept for the whole fetch
     for (uint32_t i = 0; i < count; ++i) {
         CalSeqSegment& s = segments[i];
         if (s.U8(CalSeq::kResultsFlag) == 0)
@@ -71,15 +82,54 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
                 for (int w = 0; w < 3; ++w)
                     block[w] = rd.U32();
             } else if (type == 11) {
-                rd.U8();
+                const uint8_t version = rd.U8();
                 rd.U8();
                 const uint8_t action = rd.U8();
                 if (action == 0 || action == 1 || action == 2 || action == 14) {
                     log.TextOut(LOG_RET, "%s -- [Segment %3d], respSegDataAction = %d", kPrefix, segment, action);
-                } else if (action == 11 || action == 12 || action == 17) {
-                    log.TextOut(LOG_ERR, "%s -- [Segment %3d] ERROR: Data Result Action %d is not available in this build yet",
-                                kPrefix, segment, action);
-                    return false;
+                } else if (action == 12) {
+                    if (!s.dataResponse) {
+                        log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: Memory not allocated for Data Opcode Result", kPrefix, segment);
+                        return false;
+                    }
+                    if (!s.rfCalResults) {
+                        log.TextOut(LOG_ERR,
+                                    "FTM_GET_ESC_SWEEP_RESULTS() -- [Segment %3d] ERROR: Memory not allocated for Data Result Action "
+                                    "RETURN_RF_CAL_RESULTS_AND_COMMIT_NV",
+                                    segment);
+                        return false;
+                    }
+                    ReadRfCalCounters(rd, *s.rfCalResults, version == 1 || version == 2);
+                    bool incomplete = false;
+                    ParseDataOpcodeResults(log, *s.rfCalResults, segment, rd, identifiers, incomplete);
+                    if (incomplete)
+                        failAtEnd = true;
+                } else if (action == 17) {
+                    if (!s.dataRequest || !s.dataResponse) {
+                        log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: NULL ptr for request data", kPrefix, segment);
+                        return false;
+                    }
+                    ParseCharacterizationResults(log, s.charResults.get(), segment, rd, kPrefix);
+                } else if (action == 11) {
+                    if (!s.dataRequest) {
+                        log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: NULL ptr for request data", kPrefix, segment);
+                        return false;
+                    }
+                    if (!s.dataResponse) {
+                        log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: Memory not allocated for Data Opcode Result", kPrefix, segment);
+                        return false;
+                    }
+                    const int32_t requestType = s.dataRequest->requestType;
+                    if (requestType >= 2 && requestType <= 7) {
+                        uint8_t block[7];  // the response's status, NV id and time
+                        block[0] = s.dataResponse->status;
+                        std::memcpy(block + 1, &s.dataResponse->nvId, 2);
+                        std::memcpy(block + 3, &s.dataResponse->nvWriteTimeUs, 4);
+                        ParseFbrxNvGenerationResult(rd, block, segment, log, kPrefix);
+                        s.dataResponse->status = block[0];
+                        std::memcpy(&s.dataResponse->nvId, block + 1, 2);
+                        std::memcpy(&s.dataResponse->nvWriteTimeUs, block + 3, 4);
+                    }
                 } else {
                     log.TextOut(LOG_RET, "%s -- [Segment %3d] ERROR: Data Result Action %d is not supported", kPrefix, segment,
                                 action);
@@ -95,7 +145,7 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
             }
         }
     }
-    return true;
+    return !failAtEnd;
 }
 
 } // namespace detail_RzcSweep
@@ -120,7 +170,7 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_RZC_SWEEP(ESCSweepRecord* records, uint32
         uint64_t opcode = 0;
         GetEscOpcodeMask(r, sizeWord, opcode);
         LogRow(log, i, r.U16(EscRec::kInterval), r.U16(EscRec::kOpcodeSize), opcode, GetEscOpcodeTypeNames(r),
-               r.U16(EscRec::kSeqBldType), r.U16(EscRec::kSeqExecType));
+               r.U16(EscRec::kSeqBldType), r.U16(EscRec::kSeqExecType), r.bytes.data() + EscRec::kRadioSetup, r.bytes.data() + EscRec::kGsmTxBlock);
     };
     return SendCalSweep("FTM_CFG_AND_EXEC_RZC_SWEEP", pack, row, count, sweepListFlag, option, compressed, false, 0, nullptr);
 }
@@ -145,7 +195,8 @@ bool DiagFtmCellular::FTM_CFG_AND_EXEC_RZC_V2_SWEEP(CalSeqSegment* segments, int
         uint64_t opcode = 0;
         GetRzcOpcodeMask(s, sizeWord, opcode);
         LogRow(log, i, s.U16(CalSeq::kInterval), s.U16(CalSeq::kOpcodeSize), opcode, GetRzcOpcodeTypeNames(s),
-               s.U16(CalSeq::kBuildType), s.U16(CalSeq::kExecType));
+               s.U16(CalSeq::kBuildType), s.U16(CalSeq::kExecType), s.radioSetup ? s.radioSetup->bytes.data() : nullptr,
+               s.gsmTx ? s.gsmTx->bytes : nullptr);
     };
     std::vector<uint8_t> response;
     const bool result = SendCalSweep(version >= 3 ? "FTM_CFG_AND_EXEC_RZC_V3_SWEEP" : "FTM_CFG_AND_EXEC_RZC_V2_SWEEP", pack, row,

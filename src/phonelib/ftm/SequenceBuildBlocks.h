@@ -1,7 +1,10 @@
 #pragma once
-// Build and execute parameter blocks of self-calibration segments, kept as
-// their packed little-endian byte images (the builders write the fields at
-// their fixed offsets). Each block type has its own allocation pool.
+// Build blocks of self-calibration segments that have no field layout of
+// their own, kept as packed little-endian byte images (the builders write the
+// fields at their fixed offsets). Each block type has its own allocation
+// pool. The blocks with named fields live beside their body packers
+// (RadioSetupPayload.h, AptSequencePayload.h, SequenceBuildBodies.h,
+// SequencePayloads.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,43 +37,22 @@ struct PayloadImage {
 };
 
 namespace SeqBlockTag {
-struct RadioSetup;
-struct FbrxGainBuild;
 struct RxGainBuild;
-struct XoCalBuild;
-struct RxTriggerBuild;
-struct AptBuild;
 struct XptV2Build;
-struct XptDelayBuild;
 struct CharBuild;
-struct CharExec;
-struct GsmTxBuild;
 struct IdcSeqData;
 struct IdcEntry;
 struct DataResults;
-struct FbrxGainPathsResults;
 } // namespace SeqBlockTag
 
-using ftm_cal_seq_bld_radio_setup_params = PayloadImage<SeqBlockTag::RadioSetup, 4854>;
-using ftm_seq_cal_bld_fbrxgain_parameters = PayloadImage<SeqBlockTag::FbrxGainBuild, 2705>;
 using ftm_seq_cal_bld_rxgain_parameters = PayloadImage<SeqBlockTag::RxGainBuild, 201>;
-using ftm_cal_seq_bld_xo_cal_params = PayloadImage<SeqBlockTag::XoCalBuild, 21>;
-using ftm_seq_cal_bld_rxtrigger_parameters = PayloadImage<SeqBlockTag::RxTriggerBuild, 28>;
-using ftm_cal_seq_bld_apt_seq_parameter_type = PayloadImage<SeqBlockTag::AptBuild, 12270>;
 using ftm_cal_seq_bld_v2_xpt_params = PayloadImage<SeqBlockTag::XptV2Build, 4206>;
-using ftm_seq_cal_bld_xpt_delay_parameters = PayloadImage<SeqBlockTag::XptDelayBuild, 414>;
 using ftm_seq_char_bld_parameters = PayloadImage<SeqBlockTag::CharBuild, 1485>;
-using ftm_seq_char_exec_parameters = PayloadImage<SeqBlockTag::CharExec, 24>;
-using ftm_cal_seq_bld_gsm_tx_cal_params = PayloadImage<SeqBlockTag::GsmTxBuild, 1627>;
 using ftm_cal_seq_bld_idc_seq_data = PayloadImage<SeqBlockTag::IdcSeqData, 370>;
 // One per-entry record of the IDC block's entry array (its slot at 366).
 using ftm_cal_seq_bld_idc_entry = PayloadImage<SeqBlockTag::IdcEntry, 358>;
 // The phone's data results named by the slot at byte 7 of the data response.
 using cal_sweep_data_seq_cal_res_type = PayloadImage<SeqBlockTag::DataResults, 25389245>;
-// FBRx gain results pushed to the phone with a data request (its slot at
-// 1272 of the request).
-using cal_sweep_fbrx_gain_paths_results = PayloadImage<SeqBlockTag::FbrxGainPathsResults, 176837>;
 
-static_assert(sizeof(ftm_cal_seq_bld_radio_setup_params) == 4854);
-static_assert(sizeof(ftm_cal_seq_bld_xo_cal_params) == 21);
+static_assert(sizeof(ftm_cal_seq_bld_idc_seq_data) == 370);
 static_assert(sizeof(cal_sweep_data_seq_cal_res_type) == 25389245);

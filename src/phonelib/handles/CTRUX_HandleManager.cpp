@@ -79,6 +79,36 @@ void TRUX_SetTcpConnection(const std::string& text, uint32_t value)
     detail_CTRUX_HandleManager::g_settings.tcpValue = value;
 }
 
+void CTRUX_HandleManager::SetConnectionMode(int32_t mode)
+{
+    TRUX_SetTransportType(mode);
+}
+
+void CTRUX_HandleManager::SetSivoDebugLogLevel(int32_t level)
+{
+    detail_CTRUX_HandleManager::g_settings.sivoDebugLogLevel = level;
+}
+
+void CTRUX_HandleManager::SetUserDefinedTransportDLLPath(const std::string& path)
+{
+    TRUX_SetUserTransportDllPath(path);
+}
+
+void CTRUX_HandleManager::SetUserDefinedResourceID(const std::string& resource)
+{
+    TRUX_SetUserTransportConnection(resource);
+}
+
+void CTRUX_HandleManager::SetDefaultComPort(uint16_t port)
+{
+    TRUX_SetComPortOverride(port == 0xFFFF ? int16_t(-1) : static_cast<int16_t>(port));
+}
+
+DLIX_HANDLE CTRUX_HandleManager::GetHandle(uint16_t port, uint32_t timeoutMs)
+{
+    return OpenConnection(port, static_cast<int32_t>(timeoutMs));
+}
+
 CTRUX_HandleManager* CTRUX_HandleManager::Instance()
 {
     return detail_CTRUX_HandleManager::g_manager.get();
@@ -89,7 +119,10 @@ bool CTRUX_HandleManager::LoadUserTransport()
     using namespace detail_CTRUX_HandleManager;
     const std::string& path = g_settings.userTransportDllPath;
     if (userTransportModule == nullptr) {
-        userTransportModule = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Only the configured absolute path is loaded: a bare or relative
+        // name would let the loader pick a library from its search path.
+        if (!path.empty() && path.front() == '/')
+            userTransportModule = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (userTransportModule == nullptr) {
             platform::NotifyOperator("TRUX", platform::WinFormat("Failed to load %s", path.c_str()));
             DLIX_CloseAllConnections();
@@ -123,6 +156,10 @@ void CTRUX_HandleManager::RegisterConnection(DLIX_HANDLE handle)
     uint16_t port = defaultPort;
     DLIX_GetComPortNumber(handle, &port);
     defaultPort = port;
+    // A port already registered whose new handle logs already keeps its
+    // record as it is.
+    if (connections.count(port) != 0 && DLIX_IsTextLogActive(handle) == 1)
+        return;
     DLIX_ConfigureCallBacks(handle, nullptr, nullptr, &TRUX_AsyncPacketCallback);
     DLIX_ConfigureLibraryTextLogCallBack(handle, &TRUX_AsyncTextLogCallback);
     TRUX_ConnectionRecord record;
@@ -132,23 +169,32 @@ void CTRUX_HandleManager::RegisterConnection(DLIX_HANDLE handle)
     connections[port] = record;
 }
 
-DLIX_HANDLE CTRUX_HandleManager::OpenConnection(uint16_t port, int32_t timeoutOrOption)
+void CTRUX_HandleManager::Configure(int32_t transportType, void* /*transportOption*/)
 {
     using namespace detail_CTRUX_HandleManager;
     if (!g_manager)
         g_manager = std::make_unique<CTRUX_HandleManager>();
     CTRUX_HandleManager& self = *g_manager;
-    const uint8_t type = static_cast<uint8_t>(g_settings.transportType);
-    if (!self.libraryModeApplied) {
-        switch (type) {
-        case 0: DLIX_SetLibraryMode(0); break;
-        case 1: DLIX_SetLibraryMode(1); break;
-        case 3: DLIX_SetLibraryMode(0); break;
-        case 4: DLIX_SetLibraryMode(2); break;  // the tools-service client is not part of this build
-        default: break;
-        }
-        self.libraryModeApplied = true;
+    if (self.libraryModeApplied)
+        return;
+    switch (static_cast<uint8_t>(transportType)) {
+    case 0: DLIX_SetLibraryMode(0); break;
+    case 1: DLIX_SetLibraryMode(1); break;
+    case 3: DLIX_SetLibraryMode(0); break;
+    // The tools-service client that would take the service object is not
+    // part of this build.
+    case 4: DLIX_SetLibraryMode(2); break;
+    default: break;  // the user transport sets its mode when it connects
     }
+    self.libraryModeApplied = true;
+}
+
+DLIX_HANDLE CTRUX_HandleManager::OpenConnection(uint16_t port, int32_t timeoutOrOption)
+{
+    using namespace detail_CTRUX_HandleManager;
+    Configure(g_settings.transportType, g_settings.transportOption);
+    CTRUX_HandleManager& self = *g_manager;
+    const uint8_t type = static_cast<uint8_t>(g_settings.transportType);
     if (port == 0xFFFF)
         port = self.defaultPort;
     auto it = self.connections.find(port);

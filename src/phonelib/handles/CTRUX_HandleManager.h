@@ -35,6 +35,23 @@ public:
     // the last connection opened), reusing a connected one; null when no
     // connection could be made.
     static DLIX_HANDLE OpenConnection(uint16_t port, int32_t timeoutOrOption);
+    // Creates the manager on first use and applies the library mode of the
+    // transport type, once per process.
+    static void Configure(int32_t transportType, void* transportOption);
+
+    // The settings as the phone access layer hands them over: connection
+    // mode (0 serial, 1 phone support server, 2 user transport library,
+    // 3 TCP, 4 tools service; others fail every connection), the tools
+    // service's debug log level, the user transport library and its resource
+    // name, and the default COM port (not 0xFFFF: serial connections use it
+    // instead of the requested port).
+    static void SetConnectionMode(int32_t mode);
+    static void SetSivoDebugLogLevel(int32_t level);
+    static void SetUserDefinedTransportDLLPath(const std::string& path);
+    static void SetUserDefinedResourceID(const std::string& resource);
+    static void SetDefaultComPort(uint16_t port);
+    // OpenConnection under the name the phone access layer uses.
+    static DLIX_HANDLE GetHandle(uint16_t port, uint32_t timeoutMs);
 
     std::map<uint16_t, TRUX_ConnectionRecord> connections;
     uint16_t defaultPort = 0xFFFF;
@@ -42,8 +59,8 @@ public:
     TRUX_UserTransportEntries userTransport;
     bool libraryModeApplied = false;
 
-    // Loads the user transport library of the settings and looks up its
-    // entries; reports a failure to the operator and gives false. A library
+    // Loads the user transport library of the settings (an absolute path
+    // only) and looks up its entries; reports a failure to the operator and gives false. A library
     // that cannot be loaded also shuts the library down.
     bool LoadUserTransport();
     // Records a newly opened handle under its port: installs the
@@ -60,6 +77,7 @@ struct TRUX_TransportSettings {
     std::string userTransportConnection;
     std::string tcpConnection = "2500";  // address text of a TCP connection
     uint32_t tcpValue = 20000;
+    int32_t sivoDebugLogLevel = 0;
 };
 const TRUX_TransportSettings& TRUX_GetTransportSettings();
 

@@ -1,5 +1,7 @@
 #include "phonelib/nvtool/CNVTree.h"
 
+#include "phonelib/nvtool/CNVTree_XML_Writer.h"
+
 bool IsRfnvTreeID(uint16_t id)
 {
     return (id >= 29618 && id <= 29624) || (id >= 30000 && id <= 30013);
@@ -28,4 +30,11 @@ bool CNVTree::GetValueText(int32_t /*mode*/, int32_t /*radix*/, std::string& tex
     if (!text.empty())
         text.pop_back();
     return true;
+}
+
+platform::xml::Element CNVTree::WriteXml(platform::xml::Element& parent)
+{
+    CNVTree_XML_Writer_V2 writer;
+    writer.SetSource(parent, GetID(), Value(0));
+    return writer.Write();
 }

@@ -26,8 +26,15 @@ std::string Required(const platform::xml::Element& element, const char* name)
 
 void NVTool_Manager::LogText(const std::string& where, const std::string& text) const
 {
-    if (textLog_ != nullptr)
+    // Component entry 3 of the text log switches the NV tool's lines.
+    if (textLog_ != nullptr && textLog_->IsComponentLogEnabled(3))
         textLog_->TextOut(LOG_IO, "%s:%s", where.c_str(), text.c_str());
+}
+
+void NVTool_Manager::LogPlainText(const std::string& text) const
+{
+    if (textLog_ != nullptr && textLog_->IsComponentLogEnabled(3))
+        textLog_->TextOut(LOG_IO, "%s", text.c_str());
 }
 
 std::string NVTool_Manager::StripIncludeFragment(const std::string& href)

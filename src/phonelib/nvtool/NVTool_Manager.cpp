@@ -105,6 +105,13 @@ bool NVTool_Manager::AddNVItem(std::unique_ptr<NVItem> item)
     return GetCollection(subscription).AddItem(std::move(item));
 }
 
+bool NVTool_Manager::NVItemPassesFilter(const NVItem* item, int filter)
+{
+    if (item == nullptr)
+        return false;
+    return GetCollection(item->GetSubscriptionID()).PassesFilter(item, filter);
+}
+
 bool NVTool_Manager::CreateGenericNVDefinition(uint16_t id, int32_t count)
 {
     if (HasNVItem(id))
@@ -340,4 +347,68 @@ void NVTool_Manager::LoadNVItemMembers(const platform::xml::Element& itemElement
         if (stop)
             break;
     }
+}
+
+void NVTool_Manager::DestroyResource(NVTool_Manager** manager)
+{
+    if (manager == nullptr || *manager == nullptr)
+        return;
+    NVTool_Manager* object = *manager;
+    object->ClearNVDefinition();
+    object->DeleteCollections();
+    object->prlTable_.clear();
+    delete object;
+    *manager = nullptr;
+}
+
+void NVTool_Manager::DeleteCollections()
+{
+    collections_.clear();
+    subscriptionSet_.fill(0);
+}
+
+void NVTool_Manager::ReportNVEvent(int32_t id, int32_t stage, int32_t status, int32_t progress) const
+{
+    if (progressCallback_ == nullptr)
+        return;
+    const std::string text = "NV Id:" + std::to_string(id);
+    progressCallback_(progressUserData_, nullptr, text.c_str(), stage, status, progress);
+}
+
+void NVTool_Manager::ReportNVItemEvent(int32_t subscription, int32_t id, int32_t stage, int32_t status,
+                                       int32_t progress) const
+{
+    if (progressCallback_ == nullptr)
+        return;
+    const std::string text = "NV Id:" + std::to_string(id);
+    progressCallback_(progressUserData_, &subscription, text.c_str(), stage, status, progress);
+}
+
+void NVTool_Manager::ReportEfsFileEvent(int32_t subscription, const std::string& path, int32_t stage,
+                                        int32_t status, int32_t progress) const
+{
+    if (progressCallback_ == nullptr)
+        return;
+    const std::string text = "EFS File:" + path;
+    progressCallback_(progressUserData_, &subscription, text.c_str(), stage, status, progress);
+}
+
+void NVTool_Manager::SetPrlRecord(uint8_t nam, std::vector<uint8_t> bytes)
+{
+    PrlRecord& record = prlTable_[nam];
+    record.nam = nam;
+    record.bytes = std::move(bytes);
+}
+
+const std::vector<uint8_t>* NVTool_Manager::GetPrlRecord(uint8_t nam) const
+{
+    const auto found = prlTable_.find(nam);
+    return found == prlTable_.end() ? nullptr : &found->second.bytes;
+}
+
+void NVTool_Manager::LoadNVsFromZBK(const std::string& path, int32_t& loaded, int32_t& result)
+{
+    loaded = 0;
+    result = 7;
+    LogText("NVTool_Manager::LoadNVsFromZBK", "Backup files are not available in this build: " + path);
 }

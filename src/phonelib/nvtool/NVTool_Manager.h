@@ -15,6 +15,13 @@
 #include "platform/xml/XmlDocument.h"
 
 class DataLogFileHandler;
+class DiagFtmCellular;
+class Diag_FTM;
+
+// Progress of the NV tool's loaders and writers: (user data, subscription
+// argument, text, stage, status, progress).
+using NVToolProgressCallback = void (*)(int32_t userData, const int32_t* subscription, const char* text, int32_t stage,
+                                        int32_t status, int32_t progress);
 
 class NVTool_Manager {
 public:
@@ -35,6 +42,8 @@ public:
     // Files the item in the collection of its own subscription; false when
     // it replaced an item.
     bool AddNVItem(std::unique_ptr<NVItem> item);
+    // The filter of the collection of the item's own subscription.
+    bool NVItemPassesFilter(const NVItem* item, int filter);
     // A uint8 array of count elements for an id without a definition.
     bool CreateGenericNVDefinition(uint16_t id, int32_t count);
     // Empties value 0 of every item of the current collection.
@@ -51,6 +60,66 @@ public:
     // "Enumeration:" id ":" the code's text.
     static std::string FormatResultMessage(uint16_t id, int32_t code);
 
+    // The handle's clients (not owned): the FTM command object for RF NV
+    // requests and the diag client for classic NV, PRL and EFS requests.
+    void SetPhoneClients(DiagFtmCellular* cellular, Diag_FTM* diag)
+    {
+        cellular_ = cellular;
+        diag_ = diag;
+    }
+    DiagFtmCellular* GetCellularClient() const { return cellular_; }
+    Diag_FTM* GetDiagClient() const { return diag_; }
+
+    // The resource deleter: clears definitions, deletes every collection and
+    // the PRL table, then frees the manager.
+    static void DestroyResource(NVTool_Manager** manager);
+    void DeleteCollections();
+
+    // Progress reports; nothing while no callback is set.
+    void SetProgressCallback(NVToolProgressCallback callback, int32_t userData)
+    {
+        progressCallback_ = callback;
+        progressUserData_ = userData;
+    }
+    void ReportNVEvent(int32_t id, int32_t stage, int32_t status, int32_t progress) const;
+    void ReportNVItemEvent(int32_t subscription, int32_t id, int32_t stage, int32_t status, int32_t progress) const;
+    void ReportEfsFileEvent(int32_t subscription, const std::string& path, int32_t stage, int32_t status,
+                            int32_t progress) const;
+
+    // PRL table: roaming-list bytes per NAM.
+    void SetPrlRecord(uint8_t nam, std::vector<uint8_t> bytes);
+    const std::vector<uint8_t>* GetPrlRecord(uint8_t nam) const;
+
+    // NV source files. result: 0, 1, 2, 9, 11 or an included file's code.
+    void LoadNVsFromSource(const std::string& path, int32_t& loaded, int32_t& result);
+    // result: 0 or 14 (the target cannot be replaced or opened); a schema
+    // other than 0, 1 or 2 writes nothing.
+    void WriteNVsToSource(const std::string& path, int32_t& result, bool flag);
+    // Backups come with the backup files; this build answers result 7.
+    void LoadNVsFromZBK(const std::string& path, int32_t& loaded, int32_t& result);
+
+    // Member byte text of NV source files ("01 00 " per byte, least
+    // significant first); the validity flag is only ever cleared.
+    static bool IsPrimitiveMember(const platform::xml::Element& member);
+    static std::string PrimitiveMemberToByteText(const platform::xml::Element& member, bool& valid);
+    static std::string StructMemberToByteText(const platform::xml::Element& member, bool& valid);
+    static std::string ValuesTextToByteText(const std::string& type, int32_t sizeOf, const std::string& values);
+
+    // NV items on the phone. The access method (0 classic 128-byte NV,
+    // 1 RF NV, 2 RF NV in pieces of the phone's largest transfer) is settled
+    // anew by every read and write.
+    void DetectRfnvAccess();
+    int32_t GetAccessMethod() const { return accessMethod_; }
+    uint16_t GetMaxDiagTransferSize() const { return maxTransferSize_; }
+    bool ReadItemFromPhone(uint16_t id, uint8_t* buffer, uint32_t& length, uint16_t& status);
+    // result: 0, 9 (not defined), 10 (the phone gave no value) or 16.
+    void ReadNVItemFromMobileByNVID(int32_t id, int32_t& result);
+    // result: 0, 16 (no phone) or 23 (a request got no answer; the rest
+    // are still sent).
+    void WriteNVsToMobile(int32_t& result);
+    bool WriteEfsItemToMobile(uint8_t subscription, const std::string& path);
+    bool MakeEfsDirectories(const std::string& directory);
+
     void SetSourceSchema(uint32_t schema) { sourceSchema_ = schema; }
     uint32_t GetSourceSchema() const { return sourceSchema_; }
 
@@ -63,6 +132,8 @@ public:
     // The handle's text log (not owned); LogText writes "where:text" to it.
     void SetTextLog(DataLogFileHandler* log) { textLog_ = log; }
     void LogText(const std::string& where, const std::string& text) const;
+    // One text-log line holding the text alone.
+    void LogPlainText(const std::string& text) const;
     void DebugPrintf(const char* format, ...) const
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))
@@ -105,8 +176,23 @@ private:
         std::vector<uint8_t> bytes;
     };
 
+    void LoadSourceFile(const std::string& path, int32_t& loaded, int32_t& result, std::vector<std::string>& chain);
+    bool WriteTextStyle(const std::string& path, const std::vector<NVItem*>& items, bool flag, int32_t& result);
+    bool WriteDocumentStyle(const std::string& path, const std::vector<NVItem*>& items, bool flag, int32_t& result);
+    bool WriteWholeFile(const std::string& path, const std::string& bytes, int32_t& result) const;
+    bool FormatMemberElement(const std::string& typeName, const std::string& memberName, NVItem& item, int index,
+                             platform::xml::Element& member, bool& firstRead, bool flag) const;
+    bool FillMembers(const std::vector<std::string>& types, const std::vector<std::string>& names, NVItem& item,
+                     int index, platform::xml::Element& parent, bool& firstRead, bool flag, int depth) const;
+
     uint32_t sourceSchema_ = 0;
     DataLogFileHandler* textLog_ = nullptr;
+    Diag_FTM* diag_ = nullptr;
+    DiagFtmCellular* cellular_ = nullptr;
+    int32_t progressUserData_ = 0;
+    NVToolProgressCallback progressCallback_ = nullptr;
+    uint16_t maxTransferSize_ = 0;
+    int32_t accessMethod_ = 0;
     NVDataTypeDictionary dataTypes_;
     std::map<uint8_t, PrlRecord> prlTable_;
     std::map<uint8_t, std::unique_ptr<NVItemCollectionItem>> collections_;

@@ -10,16 +10,16 @@ namespace {
 TEST(ActivePhonesTest, IndexesAndFirstValues) {
     GetActivePhoneMap().clear();
     EXPECT_TRUE(GetActivePhoneIndexes().empty());
-    GetActivePhoneMap()[3].hwids[0x20] = "a";
-    GetActivePhoneMap()[1].hwids[0x10] = "b";
-    GetActivePhoneMap()[1].hwids[0x08] = "c";
+    GetActivePhoneMap()[3].hwIds.insert(0x20);
+    GetActivePhoneMap()[1].hwIds.insert(0x10);
+    GetActivePhoneMap()[1].hwIds.insert(0x08);
     EXPECT_EQ(GetActivePhoneIndexes(), (std::vector<uint32_t>{1, 3}));
     EXPECT_EQ(GetFirstActivePhoneValue(GetActivePhoneMap()[1]), 0x08u);
     EXPECT_EQ(GetFirstSecondaryValue(GetActivePhoneMap()[1]), 0u);
-    phone_seam::ActivePhoneRecord empty;
+    ActivePhoneRecord empty;
     EXPECT_EQ(GetFirstActivePhoneValue(empty), 0u);
-    empty.secondary[9] = "x";
-    empty.secondary[4] = "y";
+    empty.chipFamilies.insert(9);
+    empty.chipFamilies.insert(4);
     EXPECT_EQ(GetFirstSecondaryValue(empty), 4u);
     GetActivePhoneMap().clear();
 }

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "managers/testenv/PhonePowerSupplyBridge.h"
+#include "phone/TestEnvironmentAccess.h"
 #include "pirn_app/FakePirnServer.h"
 #include "platform/Clock.h"
 #include "support/StreamCapture.h"
@@ -54,6 +56,18 @@ TEST_F(PowerSupply, InstrumentIsDrivenThroughItsCommands)
     EXPECT_EQ(f.name, "GENERAL_EXCEPTION");
     EXPECT_NE(f.message.find("SetCurrentRangeAuto"), std::string::npos) << f.message;
     EXPECT_TRUE(sent.Next().empty());
+}
+
+TEST_F(PowerSupply, PhoneLayerSwitchesTheBenchSupplyThroughTheBridge)
+{
+    WithSupply();
+    InstallPhonePowerSupplyBridge();
+    CommandCursor sent(*ps_);
+    IPhonePowerSupplyControl& phoneSide = GetPhonePowerSupplyControl();
+    phoneSide.SetPowerSupplyVoltage(3.8);
+    phoneSide.SetPowerSupplyOutput(true);
+    EXPECT_EQ(sent.Next(2), (Log{"VOLT 3.8", "OUTP ON"}));
+    SetPhonePowerSupplyControl(nullptr);
 }
 
 TEST_F(PowerSupply, OffMethodSwitchesByVoltage)

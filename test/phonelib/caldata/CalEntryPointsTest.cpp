@@ -9,6 +9,7 @@
 #include "phonelib/caldata/CalDataManagerResource.h"
 #include "phonelib/caldata/CalNvItemRecord.h"
 #include "phonelib/caldata/DlixCalApi.h"
+#include "phonelib/caldata/DlixNotAvailableApi.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/common/CTRUX_Exception.h"
 
@@ -81,10 +82,10 @@ TEST_F(CalEntryPointsTest, NvManagerEntries)
     EXPECT_TRUE(Logged("Failed to write NV item 138 due to incorrect status of the phone"));
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_Create_ZBK(handle, "cal.zbk"), 0);
     EXPECT_TRUE(Logged("not available in this build yet"));
-    // A handle without an NV tool copies nothing and reports success.
+    // The handle's NV tool is made on first use; empty, it gives no items.
     uint16_t count = 9;
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_Copy_RFNV_Items_From_NV_Tool(handle, &count), 1);
-    EXPECT_EQ(count, 9);
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(CalEntryPointsTest, ManagerLogsOnTheHandlesTextLog)
@@ -111,6 +112,14 @@ TEST_F(CalEntryPointsTest, UnknownHandleGetsFalse)
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_WriteToPhoneMethod(unknown, 1), 0);
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_WriteToPhone(unknown, nullptr), 0);
     EXPECT_EQ(DLIX_DEVUD_NV_Manager_Clear_Data(unknown), 0);
+}
+
+TEST_F(CalEntryPointsTest, LaterOperationsAnswerFalseAndSaySo)
+{
+    EXPECT_EQ(DLIX_DEVUD_Generate_ESC_Tx_NV(handle, 9, nullptr, 1), 0);
+    EXPECT_EQ(DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_V2(handle, 5, 24.0, nullptr), 0);
+    EXPECT_TRUE(Logged("DLIX_DEVUD_Generate_ESC_Tx_NV: not available in this build yet"));
+    EXPECT_TRUE(Logged("DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results_V2: not available in this build yet"));
 }
 
 } // namespace

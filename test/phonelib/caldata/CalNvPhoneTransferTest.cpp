@@ -18,6 +18,7 @@
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/common/CTRUX_Exception.h"
 #include "phonelib/diag/DiagPacketBuffer.h"
+#include "phonelib/nvtool/NVToolResource.h"
 #include "phonelib/nvtool/NVTool_Manager.h"
 
 namespace detail_CalNvPhoneTransferTest {
@@ -451,21 +452,8 @@ TEST_F(CalNvPhoneTransferTest, BackupReadsEveryListedItem)
 
 class CalNvToolCopyTest : public CalNvPhoneTransferTest {
 protected:
-    // The handle's NV tool, registered as the NV entry points register it.
-    NVTool_Manager* Tool()
-    {
-        DlixContextSlot* slot = Dlix_ResourceManager::FindContext(handle);
-        void* found = nullptr;
-        if (Dlix_ResourceManager::FindResource(slot, dlix_cal_frame::kNvToolResourceName, &found))
-            return static_cast<NVTool_Manager*>(found);
-        auto* tool = new NVTool_Manager();
-        Dlix_ResourceManager::AddResource<NVTool_Manager>(slot, dlix_cal_frame::kNvToolResourceName, &tool,
-                                                          [](NVTool_Manager** t) {
-                                                              delete *t;
-                                                              *t = nullptr;
-                                                          });
-        return tool;
-    }
+    // The handle's NV tool, as the NV entry points make it.
+    NVTool_Manager* Tool() { return Dlix_ResourceManager::GetNVToolManager(handle); }
     void Put(uint16_t id, const Bytes& value)
     {
         NVItemCollectionItem& c = Tool()->GetCollection(0);

@@ -73,7 +73,7 @@ TEST_F(ControlCommandsTest, QueuedFieldsAndModeRules)
 
 TEST_F(ControlCommandsTest, RxIciCaptureThroughFtmLog)
 {
-    ASSERT_EQ(DLIX_ConfigureTimeOut(handle, 16, 400), 1);
+    ASSERT_EQ(DLIX_ConfigureTimeOut(handle, 16, 1500), 1);
     std::vector<uint8_t> iq(16 * 1600, 0);
     uint16_t code = 9;
     ASSERT_EQ(DLIX_FTM_GET_ICI_CAL_DATA(handle, 1, 4, &code, iq.data()), 1) << LogText();

@@ -133,6 +133,12 @@ TEST(EscPacker, ResetSetsUnsetMarkers)
     GetEscOpcodeMask(r, sw, op);  // a reset record asks for nothing
     EXPECT_EQ(sw, 2);
     EXPECT_EQ(op, 0u);
+    EXPECT_EQ(r.U32(EscRec::kDataRequestMarker), 0xFFFFFFFFu);
+    EXPECT_EQ(r.U16(EscRec::kTxLevelKey), 0xFFFF);
+    // The data-area-present byte makes the record a data request.
+    r.bytes[EscRec::kDataAreaEnd] = 1;
+    GetEscOpcodeMask(r, sw, op);
+    EXPECT_EQ(op, ESC_OP_DATA);
 }
 
 } // namespace

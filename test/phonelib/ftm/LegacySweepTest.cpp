@@ -1,8 +1,13 @@
 // Legacy calibration sweep: segment bytes, opcode generation and packets.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../diag/FamilyFixture.h"
+#include "phone_emulator/FtmEngine.h"
 #include "phonelib/ftm/DlixFtmApi.h"
+#include "phonelib/ftm/EnhInternalDeviceCal.h"
+#include "phonelib/ftm/FreqCalSweep.h"
 #include "phonelib/ftm/LegacySweepRecord.h"
 
 namespace {
@@ -72,6 +77,103 @@ TEST_F(LegacySweepPackets, CutAfterAFullPacketAndFlagsKept)
     EXPECT_EQ(packets[0][12], 1);
     EXPECT_EQ(packets[1][10], 1);
     EXPECT_EQ(packets[1][12], 1);  // the option value, unchanged
+}
+
+class FreqCalSweepTest : public family::PhoneFixture {
+protected:
+    emu::FtmEngine ftm{model};
+};
+
+TEST_F(FreqCalSweepTest, ResultsArriveAsFtmLogEleven)
+{
+    ASSERT_EQ(DLIX_ConfigureTimeOut(handle, 6, 1000), 1);
+    FtmTxRxFreqCalSweep r{};
+    r.rxChain = 1;
+    r.numFreqs = 2;
+    r.numSteps = 3;
+    r.stepLength = 100;
+    r.channels[0] = 300;
+    r.channels[1] = 500;
+    for (unsigned k = 0; k < 3; ++k) {
+        r.txAgcPdm[k] = static_cast<uint16_t>(400 + k);
+        r.paRange[k] = static_cast<uint8_t>(k);
+        r.rxPowerMode[k] = 7;
+    }
+    ASSERT_EQ(DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(handle, &r), 1) << LogText();
+    EXPECT_EQ(r.resultsValid, 1);
+    EXPECT_EQ(r.primaryRxResults[1][2], 502);
+    EXPECT_EQ(r.hdetResults[1][2], 1022);
+    EXPECT_EQ(r.rxPowerMode[2], 7);
+    EXPECT_TRUE(Logged("Num Steps: 3"));
+    EXPECT_TRUE(Logged("HDET Results:"));
+    const auto requests = phone.Requests();
+    bool sent = false;
+    for (const Bytes& q : requests)
+        if (q.size() > 8 && q[2] == 20 && q[4] == 130)
+            sent = Bytes(q.begin() + 6, q.begin() + 10) == Bytes{(2 + 2) * 2 + 33, 0, 12, 0};
+    EXPECT_TRUE(sent);
+
+    // A refused command gives no results; over-long lists send nothing.
+    ftm.SetFreqSweepStatus(5);
+    r.resultsValid = 0;
+    EXPECT_EQ(DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(handle, &r), 0);
+    EXPECT_EQ(r.resultsValid, 0);
+    const size_t before = phone.Requests().size();
+    r.numFreqs = 17;
+    EXPECT_EQ(DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(handle, &r), 0);
+    EXPECT_TRUE(Logged("DLIX_FTM_TX_RX_FREQ_CAL_SWEEP() -- Invalid number of frequencies"));
+    r.numFreqs = 2;
+    r.numSteps = 21;
+    EXPECT_EQ(DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(handle, &r), 0);
+    EXPECT_TRUE(Logged("DLIX_FTM_TX_RX_FREQ_CAL_SWEEP() -- Invalid number of segments "));
+    EXPECT_EQ(phone.Requests().size(), before);  // nothing sent
+}
+
+TEST_F(FreqCalSweepTest, EnhancedInternalDeviceCalibrationByInstruction)
+{
+    FtmEnhInternalDeviceCalRequest q{};
+    q.requestLength = 60;
+    q.responseLength = 0;
+    q.action = 3;
+    q.device = 2;
+    q.instruction = 4;
+    for (size_t i = 0; i < sizeof q.fields; ++i)
+        q.fields[i] = static_cast<uint8_t>(i + 1);
+    auto result = std::make_unique<FtmEnhInternalDeviceCalResult>();
+    // Action 3 of instruction 4: the first 30 bytes, then the counted entries.
+    Bytes data(18, 0xAB);  // after the 10-byte head and the status: bytes 12 to 29
+    data.insert(data.end(), {2, 0, 1, 2, 3, 4, 5, 6});
+    ftm.SetAnswer(20, 649, {true, 0, data, 0});
+    ASSERT_EQ(DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK(handle, &q, result.get()), 1) << LogText();
+    EXPECT_EQ(result->entryCount, 2);
+    EXPECT_EQ(result->entries[1][2], 6);
+    EXPECT_EQ(result->data[29], 0xAB);
+    const auto requests = phone.Requests();
+    const Bytes& sent = requests.back();
+    ASSERT_EQ(sent.size(), 10u + 26u - 2u - 2u + 27u);
+    EXPECT_EQ(Bytes(sent.begin() + 2, sent.begin() + 10), (Bytes{20, 0, 0x89, 0x02, 60, 0, 0, 0}));
+    EXPECT_EQ(Bytes(sent.begin() + 18, sent.begin() + 22), (Bytes{16, 0, 0, 0}));  // instruction mask 1 << 4
+    EXPECT_EQ(sent.back(), 27);
+
+    // An entry count beyond the response is refused.
+    data[18] = 9;
+    ftm.SetAnswer(20, 649, {true, 0, data, 0});
+    EXPECT_EQ(DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK(handle, &q, result.get()), 0);
+    // Instruction 3: the last 70 bytes.
+    q.instruction = 3;
+    Bytes payload(70);
+    for (size_t i = 0; i < payload.size(); ++i)
+        payload[i] = static_cast<uint8_t>(i);
+    ftm.SetAnswer(20, 649, {true, 0, payload, 0});
+    ASSERT_EQ(DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK(handle, &q, result.get()), 1);
+    EXPECT_EQ(result->data[0], 0);
+    EXPECT_EQ(result->data[69], 69);
+    EXPECT_EQ(result->entryCount, 0);
+    // A 24-byte response is copied whole.
+    ftm.SetAnswer(20, 649, {true, 7, Bytes(12, 0x11), 0});
+    ASSERT_EQ(DLIX_FTM_ENH_INTERNAL_DEVICE_CAL_MASK(handle, &q, result.get()), 1);
+    EXPECT_EQ(result->data[10], 7);
+    EXPECT_EQ(result->data[23], 0x11);
 }
 
 } // namespace

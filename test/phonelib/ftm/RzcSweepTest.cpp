@@ -211,7 +211,7 @@ TEST_F(RzcSweepTest, FetchBudgetAndRefusedResults)
 TEST_F(RzcSweepTest, UnpackableSegmentRefusesTheWholeSweep)
 {
     std::vector<CalSeqSegment> segments = BuildSweep(3);
-    segments[2].Set<uint16_t>(CalSeq::kBuildType, 6);  // APT bodies are not packed by this build
+    segments[2].Set<uint16_t>(CalSeq::kBuildType, 6);  // an APT build without its APT block
     segments[2].Set<uint16_t>(CalSeq::kOpcodeSize, 10);
     segments[2].Set<uint64_t>(CalSeq::kOpcode, ESC_OP_SEQ_BLD | kEscOpcodeBit62);
     EXPECT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 3, 0, 1, 0), 0);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -160,9 +161,15 @@ TEST_F(HandleManagerTest, UserTransportLibraryFailuresAreReportedWithoutBlocking
     TRUX_SetUserTransportDllPath(TEST_USER_TRANSPORT_NO_RX);
     EXPECT_EQ(CTRUX_HandleManager::OpenConnection(0xFFFF, 100), nullptr);
     EXPECT_FALSE(IsLoaded(TEST_USER_TRANSPORT_NO_RX));
+    // A relative name that the loader could resolve is not loaded.
+    const std::string relative = std::filesystem::relative(TEST_USER_TRANSPORT).string();
+    TRUX_SetUserTransportDllPath(relative);
+    EXPECT_EQ(CTRUX_HandleManager::OpenConnection(0xFFFF, 100), nullptr);
+    EXPECT_FALSE(IsLoaded(TEST_USER_TRANSPORT));
     EXPECT_EQ(prompt.asked, (std::vector<std::string>{
                                 "TRUX|Failed to load /nonexistent/transport.so",
                                 std::string("TRUX|Failed to load function from ") + TEST_USER_TRANSPORT_NO_RX,
+                                "TRUX|Failed to load " + relative,
                             }));
     TRUX_SetTransportType(0);
 }

@@ -1,0 +1,56 @@
+#pragma once
+// Base of the clean-cal algorithms: the three process-wide collaborators
+// (UI manager, link manager, measurement manager) obtained once when the
+// algorithm is made, and the operations that set up phone and tester for a
+// measurement (RF mode, band, block mask, antenna, Rx path and port,
+// downlink modulation).
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "core/nodebase/IAlgorithm.h"
+
+class CUIManagerV1_0;
+class IRFLinkManager;
+class IRFCalCleanMeasurementManager;
+
+class CRFCalCleanCommonAlg : public IAlgorithm {
+public:
+    CRFCalCleanCommonAlg();
+    ~CRFCalCleanCommonAlg() override;
+
+    virtual void Load_RF_Mode(RefPtr<IDataSet> dataSet, int32_t& rfMode);
+    virtual void Set_RF_Mode(int32_t rfMode, int32_t rxPath);
+    virtual void Set_Band_Param(int32_t rfMode);
+    virtual void Load_Block_Params(RefPtr<IDataSet> dataSet, int32_t& blockIndex, unsigned long& blockMask);
+    virtual void Set_Block_Mask(int32_t blockIndex, unsigned long blockMask);
+    virtual void Load_Rx_Sel_Antenna(RefPtr<IDataSet> dataSet, long& antenna);
+    virtual void Set_Rx_Select_Antenna(long antenna);
+    virtual void Set_Band(int32_t& band, int32_t algorithmType);
+    virtual void Get_First_DS_And_Log_IDs(CDataSetCollectionList& list, RefPtr<IDataSet>& out);
+    virtual void Set_Rx_Path(int32_t rxPath, int32_t requestedPort, bool setUutPath);
+    virtual void Set_Digital_Mod_Type(int32_t technology, bool alternate);
+
+    CUIManagerV1_0* GetUI() const { return m_ui; }
+    IRFLinkManager* GetLinkManager() const { return m_linkManager; }
+    IRFCalCleanMeasurementManager* GetMeasurementManager() const { return m_measurementManager; }
+    int32_t GetNvMode() const { return m_nvMode; }
+
+protected:
+    [[noreturn]] void ThrowMessage();
+    // Refuses clearly when the constructor could not obtain a manager.
+    void RequireManagers();
+    void SetNvModeAndLogBand(int32_t rfMode);
+
+    CUIManagerV1_0* m_ui = nullptr;
+    IRFLinkManager* m_linkManager = nullptr;
+    IRFCalCleanMeasurementManager* m_measurementManager = nullptr;
+    int32_t m_nvMode = 0;
+    std::ostringstream m_message;
+};
+
+// round((10 log10(raw) - expected) x 16), halves away from zero.
+int32_t Calculate_GSM_Rx_Gain(int32_t raw, double expectedDbm, int32_t channel, const std::string& bandName,
+                              int32_t rxPath);
+// 900, 1800, 1900 or 850 for the GSM RF modes 10, 11, 12, 18; else 0.
+int32_t GSM_RFModeToBandMHz(int32_t rfMode);

@@ -1,0 +1,147 @@
+#pragma once
+// The measurement side of the station's radio tester: the state shared by
+// the tester classes and the phone wrappers (tester session, phone handle,
+// technology, band, capabilities, segment durations, path-loss flag), the
+// base bodies of the tester operations, and the small shared operations.
+// One object per process, of the class the factory chooses.
+//
+// Tester operations whose records belong to the sweep and measurement
+// families built with the tester classes take no arguments here; their
+// argument lists come with those families.
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class CIEEE488_EV;
+class ICalibrationManager;
+class ICalPathProvider;
+
+// The tester-capabilities record, filled by a tester's TE_Get_Capabilities.
+struct TE_Capabilities {
+    uint8_t featureFlags1to4[4] = {0, 0, 0, 0};
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+    double level = 0.0;
+    int32_t value3 = 0;
+    uint8_t featureFlags5to10[6] = {0, 0, 0, 0, 0, 0};
+    uint8_t listModeSupport = 0;
+    uint8_t featureFlag11 = 0;
+    uint8_t gsmFrameSweepSupport = 0;
+    uint8_t gsmFrameSweepFlag = 0;
+    uint16_t frameValues[3] = {0, 0, 0};
+    uint16_t maxCallBoxFrames = 0;
+    int32_t testerInternalValue = 0;  // not copied by Get_TE_Capabilities
+    uint8_t featureFlag12 = 0;
+    uint8_t rxTriggerCalSupport = 0;
+    std::vector<uint8_t> byteTable;
+};
+
+class IRFCalCleanMeasurementManager {
+public:
+    IRFCalCleanMeasurementManager();
+    virtual ~IRFCalCleanMeasurementManager();
+    IRFCalCleanMeasurementManager(const IRFCalCleanMeasurementManager&) = delete;
+    IRFCalCleanMeasurementManager& operator=(const IRFCalCleanMeasurementManager&) = delete;
+
+    // The name a tester class gives itself in its texts.
+    virtual std::string ClassName() const = 0;
+
+    virtual void TE_Set_Technology(int32_t technology);
+    virtual void TE_Set_Personality(int32_t personality) { m_personality = personality; }
+    virtual void TE_Set_Band(int32_t band, int32_t algorithmType, bool skipTester);
+    virtual void TE_GSM_Set_Format() = 0;
+    virtual void TE_Set_Channel_Frequency() {}
+    virtual void TE_Set_UL_Expected_Level(double level) = 0;
+    virtual void TE_Config_Tx_Power_Meas() = 0;
+    virtual double TE_Measure_Tx_Power(int32_t portIndex);
+    virtual double TE_Measure_Tx_Power() = 0;
+    virtual void TE_Measure_ACLR() = 0;
+    virtual void TE_Measure_Power_ACLR() = 0;
+    virtual void TE_Measure_InterModulation() = 0;
+    virtual double TE_Get_Expected_Level(double level) = 0;
+    virtual double TE_Get_Level_Limit() = 0;
+    virtual void TE_Config_Tx_Sweep() = 0;
+    virtual void TE_Start_Tx_Sweep() = 0;
+    virtual void TE_Config_GSM_Self_Cal_Sweep() = 0;
+    virtual void TE_Get_GSM_Self_Cal_Sweep_Results() = 0;
+    virtual void TE_Wait_For_Tx_Sweep_To_Complete() = 0;
+    virtual void TE_Get_Tx_Sweep_Results(std::vector<double>& results) = 0;
+    virtual bool TE_RxTx_Needs_Extra_DL_Tuning_Segment() { return false; }
+    virtual bool TE_Is_RxTx_Supported() { return true; }
+    virtual void TE_Get_RxTx_Vs_Freq_Results() = 0;
+    virtual void TE_Close_RxTx_Measurement() {}
+    virtual void TE_Start_GSM_V4_Sweep() = 0;
+    virtual void TE_End_GSM_V4_Sweep() = 0;
+    virtual void TE_Store_CB_State() = 0;
+    virtual void TE_Load_Stored_CB_State() = 0;
+    virtual void TE_Check_Short_Seg_Length_Feat_Supp() = 0;
+    virtual void TE_Set_LTE_Power_Meas_Bandwidth() {}
+    virtual void TE_Config_Filter_Type_Width() {}
+    virtual void TE_Set_Path_Loss_Tables() {}
+    virtual void TE_Config_Cal_TxRx_Sweep_Retrigger() = 0;
+    virtual void TE_Config_GSM_RxFtmSeqCal() = 0;
+    virtual void TE_Close_GSM_RxFtmSeqCal_Measure() = 0;
+    virtual void TE_Start_GSM_RxFtmSeqCal() = 0;
+    virtual void TE_Get_Capabilities() = 0;
+    virtual void TE_Set_DL_Off() = 0;
+    virtual void LoadLossTable() = 0;
+    virtual void TE_Set_Apply_Path_Loss(int32_t flag) { m_applyPathLoss = flag != 0; }
+    // The stored flag after a version-3 initialisation, otherwise true.
+    virtual void TE_Get_Apply_Path_Loss(bool& flag);
+    virtual void Set_Init_Version(int32_t version) { m_initVersion = version; }
+    virtual void Set_Phone_Handle(void* handle) { m_phoneHandle = handle; }
+    // The power-versus-time family: "Function not implemented!" by default.
+    virtual void TE_Config_PAvT_Segments();
+    virtual void TE_Config_PAvT();
+    virtual void TE_Start_PAvT();
+    virtual void TE_Get_PAvT_Results();
+    virtual void Is_Equip_Present();
+    // -1 returns the antenna number held from the last other call (0 at start).
+    virtual int32_t TE_Resolve_Antenna_Number(int32_t antenna);
+
+    // Tester command text written to the session; no reply is read.
+    void TE_Send_Command(const std::string& command);
+    std::string TE_Query_Command(const std::string& command);
+    void Check_Phone_Handle();
+    void Get_TE_Capabilities(TE_Capabilities& out) const;
+    void Clear_Step_Width_Lists();
+    bool Is_TxRx_Segment_Duration_Supported(int32_t durationMs) const;
+    bool Round_Up_TxRx_Segment_Duration(int32_t& durationMs, bool& adjusted) const;
+    bool Round_Up_Lin_Segment_Duration(int32_t& durationMs, bool& adjusted) const;
+
+    // State read by tests and by the tester classes.
+    int32_t GetTechnology() const { return m_technology; }
+    int32_t GetPersonality() const { return m_personality; }
+    int32_t GetBand() const { return m_band; }
+    int32_t GetAlgorithmType() const { return m_algorithmType; }
+    int32_t GetInitVersion() const { return m_initVersion; }
+    void* GetPhoneHandle() const { return m_phoneHandle; }
+    CIEEE488_EV* GetSession() const { return m_session; }
+
+protected:
+    static bool RoundUp(const std::vector<int32_t>& list, int32_t maximum, int32_t& durationMs, bool& adjusted);
+    [[noreturn]] void ThrowNotImplemented(int32_t line);
+
+    std::ostringstream m_message;
+    CIEEE488_EV* m_session = nullptr;
+    void* m_phoneHandle = nullptr;
+    int32_t m_technology = -1;
+    int32_t m_personality = -1;
+    int32_t m_band = 0;
+    ICalPathProvider* m_calPathManager = nullptr;
+    ICalibrationManager* m_calibrationManager = nullptr;
+    double m_ulExpectedLevel = 0.0;
+    double m_timeBudget = 20.0;
+    int32_t m_algorithmType = 0;
+    bool m_needsExtraDlTuning = false;
+    int32_t m_tuningChanges = 0;
+    std::vector<int32_t> m_resultBoundaries;
+    bool m_applyPathLoss = true;
+    int32_t m_initVersion = 0;
+    std::vector<int32_t> m_txRxDurations;
+    std::vector<int32_t> m_linDurations;
+    int32_t m_linMaximum = 0;
+    int32_t m_txRxMaximum = 0;
+    TE_Capabilities m_capabilities;
+};
