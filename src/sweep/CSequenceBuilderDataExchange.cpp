@@ -201,8 +201,10 @@ void CSequenceBuilderDataExchange::AppendSegments(SweepContext& context, ESCSwee
             SaveSweepContext(context);
             return;
         }
-        if (extra)
-            Put<uint32_t>(rq, Rq::kFbrxKind, context.frequencyMode != 0 ? 7 : 5);
+        const uint32_t kind = context.frequencyMode != 0 ? (extra ? 7 : 6) : (extra ? 5 : 4);
+        Put<uint32_t>(rq, Rq::kFbrxKind, kind);
+        // The request type the result walk reads: the phone generates FBRx NV.
+        s.dataRequest->requestType = int32_t(kind);
     }
 
     sw.testerSteps.insert(sw.testerSteps.end(), timing.testerSteps, step);

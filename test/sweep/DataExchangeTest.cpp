@@ -186,6 +186,8 @@ TEST(DataExchange, FbrxPushCarriesTheResultsInHundredths)
     auto d = dec.Decode();
     ASSERT_EQ(d.size(), 2u);
     ExpectFields(d[0], {{"fbrx_attached", 1}, {"fbrx_kind", 5}, {"plain_data_step", 0}}, "request");
+    const int32_t requestType = s.dataRequest->requestType;  // packed: read by value
+    EXPECT_EQ(requestType, 5);                                // the kind the result walk reads
     ExpectFields(d[1],
                  {{"format", 2}, {"band", 3}, {"sub_band", 1}, {"paths", 1}, {"p0_signal_path", 21}, {"p0_rfm_device", 3},
                   {"p0_antenna_path", 1}, {"p0_pll_id", 0}, {"p0_segment_duration", 2000}, {"p0_nv_container", 4},
