@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "phonelib/ftm/PayloadBlockPool.h"
+
 class TaggedMessageWriter;
 struct SweepByteWriter;
 
@@ -82,6 +84,10 @@ using AptV8GroupList = std::vector<AptV8Group>;
 struct ftm_cal_seq_bld_apt_seq_parameter_type {
     std::array<uint8_t, AptBlock::kSize> bytes{};
     AptV8GroupList groups;  // the version-8 group list
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_cal_seq_bld_apt_seq_parameter_type>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_cal_seq_bld_apt_seq_parameter_type>::Deallocate(p, n); }
 };
 
 // Field writers (0 = success, else the writer's first error code).

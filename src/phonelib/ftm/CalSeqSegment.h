@@ -12,6 +12,7 @@
 
 #include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
+#include "phonelib/ftm/SequenceBuildBlocks.h"
 #include "phonelib/ftm/SequenceBuildBodies.h"
 #include "phonelib/ftm/SequencePayloads.h"
 
@@ -54,6 +55,9 @@ struct CalSeqSegment {
     std::vector<DataOpcodeItem> dataItems;                             // the data request's typed items
     std::unique_ptr<cal_sweep_polling> polling;
     std::unique_ptr<ftm_seq_cal_exec_fbrxgain_parameters> fbrxExec;
+    // Result buffer of the data response (its slot at byte 7 of the response).
+    std::unique_ptr<cal_sweep_data_seq_cal_res_type> dataResults;
+    // Build blocks (slots 41 to 85) and the characterization execute block (107).
     std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;  // build type 1
     std::unique_ptr<ftm_cal_seq_bld_apt_seq_parameter_type> apt;     // build type 6
     std::unique_ptr<ftm_seq_cal_bld_fbrxgain_parameters> fbrxGain;   // build type 9
@@ -61,6 +65,11 @@ struct CalSeqSegment {
     std::unique_ptr<ftm_seq_cal_bld_xpt_delay_parameters> xptDelay;  // build type 11
     std::unique_ptr<ftm_seq_cal_bld_rxtrigger_parameters> rxTrigger; // build type 13
     std::unique_ptr<ftm_cal_seq_bld_xo_cal_params> xoCal;            // build type 14
+    std::unique_ptr<ftm_seq_cal_bld_rxgain_parameters> rxGainBuild;
+    std::unique_ptr<ftm_cal_seq_bld_v2_xpt_params> xptBuild;
+    std::unique_ptr<ftm_seq_char_bld_parameters> charBuild;
+    std::unique_ptr<ftm_cal_seq_bld_idc_seq_data> idcSeqData;
+    std::vector<std::unique_ptr<ftm_cal_seq_bld_idc_entry>> idcEntries;  // the IDC block's entry array (slot 366)
     std::unique_ptr<ftm_seq_char_exec_parameters> charExec;          // execute type 8
     // The data response's RF calibration results object (data result
     // action 12), allocated by the segment's owner.
@@ -91,3 +100,7 @@ struct CalSeqSegment {
 // Clears the header and sets its defaults: build and execute enable bytes 1,
 // both activity ids all ones, byte 105 255; every payload record dropped.
 void CalSeqSegment_Init(CalSeqSegment* segment);
+
+// Returns every payload block of the segment to its pool and clears the
+// slots; the header bytes stay as they are.
+void CalSeqSegment_Release(CalSeqSegment* segment);

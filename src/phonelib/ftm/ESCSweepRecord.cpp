@@ -6,6 +6,7 @@ void ESC_ResetSweepRecord(ESCSweepRecord* record)
         return;
     using namespace EscRec;
     record->bytes.fill(0);
+    record->fbrxResults.reset();
     AptV8Groups_Release(record->aptV8Groups);
     record->xptCapRes.reset();
     record->rfCalResults.reset();

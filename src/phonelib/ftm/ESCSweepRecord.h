@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "phonelib/ftm/AptSequencePayload.h"
+#include "phonelib/ftm/SequencePayloads.h"
 
 namespace EscRec {
 
@@ -280,6 +281,9 @@ struct DeviceInfoNode;
 
 struct ESCSweepRecord {
     std::array<uint8_t, EscRec::kSize> bytes{};
+    // FBRx gain results pushed with a data record (its slot at 6671); copies
+    // of the record share them.
+    std::shared_ptr<const cal_sweep_fbrx_gain_paths_results> fbrxResults;
     // Result object the sweep agent allocates for data result action 7
     // (absent: the values are dropped); copies of the record share it.
     std::shared_ptr<XptCaptureResults> xptCapRes;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "phonelib/ftm/PayloadBlockPool.h"
+
 struct SweepByteWriter;
 
 namespace RadioSetup {
@@ -51,6 +53,10 @@ static_assert(V1::kChannelOverride + 2 == V1::kEntry && V0::kStartRb < V0::kEntr
 // The block that an RZC build segment of type 1 points to.
 struct ftm_cal_seq_bld_radio_setup_params {
     std::array<uint8_t, RadioSetup::kSize> bytes{};
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_cal_seq_bld_radio_setup_params>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_cal_seq_bld_radio_setup_params>::Deallocate(p, n); }
 };
 
 // Appends the radio set-up body of a block (its version byte first). False

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "phonelib/ftm/PayloadBlockPool.h"
+
 struct SweepByteWriter;
 
 #pragma pack(push, 1)
@@ -23,6 +25,10 @@ struct ftm_cal_seq_bld_xo_cal_params {
     uint8_t xtal;
     uint8_t lnaGainState;
     uint8_t dutyCycleCal;
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_cal_seq_bld_xo_cal_params>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_cal_seq_bld_xo_cal_params>::Deallocate(p, n); }
 };
 static_assert(sizeof(ftm_cal_seq_bld_xo_cal_params) == 21);
 
@@ -42,6 +48,10 @@ struct ftm_seq_cal_bld_rxtrigger_parameters {
     uint32_t samples;
     uint8_t thresholdGiven;
     int16_t thresholdDb10;
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_bld_rxtrigger_parameters>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_bld_rxtrigger_parameters>::Deallocate(p, n); }
 };
 static_assert(sizeof(ftm_seq_cal_bld_rxtrigger_parameters) == 28);
 #pragma pack(pop)
@@ -63,6 +73,10 @@ static_assert(kStates + kMaxStates * kState == kDpdChannels && kDpdPower + 2 == 
 
 struct ftm_cal_seq_bld_gsm_tx_cal_params {
     uint8_t bytes[GsmTx::kSize];
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_cal_seq_bld_gsm_tx_cal_params>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_cal_seq_bld_gsm_tx_cal_params>::Deallocate(p, n); }
 };
 
 // FBRx gain parameters (2705 bytes): version, mode, uint16 gain-state count
@@ -75,6 +89,10 @@ static_assert(kSettings + kMaxEntries * kSetting + 1 == kSize);
 } // namespace FbrxGain
 struct ftm_seq_cal_bld_fbrxgain_parameters {
     uint8_t bytes[FbrxGain::kSize];
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_bld_fbrxgain_parameters>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_bld_fbrxgain_parameters>::Deallocate(p, n); }
 };
 
 // XPT delay parameters (414 bytes): 128 reserved bytes, three uint16, a
@@ -86,6 +104,10 @@ static_assert(kSettings + 24 == kSize);
 } // namespace XptDelay
 struct ftm_seq_cal_bld_xpt_delay_parameters {
     uint8_t bytes[XptDelay::kSize];
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_bld_xpt_delay_parameters>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_bld_xpt_delay_parameters>::Deallocate(p, n); }
 };
 
 // Characterization execute parameters (24 bytes): three parts, each led by
@@ -93,6 +115,10 @@ struct ftm_seq_cal_bld_xpt_delay_parameters {
 // Pin at 10 (uint32 at 12), Volterra at 16 (three uint16 at 18).
 struct ftm_seq_char_exec_parameters {
     uint8_t bytes[24];
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_char_exec_parameters>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_char_exec_parameters>::Deallocate(p, n); }
 };
 
 // Positions of the parameter blocks inside an ESC sweep record.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "phonelib/ftm/PayloadBlockPool.h"
+
 #pragma pack(push, 1)
 
 // Polling of a segment (32 bytes).
@@ -16,6 +18,10 @@ struct cal_sweep_polling {
     uint64_t eventMask;
     uint32_t conditionA[2];
     uint32_t conditionB[2];
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<cal_sweep_polling>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<cal_sweep_polling>::Deallocate(p, n); }
 };
 static_assert(sizeof(cal_sweep_polling) == 32);
 
@@ -41,6 +47,10 @@ struct ftm_seq_cal_data_opcode_req {
     uint8_t rest[1305 - 36];
     uint16_t word4096;        // the uint16 the 4096 action sends (owned here)
     int32_t requestType;      // FBRx results kind: 2 to 7 = the phone generates FBRx NV (owned here)
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_data_opcode_req>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_data_opcode_req>::Deallocate(p, n); }
 };
 static_assert(sizeof(ftm_seq_cal_data_opcode_req) == 1305 + 6);
 
@@ -69,6 +79,10 @@ static_assert(Channel::kMeas + Channel::kMaxMeas * Channel::kMeasSize == Group::
 } // namespace FbrxGainPaths
 struct cal_sweep_fbrx_gain_paths_results {
     uint8_t bytes[FbrxGainPaths::kSize];
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<cal_sweep_fbrx_gain_paths_results>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<cal_sweep_fbrx_gain_paths_results>::Deallocate(p, n); }
 };
 
 // One typed item of a data request (5577 bytes): uint16 item type, then the
@@ -86,6 +100,10 @@ struct ftm_seq_cal_data_opcode_res {
     uint32_t nvWriteTimeUs;
     uint32_t rfCalResultsSlot;  // pointer slot, zero
     uint32_t charResultsSlot;   // pointer slot, zero
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_data_opcode_res>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_data_opcode_res>::Deallocate(p, n); }
 };
 static_assert(sizeof(ftm_seq_cal_data_opcode_res) == 15);
 
@@ -95,6 +113,10 @@ struct ftm_seq_cal_exec_fbrxgain_parameters {
     uint16_t value16;
     uint8_t value8a;
     uint8_t value8b;
+
+    // Taken from and returned to the pool of this block type.
+    static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_exec_fbrxgain_parameters>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_exec_fbrxgain_parameters>::Deallocate(p, n); }
 };
 static_assert(sizeof(ftm_seq_cal_exec_fbrxgain_parameters) == 5);
 

@@ -1,0 +1,74 @@
+#include "sweep/BuilderShared.h"
+
+#include "phonelib/band/CBandHelper.h"
+#include "sweep/BuilderMessage.h"
+
+bool StepFrequencyToChannel(const SweepContext& context, int& channel)
+{
+    const int bandType = CBandHelper::BandNumberToBandType(context.band, context.technology);
+    const int64_t hz = int64_t(context.frequencyKHz) * 1000;
+    return CBandHelper::FrequencyToChannel(channel, context.technology, hz, bandType, true);
+}
+
+uint32_t BoundSegmentDuration(uint32_t d, uint32_t m, const char* what, const char* where, std::vector<std::string>& errors)
+{
+    if (d <= 0xFFFF)
+        return d;
+    const uint32_t largest = 0xFFFFu / m * m;
+    errors.push_back(BuilderMessage(what, " ", d, "us does not fit the 16-bit duration; ", largest, "us used.", where));
+    return largest;
+}
+
+void AppendFillerSegments(sweep& sw, const std::vector<uint32_t>& durations)
+{
+    for (size_t k = 1; k < durations.size(); ++k) {
+        CalSeqSegment filler;
+        CalSeqSegment_Init(&filler);
+        filler.bytes[SweepSlot::kSegFiller] = 1;
+        filler.Set<uint16_t>(SweepSlot::kSegDuration, uint16_t(durations[k]));
+        sw.AppendSegment(filler);
+    }
+}
+
+uint32_t RadioSetupDuration(const RZCCommonParams& c, int32_t type, bool rsbRule)
+{
+    if (!rsbRule)
+        return type == 3 ? uint32_t(c.Tuning_Seg_Duration_us) : uint32_t(c.Config_Seg_Duration_us);
+    uint32_t d = 0;
+    if (type == 0 || type == 1)
+        d = uint32_t(c.Config_Seg_Duration_us);
+    else if (type == 4)
+        d = uint32_t(c.Tuning_BW_Seg_Duration_us);
+    else
+        d = uint32_t(c.Tuning_Path_Seg_Duration_us);
+    return d == 0 ? uint32_t(c.Config_Seg_Duration_us) : d;
+}
+
+void AppendToGroup(sweep& sw, int32_t groupKey, const ESCSweepRecord& record, size_t steps, const TesterStepRecord& step)
+{
+    sw.keyedRecords[groupKey].push_back(record);
+    std::vector<TesterStepRecord>& list = sw.keyedTesterSteps[groupKey];
+    list.insert(list.end(), steps, step);
+}
+
+void AppendSplitIntoGroups(sweep& sw, int32_t& g, ESCSweepRecord& r, uint32_t d, uint32_t m, uint32_t spg,
+                           const TesterStepRecord& s)
+{
+    const uint32_t p = spg * m;
+    const uint32_t groups = (d + p - 1) / p;
+    r.Set<uint16_t>(SweepSlot::kRecDuration, uint16_t(p));
+    for (uint32_t k = 0; k + 1 < groups; ++k) {
+        ++g;
+        if (k >= 1)
+            MakeFillerRecord(r);
+        AppendToGroup(sw, g, r, spg, s);
+    }
+    if (d > p || groups == 1) {
+        const uint32_t e = d - (groups - 1) * p;
+        ++g;
+        r.Set<uint16_t>(SweepSlot::kRecDuration, uint16_t(groups == 1 ? e : p));
+        if (groups == 2)
+            MakeFillerRecord(r);
+        AppendToGroup(sw, g, r, (e + m - 1) / m, s);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Steps the radio set-up and tear-down builders share.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sweep/Sweep.h"
+#include "sweep/SweepContext.h"
+#include "sweep/SweepParams.h"
+
+// The step's frequency (kHz) as an uplink channel of its band; false when
+// the band has no such channel.
+bool StepFrequencyToChannel(const SweepContext& context, int& channel);
+
+// A duration for a 16-bit field: beyond it, reported and bounded to the
+// largest whole number of steps that fits (never its low 16 bits).
+uint32_t BoundSegmentDuration(uint32_t durationUs, uint32_t stepUs, const char* what, const char* where,
+                              std::vector<std::string>& errors);
+
+// Appends one filler segment per duration after the first.
+void AppendFillerSegments(sweep& sw, const std::vector<uint32_t>& durations);
+
+// The set-up duration by radio-setup type: with the RSB rule the
+// configuration, bandwidth or path tuning time (0 falls back to the
+// configuration time), otherwise the tuning time for a channel change and
+// the configuration time for the others.
+uint32_t RadioSetupDuration(const RZCCommonParams& c, int32_t type, bool rsbRule);
+
+// Matrix mode: spreads a duration over groups of steps-per-group steps,
+// each group under the next record-group key; the record goes to the first
+// group, fillers of it to the others.
+void AppendSplitIntoGroups(sweep& sw, int32_t& groupKey, ESCSweepRecord& record, uint32_t durationUs, uint32_t stepUs,
+                           uint32_t stepsPerGroup, const TesterStepRecord& step);
+
+// Appends a record and copies of a tester step to the lists of a group.
+void AppendToGroup(sweep& sw, int32_t groupKey, const ESCSweepRecord& record, size_t steps, const TesterStepRecord& step);

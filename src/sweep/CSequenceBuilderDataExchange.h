@@ -1,0 +1,65 @@
+#pragma once
+// Data steps of a sweep: the phone hands its results back and learns which
+// calibration kinds they belong to and which NV it writes itself. In segment
+// mode one data segment with the request and response blocks, optionally
+// carrying the FBRx gain results of the band.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sweep/CSequenceBuilder.h"
+
+namespace DataRequest {
+constexpr size_t kVersion = 0;
+constexpr size_t kNvCommitMode = 2;
+constexpr size_t kTechnology = 4;
+constexpr size_t kChannel = 5;
+constexpr size_t kIndexByte = 9;
+constexpr size_t kMarker = 14;
+constexpr size_t kFbrxAttached = 18;
+constexpr size_t kFbrxKind = 19;
+constexpr size_t kPlainDataStep = 1276;
+constexpr size_t kCalFlags = 1277;
+constexpr size_t kNvWriteMask = 1281;
+constexpr size_t kBand = 1285;
+constexpr size_t kSubBand = 1287;
+constexpr size_t kPresent = 1304;
+constexpr size_t kSize = 1305;
+constexpr uint32_t kDataRequestMarker = 4096;
+} // namespace DataRequest
+
+// Duration of a data step: T microseconds covered by N tester steps.
+struct DataStepTiming {
+    uint16_t durationUs = 0;
+    uint16_t testerSteps = 0;
+};
+
+// The Rx offset characterization table (version 3) is built later: until
+// then no band has entries and Rx characterization pushes report that.
+bool RxOffsetCharV3HasEntries(int32_t technology, int32_t band, uint8_t subBand);
+
+class CSequenceBuilderDataExchange : public CSequenceBuilder {
+public:
+    void AppendSquenceActivities(SweepContext& context, ESCSweepParams& params, sweep& sw, ESCSweepInfo& info,
+                                 std::vector<std::string>& errors) override;
+    virtual void AppendPushFBRxGainResultSegment(SweepContext& context, ESCSweepParams& params, sweep& sw,
+                                                 ESCSweepInfo& info, std::vector<std::string>& errors);
+    virtual void AppendPushRxCharDataSegment(SweepContext& context, ESCSweepParams& params, sweep& sw,
+                                             ESCSweepInfo& info, std::vector<std::string>& errors);
+    // Calibration flags and NV write mask of a data record.
+    static void RecordFlagsAndMask(SweepContext& context, const ESCSweepParams& params, uint32_t& flags, uint32_t& mask);
+
+    void AppendSegments(SweepContext& context, ESCSweepParams& params, sweep& sw,
+                        std::vector<std::string>& errors) override;
+
+    // Sets the NV write mask of the sweep's last data record to its
+    // calibration flags without bit 0x8 (when the flag is set).
+    static void EnableNVWriteOnLastDataRecord(sweep& sw, bool enable);
+
+    // T = M x ceil(D' / M), D' = D capped at 60000 (36000 when asked for and
+    // D does not exceed 60000); false when M is 0.
+    static bool ComputeDataStepTiming(int32_t dataSegDurationUs, uint16_t measSegDurationUs, bool shortStep,
+                                      DataStepTiming& out);
+    // Calibration flags and NV write mask of a data segment.
+    static void SegmentFlagsAndMask(SweepContext& context, const ESCSweepParams& params, uint32_t& flags, uint32_t& mask);
+};

@@ -1,0 +1,138 @@
+#include "sweep/Sweep.h"
+
+#include <charconv>
+#include <limits>
+
+#include "base/CApplicationException.h"
+#include "repository/TextHelpers.h"
+
+TesterStepRecord BlankTesterStep()
+{
+    TesterStepRecord step;
+    step.execute = 0;
+    step.fbrx = 0;
+    return step;
+}
+
+TesterStepRecord& ESC_InitSegmentTiming(TesterStepRecord& step, int32_t channel, double expectedUplinkDbm,
+                                        double durationUs, double downlinkDbm, int32_t rfMode, int32_t bandwidthTypeA,
+                                        int32_t bandwidthTypeB, uint8_t execute, int32_t cwOffsetKHz, int32_t stepId)
+{
+    step.channel = channel;
+    step.expectedUplinkDbm = expectedUplinkDbm;
+    step.durationMs = durationUs / 1000.0;
+    step.downlinkDbm = downlinkDbm;
+    step.rfMode = rfMode;
+    step.bandwidthTypeA = bandwidthTypeA;
+    step.bandwidthTypeB = bandwidthTypeB;
+    step.execute = execute;
+    step.cwOffsetKHz = cwOffsetKHz;
+    step.stepId = stepId;
+    return step;
+}
+
+void ESCSweepRecordSet_Init(ESCSweepInfo& info)
+{
+    info = ESCSweepInfo{};
+}
+
+void sweep::AppendSegment(CalSeqSegment& segment)
+{
+    segments.push_back(std::move(segment));
+    CalSeqSegment_Release(&segment);
+}
+
+ESCSweepRecord& sweep::AppendResetRecord()
+{
+    records.emplace_back();
+    ESC_ResetSweepRecord(&records.back());
+    return records.back();
+}
+
+void CalSeqSegmentHeader_Init(CalSeqSegment& segment)
+{
+    segment.bytes.fill(0);
+    segment.bytes[31] = 1;
+    segment.bytes[90] = 1;
+    segment.Set<int32_t>(SweepSlot::kSegBuildId, -1);
+    segment.Set<int32_t>(SweepSlot::kSegExecId, -1);
+    segment.bytes[105] = 255;
+}
+
+bool IsBuildSlotFree(const CalSeqSegment& s)
+{
+    using namespace SweepSlot;
+    return s.Get<int32_t>(kSegBuildId) == -1 && (s.Get<int32_t>(kSegExecId) == -1 || s.bytes[kSegExecParallel] != 0);
+}
+
+bool IsExecSlotFree(const CalSeqSegment& s)
+{
+    using namespace SweepSlot;
+    return s.Get<int32_t>(kSegExecId) == -1 && (s.Get<int32_t>(kSegBuildId) == -1 || s.bytes[kSegBuildParallel] != 0);
+}
+
+bool IsRecordBuildSlotFree(const ESCSweepRecord& r)
+{
+    using namespace SweepSlot;
+    return r.Get<int32_t>(kRecBuildId) == -1 && (r.Get<int32_t>(kRecExecId) == -1 || r.bytes[kRecExecParallel] != 0);
+}
+
+bool IsRecordExecSlotFree(const ESCSweepRecord& r)
+{
+    using namespace SweepSlot;
+    return r.Get<int32_t>(kRecExecId) == -1 && (r.Get<int32_t>(kRecBuildId) == -1 || r.bytes[kRecBuildParallel] != 0);
+}
+
+uint32_t SumRecordDurations(const std::vector<ESCSweepRecord>& records)
+{
+    uint32_t sum = 0;
+    for (const ESCSweepRecord& r : records)
+        sum += r.Get<uint16_t>(SweepSlot::kRecDuration);
+    return sum;
+}
+
+ESCSweepRecord& MakeFillerRecord(ESCSweepRecord& r)
+{
+    r.bytes[4] = 1;
+    r.bytes[SweepSlot::kRecInUse] = 0;
+    r.Set<uint16_t>(SweepSlot::kRecBuildCode, 0);
+    r.Set<uint16_t>(SweepSlot::kRecExecCode, 0);
+    return r;
+}
+
+namespace detail_Sweep {
+
+template <typename T>
+void ParseCommaList(const std::string& text, std::vector<T>& out, bool clear, const char* what)
+{
+    if (clear)
+        out.clear();
+    for (const std::string& raw : SplitString(text, ',')) {
+        size_t b = raw.find_first_not_of(" \t\r\n");
+        if (b == std::string::npos)
+            continue;  // an empty token adds nothing
+        size_t e = raw.find_last_not_of(" \t\r\n");
+        const char* first = raw.data() + b;
+        const char* last = raw.data() + e + 1;
+        if (*first == '+')
+            ++first;
+        long long v = 0;
+        auto [ptr, ec] = std::from_chars(first, last, v);
+        if (ec != std::errc() || ptr != last || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+            throw CApplicationException("GENERAL_EXCEPTION", std::string("\"") + raw + "\" is not a " + what +
+                                                                 " number." + "ParseCommaListToShortVector");
+        out.push_back(static_cast<T>(v));
+    }
+}
+
+} // namespace detail_Sweep
+
+void ParseCommaListToShortVector(const std::string& text, std::vector<int16_t>& out, bool clear)
+{
+    detail_Sweep::ParseCommaList(text, out, clear, "signed 16-bit");
+}
+
+void ParseCommaListToUShortVector(const std::string& text, std::vector<uint16_t>& out, bool clear)
+{
+    detail_Sweep::ParseCommaList(text, out, clear, "unsigned 16-bit");
+}

@@ -1,0 +1,124 @@
+#pragma once
+// One self-calibration or ESC sweep as the sequence builders fill it: the
+// records and tester steps (list mode, or per record-group key in matrix
+// mode) and the segments with their payload blocks; plus the tester step
+// record, the sweep information and the slot helpers the builders share.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "phonelib/ftm/CalSeqSegment.h"
+#include "phonelib/ftm/ESCSweepRecord.h"
+
+// One tester step (durations in milliseconds).
+struct TesterStepRecord {
+    int32_t stepId = -1;
+    int32_t channel = 0;
+    double expectedUplinkDbm = 0.0;
+    double downlinkDbm = 0.0;
+    double reserved = 0.0;
+    double durationMs = 0.0;
+    int32_t bandwidthTypeA = 0;
+    int32_t rfMode = 255;  // 255: never filled
+    int32_t bandwidthTypeB = 0;
+    uint8_t execute = 1;   // 1: the tester measures this step
+    uint8_t fbrx = 0;
+    int32_t value1 = 1;
+    int32_t cwOffsetKHz = 0;
+    int32_t value2 = 0;
+    int32_t recordGroupKey = 0;
+    int32_t groupPosition = 0;
+    int32_t segmentIndex = 0;  // index of the step's segment in the sweep's segment list
+    uint8_t firstStep = 0;
+    int32_t stepKind = 0;
+};
+
+// A blank step: the initialised form with the execute and FBRx flags 0.
+TesterStepRecord BlankTesterStep();
+
+// Fills the timing fields of a tester step (duration given in microseconds,
+// stored in milliseconds); the others, the segment index included, stay.
+TesterStepRecord& ESC_InitSegmentTiming(TesterStepRecord& step, int32_t channel, double expectedUplinkDbm,
+                                        double durationUs, double downlinkDbm, int32_t rfMode, int32_t bandwidthTypeA,
+                                        int32_t bandwidthTypeB, uint8_t execute, int32_t cwOffsetKHz, int32_t stepId);
+
+// The per-sweep information record; later work adds its remaining fields.
+struct ESCSweepInfo {
+    std::array<uint8_t, 8> header{};  // 16-bit value at byte 6 cleared or set by some builders
+};
+
+void ESCSweepRecordSet_Init(ESCSweepInfo& info);
+
+struct sweep {
+    uint16_t sweepNumber = 0;
+    std::vector<ESCSweepRecord> records;
+    std::vector<TesterStepRecord> testerSteps;
+    std::map<int32_t, std::vector<ESCSweepRecord>> keyedRecords;
+    std::map<int32_t, std::vector<TesterStepRecord>> keyedTesterSteps;
+    std::vector<CalSeqSegment> segments;
+    std::vector<CalSeqSegment> commonCalSegments;
+
+    // Moves the segment with its payload blocks into the segment list; the
+    // local segment is left without blocks.
+    void AppendSegment(CalSeqSegment& segment);
+    // Appends a record reset to its unset markers and returns it.
+    ESCSweepRecord& AppendResetRecord();
+};
+
+// Zero-fills the segment header and sets its defaults (enable bytes 31 and
+// 90 to 1, activity ids at 36 and 95 to -1, byte 105 to 255); the payload
+// blocks are left to the segment.
+void CalSeqSegmentHeader_Init(CalSeqSegment& segment);
+
+// Activity-slot tests of a segment and a record: a build slot is free when
+// its activity id is -1 and the execute slot is free or runs in parallel;
+// likewise the execute slot.
+bool IsBuildSlotFree(const CalSeqSegment& segment);
+bool IsExecSlotFree(const CalSeqSegment& segment);
+bool IsRecordBuildSlotFree(const ESCSweepRecord& record);
+bool IsRecordExecSlotFree(const ESCSweepRecord& record);
+
+// Sum of the 16-bit activity durations (offset 16) of the records.
+uint32_t SumRecordDurations(const std::vector<ESCSweepRecord>& records);
+// Turns a record into a filler: marker byte 4 set, not active, no build or
+// execute activity code; durations and the radio-setup area stay.
+ESCSweepRecord& MakeFillerRecord(ESCSweepRecord& record);
+
+// Splits the text at "," and appends each token as a signed (unsigned)
+// 16-bit number; empty tokens add nothing. A token that is not a number in
+// range throws CApplicationException naming the token.
+void ParseCommaListToShortVector(const std::string& text, std::vector<int16_t>& out, bool clear);
+void ParseCommaListToUShortVector(const std::string& text, std::vector<uint16_t>& out, bool clear);
+
+// Activity-slot offsets shared by records and segments.
+namespace SweepSlot {
+constexpr uint32_t kHeader = 256;  // header word of an enabled activity slot
+// Segment header.
+constexpr size_t kSegContent = 0;
+constexpr size_t kSegFiller = 1;
+constexpr size_t kSegDuration = 14;
+constexpr size_t kSegBuildHeader = 30;
+constexpr size_t kSegBuildCode = 34;
+constexpr size_t kSegBuildId = 36;
+constexpr size_t kSegBuildParallel = 40;
+constexpr size_t kSegExecHeader = 89;
+constexpr size_t kSegExecCode = 93;
+constexpr size_t kSegExecId = 95;
+constexpr size_t kSegExecParallel = 99;
+// Record.
+constexpr size_t kRecDuration = 16;
+constexpr size_t kRecBuildHeader = 20435;
+constexpr size_t kRecBuildCode = 20439;
+constexpr size_t kRecBuildId = 20441;
+constexpr size_t kRecBuildParallel = 58023;
+constexpr size_t kRecExecHeader = 58054;
+constexpr size_t kRecExecCode = 58058;
+constexpr size_t kRecExecId = 58060;
+constexpr size_t kRecExecParallel = 58066;
+constexpr size_t kRecPolling = 58110;
+constexpr size_t kRecInUse = 58145;
+constexpr size_t kRecSweepNumber = 58146;
+constexpr size_t kRecXoBlock = EscRec::kXoCalBlock;
+} // namespace SweepSlot

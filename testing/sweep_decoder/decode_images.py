@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Independent decoder of self-calibration byte images for the sweep tests.
+
+Usage: decode_images.py KIND FILE [KIND FILE ...]
+Each FILE holds one packed little-endian image; the decoder checks its size
+and prints one "kind.field=value" line per field, read with struct at the
+fixed offsets of the phone-side layouts (not with the C++ code's constants).
+"""
+import struct
+import sys
+
+# kind: (size, [(field, struct format, offset)])
+LAYOUTS = {
+    "segment": (171, [
+        ("content", "<B", 0), ("filler", "<B", 1), ("duration", "<H", 14),
+        ("build_header", "<I", 30), ("build_enable", "<B", 31), ("build_code", "<H", 34),
+        ("build_id", "<i", 36), ("build_parallel", "<B", 40),
+        ("exec_header", "<I", 89), ("exec_enable", "<B", 90), ("exec_code", "<H", 93),
+        ("exec_id", "<i", 95), ("exec_parallel", "<B", 99), ("marker105", "<B", 105),
+    ]),
+    "polling": (32, [
+        ("head0", "<B", 0), ("enable", "<B", 1), ("reserved2", "<H", 2), ("timeout_us", "<I", 4),
+        ("condition", "<I", 8), ("reserved12", "<I", 12), ("build_code", "<I", 16), ("build_id", "<i", 20),
+        ("exec_code", "<I", 24), ("exec_id", "<i", 28),
+    ]),
+    "xo": (21, [
+        ("action", "<B", 0), ("cw_offset_hz", "<i", 1), ("temperature_span", "<i", 5),
+        ("min_ft_samples", "<H", 9), ("max_ft_samples", "<H", 11), ("substage_time", "<H", 13),
+        ("timeout_time", "<H", 15), ("update_nv", "<B", 17), ("xtal", "<B", 18),
+        ("lna_gain_state", "<B", 19), ("duty_cycle_cal", "<B", 20),
+    ]),
+    "record": (58158, [
+        ("duration", "<H", 16), ("build_header", "<I", 20435), ("build_enable", "<B", 20436),
+        ("build_code", "<H", 20439), ("build_id", "<i", 20441), ("build_parallel", "<B", 58023),
+        ("exec_code", "<H", 58058), ("exec_id", "<i", 58060),
+        ("xo_action", "<B", 48244), ("xo_cw_offset_hz", "<i", 48245), ("xo_temperature_span", "<i", 48249),
+        ("xo_min_ft_samples", "<H", 48253), ("xo_max_ft_samples", "<H", 48255), ("xo_substage_time", "<H", 48257),
+        ("xo_timeout_time", "<H", 48259), ("xo_update_nv", "<B", 48261), ("xo_xtal", "<B", 48262),
+        ("xo_lna_gain_state", "<B", 48263), ("xo_duty_cycle_cal", "<B", 48264),
+        ("poll_header", "<I", 58110), ("poll_timeout_us", "<I", 58114), ("poll_condition", "<I", 58118),
+        ("poll_reserved", "<I", 58122), ("poll_build_code", "<I", 58126), ("poll_build_id", "<i", 58130),
+        ("tx_level_key", "<H", 58142), ("in_use", "<B", 58145), ("sweep_number", "<H", 58146),
+    ]),
+    "datareq": (1305, [
+        ("version", "<B", 0), ("nv_commit_mode", "<H", 2), ("technology", "<B", 4), ("channel", "<i", 5),
+        ("index_byte", "<B", 9), ("marker", "<I", 14), ("fbrx_attached", "<B", 18), ("fbrx_kind", "<I", 19),
+        ("plain_data_step", "<B", 1276), ("cal_flags", "<I", 1277), ("nv_write_mask", "<I", 1281),
+        ("band", "<H", 1285), ("sub_band", "<B", 1287), ("reserved1300", "<I", 1300), ("present", "<B", 1304),
+    ]),
+    "fbrxresults": (176837, [
+        ("format", "<B", 0), ("band", "<H", 1), ("sub_band", "<B", 3), ("paths", "<B", 4),
+        ("p0_signal_path", "<i", 5), ("p0_rfm_device", "<H", 21), ("p0_antenna_path", "<H", 23),
+        ("p0_pll_id", "<H", 25), ("p0_segment_duration", "<H", 27), ("p0_nv_container", "<B", 33),
+        ("p0_groups", "<B", 35), ("p0_g0_key", "<B", 37), ("p0_g0_channels", "<B", 38),
+        ("p0_g0_c0_channel", "<i", 39), ("p0_g0_c0_measurements", "<B", 43),
+        ("p0_g0_c0_m0_value", "<I", 44), ("p0_g0_c0_m0_v14", "<H", 58), ("p0_g0_c0_m0_v16", "<H", 60),
+        ("p0_g0_c0_m0_gain", "<h", 62), ("p0_g0_c0_m0_v20", "<B", 64), ("p0_g0_c0_m0_v21", "<B", 65),
+        ("p0_g0_c0_m0_v23", "<B", 67), ("p0_g0_c0_m0_v24", "<H", 68), ("p0_g0_c0_m0_v26", "<H", 70),
+        ("p0_g0_c0_m1_gain", "<h", 62 + 28),
+    ]),
+    "idc": (370, [
+        ("w0", "<i", 0), ("b4", "<B", 4), ("w5", "<i", 5), ("w9", "<i", 9), ("h13", "<H", 13),
+        ("g1_marker", "<I", 18), ("g1_marker105", "<H", 105), ("g2_marker187", "<H", 187),
+        ("g3_w197", "<I", 197), ("g4_marker357", "<H", 357), ("entry_count", "<H", 364),
+    ]),
+}
+
+# Radio set-up block: header, then "count" entries of 202 bytes (format 1).
+RADIO_SETUP_HEADER = [("format", "<B", 0), ("type", "<B", 1), ("technology", "<H", 2), ("operation", "<B", 4),
+                      ("count", "<B", 5)]
+RADIO_SETUP_ENTRY_V1 = [
+    ("band", "<H", 0), ("sub_band", "<B", 2), ("bandwidth", "<B", 3), ("freq_mode4", "<B", 4), ("freq_mode5", "<B", 5),
+    ("frequency_khz", "<I", 6), ("channel_mode", "<B", 38), ("channel", "<i", 39), ("rfm_device", "<H", 71),
+    ("signal_path", "<H", 73), ("antenna_path", "<H", 75), ("key_extra", "<H", 77), ("pll_id", "<H", 79),
+    ("direction", "<B", 81), ("waveform", "<B", 82), ("zero83", "<I", 83), ("rb_count", "<B", 87),
+    ("rb_start", "<B", 88), ("scs", "<i", 89), ("aux", "<H", 200),
+]
+
+RADIO_SETUP_ENTRY_V0 = [
+    ("band", "<H", 0), ("sub_band", "<B", 2), ("bandwidth", "<B", 3), ("channel_present", "<B", 4),
+    ("channel", "<i", 5), ("rfm_device", "<H", 37), ("signal_path", "<i", 39), ("antenna_path", "<H", 43),
+    ("reserved", "<H", 45), ("nv_container", "<B", 47), ("role", "<B", 48), ("waveform", "<B", 49),
+    ("zero50", "<I", 50), ("rb_count", "<B", 54), ("rb_start", "<B", 55),
+]
+
+
+def decode_radio_setup(data):
+    lines = []
+    for name, fmt, off in RADIO_SETUP_HEADER:
+        lines.append(f"radiosetup.{name}={struct.unpack_from(fmt, data, off)[0]}")
+    size, limit, fields = (202, 24, RADIO_SETUP_ENTRY_V1) if data[0] == 1 else (163, 29, RADIO_SETUP_ENTRY_V0)
+    for i in range(min(data[5], limit)):
+        base = 6 + size * i
+        for name, fmt, off in fields:
+            lines.append(f"radiosetup.e{i}_{name}={struct.unpack_from(fmt, data, base + off)[0]}")
+    return lines
+
+
+def decode(kind, path):
+    if kind == "radiosetup":
+        with open(path, "rb") as f:
+            data = f.read()
+        if len(data) != 4854:
+            return [f"radiosetup.size={len(data)}", f"radiosetup.error=size {len(data)} is not 4854"]
+        return [f"radiosetup.size={len(data)}"] + decode_radio_setup(data)
+    size, fields = LAYOUTS[kind]
+    with open(path, "rb") as f:
+        data = f.read()
+    lines = [f"{kind}.size={len(data)}"]
+    if len(data) != size:
+        lines.append(f"{kind}.error=size {len(data)} is not {size}")
+        return lines
+    for name, fmt, off in fields:
+        (value,) = struct.unpack_from(fmt, data, off)
+        lines.append(f"{kind}.{name}={value}")
+    return lines
+
+
+def main(argv):
+    if len(argv) < 3 or len(argv) % 2 == 0:
+        print(__doc__, file=sys.stderr)
+        return 2
+    out = []
+    for i in range(1, len(argv), 2):
+        out.extend(decode(argv[i], argv[i + 1]))
+    print("\n".join(out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
