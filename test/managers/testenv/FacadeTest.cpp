@@ -125,7 +125,7 @@ TEST_F(Facade, GroupsNotYetBuiltSaySo)
 TEST_F(Facade, BenchRolesOpenTheirSessionsOnce)
 {
     auto ps = MakeEmulator("bench_power_supply.dialect");
-    auto sa = MakeEmulator("spectrum_analyzer.dialect");
+    auto sa = MakeEmulator("signal_analyzer.dialect");
     std::unique_ptr<instrument_emulator::InstrumentEmulator> att[3];
     AddInstrument("Power_Supply1", "SCPI Power Supply", "PS", ps->StartTcp(0));
     AddInstrument("Spectrum_Analyzer1", "Anritsu SpecAn", "SA", sa->StartTcp(0));
@@ -153,7 +153,7 @@ TEST_F(Facade, BenchRolesOpenTheirSessionsOnce)
 
 TEST_F(Facade, OnlyTheLanguageTakingAnalyzerIsToldItsLanguage)
 {
-    auto sa = MakeEmulator("spectrum_analyzer.dialect");
+    auto sa = MakeEmulator("signal_analyzer.dialect");
     AddInstrument("Spectrum_Analyzer1", "Agilent SpecAn", "SA", sa->StartTcp(0));
     EXPECT_TRUE(GetCommonTestEnvironmentManagerInstance()->SpecAnPresence().present);
     EXPECT_TRUE(sa->CommandLog().empty());

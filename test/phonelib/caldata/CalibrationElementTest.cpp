@@ -12,7 +12,7 @@
 #include "phonelib/caldata/CalibrationElement.h"
 #include "phonelib/caldata/TRUX_CalNVManager.h"
 
-namespace detail_CalSpecElementTest {
+namespace detail_CalibrationElementTest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -217,4 +217,4 @@ TEST(CalSpecElement, CompressedTableKeepsItsDataDeflated)
               std::string::npos);
 }
 
-} // namespace detail_CalSpecElementTest
+} // namespace detail_CalibrationElementTest
