@@ -16,6 +16,9 @@
 class CIEEE488_EV;
 class ICalibrationManager;
 class ICalPathProvider;
+struct LegacySweepRecord;
+struct ESCSweepRecord;
+struct CalSweepResult;
 
 // The tester-capabilities record, filled by a tester's TE_Get_Capabilities.
 struct TE_Capabilities {
@@ -109,6 +112,39 @@ public:
     bool Is_TxRx_Segment_Duration_Supported(int32_t durationMs) const;
     bool Round_Up_TxRx_Segment_Duration(int32_t& durationMs, bool& adjusted) const;
     bool Round_Up_Lin_Segment_Duration(int32_t& durationMs, bool& adjusted) const;
+
+    // Tx gain on the phone, expected level on the tester, then the measured
+    // power; tester classes may measure differently.
+    virtual void UUT_Set_Tx_Gain_And_TE_Level(int32_t gain, double expectedLevel, double& measuredPower);
+    // Steps the Tx gain until the measured power lies in
+    // [target + minTolerance, target + maxTolerance]; the limits may come in
+    // either order.
+    void Search_For_Power(int32_t startPdm, double targetPower, double slope, double minTolerance, double maxTolerance,
+                          int32_t& outPdm, double& outPower, int32_t limitA, int32_t limitB);
+
+    // Phone wrappers of the Tx sweep calibration, HDET, ADC and thermistor.
+    void UUT_Config_Tx_Sweep_Cal(double intervalMs, int32_t averages);
+    void UUT_Config_Execute_LTE_Tx_Sweep_Cal(double intervalMs, int32_t stepSize, int32_t averages);
+    void UUT_Config_Tx_Sweep_PDMs_Per_Step(int32_t count);
+    void UUT_Do_Tx_Sweep_Cal(bool start);
+    void UUT_Enable_LPM_HDET(int32_t enable);
+    void UUT_Get_Tx_Sweep_HDET(int32_t count, std::vector<int32_t>& readings, bool useV2, bool lowPower);
+    void UUT_Get_ADC_Val(int32_t index, uint32_t& average, uint32_t samples, uint32_t delayMs);
+    void UUT_Get_Therm_Val(int32_t& value, bool enhanced);
+    void UUT_Get_Therm_Val(int32_t& value, int32_t device, int32_t rfMode);
+    void UUT_Get_Therm_Val(int32_t& raw, int32_t& degreesC, int32_t rfMode, int32_t subBand, int32_t signalPath,
+                           int32_t rfmDevice);
+    void UUT_Get_Therm_Values(int32_t& raw, int32_t& degreesC, int32_t rfMode, int32_t subBand, int32_t signalPath,
+                              int32_t rfmDevice, int32_t antennaPath, int32_t pllId, int32_t beamId);
+
+    // Phone and duration operations of the calibration sweeps.
+    static std::string Cal_Sweep_Status_Text(uint32_t errorCode);
+    uint32_t Get_Supported_Segment_Duration(int32_t sweepType, uint32_t requestMs);
+    void UUT_Cfg_and_Exec_Cal_Sweep(std::vector<LegacySweepRecord>& segments, uint8_t optionA, uint8_t optionB);
+    void UUT_Get_Cal_Sweep_Results(std::vector<LegacySweepRecord>& segments, std::vector<CalSweepResult>& results);
+    void UUT_Cfg_and_Exec_Esc_Sweep(std::vector<ESCSweepRecord>& records, uint8_t optionA, uint8_t optionB);
+    void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
+    int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
 
     // State read by tests and by the tester classes.
     int32_t GetTechnology() const { return m_technology; }

@@ -1,0 +1,256 @@
+// The measurement manager's Tx sweep, HDET and ADC wrappers and its
+// cal-sweep phone and duration operations against the emulated phone.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "CleanCalTestSupport.h"
+#include "cleancal/StubMeasurementManagers.h"
+#include "core/nodebase/PhoneSeams.h"
+#include "phone_emulator/FtmEngine.h"
+#include "phone_emulator/PhoneEmulator.h"
+#include "phone_emulator/PhoneModel.h"
+#include "phonelib/diag/CSerialPort.h"
+#include "phonelib/diag/DlixApi.h"
+#include "phonelib/diag/Diag_FTM.h"
+#include "phonelib/ftm/DlixFtmApi.h"
+#include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/LegacySweepRecord.h"
+
+namespace {
+namespace detail_MeasurementWrappersTest {
+
+using cleancal_test::ThrownText;
+using Bytes = std::vector<uint8_t>;
+
+const StubManagerTexts kTexts = {"PhoneManager", "", "", "", "", ""};
+
+class PhoneManager : public StubMeasurementManager {
+public:
+    PhoneManager() : StubMeasurementManager(((void)cleancal_test::InstallRoot(), kTexts)) {}
+    void SetDurations(std::vector<int32_t> txRx, int32_t txRxMax, std::vector<int32_t> lin, int32_t linMax) {
+        m_txRxDurations = std::move(txRx);
+        m_txRxMaximum = txRxMax;
+        m_linDurations = std::move(lin);
+        m_linMaximum = linMax;
+    }
+};
+
+class EmulatedPhoneAccess : public phone_seam::IPhoneServices {
+public:
+    phone_seam::PhoneHandle GetPhoneHandle(uint16_t, int32_t, int32_t) override { return handle; }
+    phone_seam::PhoneHandle handle = nullptr;
+};
+
+uint16_t NextPort() {
+    static std::atomic<uint16_t> next{2700};
+    return next++;
+}
+
+Bytes Le16(uint16_t v) { return Bytes{static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)}; }
+
+class MeasurementWrappers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model.Install();
+        const uint16_t port = NextPort();
+        CSerialPort::SetDevicePath(port, phone.OpenPty());
+        access.handle = DLIX_ConnectServer(port);
+        ASSERT_NE(access.handle, nullptr);
+        ASSERT_EQ(DLIX_ConfigureTimeOut(access.handle, TRUX_Timeout_SendSync, 400), 1);
+        phone_seam::SetPhoneServices(&access);
+    }
+    void TearDown() override {
+        phone_seam::SetPhoneServices(nullptr);
+        if (access.handle) DLIX_DisconnectServer(access.handle);
+        phone.Stop();
+    }
+    // Technology on the manager (which takes the phone handle) and the FTM
+    // mode id the library prefixes its requests with.
+    void Use(int32_t technology, uint16_t modeId) {
+        manager.TE_Set_Technology(technology);
+        ASSERT_EQ(DLIX_FTM_SET_MODE_ID(access.handle, modeId), 1);
+    }
+    size_t CountCommand(uint16_t command) {
+        size_t n = 0;
+        for (const Bytes& r : phone.Requests())
+            n += r.size() >= 6 && r[0] == 75 && r[1] == 11 && r[4] == (command & 0xFF) && r[5] == (command >> 8);
+        return n;
+    }
+    Bytes Last() { return phone.Requests().back(); }
+
+    emu::PhoneEmulator phone;
+    emu::PhoneModel model{phone};
+    emu::FtmEngine ftm{model};
+    EmulatedPhoneAccess access;
+    PhoneManager manager;
+};
+
+TEST_F(MeasurementWrappers, TxSweepIntervalIsConvertedPerTechnology) {
+    struct Case {
+        int32_t technology;
+        double interval;
+        uint16_t sent;
+    };
+    for (const Case& c : {Case{1, 10.0, 327}, Case{10, 10.0, 10}, Case{10, 12.9, 12}, Case{0, 12.9, 12}}) {
+        Use(c.technology, 1);
+        manager.UUT_Config_Tx_Sweep_Cal(c.interval, 4);
+        Bytes expected{75, 11, 1, 0, 125, 0};
+        for (uint16_t w : {c.sent, uint16_t{4}})
+            for (uint8_t b : Le16(w)) expected.push_back(b);
+        EXPECT_EQ(Last(), expected) << c.technology << " " << c.interval;
+    }
+    Use(10, 1);
+    manager.UUT_Config_Execute_LTE_Tx_Sweep_Cal(12.9, 3, 2);
+    EXPECT_EQ(Last(), (Bytes{75, 11, 1, 0, 125, 0, 0, 0, 12, 0, 3, 2}));
+    manager.UUT_Do_Tx_Sweep_Cal(true);
+    EXPECT_EQ(Last(), (Bytes{75, 11, 1, 0, 116, 0, 1}));
+}
+
+TEST_F(MeasurementWrappers, FailuresCarryTheApiParametersAndMethod) {
+    Use(1, 1);
+    for (uint16_t command : {125, 116, 161, 59, 127, 144, 119})
+        ftm.SetAnswer(1, command, {true, 0, Bytes{}, 20});
+    const std::string n = "IRFCalCleanMeasurementManager::";
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Config_Tx_Sweep_Cal(10.0, 4); }),
+              "DLIX_FTM_CONFIGURE_TX_SWEEP_CAL API failed. Parameters: TimeInterval: 327 Averages: 4. " + n +
+                  "UUT_Config_Tx_Sweep_Cal");
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_Tx_Sweep_Cal(false); }),
+              "DLIX_FTM_TX_SWEEP_CAL API failed. Parameters: Action: 0. " + n + "UUT_Do_Tx_Sweep_Cal");
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Enable_LPM_HDET(1); }),
+              "DLIX_FTM_ENABLE_LPM_HDET API failed." + n + "UUT_Enable_LPM_HDET");
+    uint32_t average = 77;
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_ADC_Val(3, average, 2, 0); }),
+              "DLIX_FTM_GET_ADC_VAL API failed. Parameters: ADC_Index: 3. " + n + "UUT_Get_ADC_Val");
+    std::vector<int32_t> readings{9};
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_Tx_Sweep_HDET(4, readings, false, false); }),
+              "DLIX_FTM_GET_ALL_HDET_FROM_TX_SWEEP_CAL API failed. Parameters: NONE. " + n + "UUT_Get_Tx_Sweep_HDET");
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_Tx_Sweep_HDET(4, readings, true, false); }),
+              "DLIX_FTM_GET_ALL_HDET_FROM_TX_SWEEP_CAL_V2 API failed. Parameters: NONE. " + n +
+                  "UUT_Get_Tx_Sweep_HDET");
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_Tx_Sweep_HDET(40, readings, false, false); }),
+              "DLIX_FTM_GET_HDET_FROM_TX_SWEEP_CAL API failed. Parameters: Index: 0. " + n + "UUT_Get_Tx_Sweep_HDET");
+    EXPECT_EQ(readings, std::vector<int32_t>{});  // emptied before the one-by-one reads
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_ADC_Val(3, average, 0, 0); }),
+              "Number of samples cannot be less than 1. It is 0. " + n + "UUT_Get_ADC_Val");
+}
+
+TEST_F(MeasurementWrappers, NoPhoneStopsEverythingButThePdmStepSize) {
+    manager.TE_Set_Technology(1);
+    manager.Set_Phone_Handle(nullptr);
+    const size_t before = phone.RequestCount();
+    const std::string noPhone =
+        "No phone was detected. Check serial communication. IRFCalCleanMeasurementManager::Check_Phone_Handle";
+    std::vector<int32_t> readings;
+    uint32_t average = 0;
+    int32_t therm = 0;
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Config_Tx_Sweep_Cal(1.0, 1); }), noPhone);
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_Tx_Sweep_HDET(3, readings, false, false); }), noPhone);
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_ADC_Val(1, average, 1, 0); }), noPhone);
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_Therm_Val(therm, true); }), noPhone);
+    // This one reaches the library, which refuses the missing handle itself.
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Config_Tx_Sweep_PDMs_Per_Step(4); }),
+              "DLIX_FTM_SET_TX_SWEEP_STEP_SIZE API failed. MAKE SURE THIS UUT SUPPORTS SUCH API. Parameters: PDM "
+              "Count: 4. IRFCalCleanMeasurementManager::UUT_Config_Tx_Sweep_PDMs_Per_Step");
+    EXPECT_EQ(phone.RequestCount(), before);
+}
+
+TEST_F(MeasurementWrappers, HdetReadingsByQueryOrOneByOne) {
+    Use(1, 1);
+    Bytes narrow;
+    for (int i = 0; i < 32; ++i) narrow.push_back(static_cast<uint8_t>(200 + i));
+    ftm.SetAnswer(1, 127, {false, 0, narrow});
+    Bytes wide;
+    for (int i = 0; i < 32; ++i)
+        for (uint8_t b : Le16(static_cast<uint16_t>(1000 + i))) wide.push_back(b);
+    ftm.SetAnswer(1, 144, {false, 0, wide});
+    ftm.SetAnswer(1, 119, {false, 0, Le16(321)});
+
+    std::vector<int32_t> readings{5, 5};
+    manager.UUT_Get_Tx_Sweep_HDET(3, readings, false, false);
+    EXPECT_EQ(readings, (std::vector<int32_t>{200, 201, 202}));  // 8-bit readings, widened unsigned
+    manager.UUT_Get_Tx_Sweep_HDET(32, readings, true, false);
+    EXPECT_EQ(readings.size(), 32u);
+    EXPECT_EQ(readings.back(), 1031);
+    manager.UUT_Get_Tx_Sweep_HDET(0, readings, false, false);
+    EXPECT_TRUE(readings.empty());
+    // TD-SCDMA always uses the second form.
+    Use(11, 1);
+    manager.UUT_Get_Tx_Sweep_HDET(2, readings, false, false);
+    EXPECT_EQ(readings, (std::vector<int32_t>{1000, 1001}));
+    // More than one query holds: one read per index.
+    Use(1, 1);
+    const size_t single = CountCommand(119);
+    manager.UUT_Get_Tx_Sweep_HDET(33, readings, false, false);
+    EXPECT_EQ(CountCommand(119) - single, 33u);
+    EXPECT_EQ(readings, std::vector<int32_t>(33, 321));
+    EXPECT_EQ(Last(), (Bytes{75, 11, 1, 0, 119, 0, 32, 0, 0, 0}));
+}
+
+TEST_F(MeasurementWrappers, AdcAverageTruncates) {
+    Use(1, 1);
+    for (uint16_t v : {100, 101, 103}) {
+        Bytes reply{75, 11, 1, 0, 59, 0, 3, 0};
+        for (uint8_t b : Le16(v)) reply.push_back(b);
+        phone.QueueReplies(75, {emu::Reply{reply}});
+    }
+    uint32_t average = 0;
+    manager.UUT_Get_ADC_Val(3, average, 3, 0);
+    EXPECT_EQ(average, 101u);
+    EXPECT_EQ(CountCommand(59), 3u);
+}
+
+TEST_F(MeasurementWrappers, EscSweepFailureWithoutAPhone) {
+    Use(10, 1);
+    std::vector<ESCSweepRecord> records(1);
+    ESC_ResetSweepRecord(&records[0]);
+    access.handle = nullptr;
+    manager.Set_Phone_Handle(nullptr);
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Cfg_and_Exec_Esc_Sweep(records, 0, 0); }),
+              "No phone was detected. Check serial communication. DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP failed."
+              "IRFCalCleanMeasurementManager::CheckPhoneConnectionAndThrowApplicationException");
+}
+
+TEST(CalSweepOperations, SegmentDurationsRoundUpOrRefuse) {
+    PhoneManager m;
+    m.SetDurations({2, 5, 10}, 10, {4, 8}, 6);
+    struct Case {
+        int32_t type;
+        uint32_t request;
+        uint32_t result;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {1, 3, 5, ""},
+        {1, 10, 10, ""},
+        {1, 1, 2, ""},
+        {1, 12, 0, "TxRx : Requested segment duration not supported"},
+        {0, 5, 0,
+         "Lin : Requested segment exceeds the max supported duration on the callbox. Request: 8ms; Max supported: "
+         "6ms."},
+        {0, 4, 4, ""},
+        {2, 4, 0, "Unknown TE Sweep Type requested"},
+    };
+    for (const Case& c : cases) {
+        uint32_t got = 0;
+        EXPECT_EQ(ThrownText([&] { got = m.Get_Supported_Segment_Duration(c.type, c.request); }), c.error)
+            << c.type << "/" << c.request;
+        if (c.error.empty()) EXPECT_EQ(got, c.result) << c.type << "/" << c.request;
+    }
+    m.SetDurations({255}, 20, {}, 0);
+    EXPECT_EQ(m.Get_Supported_Segment_Duration(1, 17), 17u);
+    EXPECT_EQ(ThrownText([&] { m.Get_Supported_Segment_Duration(1, 25); }),
+              "TxRx : Requested segment exceeds the max supported duration on the callbox. Request: 25ms; Max "
+              "supported: 20ms.");
+}
+
+TEST(CalSweepOperations, StatusTextNamesTheLowestBit) {
+    EXPECT_EQ(IRFCalCleanMeasurementManager::Cal_Sweep_Status_Text(0x41), "ISR Overrun");
+    EXPECT_EQ(IRFCalCleanMeasurementManager::Cal_Sweep_Status_Text(0x2000), "Config Rx NULL Call Back");
+    EXPECT_EQ(IRFCalCleanMeasurementManager::Cal_Sweep_Status_Text(1u << 23), "Timer Update Error");
+    EXPECT_EQ(IRFCalCleanMeasurementManager::Cal_Sweep_Status_Text(1u << 24), "Invalid Error Code returned");
+    EXPECT_EQ(IRFCalCleanMeasurementManager::Cal_Sweep_Status_Text(0), "Invalid Error Code returned");
+}
+
+}  // namespace detail_MeasurementWrappersTest
+}  // namespace
