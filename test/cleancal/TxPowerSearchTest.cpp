@@ -1,0 +1,168 @@
+// The Tx power search over a manager whose measured power follows a table
+// of gain to power, and the interpolation it relies on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "CleanCalTestSupport.h"
+#include "cleancal/PowerTableLookup.h"
+#include "cleancal/StubMeasurementManagers.h"
+#include "phonelib/caldata/TRUX_2DVECTOR.h"
+
+namespace {
+namespace detail_TxPowerSearchTest {
+
+using cleancal_test::ThrownText;
+
+const StubManagerTexts kTexts = {"RecordingManager", "", "", "", "", ""};
+
+// Records every gain it is asked for and answers the power of its curve.
+class RecordingManager : public StubMeasurementManager {
+public:
+    explicit RecordingManager(std::function<double(int32_t)> curve)
+        : StubMeasurementManager(((void)cleancal_test::InstallRoot(), kTexts)), m_curve(std::move(curve)) {}
+    void UUT_Set_Tx_Gain_And_TE_Level(int32_t gain, double expected, double& measured) override {
+        gains.push_back(gain);
+        expectedLevels.push_back(expected);
+        measured = m_curve(gain);
+    }
+    std::vector<int32_t> gains;
+    std::vector<double> expectedLevels;
+
+private:
+    std::function<double(int32_t)> m_curve;
+};
+
+struct Outcome {
+    int32_t pdm = 0;
+    double power = 0.0;
+    std::string error;
+};
+
+Outcome Search(RecordingManager& m, int32_t start, double target, double slope, double minTol, double maxTol,
+               int32_t limitA = 0, int32_t limitB = 1000) {
+    Outcome o;
+    o.error = ThrownText([&] { m.Search_For_Power(start, target, slope, minTol, maxTol, o.pdm, o.power, limitA, limitB); });
+    return o;
+}
+
+TEST(TxPowerSearch, FindsTheGainWhosePowerLiesInTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<double(int32_t)> curve;
+        int32_t start;
+        double target, slope, minTol, maxTol;
+        int32_t limitA, limitB;
+        std::vector<int32_t> gains;
+    };
+    const std::vector<Case> cases = {
+        {"first inside", [](int32_t g) { return 0.5 * (g - 100) + 10.0; }, 100, 10.0, 0.5, -0.5, 0.5, 0, 255, {100}},
+        {"slope step", [](int32_t g) { return 0.5 * (g - 100) + 5.0; }, 100, 10.0, 0.5, -0.5, 0.5, 0, 255, {100, 110}},
+        // (10 - 9.8) / 0.5 truncates to 0: one step in the slope's direction.
+        {"minimum step", [](int32_t g) { return 9.8 + 0.2 * (g - 100); }, 100, 10.0, 0.5, -0.1, 0.1, 0, 255, {100, 101}},
+        // A negative slope steps downwards.
+        {"negative slope", [](int32_t g) { return -0.5 * (g - 100) + 5.0; }, 100, 10.0, -0.5, -0.5, 0.5, 0, 255,
+         {100, 90}},
+        // Limits in reverse order; the step beyond the upper limit tries it.
+        {"clamped", [](int32_t g) { return g >= 200 ? 10.0 : 0.0; }, 100, 10.0, 0.05, -0.5, 0.5, 200, 50, {100, 200}},
+        // The upper window edge counts as inside.
+        {"edge", [](int32_t g) { return g == 100 ? 10.5 : 0.0; }, 100, 10.0, 0.5, -0.5, 0.5, 0, 255, {100}},
+        // Interpolation after two points: 5 dBm at 100, 6 at 110 gives 150.
+        {"interpolated", [](int32_t g) { return g == 100 ? 5.0 : g == 110 ? 6.0 : 0.1 * (g - 100) + 5.0; }, 100,
+         10.0, 0.5, -0.5, 0.5, 0, 255, {100, 110, 150}},
+    };
+    for (const Case& c : cases) {
+        RecordingManager m(c.curve);
+        const Outcome o = Search(m, c.start, c.target, c.slope, c.minTol, c.maxTol, c.limitA, c.limitB);
+        EXPECT_EQ(o.error, "") << c.name;
+        EXPECT_EQ(m.gains, c.gains) << c.name;
+        EXPECT_EQ(o.pdm, c.gains.back()) << c.name;
+        EXPECT_EQ(o.power, c.curve(c.gains.back())) << c.name;
+        EXPECT_EQ(m.expectedLevels, std::vector<double>(c.gains.size(), c.target)) << c.name;
+    }
+}
+
+TEST(TxPowerSearch, InterpolatedGainEqualToTheCurrentOneStepsBack) {
+    // Powers 5 at 100 and 6 at 110, then 9.95 at 150 (outside +-0.01):
+    // the table then interpolates 150 again, so 149 is tried.
+    std::map<int32_t, double> powers{{100, 5.0}, {110, 6.0}, {150, 9.95}, {149, 10.0}};
+    RecordingManager m([&](int32_t g) { return powers.count(g) ? powers[g] : 0.0; });
+    const Outcome o = Search(m, 100, 10.0, 0.5, -0.01, 0.01, 0, 255);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(m.gains, (std::vector<int32_t>{100, 110, 150, 149}));
+}
+
+TEST(TxPowerSearch, RefusalsAndTheNonConvergingSearch) {
+    RecordingManager flat([](int32_t) { return 0.0; });
+    EXPECT_EQ(Search(flat, 100, 10.0, 0.0, -1.0, 1.0).error,
+              "Slope of zero is not allowed. IRFCalCleanMeasurementManager::Search_For_Power");
+    EXPECT_EQ(Search(flat, 100, 10.0, 0.5, 1.0, 1.0).error,
+              "Min tolerance must be lower than max tolerance. They are 1 and 1 respectively. "
+              "IRFCalCleanMeasurementManager::Search_For_Power");
+    EXPECT_TRUE(flat.gains.empty());
+
+    RecordingManager rising([](int32_t g) { return g * 0.001; });
+    const Outcome o = Search(rising, 100, 10.0, 0.5, -0.5, 0.5, 0, 255);
+    EXPECT_EQ(rising.gains.size(), 10u);
+    EXPECT_EQ(o.pdm, rising.gains.back());
+    std::ostringstream expected;
+    expected << "Tx power search loop ran 11 times searching for 10 dBm +0.5/--0.5 dB of tolerance with 100 for "
+                "starting tx agc pdm. The search did not converge. The last level and pdm are "
+             << o.power << " and " << o.pdm
+             << ". Try relaxing the tolerance(s) or make sure the UUT can consistently reach the desired level. "
+                "IRFCalCleanMeasurementManager::Search_For_Power";
+    EXPECT_EQ(o.error, expected.str());
+}
+
+TEST(PowerTableLookup, InterpolatesExtrapolatesAndClamps) {
+    struct Case {
+        std::map<double, int32_t> table;
+        double target;
+        int32_t a, b, expected;
+    };
+    const std::vector<Case> cases = {
+        {{{10.0, 100}, {12.0, 120}}, 11.0, 0, 255, 110},
+        {{{10.0, 100}, {12.0, 120}}, 20.0, 0, 255, 200},
+        {{{10.0, 100}, {12.0, 120}}, 20.0, 150, 50, 150},
+        {{{10.0, 100}, {12.0, 120}}, 12.0, 0, 255, 120},
+        {{{10.0, 100}, {12.0, 120}}, 0.0, 0, 255, 0},
+        {{{7.0, 42}}, -30.0, 0, 255, 42},
+        {{{7.0, 42}}, 3.0, 50, 60, 50},
+    };
+    for (const Case& c : cases) {
+        int32_t out = -1;
+        PowerTable_LookupGain(c.table, c.target, out, c.a, c.b);
+        EXPECT_EQ(out, c.expected) << c.target << " " << c.a << " " << c.b;
+    }
+    int32_t untouched = 7;
+    try {
+        PowerTable_LookupGain({}, 1.0, untouched, 0, 10);
+        ADD_FAILURE() << "an empty table must raise";
+    } catch (const TRUX_CalDataManager_Exception& e) {
+        EXPECT_STREQ(e.what(), "During interpolation on  and  vectors, no data has been found");
+    }
+    EXPECT_EQ(untouched, 7);
+}
+
+TEST(PowerTableLookup, TwoPointRuleTruncatesAndRefusesMismatchedVectors) {
+    TRUX_NamedVector<double> x{"X", {2.0, 3.0}};
+    TRUX_NamedVector<int32_t> y{"Y", {10, 20}};
+    TRUX_2DVECTOR<double, int32_t> v(&x, &y);
+    for (auto [at, expected] : std::vector<std::pair<double, int32_t>>{{2.5, 15}, {2.55, 15}, {4.0, 30}, {0.0, -10},
+                                                                       {3.0, 20}})
+        EXPECT_EQ(v.InterpolateInt(at), expected) << at;
+    EXPECT_EQ(v.InterpolateClamped(4.0, 25, 0), 25);
+    x.values.push_back(4.0);
+    try {
+        v.InterpolateInt(2.5);
+        ADD_FAILURE() << "mismatched vectors must raise";
+    } catch (const TRUX_CalDataManager_Exception& e) {
+        EXPECT_STREQ(e.what(),
+                     "TRUX_2DVECTOR: Vectors X and Y cannot be combined because they have a different number of "
+                     "elements (3 & 2)");
+    }
+}
+
+}  // namespace detail_TxPowerSearchTest
+}  // namespace
