@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "cleancal/TE_Segment.h"
+
 class CIEEE488_EV;
 class ICalibrationManager;
 class ICalPathProvider;
@@ -145,6 +147,34 @@ public:
     void UUT_Cfg_and_Exec_Esc_Sweep(std::vector<ESCSweepRecord>& records, uint8_t optionA, uint8_t optionB);
     void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
     int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
+
+    // Tester side of the calibration sweeps: the dispatchers count tuning
+    // changes in the segment list and hand the sweep to the tester's linear
+    // (one frequency) or TxRx form.
+    virtual void TE_Config_Cal_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, bool forceTxRx,
+                                     int32_t c, int32_t d, bool retrigger);
+    virtual void TE_Config_Cal_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b, int32_t c,
+                                     bool forceTxRx, int32_t e, int32_t f);
+    virtual void TE_Config_Cal_Rx_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b);
+    virtual void TE_Start_Cal_Rx_Sweep();
+    virtual void TE_Start_Cal_Sweep(bool forceTxRx);
+    virtual void TE_Get_Cal_Sweep_Results(std::vector<std::vector<double>>& results, int32_t a, bool forceTxRx);
+    virtual void TE_Get_Cal_Sweep_Results(std::vector<std::vector<double>>& results, int32_t count, int32_t a,
+                                          int32_t b, int32_t c, bool forceTxRx);
+    virtual void TE_Get_Cal_Sweep_Results_Matrix_Mode(std::vector<std::vector<double>>& results, int32_t a);
+    virtual void TE_Config_Cal_Rx_Sweep_Impl(std::vector<TE_Segment>& segments, int32_t& count, double& totalMs,
+                                             int32_t a, int32_t b);
+    // The tester's own sweep forms; the base refuses them.
+    virtual void TE_Config_Cal_Lin_Sweep(std::vector<TE_Segment>& segments, int32_t& count, double& totalMs);
+    virtual void TE_Start_Cal_Lin_Sweep();
+    virtual void TE_Get_Cal_Lin_Sweep_Results(std::vector<double>& results);
+    virtual void TE_Config_Cal_TxRx_Sweep(std::vector<TE_Segment>& segments, int32_t& count, double& totalMs,
+                                          int32_t a, int32_t b, int32_t c);
+    virtual void TE_Config_Cal_TxRx_Sweep_Retrigger(std::vector<TE_Segment>& segments, int32_t& count,
+                                                    double& totalMs, int32_t a, int32_t b, int32_t c);
+    virtual void TE_Start_Cal_TxRx_Sweep();
+    virtual void TE_Get_Cal_RxTx_Vs_Freq_Results(int32_t count, std::vector<std::vector<double>>& results,
+                                                 int32_t a);
 
     // State read by tests and by the tester classes.
     int32_t GetTechnology() const { return m_technology; }

@@ -8,6 +8,7 @@
 #include "CleanCalTestSupport.h"
 #include "cleancal/PowerTableLookup.h"
 #include "cleancal/StubMeasurementManagers.h"
+#include "phonelib/band/CBandHelper.h"
 #include "phonelib/caldata/TRUX_2DVECTOR.h"
 
 namespace {
@@ -165,4 +166,121 @@ TEST(PowerTableLookup, TwoPointRuleTruncatesAndRefusesMismatchedVectors) {
 }
 
 }  // namespace detail_TxPowerSearchTest
+}  // namespace
+
+namespace {
+namespace detail_SweepDispatchTest {
+
+using cleancal_test::ThrownText;
+
+const StubManagerTexts kSweepTexts = {"SweepManager", "", "", "", "", ""};
+
+// A tester whose sweep forms record their arguments and answer scripted
+// readings.
+class SweepManager : public StubMeasurementManager {
+public:
+    SweepManager() : StubMeasurementManager(((void)cleancal_test::InstallRoot(), kSweepTexts)) {}
+    void Is_Equip_Present() override {}
+    void Technology(int32_t t) { m_technology = t; }
+
+    void TE_Config_Cal_Lin_Sweep(std::vector<TE_Segment>&, int32_t& count, double& total) override {
+        calls.push_back("LIN " + std::to_string(count) + " " + std::to_string(static_cast<int>(total)));
+    }
+    void TE_Config_Cal_TxRx_Sweep(std::vector<TE_Segment>&, int32_t& count, double& total, int32_t a, int32_t b,
+                                  int32_t c) override {
+        calls.push_back("TXRX " + std::to_string(count) + " " + std::to_string(static_cast<int>(total)) + " " +
+                        std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+    }
+    using StubMeasurementManager::TE_Config_Cal_TxRx_Sweep_Retrigger;
+    void TE_Config_Cal_TxRx_Sweep_Retrigger(std::vector<TE_Segment>&, int32_t& count, double&, int32_t, int32_t,
+                                            int32_t) override {
+        calls.push_back("RETRIGGER " + std::to_string(count));
+    }
+    void TE_Start_Cal_Lin_Sweep() override { calls.push_back("START LIN"); }
+    void TE_Start_Cal_TxRx_Sweep() override { calls.push_back("START TXRX"); }
+    void TE_Get_Cal_Lin_Sweep_Results(std::vector<double>& r) override { r = linReadings; }
+    void TE_Get_Cal_RxTx_Vs_Freq_Results(int32_t count, std::vector<std::vector<double>>& r, int32_t) override {
+        calls.push_back("RXTX RESULTS " + std::to_string(count));
+        for (size_t i = 0; i < r.size(); ++i) r[i] = {static_cast<double>(i)};
+    }
+    std::vector<std::string> calls;
+    std::vector<double> linReadings{-20.5, -10.25, 0.5};
+};
+
+std::vector<TE_Segment> Segments(std::vector<int32_t> channels, std::vector<uint8_t> actions = {}) {
+    std::vector<TE_Segment> s;
+    for (size_t i = 0; i < channels.size(); ++i)
+        s.push_back({channels[i], 10.0, i < actions.size() ? actions[i] : uint8_t{0}, 0});
+    return s;
+}
+
+TEST(CalSweepDispatch, OneChannelGoesLinearAndReadsBackItsLevels) {
+    SweepManager m;
+    m.Technology(1);
+    auto segs = Segments({10, 10, 10, 10});
+    m.TE_Config_Cal_Sweep(segs, 3, 7, false, 8, 9, false);
+    EXPECT_EQ(m.Get_Tuning_Change_Count(), 0);
+    m.TE_Start_Cal_Sweep(false);
+    std::vector<std::vector<double>> results;
+    m.TE_Get_Cal_Sweep_Results(results, 0, false);
+    EXPECT_EQ(m.calls, (std::vector<std::string>{"LIN 3 30", "START LIN"}));
+    EXPECT_EQ(results, (std::vector<std::vector<double>>{{-20.5, -10.25, 0.5}}));
+    // The wide form puts placeholders for the unmeasured segments first.
+    m.TE_Config_Cal_Sweep(segs, 1, 0, 1, 1, false, 0, 0);
+    EXPECT_EQ(m.calls.back(), "LIN 3 30");
+    std::vector<std::vector<double>> wide(1);
+    m.Technology(2);
+    m.TE_Get_Cal_Sweep_Results(wide, 1, 0, 1, 1, false);
+    EXPECT_EQ(wide, (std::vector<std::vector<double>>{{-110.0, -110.0, -110.0, -20.5, -10.25, 0.5}}));
+}
+
+TEST(CalSweepDispatch, TuningChangesChooseTheTxRxSweep) {
+    SweepManager m;
+    m.Technology(10);
+    auto segs = Segments({10, 10, 20});
+    m.TE_Config_Cal_Sweep(segs, 3, 7, false, 8, 9, false);
+    EXPECT_EQ(m.Get_Tuning_Change_Count(), 1);
+    m.TE_Start_Cal_Sweep(false);
+    std::vector<std::vector<double>> results;
+    m.TE_Get_Cal_Sweep_Results(results, 0, false);
+    EXPECT_EQ(m.calls, (std::vector<std::string>{"TXRX 3 30 7 8 9", "START TXRX", "RXTX RESULTS 2"}));
+    EXPECT_EQ(results, (std::vector<std::vector<double>>{{0.0}, {1.0}}));
+
+    // The second tuning value counts only in the first form.
+    segs = Segments({10, 10});
+    segs[1].channel2 = 5;
+    m.TE_Config_Cal_Sweep(segs, 2, 0, false, 0, 0, false);
+    EXPECT_EQ(m.Get_Tuning_Change_Count(), 1);
+    m.TE_Config_Cal_Sweep(segs, 2, 0, 0, 0, false, 0, 0);
+    EXPECT_EQ(m.Get_Tuning_Change_Count(), 0);
+
+    // Retrigger: changes up to the first tester segment are not counted.
+    segs = Segments({1, 2, 3, 3, 4}, {0, 0, 1, 0, 0});
+    m.TE_Config_Cal_Sweep(segs, 5, 0, false, 0, 0, true);
+    EXPECT_EQ(m.Get_Tuning_Change_Count(), 1);
+    EXPECT_EQ(m.calls.back(), "RETRIGGER 5");
+}
+
+TEST(CalSweepDispatch, RefusalsOfTheBase) {
+    SweepManager m;
+    m.Technology(2);
+    std::vector<std::vector<double>> results;
+    try {
+        m.TE_Get_Cal_Sweep_Results(results, 0, false);
+        ADD_FAILURE() << "GSM must be refused";
+    } catch (const CApplicationException& e) {
+        EXPECT_EQ(e.GetMessageText(),
+                  "Technology " + CBandHelper::TechnologyToString(2) +
+                      " not yet supported. IRFCalCleanMeasurementManager::TE_Get_Cal_Sweep_Results");
+    }
+    auto segs = Segments({1});
+    EXPECT_EQ(ThrownText([&] { m.TE_Config_Cal_Rx_Sweep(segs, 1, 0, 0); }),
+              " Rx Only Configuration not supported on this call box. "
+              "IRFCalCleanMeasurementManager::TE_Config_Cal_Rx_Sweep_Impl4589");
+    EXPECT_EQ(ThrownText([&] { m.TE_Start_Cal_Rx_Sweep(); }),
+              " Rx Only Configuration not supported on this call box. "
+              "IRFCalCleanMeasurementManager::TE_Start_Cal_Rx_Sweep4597");
+}
+
+}  // namespace detail_SweepDispatchTest
 }  // namespace
