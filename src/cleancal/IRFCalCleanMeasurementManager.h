@@ -42,6 +42,14 @@ struct TE_Capabilities {
     std::vector<uint8_t> byteTable;
 };
 
+// One adaptive-receiver calibration reading per Rx power mode.
+struct Strovik_Cal_Reading {
+    uint16_t lead = 0;  // the same in every reading of one reply
+    uint16_t close = 0;
+    uint16_t far = 0;
+    bool operator==(const Strovik_Cal_Reading&) const = default;
+};
+
 class IRFCalCleanMeasurementManager {
 public:
     IRFCalCleanMeasurementManager();
@@ -147,6 +155,17 @@ public:
     void UUT_Cfg_and_Exec_Esc_Sweep(std::vector<ESCSweepRecord>& records, uint8_t optionA, uint8_t optionB);
     void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
     int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
+
+    // Receiver calibration wrappers; the offset lists get one value per Rx
+    // power mode.
+    void UUT_Calibrate_DVGA(bool strovik, const std::vector<int32_t>& powerModes, int32_t rxPath, int32_t rxAgc,
+                            std::vector<int32_t>& offsets);
+    void UUT_Calibrate_LNA(bool strovik, const std::vector<int32_t>& powerModes, int32_t rxPath, int32_t rxAgc,
+                           int32_t step, std::vector<int32_t>& offsets);
+    void UUT_Calibrate_Mutli_Tune_AGC(int32_t device, int32_t carrier, std::vector<int32_t>& offsets);
+    void UUT_Do_DC_Cal(bool& success);
+    void UUT_Do_Strovik_Cal(bool strovik, const std::vector<int32_t>& powerModes, int32_t rxPath, int32_t inputPower,
+                            std::vector<Strovik_Cal_Reading>& readings);
 
     // Tester side of the calibration sweeps: the dispatchers count tuning
     // changes in the segment list and hand the sweep to the tester's linear

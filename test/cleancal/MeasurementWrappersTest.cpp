@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "CleanCalTestSupport.h"
+#include "cleancal/CRFLinkManagerFactory.h"
 #include "cleancal/StubMeasurementManagers.h"
 #include "core/nodebase/PhoneSeams.h"
 #include "phone_emulator/FtmEngine.h"
@@ -209,6 +210,88 @@ TEST_F(MeasurementWrappers, EscSweepFailureWithoutAPhone) {
     EXPECT_EQ(ThrownText([&] { manager.UUT_Cfg_and_Exec_Esc_Sweep(records, 0, 0); }),
               "No phone was detected. Check serial communication. DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP failed."
               "IRFCalCleanMeasurementManager::CheckPhoneConnectionAndThrowApplicationException");
+}
+
+TEST_F(MeasurementWrappers, DvgaOffsetThroughTheLinkManagersModeId) {
+    cleancal_test::SetCallProcessor(nullptr, nullptr);
+    IRFLinkManager* link = CRFLinkManagerFactory::getObject();
+    link->UUT_Set_Command_Code(75);
+    manager.TE_Set_Technology(1);
+    Bytes answer = Le16(400);
+    for (uint8_t b : Le16(static_cast<uint16_t>(-12))) answer.push_back(b);
+    ftm.SetAnswer(1, 117, {false, 0, answer});
+    std::vector<int32_t> offsets{99, 98};
+    manager.UUT_Calibrate_DVGA(false, {0}, 0, 400, offsets);
+    EXPECT_EQ(offsets, std::vector<int32_t>{-12});
+    // The request carries the mode id of WCDMA on the link manager's Rx path.
+    EXPECT_EQ(Last(), (Bytes{75, 11, 1, 0, 117, 0, 0x90, 0x01}));
+    EXPECT_EQ(link->GetFtmModeId(), 1);
+
+    // One offset for three power modes fails the count after the read.
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Calibrate_DVGA(false, {0, 1, 2}, 0, 400, offsets); }),
+              "The number of available measurements and Rx Power Modes must be equal. There are 1 and 3 "
+              "respectively. IRFCalCleanMeasurementManager::UUT_Calibrate_DVGA");
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Calibrate_DVGA(false, {}, 0, 400, offsets); }),
+              "Total Rx Power Modes cannot be less than one. IRFCalCleanMeasurementManager::UUT_Calibrate_DVGA");
+    ftm.SetAnswer(1, 117, {true, 0, Bytes{}, 20});
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Calibrate_DVGA(false, {0}, 0, 400, offsets); }),
+              "DLIX_FTM_GET_DVGA_OFFSET API failed. MAKE SURE THIS UUT SUPPORTS SUCH API. Parameters: RxAGC:400. "
+              "IRFCalCleanMeasurementManager::UUT_Calibrate_DVGA");
+}
+
+TEST_F(MeasurementWrappers, LnaOffsetRetriesAnImplausibleFirstRange) {
+    Use(10, 29);
+    const auto reply = [&](Bytes head, std::vector<uint16_t> words) {
+        for (uint16_t w : words)
+            for (uint8_t b : Le16(w)) head.push_back(b);
+        phone.QueueReplies(75, {emu::Reply{head}});
+    };
+    reply({75, 11, 29, 0, 58, 0}, {0});
+    reply({75, 11, 29, 0, 118, 0}, {0, 500, 150});
+    reply({75, 11, 29, 0, 58, 0}, {1});
+    reply({75, 11, 29, 0, 118, 0}, {1, 500, 77});
+    reply({75, 11, 29, 0, 58, 0}, {0});
+    reply({75, 11, 29, 0, 118, 0}, {0, 500, static_cast<uint16_t>(-30)});
+    const size_t before = phone.RequestCount();
+    std::vector<int32_t> offsets;
+    manager.UUT_Calibrate_LNA(false, {0}, 0, 500, 0, offsets);
+    EXPECT_EQ(offsets, std::vector<int32_t>{-30});
+    std::vector<Bytes> sent = phone.Requests();
+    sent.erase(sent.begin(), sent.begin() + static_cast<long>(before));
+    const std::vector<Bytes> expected = {
+        {75, 11, 29, 0, 58, 0, 0, 0},        {75, 11, 29, 0, 118, 0, 0, 0, 0xF4, 0x01},
+        {75, 11, 29, 0, 58, 0, 1, 0},        {75, 11, 29, 0, 118, 0, 1, 0, 0xF4, 0x01},
+        {75, 11, 29, 0, 58, 0, 0, 0},        {75, 11, 29, 0, 118, 0, 0, 0, 0xF4, 0x01}};
+    EXPECT_EQ(sent, expected);
+    // On another path no LNA range is set.
+    ftm.SetAnswer(29, 118, {false, 0, Bytes{1, 0, 0xF4, 0x01, 5, 0}});
+    const size_t mark = phone.RequestCount();
+    manager.UUT_Calibrate_LNA(false, {0}, 1, 500, 1, offsets);
+    EXPECT_EQ(offsets, std::vector<int32_t>{5});
+    EXPECT_EQ(phone.RequestCount() - mark, 1u);
+}
+
+TEST_F(MeasurementWrappers, DcCalWritesFalseBeforeItThrows) {
+    Use(1, 1);
+    bool success = true;
+    manager.UUT_Do_DC_Cal(success);
+    EXPECT_TRUE(success);
+    ftm.SetAnswer(1, 133, {true, 0, Bytes{}, 20});
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_DC_Cal(success); }),
+              "DLIX_FTM_DO_DC_CAL API failed. MAKE SURE THIS UUT SUPPORTS SUCH API. Parameters: NONE. "
+              "IRFCalCleanMeasurementManager::UUT_Do_DC_Cal");
+    EXPECT_FALSE(success);
+}
+
+TEST_F(MeasurementWrappers, StrovikRefusesMoreModesThanTheReplyHolds) {
+    Use(0, 0);
+    std::vector<Strovik_Cal_Reading> readings{{1, 2, 3}};
+    const size_t before = phone.RequestCount();
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_Strovik_Cal(true, std::vector<int32_t>(32, 0), 0, -60, readings); }),
+              "Total Rx Power Modes cannot be more than 31. There are 32. "
+              "IRFCalCleanMeasurementManager::UUT_Do_Strovik_Cal");
+    EXPECT_EQ(phone.RequestCount(), before);
+    EXPECT_EQ(readings, (std::vector<Strovik_Cal_Reading>{{1, 2, 3}}));
 }
 
 TEST(CalSweepOperations, SegmentDurationsRoundUpOrRefuse) {
