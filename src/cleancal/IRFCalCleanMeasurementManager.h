@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cleancal/RxTxVsFreqParams.h"
 #include "cleancal/TE_Segment.h"
 
 class CIEEE488_EV;
@@ -156,6 +157,21 @@ public:
     void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
     int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
 
+    // RxTx-versus-frequency sweep: both configurations are composed into one
+    // step matrix, the tester gets its part, the phone sweeps the rest.
+    virtual void Config_RxTx_Vs_Freq(int32_t& closingTxPdm, const CTE_RxTx_Vs_Freq_Cfg_Params& tester,
+                                     const CUUT_RxTx_Vs_Freq_Cfg_Params& phone, bool stagger);
+    virtual void Do_RxTx_Vs_Freq(int32_t settleMs);
+    virtual void Compose_RxTx_Vs_Freq_Matrix(CTE_RxTx_Vs_Freq_Cfg_Params& tester,
+                                             CUUT_RxTx_Vs_Freq_Cfg_Params& phone, bool stagger);
+    virtual void TE_Config_RxTx_Vs_Freq(CTE_RxTx_Vs_Freq_Cfg_Params& tester);
+    virtual void TE_Start_RxTx_Vs_Freq();
+    virtual void UUT_Config_RxTx_Vs_Freq(const CUUT_RxTx_Vs_Freq_Cfg_Params& phone);
+    virtual void Sleep_With_Log(int32_t ms);
+    void UUT_Do_RxTx_Vs_Freq_Sweep(int32_t& closingTxPdm, const CUUT_RxTx_Vs_Freq_Cfg_Params& phone);
+    const CUUT_RxTx_Vs_Freq_Cfg_Params& Get_RxTx_UUT_Config() const { return m_rxTxUutConfig; }
+    const CTE_RxTx_Vs_Freq_Cfg_Params& Get_RxTx_TE_Config_Composed() const { return m_rxTxTeComposed; }
+
     // Receiver calibration wrappers; the offset lists get one value per Rx
     // power mode.
     void UUT_Calibrate_DVGA(bool strovik, const std::vector<int32_t>& powerModes, int32_t rxPath, int32_t rxAgc,
@@ -229,4 +245,10 @@ protected:
     int32_t m_linMaximum = 0;
     int32_t m_txRxMaximum = 0;
     TE_Capabilities m_capabilities;
+    CUUT_RxTx_Vs_Freq_Cfg_Params m_rxTxUutConfig;
+    CUUT_RxTx_Vs_Freq_Cfg_Params m_rxTxUutComposed;
+    CTE_RxTx_Vs_Freq_Cfg_Params m_rxTxTeRequested;
+    CTE_RxTx_Vs_Freq_Cfg_Params m_rxTxTeComposed;
+    int32_t m_rxTxClosingPdm = 0;
+    bool m_rxTxStagger = false;
 };
