@@ -15,6 +15,7 @@
 
 #include "cleancal/RxTxVsFreqParams.h"
 #include "cleancal/TE_Segment.h"
+#include "cleancal/XoCalParams.h"
 
 class CIEEE488_EV;
 class ICalibrationManager;
@@ -157,6 +158,19 @@ public:
     void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
     int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
 
+    // Crystal-oscillator calibrations: the block goes to the phone, its
+    // result block comes back to the caller.
+    void UUT_Do_XO_DC_Cal(const XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_XO_FT_Curve_Cal(const XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_ENH_XO_DC_Cal(const ENH_XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_ENH_XO_FT_Collect_Sample(const ENH_XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_ENH_XO_FT_Curve_Cal(const ENH_XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_ENH_XO_DC_Cal_V2(const ENH_XO_Cal_Params& params, XO_Cal_Result_V2& result);
+    void UUT_Do_ENH_XO_FT_Collect_Sample_V2(const ENH_XO_Cal_Params& params, XO_Cal_Result_V2& result);
+    void UUT_Do_ENH_XO_FT_Curve_Cal_V2(const ENH_XO_Cal_Params& params, XO_Cal_Result_V2& result);
+    void UUT_Do_XO_Calibration(int32_t technology, int32_t type, const XO_Generic_Block& block,
+                               XO_Cal_Result_V2& result);
+
     // RxTx-versus-frequency sweep: both configurations are composed into one
     // step matrix, the tester gets its part, the phone sweeps the rest.
     virtual void Config_RxTx_Vs_Freq(int32_t& closingTxPdm, const CTE_RxTx_Vs_Freq_Cfg_Params& tester,
@@ -221,6 +235,7 @@ public:
     CIEEE488_EV* GetSession() const { return m_session; }
 
 protected:
+    [[noreturn]] void Throw_ENH_XO_Cal_Error(const char* api, const ENH_XO_Cal_Params& params, const char* method);
     static bool RoundUp(const std::vector<int32_t>& list, int32_t maximum, int32_t& durationMs, bool& adjusted);
     [[noreturn]] void ThrowNotImplemented(int32_t line);
 

@@ -294,6 +294,62 @@ TEST_F(MeasurementWrappers, StrovikRefusesMoreModesThanTheReplyHolds) {
     EXPECT_EQ(readings, (std::vector<Strovik_Cal_Reading>{{1, 2, 3}}));
 }
 
+TEST_F(MeasurementWrappers, XoBlocksGoOutAndResultsComeBack) {
+    Use(1, 1);
+    Bytes result136(136);
+    for (size_t i = 0; i < result136.size(); ++i) result136[i] = static_cast<uint8_t>(i);
+    ftm.SetAnswer(20, 134, {true, 0, result136});
+    XO_Cal_Params p;
+    p.Offset = 5;
+    p.Temp_Span = 2560;
+    p.Min_FT_Samples = 3;
+    p.Max_FT_Samples = 9;
+    p.PA_Range = 1;
+    p.PDM_Value = 200;
+    p.TimeOut = 40;
+    p.Write_NV = 1;
+    XO_Cal_Result result{};
+    manager.UUT_Do_XO_DC_Cal(p, result);
+    EXPECT_EQ(Bytes(result.begin(), result.end()), result136);
+    const int32_t offsetAfter = p.Offset;
+    EXPECT_EQ(offsetAfter, 5);  // the caller's block is left alone
+    const Bytes sent = Last();
+    ASSERT_EQ(sent.size(), 10u + 26u);
+    EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 6), (Bytes{75, 11, 20, 0, 134, 0}));
+    EXPECT_EQ(Bytes(sent.begin() + 12, sent.begin() + 16), (Bytes{0x88, 0x13, 0, 0}));  // 5000
+
+    ftm.SetAnswer(20, 134, {true, 0, Bytes{}, 20});
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_XO_DC_Cal(p, result); }),
+              "DLIX_FTM_DO_XO_DC_CAL API failed. MAKE SURE THIS UUT SUPPORTS SUCH API.\n\tParameters: "
+              "\n\tMax_FT_Samples: 9\n\tMin_FT_Samples: 3\n\tOffset: 5\n\tPA_Range: 1\n\tPDM_Value: 200"
+              "\n\tReserved: 0\n\tSubstage_Time: 0\n\tTemp_Span: 2.5\n\tTimeOut: 40\n\tWrite_NV: 1. "
+              "IRFCalCleanMeasurementManager::UUT_Do_XO_DC_Cal");
+
+    // The enhanced V2 form sends its block unchanged into a 156-byte result.
+    Bytes result156(156, 0xA5);
+    ftm.SetAnswer(20, 157, {true, 0, result156});
+    ENH_XO_Cal_Params e;
+    e.Offset = 7;
+    e.Cal_Tech = 1;
+    e.Rx_Freq = 2140000;
+    XO_Cal_Result_V2 result2{};
+    manager.UUT_Do_ENH_XO_DC_Cal_V2(e, result2);
+    EXPECT_EQ(Bytes(result2.begin(), result2.end()), result156);
+    const Bytes enhanced = Last();
+    EXPECT_EQ(Bytes(enhanced.begin() + 12, enhanced.begin() + 16), (Bytes{7, 0, 0, 0}));
+    ftm.SetAnswer(20, 154, {true, 0, Bytes{}, 20});
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_ENH_XO_DC_Cal(e, result); }),
+              "DLIX_FTM_DO_ENH_XO_DC_CAL failed. MAKE SURE THIS UUT SUPPORTS SUCH API.\n\tParameters: "
+              "\n\tMax_FT_Samples: 0\n\tMin_FT_Samples: 0\n\tOffset: 7\n\tRx Freq: 2140000\n\tCal Tech: 1"
+              "\n\tSubstage_Time: 0\n\tTemp_Span: 0\n\tTimeOut: 0\n\tWrite_NV: 0. "
+              "IRFCalCleanMeasurementManager::UUT_Do_ENH_XO_DC_Cal");
+    const size_t before = phone.RequestCount();
+    XO_Generic_Block block{};
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_XO_Calibration(1, 2, block, result2); }),
+              "IRFCalCleanMeasurementManager::UUT_Do_XO_Calibration");
+    EXPECT_EQ(phone.RequestCount(), before);
+}
+
 TEST(CalSweepOperations, SegmentDurationsRoundUpOrRefuse) {
     PhoneManager m;
     m.SetDurations({2, 5, 10}, 10, {4, 8}, 6);
