@@ -9,10 +9,12 @@
 // families built with the tester classes take no arguments here; their
 // argument lists come with those families.
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cleancal/GsmFtmSeqRxCalParams.h"
 #include "cleancal/RxTxVsFreqParams.h"
 #include "cleancal/TE_Segment.h"
 #include "cleancal/XoCalParams.h"
@@ -157,6 +159,15 @@ public:
     void UUT_Cfg_and_Exec_Esc_Sweep(std::vector<ESCSweepRecord>& records, uint8_t optionA, uint8_t optionB);
     void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
     int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
+
+    // GSM receiver calibration queued as one FTM command sequence; the
+    // results land in `results` (64 entries per band) when the queue runs.
+    bool UUT_GSM_FTMSeqRx_Cal(const GsmFtmSeqRxCalParams& params, std::vector<GsmRxGainRangeReading>& results,
+                              uint16_t& sequencerError);
+    virtual void GSM_ComputeFreqFromARFCN(std::map<int32_t, std::map<int32_t, double>>& uplink,
+                                          std::map<int32_t, std::map<int32_t, double>>& downlink,
+                                          const std::vector<std::vector<int32_t>>& arfcns,
+                                          const std::vector<int32_t>& rfModes, bool addDownlinkOffset, bool inHz);
 
     // Crystal-oscillator calibrations: the block goes to the phone, its
     // result block comes back to the caller.

@@ -167,3 +167,64 @@ TEST(RxTxVsFreq, PhoneSweepLimitsCountTheClosingStep) {
 
 }  // namespace detail_RxTxVsFreqTest
 }  // namespace
+
+namespace {
+namespace detail_GsmArfcnTest {
+
+using cleancal_test::ThrownText;
+
+const StubManagerTexts kGsmTexts = {"GsmManager", "", "", "", "", ""};
+
+class GsmManager : public StubMeasurementManager {
+public:
+    GsmManager() : StubMeasurementManager(((void)cleancal_test::InstallRoot(), kGsmTexts)) {}
+};
+
+using FreqMap = std::map<int32_t, std::map<int32_t, double>>;
+
+TEST(GsmArfcnFrequencies, OffsetAndHzFlags) {
+    GsmManager m;
+    struct Case {
+        bool offset, hz;
+        double ul0, dl0, ul10, dl10;
+    };
+    for (const Case& c : {Case{false, false, 890.0, 935.0, 892.0, 937.0},
+                          Case{true, false, 890.0, 935.0677, 892.0, 937.0677},
+                          Case{true, true, 890.0e6, (935.0 + 0.0677) * 1e6, 892.0e6, (937.0 + 0.0677) * 1e6}}) {
+        FreqMap ul{{99, {{1, 1.0}}}}, dl;
+        m.GSM_ComputeFreqFromARFCN(ul, dl, {{0, 10}}, {10}, c.offset, c.hz);
+        EXPECT_DOUBLE_EQ(ul[10][0], c.ul0);
+        EXPECT_DOUBLE_EQ(dl[10][0], c.dl0);
+        EXPECT_DOUBLE_EQ(ul[10][10], c.ul10);
+        EXPECT_DOUBLE_EQ(dl[10][10], c.dl10);
+        EXPECT_EQ(ul.count(99), 1u);  // other entries are kept
+    }
+    FreqMap ul, dl;
+    EXPECT_EQ(ThrownText([&] { m.GSM_ComputeFreqFromARFCN(ul, dl, {{0}, {1}}, {10, 0}, false, false); }),
+              "Invalid GSM band, 0, selected. Please select a valid GSM band. "
+              "IRFCalCleanMeasurementManager::GSM_ComputeFreqFromARFCN");
+    EXPECT_EQ(ul.size(), 1u);  // the first RF mode was computed before the refusal
+}
+
+TEST(GsmFtmSequenceRxCal, RefusesWhatTheResultBufferCannotHold) {
+    GsmManager m;
+    std::vector<GsmRxGainRangeReading> results;
+    uint16_t error = 0;
+    GsmFtmSeqRxCalParams p;
+    EXPECT_EQ(ThrownText([&] { m.UUT_GSM_FTMSeqRx_Cal(p, results, error); }),
+              "No entries for RFMode and ChannelIRFCalCleanMeasurementManager::UUT_GSM_FTMSeqRx_Cal"
+              "Components\\Managers\\IRFCalCleanMeasurementManager");
+    p.Channels_By_RF_Mode[10] = std::vector<int32_t>(17, 62);
+    p.Gain_Ranges_By_Band = {{{0.0, {0, 2}}}};
+    EXPECT_EQ(ThrownText([&] { m.UUT_GSM_FTMSeqRx_Cal(p, results, error); }),
+              "Band 10 has 17 channels; at most 16 are supported. IRFCalCleanMeasurementManager::UUT_GSM_FTMSeqRx_Cal");
+    p.Channels_By_RF_Mode[10] = {62};
+    p.Gain_Ranges_By_Band = {{{0.0, {0}}, {1.0, {1}}, {2.0, {2}}, {3.0, {3}}, {4.0, {4}}}};
+    EXPECT_EQ(ThrownText([&] { m.UUT_GSM_FTMSeqRx_Cal(p, results, error); }),
+              "Band 10 has 5 gain range groups; at most 4 are supported. "
+              "IRFCalCleanMeasurementManager::UUT_GSM_FTMSeqRx_Cal");
+    EXPECT_TRUE(results.empty());
+}
+
+}  // namespace detail_GsmArfcnTest
+}  // namespace
