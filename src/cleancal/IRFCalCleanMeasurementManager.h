@@ -160,6 +160,17 @@ public:
     void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
     int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
 
+    // RF front-end identity and phone information queries; the phone is the
+    // station's current one unless a handle is given.
+    void UUT_Get_RFFE_Device_Info(uint8_t rfMode, uint8_t device, uint8_t deviceType, uint16_t& mfgId,
+                                  uint16_t& productId, uint16_t& revisionId, uint16_t commandVersion);
+    void UUT_Get_RFFE_Device_Info_V2(uint8_t rfMode, uint8_t txSignalPath, uint8_t txRfmDevice, uint8_t rxSignalPath,
+                                     uint8_t rxRfmDevice, uint8_t deviceType, uint16_t& mfgId, uint16_t& productId,
+                                     uint16_t& revisionId, void* phoneHandle = nullptr);
+    void UUT_Get_Static_Info(const uint8_t* request, uint8_t* response, uint16_t query);
+    bool UUT_GenerateOpcode(LegacySweepRecord& segment, int32_t cfgRadio, int32_t retune, int32_t cfgRx,
+                            int32_t measRx);
+
     // GSM receiver calibration queued as one FTM command sequence; the
     // results land in `results` (64 entries per band) when the queue runs.
     bool UUT_GSM_FTMSeqRx_Cal(const GsmFtmSeqRxCalParams& params, std::vector<GsmRxGainRangeReading>& results,

@@ -17,6 +17,7 @@
 #include "phonelib/ftm/DlixFtmApi.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/LegacySweepRecord.h"
+#include "platform/Clock.h"
 
 namespace {
 namespace detail_MeasurementWrappersTest {
@@ -348,6 +349,69 @@ TEST_F(MeasurementWrappers, XoBlocksGoOutAndResultsComeBack) {
     EXPECT_EQ(ThrownText([&] { manager.UUT_Do_XO_Calibration(1, 2, block, result2); }),
               "IRFCalCleanMeasurementManager::UUT_Do_XO_Calibration");
     EXPECT_EQ(phone.RequestCount(), before);
+}
+
+TEST_F(MeasurementWrappers, RffeDeviceIdentity) {
+    // 38-byte device-information answer: header, status, then five
+    // manufacturer, product and revision ids.
+    const auto info = [](uint16_t status) {
+        Bytes b{75, 11, 20, 0, 0x5F, 0x03};
+        for (uint16_t w : std::vector<uint16_t>{status, 0x217, 0, 0, 0, 0, 0x1A2, 0, 0, 0, 0, 3, 0, 0, 0, 0})
+            for (uint8_t x : Le16(w)) b.push_back(x);
+        return b;
+    };
+    uint16_t mfg = 0, product = 0, revision = 0;
+    struct Case {
+        uint16_t status;
+        bool ok;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, true}, Case{1, false}}) {
+        const Bytes reply = info(c.status);
+        ftm.SetAnswer(20, 863, {false, 0, Bytes(reply.begin() + 6, reply.end())});
+        mfg = product = revision = 9;
+        const std::string text =
+            ThrownText([&] { manager.UUT_Get_RFFE_Device_Info(10, 1, 4, mfg, product, revision, 0); });
+        if (c.ok) {
+            EXPECT_EQ(text, "") << c.status;
+            EXPECT_EQ(mfg, 0x217);
+            EXPECT_EQ(product, 0x1A2);
+            EXPECT_EQ(revision, 3);
+        } else {
+            EXPECT_EQ(text, "DLIX_FTM_GET_RFFE_DEVICE_INFO API failed."
+                            "IRFCalCleanMeasurementManager::UUT_Get_RFFE_Device_Info");
+            EXPECT_EQ(mfg, 9);
+        }
+    }
+    EXPECT_EQ(Last(), (Bytes{75, 11, 20, 0, 0x5F, 0x03, 10, 1, 4}));
+    // The enhanced command fails on its error code although the call passed.
+    ftm.SetAnswer(20, 949, {false, 0, Le16(3)});
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_RFFE_Device_Info(10, 1, 4, mfg, product, revision, 1); }),
+              "DLIX_FTM_GET_RFFE_DEVICE_IDS API failed.IRFCalCleanMeasurementManager::UUT_Get_RFFE_Device_Info");
+    // Without a phone nothing is sent.
+    access.handle = nullptr;
+    try {
+        manager.UUT_Get_RFFE_Device_Info(10, 1, 4, mfg, product, revision, 0);
+        ADD_FAILURE() << "no phone must be refused";
+    } catch (const CApplicationException& e) {
+        EXPECT_EQ(e.GetMessageText(),
+                  " Please double check the setup!\nIRFCalCleanMeasurementManager::UUT_Get_RFFE_Device_Info");
+    }
+    uint8_t response[8] = {};
+    manager.UUT_Get_Static_Info(response, response, 0);  // no query: no phone needed
+}
+
+TEST_F(MeasurementWrappers, RffeSecondGenerationRetriesWithPauses) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    uint16_t mfg = 0, product = 0, revision = 0;
+    ftm.SetAnswer(20, 1000, {true, 0, Bytes{}, 20});
+    EXPECT_EQ(ThrownText([&] {
+                  manager.UUT_Get_RFFE_Device_Info_V2(10, 0, 1, 0, 1, 4, mfg, product, revision, access.handle);
+              }),
+              "DLIX_FTM_GET_RFFE_DEVICE_INFO_V2 API failed."
+              "IRFCalCleanMeasurementManager::UUT_Get_RFFE_Device_Info_V2");
+    EXPECT_EQ(CountCommand(1000), 5u);
+    EXPECT_EQ(clock.TotalSlept(), 5000);
 }
 
 TEST(CalSweepOperations, SegmentDurationsRoundUpOrRefuse) {
