@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cleancal/GsmFtmSeqRxCalParams.h"
+#include "cleancal/GsmTxSweepParams.h"
 #include "cleancal/RxTxVsFreqParams.h"
 #include "cleancal/TE_Segment.h"
 #include "cleancal/XoCalParams.h"
@@ -159,6 +160,13 @@ public:
     void UUT_Cfg_and_Exec_Esc_Sweep(std::vector<ESCSweepRecord>& records, uint8_t optionA, uint8_t optionB);
     void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
     int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
+
+    // GSM FTM mode of an RF chain (2: GSM, 17: extended) and the GSM Tx
+    // segment sweeps run in the extended mode.
+    void UUT_FTM_SET_MODE_ID_GSM(uint16_t chain, int32_t modeId);
+    void UUT_Do_GSM_Tx_ENV_DC_Sweep(const std::vector<int16_t>& values, uint16_t segmentLength, int32_t chain);
+    void UUT_Do_GSM_Tx_DA_Sweep(GSM_Tx_DA_Sweep_Params params);
+    void UUT_Do_GSM_EnhLinTx_Sweep(GSM_EnhLinTx_Sweep_Params params);
 
     // RF front-end identity and phone information queries; the phone is the
     // station's current one unless a handle is given.

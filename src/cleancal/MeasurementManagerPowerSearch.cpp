@@ -8,7 +8,7 @@
 #include "base/CApplicationException.h"
 #include "cleancal/IRFCalCleanMeasurementManager.h"
 #include "cleancal/PowerTableLookup.h"
-#include "logging/streams/CUIManagerV1_0.h"
+#include "cleancal/MeasurementManagerMessages.h"
 #include "managers/testers/ManagerProfile.h"
 
 namespace {
@@ -16,13 +16,6 @@ namespace detail_MeasurementManagerPowerSearch {
 constexpr uint32_t kMeasMgr = 8;
 constexpr const char* kName = "IRFCalCleanMeasurementManager::Search_For_Power";
 
-void Debug(const std::string& text) {
-    try {
-        if (CUIManagerV1_0* ui = GetUIManager()) ui->WriteDebug(text, true);
-    } catch (...) {
-        // No message streams in this process: the text is only informative.
-    }
-}
 
 std::string PowerLine(double power, int32_t pdm) {
     std::ostringstream os;
@@ -50,14 +43,14 @@ void IRFCalCleanMeasurementManager::Search_For_Power(int32_t startPdm, double ta
     }
     std::map<double, int32_t> table;
     int32_t pass = 1;
-    d::Debug("Tx power search...");
+    MeasurementManager_WriteDebug("Tx power search...");
 
     outPdm = startPdm;
     double measured = 0.0;
     UUT_Set_Tx_Gain_And_TE_Level(outPdm, targetPower, measured);
     outPower = measured;
     table[measured] = startPdm;
-    d::Debug(d::PowerLine(measured, startPdm));
+    MeasurementManager_WriteDebug(d::PowerLine(measured, startPdm));
 
     const int32_t lo = std::min(limitA, limitB);
     const int32_t hi = std::max(limitA, limitB);
@@ -94,7 +87,7 @@ void IRFCalCleanMeasurementManager::Search_For_Power(int32_t startPdm, double ta
         UUT_Set_Tx_Gain_And_TE_Level(outPdm, targetPower, measured);
         outPower = measured;
         table[measured] = next;
-        d::Debug(d::PowerLine(measured, next));
+        MeasurementManager_WriteDebug(d::PowerLine(measured, next));
 
         powerDiff = previousPower - measured;
         pdmDiff = previousPdm - next;
@@ -102,7 +95,7 @@ void IRFCalCleanMeasurementManager::Search_For_Power(int32_t startPdm, double ta
         previousPdm = next;
         current = next;
     }
-    d::Debug("Tx power search done.");
+    MeasurementManager_WriteDebug("Tx power search done.");
     if (measured >= low && measured <= high) return;
 
     m_message.str("");

@@ -9,7 +9,7 @@
 #include "base/CApplicationException.h"
 #include "cleancal/CRFLinkManagerFactory.h"
 #include "cleancal/IRFCalCleanMeasurementManager.h"
-#include "logging/streams/CUIManagerV1_0.h"
+#include "cleancal/MeasurementManagerMessages.h"
 #include "managers/testers/ManagerProfile.h"
 #include "phonelib/ftm/DlixFtmCalApi.h"
 #include "phonelib/ftm/DlixFtmControlApi.h"
@@ -28,20 +28,7 @@ constexpr size_t kStrovikMaxModes = (kStrovikReplySize / 2 - 1) / 2;  // 31
     throw CApplicationException("GENERAL_EXCEPTION", m.str(), "", -1, "");
 }
 
-void Debug(const std::string& text) {
-    try {
-        if (CUIManagerV1_0* ui = GetUIManager()) ui->WriteDebug(text, true);
-    } catch (...) {
-        // No message streams in this process: the text is only informative.
-    }
-}
 
-void Error(const std::string& text) {
-    try {
-        if (CUIManagerV1_0* ui = GetUIManager()) ui->WriteError(text, true);
-    } catch (...) {
-    }
-}
 }  // namespace detail_MeasurementManagerRxCal
 }  // namespace
 
@@ -69,8 +56,8 @@ void IRFCalCleanMeasurementManager::UUT_Calibrate_DVGA(bool strovik, const std::
     namespace d = detail_MeasurementManagerRxCal;
     ManagerProfile profile("UUT_Calibrate_DVGA", d::kPhone);
     Check_Phone_Handle();
-    d::Debug("Performing DVGA Cal.");
-    d::Debug("DVGA Cal RxAGC: " + std::to_string(rxAgc));
+    MeasurementManager_WriteDebug("Performing DVGA Cal.");
+    MeasurementManager_WriteDebug("DVGA Cal RxAGC: " + std::to_string(rxAgc));
     IRFLinkManager* link = CRFLinkManagerFactory::getObject();
     link->UUT_Set_FTM_Mode_ID(m_technology, link->GetRxPath());
     d::CheckModes(m_message, powerModes.size(), "UUT_Calibrate_DVGA");
@@ -103,7 +90,7 @@ void IRFCalCleanMeasurementManager::UUT_Calibrate_DVGA(bool strovik, const std::
     std::ostringstream line;
     line << "DVGA => ";
     for (size_t i = 0; i < offsets.size(); ++i) line << "LPM" << i << ": " << offsets[i] << " ";
-    d::Debug(line.str());
+    MeasurementManager_WriteDebug(line.str());
 }
 
 void IRFCalCleanMeasurementManager::UUT_Calibrate_LNA(bool strovik, const std::vector<int32_t>& powerModes,
@@ -156,7 +143,7 @@ void IRFCalCleanMeasurementManager::UUT_Calibrate_LNA(bool strovik, const std::v
             DLIX_FTM_SET_LNA_RANGE(m_phoneHandle, static_cast<uint8_t>(step));
             ok = read(step, offset);
         }
-        d::Debug("Primary FreqComp LNA Range: " + std::to_string(step) + " Expected Rx AGC: " + std::to_string(rxAgc) +
+        MeasurementManager_WriteDebug("Primary FreqComp LNA Range: " + std::to_string(step) + " Expected Rx AGC: " + std::to_string(rxAgc) +
                  " LNA Offset: " + std::to_string(offset));
         offsets.clear();
         offsets.push_back(offset);
@@ -179,7 +166,7 @@ void IRFCalCleanMeasurementManager::UUT_Calibrate_Mutli_Tune_AGC(int32_t device,
     const bool ok = DLIX_FTM_GET_MULTI_TUNE_LNA_OFFSET(m_phoneHandle, static_cast<uint8_t>(device),
                                                        static_cast<uint8_t>(carrier), &v) != 0;
     const auto offset = static_cast<int16_t>(v);
-    d::Debug(" LNA Offset: " + std::to_string(offset));
+    MeasurementManager_WriteDebug(" LNA Offset: " + std::to_string(offset));
     offsets.clear();
     offsets.push_back(offset);
     if (!ok) {
@@ -210,7 +197,7 @@ void IRFCalCleanMeasurementManager::UUT_Do_Strovik_Cal(bool strovik, const std::
     ManagerProfile profile("UUT_Do_Strovik_Cal", d::kPhone);
     Check_Phone_Handle();
     if (!strovik)
-        d::Error(std::string("WARNING: This API has not been tested with non-strovik UUTs. ") + d::kClass +
+        MeasurementManager_WriteError(std::string("WARNING: This API has not been tested with non-strovik UUTs. ") + d::kClass +
                  "UUT_Do_Strovik_Cal");
     // The reply holds the leading word and one pair per mode in 128 bytes.
     if (powerModes.size() > d::kStrovikMaxModes) {

@@ -7,7 +7,7 @@
 #include "base/CApplicationException.h"
 #include "cleancal/CRFLinkManagerFactory.h"
 #include "cleancal/IRFCalCleanMeasurementManager.h"
-#include "logging/streams/CUIManagerV1_0.h"
+#include "cleancal/MeasurementManagerMessages.h"
 #include "managers/testers/ManagerProfile.h"
 #include "phonelib/band/CBandHelper.h"
 #include "phonelib/ftm/DlixFtmCommonApi.h"
@@ -26,13 +26,6 @@ constexpr int32_t kTdscdma = 11;
     throw CApplicationException("GENERAL_EXCEPTION", m.str(), "", -1, "");
 }
 
-void Debug(const std::string& text) {
-    try {
-        if (CUIManagerV1_0* ui = GetUIManager()) ui->WriteDebug(text, true);
-    } catch (...) {
-        // No message streams in this process: the text is only informative.
-    }
-}
 }  // namespace detail_MeasurementManagerTxSweep
 }  // namespace
 
@@ -157,7 +150,7 @@ void IRFCalCleanMeasurementManager::UUT_Get_Tx_Sweep_HDET(int32_t count, std::ve
                 readings.push_back(bytes[i]);
             }
         }
-        d::Debug("TX Sweep HDET obtained with a single query.");
+        MeasurementManager_WriteDebug("TX Sweep HDET obtained with a single query.");
         return;
     }
     readings.clear();
@@ -175,7 +168,7 @@ void IRFCalCleanMeasurementManager::UUT_Get_Tx_Sweep_HDET(int32_t count, std::ve
         }
         readings.push_back(v);
     }
-    d::Debug("TX Sweep HDET obtained one-by-one.");
+    MeasurementManager_WriteDebug("TX Sweep HDET obtained one-by-one.");
 }
 
 void IRFCalCleanMeasurementManager::UUT_Get_ADC_Val(int32_t index, uint32_t& average, uint32_t samples,

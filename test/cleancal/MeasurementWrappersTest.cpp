@@ -414,6 +414,63 @@ TEST_F(MeasurementWrappers, RffeSecondGenerationRetriesWithPauses) {
     EXPECT_EQ(clock.TotalSlept(), 5000);
 }
 
+TEST_F(MeasurementWrappers, GsmDaSweepSegmentsAndEnvelopeDcValues) {
+    Use(2, 2);
+    GSM_Tx_DA_Sweep_Params p;
+    p.PA_Ranges = {2, 3};
+    p.Start_RGI = 10;
+    p.Stop_RGI = 14;
+    p.RGI_Step = 2;
+    p.Opening_Segment = true;
+    p.Closing_Segment = true;
+    p.Trigger_RGI = 30;
+    p.Trigger_PA = 2;
+    p.Segment_Length = 8;
+    manager.UUT_Do_GSM_Tx_DA_Sweep(p);
+    const std::vector<Bytes> sent = phone.Requests();
+    // Extended mode, the sweep, then back to the GSM mode.
+    const Bytes& da = sent[sent.size() - 1];
+    ASSERT_GE(da.size(), 10u);
+    EXPECT_EQ(Bytes(da.begin(), da.begin() + 6), (Bytes{75, 11, 17, 0, 0x36, 0x01}));
+    ASSERT_EQ((da.size() - 10) % 5, 0u);
+    std::vector<std::pair<int, int>> segments;  // (RGI, mode)
+    for (size_t at = 10; at + 5 <= da.size(); at += 5) segments.push_back({da[at + 2], da[at + 3]});
+    const std::vector<std::pair<int, int>> expected = {
+        {30, 1}, {10, 0}, {10, 1}, {12, 0}, {12, 1}, {14, 0}, {14, 1}, {0, 1},
+        {0, 0},  {10, 0}, {10, 1}, {12, 0}, {12, 1}, {14, 0}, {14, 1}, {0, 1}};
+    EXPECT_EQ(segments, expected);
+
+    // Descending: 20, 15, 10 in both modes.
+    p = GSM_Tx_DA_Sweep_Params{};
+    p.PA_Ranges = {1};
+    p.Start_RGI = 20;
+    p.Stop_RGI = 10;
+    p.RGI_Step = 5;
+    manager.UUT_Do_GSM_Tx_DA_Sweep(p);
+    const Bytes down = phone.Requests().back();
+    std::vector<int> rgis;
+    for (size_t at = 10; at + 5 <= down.size(); at += 5) rgis.push_back(down[at + 2]);
+    EXPECT_EQ(rgis, (std::vector<int>{0, 20, 20, 15, 15, 10, 10}));
+
+    const size_t before = phone.RequestCount();
+    p.RGI_Step = 0;
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_GSM_Tx_DA_Sweep(p); }).rfind("RGI step of 0 is not allowed.", 0), 0u);
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_GSM_Tx_ENV_DC_Sweep(std::vector<int16_t>(513, 0), 4, 0); }),
+              "Envelope DC list with 513 items exceeds the limit of 512. "
+              "IRFCalCleanMeasurementManager::UUT_Do_GSM_Tx_ENV_DC_Sweep");
+    EXPECT_EQ(phone.RequestCount(), before);
+    EXPECT_EQ(ThrownText([&] { manager.UUT_FTM_SET_MODE_ID_GSM(1, 2); }),
+              "Error: Only RF chains supported are: 0, 2, and 4.IRFCalCleanMeasurementManager::UUT_FTM_SET_MODE_ID_GSM");
+
+    manager.UUT_Do_GSM_Tx_ENV_DC_Sweep({-1, -2048, 100}, 5, 0);
+    Bytes env;
+    for (const Bytes& r : phone.Requests())
+        if (r.size() > 6 && r[4] == (308 & 0xFF) && r[5] == (308 >> 8)) env = r;
+    ASSERT_GE(env.size(), 12u);
+    const Bytes tail(env.end() - 12, env.end());
+    EXPECT_EQ(tail, (Bytes{5, 0, 0xFF, 0x0F, 5, 0, 0x00, 0x08, 5, 0, 100, 0}));
+}
+
 TEST(CalSweepOperations, SegmentDurationsRoundUpOrRefuse) {
     PhoneManager m;
     m.SetDurations({2, 5, 10}, 10, {4, 8}, 6);
