@@ -161,6 +161,12 @@ public:
     void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
     int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
 
+    // Rx IQ mismatch calibration and the Rx ICI capture (16 packets of 1600
+    // bytes; the buffer is grown to hold them).
+    virtual void UUT_Do_IQMismatch_Cal(bool& success, int32_t lnaRange, int32_t& coefficientA, int32_t& coefficientB);
+    virtual bool UUT_Get_ICI_Cal_Data(bool& success, int32_t form, int32_t formArgument, int32_t lnaRange,
+                                      std::vector<uint8_t>& iciData);
+
     // GSM FTM mode of an RF chain (2: GSM, 17: extended) and the GSM Tx
     // segment sweeps run in the extended mode.
     void UUT_FTM_SET_MODE_ID_GSM(uint16_t chain, int32_t modeId);

@@ -471,6 +471,34 @@ TEST_F(MeasurementWrappers, GsmDaSweepSegmentsAndEnvelopeDcValues) {
     EXPECT_EQ(tail, (Bytes{5, 0, 0xFF, 0x0F, 5, 0, 0x00, 0x08, 5, 0, 100, 0}));
 }
 
+TEST_F(MeasurementWrappers, IqMismatchCoefficientsAndIciCapture) {
+    Use(1, 1);
+    ftm.SetAnswer(1, 143, {false, 0, Bytes{4, 0, 0xFF, 0xFF, 2, 0}});
+    bool success = false;
+    int32_t a = 0, b = 0;
+    manager.UUT_Do_IQMismatch_Cal(success, 2, a, b);
+    EXPECT_TRUE(success);
+    EXPECT_EQ(a, 65535);  // widened without sign
+    EXPECT_EQ(b, 2);
+
+    std::vector<uint8_t> iq;
+    EXPECT_TRUE(manager.UUT_Get_ICI_Cal_Data(success, 1, 4, 0, iq));
+    ASSERT_EQ(iq.size(), 16u * 1600u);
+    EXPECT_EQ(iq[1600 * 5], static_cast<uint8_t>(5 * 7));
+
+    ftm.SetAnswer(1, 58, {true, 0, Bytes{}, 20});
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_IQMismatch_Cal(success, 2, a, b); }),
+              "DLIX_FTM_SET_LNA_RANGE API failed. MAKE SURE THIS UUT SUPPORTS SUCH API. Parameters: NONE. "
+              "IRFCalCleanMeasurementManager::UUT_Do_IQMismatch_Cal");
+    EXPECT_FALSE(success);
+    ftm.SetAnswer(1, 58, {false, 0, Bytes{}});
+    ftm.SetAnswer(1, 143, {true, 0, Bytes{}, 20});
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_IQMismatch_Cal(success, 2, a, b); }),
+              "DLIX_FTM_DO_IQ_MISMATCH_CAL API failed. MAKE SURE THIS UUT SUPPORTS SUCH API. Parameters: NONE. "
+              "IRFCalCleanMeasurementManager::UUT_Do_IQMismatch_Cal");
+    EXPECT_FALSE(success);
+}
+
 TEST(CalSweepOperations, SegmentDurationsRoundUpOrRefuse) {
     PhoneManager m;
     m.SetDurations({2, 5, 10}, 10, {4, 8}, 6);
