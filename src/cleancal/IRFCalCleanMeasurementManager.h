@@ -9,13 +9,23 @@
 // families built with the tester classes take no arguments here; their
 // argument lists come with those families.
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cleancal/GsmFtmSeqRxCalParams.h"
+#include "cleancal/GsmTxSweepParams.h"
+#include "cleancal/RxTxVsFreqParams.h"
+#include "cleancal/TE_Segment.h"
+#include "cleancal/XoCalParams.h"
+
 class CIEEE488_EV;
 class ICalibrationManager;
 class ICalPathProvider;
+struct LegacySweepRecord;
+struct ESCSweepRecord;
+struct CalSweepResult;
 
 // The tester-capabilities record, filled by a tester's TE_Get_Capabilities.
 struct TE_Capabilities {
@@ -35,6 +45,14 @@ struct TE_Capabilities {
     uint8_t featureFlag12 = 0;
     uint8_t rxTriggerCalSupport = 0;
     std::vector<uint8_t> byteTable;
+};
+
+// One adaptive-receiver calibration reading per Rx power mode.
+struct Strovik_Cal_Reading {
+    uint16_t lead = 0;  // the same in every reading of one reply
+    uint16_t close = 0;
+    uint16_t far = 0;
+    bool operator==(const Strovik_Cal_Reading&) const = default;
 };
 
 class IRFCalCleanMeasurementManager {
@@ -110,6 +128,139 @@ public:
     bool Round_Up_TxRx_Segment_Duration(int32_t& durationMs, bool& adjusted) const;
     bool Round_Up_Lin_Segment_Duration(int32_t& durationMs, bool& adjusted) const;
 
+    // Tx gain on the phone, expected level on the tester, then the measured
+    // power; tester classes may measure differently.
+    virtual void UUT_Set_Tx_Gain_And_TE_Level(int32_t gain, double expectedLevel, double& measuredPower);
+    // Steps the Tx gain until the measured power lies in
+    // [target + minTolerance, target + maxTolerance]; the limits may come in
+    // either order.
+    void Search_For_Power(int32_t startPdm, double targetPower, double slope, double minTolerance, double maxTolerance,
+                          int32_t& outPdm, double& outPower, int32_t limitA, int32_t limitB);
+
+    // Phone wrappers of the Tx sweep calibration, HDET, ADC and thermistor.
+    void UUT_Config_Tx_Sweep_Cal(double intervalMs, int32_t averages);
+    void UUT_Config_Execute_LTE_Tx_Sweep_Cal(double intervalMs, int32_t stepSize, int32_t averages);
+    void UUT_Config_Tx_Sweep_PDMs_Per_Step(int32_t count);
+    void UUT_Do_Tx_Sweep_Cal(bool start);
+    void UUT_Enable_LPM_HDET(int32_t enable);
+    void UUT_Get_Tx_Sweep_HDET(int32_t count, std::vector<int32_t>& readings, bool useV2, bool lowPower);
+    void UUT_Get_ADC_Val(int32_t index, uint32_t& average, uint32_t samples, uint32_t delayMs);
+    void UUT_Get_Therm_Val(int32_t& value, bool enhanced);
+    void UUT_Get_Therm_Val(int32_t& value, int32_t device, int32_t rfMode);
+    void UUT_Get_Therm_Val(int32_t& raw, int32_t& degreesC, int32_t rfMode, int32_t subBand, int32_t signalPath,
+                           int32_t rfmDevice);
+    void UUT_Get_Therm_Values(int32_t& raw, int32_t& degreesC, int32_t rfMode, int32_t subBand, int32_t signalPath,
+                              int32_t rfmDevice, int32_t antennaPath, int32_t pllId, int32_t beamId);
+
+    // Phone and duration operations of the calibration sweeps.
+    static std::string Cal_Sweep_Status_Text(uint32_t errorCode);
+    uint32_t Get_Supported_Segment_Duration(int32_t sweepType, uint32_t requestMs);
+    void UUT_Cfg_and_Exec_Cal_Sweep(std::vector<LegacySweepRecord>& segments, uint8_t optionA, uint8_t optionB);
+    void UUT_Get_Cal_Sweep_Results(std::vector<LegacySweepRecord>& segments, std::vector<CalSweepResult>& results);
+    void UUT_Cfg_and_Exec_Esc_Sweep(std::vector<ESCSweepRecord>& records, uint8_t optionA, uint8_t optionB);
+    void UUT_Get_Esc_Sweep_Results(std::vector<ESCSweepRecord>& records);
+    int32_t Get_Tuning_Change_Count() const { return m_tuningChanges; }
+
+    // Rx IQ mismatch calibration and the Rx ICI capture (16 packets of 1600
+    // bytes; the buffer is grown to hold them).
+    virtual void UUT_Do_IQMismatch_Cal(bool& success, int32_t lnaRange, int32_t& coefficientA, int32_t& coefficientB);
+    virtual bool UUT_Get_ICI_Cal_Data(bool& success, int32_t form, int32_t formArgument, int32_t lnaRange,
+                                      std::vector<uint8_t>& iciData);
+
+    // GSM FTM mode of an RF chain (2: GSM, 17: extended) and the GSM Tx
+    // segment sweeps run in the extended mode.
+    void UUT_FTM_SET_MODE_ID_GSM(uint16_t chain, int32_t modeId);
+    void UUT_Do_GSM_Tx_ENV_DC_Sweep(const std::vector<int16_t>& values, uint16_t segmentLength, int32_t chain);
+    void UUT_Do_GSM_Tx_DA_Sweep(GSM_Tx_DA_Sweep_Params params);
+    void UUT_Do_GSM_EnhLinTx_Sweep(GSM_EnhLinTx_Sweep_Params params);
+
+    // RF front-end identity and phone information queries; the phone is the
+    // station's current one unless a handle is given.
+    void UUT_Get_RFFE_Device_Info(uint8_t rfMode, uint8_t device, uint8_t deviceType, uint16_t& mfgId,
+                                  uint16_t& productId, uint16_t& revisionId, uint16_t commandVersion);
+    void UUT_Get_RFFE_Device_Info_V2(uint8_t rfMode, uint8_t txSignalPath, uint8_t txRfmDevice, uint8_t rxSignalPath,
+                                     uint8_t rxRfmDevice, uint8_t deviceType, uint16_t& mfgId, uint16_t& productId,
+                                     uint16_t& revisionId, void* phoneHandle = nullptr);
+    void UUT_Get_Static_Info(const uint8_t* request, uint8_t* response, uint16_t query);
+    bool UUT_GenerateOpcode(LegacySweepRecord& segment, int32_t cfgRadio, int32_t retune, int32_t cfgRx,
+                            int32_t measRx);
+
+    // GSM receiver calibration queued as one FTM command sequence; the
+    // results land in `results` (64 entries per band) when the queue runs.
+    bool UUT_GSM_FTMSeqRx_Cal(const GsmFtmSeqRxCalParams& params, std::vector<GsmRxGainRangeReading>& results,
+                              uint16_t& sequencerError);
+    virtual void GSM_ComputeFreqFromARFCN(std::map<int32_t, std::map<int32_t, double>>& uplink,
+                                          std::map<int32_t, std::map<int32_t, double>>& downlink,
+                                          const std::vector<std::vector<int32_t>>& arfcns,
+                                          const std::vector<int32_t>& rfModes, bool addDownlinkOffset, bool inHz);
+
+    // Crystal-oscillator calibrations: the block goes to the phone, its
+    // result block comes back to the caller.
+    void UUT_Do_XO_DC_Cal(const XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_XO_FT_Curve_Cal(const XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_ENH_XO_DC_Cal(const ENH_XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_ENH_XO_FT_Collect_Sample(const ENH_XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_ENH_XO_FT_Curve_Cal(const ENH_XO_Cal_Params& params, XO_Cal_Result& result);
+    void UUT_Do_ENH_XO_DC_Cal_V2(const ENH_XO_Cal_Params& params, XO_Cal_Result_V2& result);
+    void UUT_Do_ENH_XO_FT_Collect_Sample_V2(const ENH_XO_Cal_Params& params, XO_Cal_Result_V2& result);
+    void UUT_Do_ENH_XO_FT_Curve_Cal_V2(const ENH_XO_Cal_Params& params, XO_Cal_Result_V2& result);
+    void UUT_Do_XO_Calibration(int32_t technology, int32_t type, const XO_Generic_Block& block,
+                               XO_Cal_Result_V2& result);
+
+    // RxTx-versus-frequency sweep: both configurations are composed into one
+    // step matrix, the tester gets its part, the phone sweeps the rest.
+    virtual void Config_RxTx_Vs_Freq(int32_t& closingTxPdm, const CTE_RxTx_Vs_Freq_Cfg_Params& tester,
+                                     const CUUT_RxTx_Vs_Freq_Cfg_Params& phone, bool stagger);
+    virtual void Do_RxTx_Vs_Freq(int32_t settleMs);
+    virtual void Compose_RxTx_Vs_Freq_Matrix(CTE_RxTx_Vs_Freq_Cfg_Params& tester,
+                                             CUUT_RxTx_Vs_Freq_Cfg_Params& phone, bool stagger);
+    virtual void TE_Config_RxTx_Vs_Freq(CTE_RxTx_Vs_Freq_Cfg_Params& tester);
+    virtual void TE_Start_RxTx_Vs_Freq();
+    virtual void UUT_Config_RxTx_Vs_Freq(const CUUT_RxTx_Vs_Freq_Cfg_Params& phone);
+    virtual void Sleep_With_Log(int32_t ms);
+    void UUT_Do_RxTx_Vs_Freq_Sweep(int32_t& closingTxPdm, const CUUT_RxTx_Vs_Freq_Cfg_Params& phone);
+    const CUUT_RxTx_Vs_Freq_Cfg_Params& Get_RxTx_UUT_Config() const { return m_rxTxUutConfig; }
+    const CTE_RxTx_Vs_Freq_Cfg_Params& Get_RxTx_TE_Config_Composed() const { return m_rxTxTeComposed; }
+
+    // Receiver calibration wrappers; the offset lists get one value per Rx
+    // power mode.
+    void UUT_Calibrate_DVGA(bool strovik, const std::vector<int32_t>& powerModes, int32_t rxPath, int32_t rxAgc,
+                            std::vector<int32_t>& offsets);
+    void UUT_Calibrate_LNA(bool strovik, const std::vector<int32_t>& powerModes, int32_t rxPath, int32_t rxAgc,
+                           int32_t step, std::vector<int32_t>& offsets);
+    void UUT_Calibrate_Mutli_Tune_AGC(int32_t device, int32_t carrier, std::vector<int32_t>& offsets);
+    void UUT_Do_DC_Cal(bool& success);
+    void UUT_Do_Strovik_Cal(bool strovik, const std::vector<int32_t>& powerModes, int32_t rxPath, int32_t inputPower,
+                            std::vector<Strovik_Cal_Reading>& readings);
+
+    // Tester side of the calibration sweeps: the dispatchers count tuning
+    // changes in the segment list and hand the sweep to the tester's linear
+    // (one frequency) or TxRx form.
+    virtual void TE_Config_Cal_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, bool forceTxRx,
+                                     int32_t c, int32_t d, bool retrigger);
+    virtual void TE_Config_Cal_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b, int32_t c,
+                                     bool forceTxRx, int32_t e, int32_t f);
+    virtual void TE_Config_Cal_Rx_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b);
+    virtual void TE_Start_Cal_Rx_Sweep();
+    virtual void TE_Start_Cal_Sweep(bool forceTxRx);
+    virtual void TE_Get_Cal_Sweep_Results(std::vector<std::vector<double>>& results, int32_t a, bool forceTxRx);
+    virtual void TE_Get_Cal_Sweep_Results(std::vector<std::vector<double>>& results, int32_t count, int32_t a,
+                                          int32_t b, int32_t c, bool forceTxRx);
+    virtual void TE_Get_Cal_Sweep_Results_Matrix_Mode(std::vector<std::vector<double>>& results, int32_t a);
+    virtual void TE_Config_Cal_Rx_Sweep_Impl(std::vector<TE_Segment>& segments, int32_t& count, double& totalMs,
+                                             int32_t a, int32_t b);
+    // The tester's own sweep forms; the base refuses them.
+    virtual void TE_Config_Cal_Lin_Sweep(std::vector<TE_Segment>& segments, int32_t& count, double& totalMs);
+    virtual void TE_Start_Cal_Lin_Sweep();
+    virtual void TE_Get_Cal_Lin_Sweep_Results(std::vector<double>& results);
+    virtual void TE_Config_Cal_TxRx_Sweep(std::vector<TE_Segment>& segments, int32_t& count, double& totalMs,
+                                          int32_t a, int32_t b, int32_t c);
+    virtual void TE_Config_Cal_TxRx_Sweep_Retrigger(std::vector<TE_Segment>& segments, int32_t& count,
+                                                    double& totalMs, int32_t a, int32_t b, int32_t c);
+    virtual void TE_Start_Cal_TxRx_Sweep();
+    virtual void TE_Get_Cal_RxTx_Vs_Freq_Results(int32_t count, std::vector<std::vector<double>>& results,
+                                                 int32_t a);
+
     // State read by tests and by the tester classes.
     int32_t GetTechnology() const { return m_technology; }
     int32_t GetPersonality() const { return m_personality; }
@@ -120,6 +271,7 @@ public:
     CIEEE488_EV* GetSession() const { return m_session; }
 
 protected:
+    [[noreturn]] void Throw_ENH_XO_Cal_Error(const char* api, const ENH_XO_Cal_Params& params, const char* method);
     static bool RoundUp(const std::vector<int32_t>& list, int32_t maximum, int32_t& durationMs, bool& adjusted);
     [[noreturn]] void ThrowNotImplemented(int32_t line);
 
@@ -144,4 +296,10 @@ protected:
     int32_t m_linMaximum = 0;
     int32_t m_txRxMaximum = 0;
     TE_Capabilities m_capabilities;
+    CUUT_RxTx_Vs_Freq_Cfg_Params m_rxTxUutConfig;
+    CUUT_RxTx_Vs_Freq_Cfg_Params m_rxTxUutComposed;
+    CTE_RxTx_Vs_Freq_Cfg_Params m_rxTxTeRequested;
+    CTE_RxTx_Vs_Freq_Cfg_Params m_rxTxTeComposed;
+    int32_t m_rxTxClosingPdm = 0;
+    bool m_rxTxStagger = false;
 };

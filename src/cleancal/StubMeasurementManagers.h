@@ -46,6 +46,7 @@ public:
     void TE_Store_CB_State() override { Refuse(m_texts.noFeature, "TE_Store_CB_State"); }
     void TE_Load_Stored_CB_State() override { Refuse(m_texts.noFeature, "TE_Load_Stored_CB_State"); }
     void TE_Check_Short_Seg_Length_Feat_Supp() override {}
+    using IRFCalCleanMeasurementManager::TE_Config_Cal_TxRx_Sweep_Retrigger;
     void TE_Config_Cal_TxRx_Sweep_Retrigger() override;
     void TE_Config_GSM_RxFtmSeqCal() override { Refuse(m_texts.gsmRxFtmSeqCal, "TE_Config_GSM_RxFtmSeqCal"); }
     void TE_Close_GSM_RxFtmSeqCal_Measure() override {

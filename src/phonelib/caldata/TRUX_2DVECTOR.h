@@ -158,6 +158,15 @@ public:
         return static_cast<int32_t>(v);
     }
 
+    // InterpolateInt clamped into [min(c, d), max(c, d)].
+    int32_t InterpolateClamped(double x, int32_t c, int32_t d) const
+    {
+        const int32_t v = InterpolateInt(x);
+        const int32_t lo = c < d ? c : d;
+        const int32_t hi = c < d ? d : c;
+        return v < lo ? lo : (v > hi ? hi : v);
+    }
+
 private:
     size_t Count() const { return m_x == nullptr ? 0 : m_x->values.size(); }
     double X(size_t i) const { return static_cast<double>(m_x->values[i]); }

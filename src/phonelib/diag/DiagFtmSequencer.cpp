@@ -147,12 +147,14 @@ bool Diag_FTM::SendFtmPacketSequenced(DiagPacketBuffer& packet, int32_t* sequenc
     std::memcpy(record->data + 24, &minusOne, 4);
     std::memcpy(record->data + 40, &duration, 4);
     const size_t n = std::min<size_t>(answer.size(), kKeptResponse);
-    std::memcpy(record->data + kResponseStart, answer.data(), n);
+    if (n != 0)
+        std::memcpy(record->data + kResponseStart, answer.data(), n);
     record->length = static_cast<uint16_t>(kResponseStart + n);
     m_listener->StoreSequencerLog(*record, false);
     if (ok) {
         const size_t copy = std::min<size_t>(answer.size(), DiagPacketBuffer::kSize);
-        std::memcpy(packet.response, answer.data(), copy);
+        if (copy != 0)
+            std::memcpy(packet.response, answer.data(), copy);
         packet.responseLength = static_cast<uint16_t>(copy);
         packet.readCursor = 0;
     }

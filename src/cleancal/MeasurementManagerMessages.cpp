@@ -1,0 +1,18 @@
+#include "cleancal/MeasurementManagerMessages.h"
+
+#include "logging/streams/CUIManagerV1_0.h"
+
+void MeasurementManager_WriteDebug(const std::string& text) {
+    try {
+        if (CUIManagerV1_0* ui = GetUIManager()) ui->WriteDebug(text, true);
+    } catch (...) {
+        // The texts are informative only.
+    }
+}
+
+void MeasurementManager_WriteError(const std::string& text) {
+    try {
+        if (CUIManagerV1_0* ui = GetUIManager()) ui->WriteError(text, true);
+    } catch (...) {
+    }
+}
