@@ -183,6 +183,20 @@ bool NvXml_AppendEmptyElement(platform::xml::Element& out, platform::xml::Elemen
     return NvXml_AppendElement(out, parent, name, std::string());
 }
 
+bool NvXml_AppendComment(platform::xml::Element& parent, const std::string& text)
+{
+    if (!parent)
+        return false;
+    if (text.empty())
+        return true;
+    try {
+        parent.AppendComment(text);
+    } catch (const platform::xml::XmlError&) {
+        return false;
+    }
+    return true;
+}
+
 bool NvXml_AppendElementWithAttributes(platform::xml::Element& out, platform::xml::Element& parent, const std::string& name,
                                        const std::string& text,
                                        const std::vector<std::pair<std::string, std::string>>& attributes)

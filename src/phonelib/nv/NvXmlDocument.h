@@ -48,6 +48,10 @@ bool NvXml_SetText(platform::xml::Element& node, const std::string& text);
 bool NvXml_AppendElement(platform::xml::Element& out, platform::xml::Element& parent, const std::string& name,
                          const std::string& text);
 bool NvXml_AppendEmptyElement(platform::xml::Element& out, platform::xml::Element& parent, const std::string& name);
+// Appends a comment holding the text to the parent; nothing for an empty
+// text. True, also then; false only when there is no parent or the text
+// cannot be a comment.
+bool NvXml_AppendComment(platform::xml::Element& parent, const std::string& text);
 // The element with its text and up to three attributes (pairs with an empty
 // name are skipped).
 bool NvXml_AppendElementWithAttributes(platform::xml::Element& out, platform::xml::Element& parent, const std::string& name,

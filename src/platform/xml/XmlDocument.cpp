@@ -300,6 +300,20 @@ void Element::AppendText(std::string_view text)
     LinkLast(node, detail_XmlDocument::NewTextNode(node->doc, t));
 }
 
+void Element::AppendComment(std::string_view text)
+{
+    if (!m_node)
+        return;
+    std::string t = CheckedText(text, "comment");
+    if (t.find("--") != std::string::npos || (!t.empty() && t.back() == '-'))
+        throw XmlError("a comment cannot hold \"--\" or end in \"-\": " + t);
+    xmlNodePtr node = N(m_node);
+    xmlNodePtr comment = xmlNewDocComment(node->doc, X(t));
+    if (!comment)
+        throw XmlError("cannot make a comment node");
+    LinkLast(node, comment);
+}
+
 namespace {
 xmlAttrPtr FindAttr(xmlNodePtr node, std::string_view name)
 {

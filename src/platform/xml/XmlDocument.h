@@ -59,6 +59,9 @@ public:
     void SetText(std::string_view text);
     // Appends a text node after the existing children.
     void AppendText(std::string_view text);
+    // Appends a comment node after the existing children; a text holding
+    // "--" or ending in "-" cannot be a comment and raises XmlError.
+    void AppendComment(std::string_view text);
 
     bool HasAttribute(std::string_view name) const;
     // The attribute's value; empty when absent.

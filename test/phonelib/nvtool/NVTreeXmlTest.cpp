@@ -292,6 +292,19 @@ TEST(NvXmlDocumentHelpers, RecordsBuildSaveAndLoad)
     EXPECT_EQ(out.Attributes(), (std::vector<std::pair<std::string, std::string>>{{"a", "1"}, {"b", "2"}}));
     EXPECT_EQ(out.Text(), "t");
     EXPECT_FALSE(NvXml_AppendEmptyElement(out, parent, ""));
+    // Comments: an empty text adds nothing, text that cannot be a comment
+    // is refused, the document saves the comment where it was appended.
+    EXPECT_TRUE(NvXml_AppendComment(parent, ""));
+    EXPECT_TRUE(NvXml_AppendComment(parent, " band 3 "));
+    EXPECT_FALSE(NvXml_AppendComment(parent, "a--b"));
+    EXPECT_FALSE(NvXml_AppendComment(parent, "ends-"));
+    platform::xml::Element none;
+    EXPECT_FALSE(NvXml_AppendComment(none, "x"));
+    ASSERT_TRUE(NvXml_SaveDocument(loaded, path));
+    std::ifstream again(path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(again)), {});
+    EXPECT_NE(saved.find("</E>\r\n  <!-- band 3 -->\r\n</P>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("a--b"), std::string::npos);
     EXPECT_EQ(NvText_Narrow(u"A\u0142"), std::string("A\x42"));
     std::filesystem::remove(path);
 }
