@@ -1,5 +1,6 @@
 #include "phonelib/caldata/CRxNVGenManager.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -10,16 +11,32 @@
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DiagPacketBuffer.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "phonelib/rxnv/CRxDCCompNVGenerator.h"
+#include "phonelib/rxnv/CRxFCompNVGenerator.h"
+#include "phonelib/rxnv/CRxRsbNVGenerator.h"
 
 namespace detail_CRxNVGenManager {
 
 constexpr int kMeasurementType = 241;
-constexpr size_t kWorkBuffer = 786432;
-constexpr size_t kPhoneMergeFlagOffset = 130;
+constexpr size_t kWorkBuffer = kRxNvOutputBufferSize;
+constexpr size_t kPhoneMergeFlagOffset = offsetof(RxNVGenParameter, readBack);
+static_assert(kPhoneMergeFlagOffset == 130, "the read-back flag follows the 65-entry table");
+
+// The band is the generators' RF mode; the records and the parameter are
+// the caller's, handed on unchanged.
+std::array<std::unique_ptr<IRxNVGenerator>, 3> MakeGenerators(int32_t band, const void* records,
+                                                              uint16_t recordCount, const void* parameters)
+{
+    const auto* sweep = static_cast<const ESCSweepRecord*>(records);
+    const auto* parameter = static_cast<const RxNVGenParameter*>(parameters);
+    return {std::make_unique<CRxFCompNVGenerator>(band, sweep, recordCount, parameter),
+            std::make_unique<CRxRsbNVGenerator>(band, sweep, recordCount, parameter),
+            std::make_unique<CRxDCCompNVGenerator>(band, sweep, recordCount, parameter)};
+}
 
 RxNvGeneratorFactory& Factory()
 {
-    static RxNvGeneratorFactory factory;
+    static RxNvGeneratorFactory factory = MakeGenerators;
     return factory;
 }
 
@@ -38,7 +55,10 @@ void Log(TRUX_CalNVManager* store, const std::string& text)
 
 void SetRxNvGeneratorFactory(RxNvGeneratorFactory factory)
 {
-    detail_CRxNVGenManager::Factory() = std::move(factory);
+    if (factory)
+        detail_CRxNVGenManager::Factory() = std::move(factory);
+    else
+        detail_CRxNVGenManager::Factory() = detail_CRxNVGenManager::MakeGenerators;
 }
 
 CRxNVGenManager::CRxNVGenManager(int32_t band, const void* records, uint16_t recordCount, const void* parameters)
@@ -59,8 +79,7 @@ CRxNVGenManagerImpl::CRxNVGenManagerImpl(int32_t band, const void* records, uint
                                          const void* parameters)
     : m_parameters(static_cast<const uint8_t*>(parameters))
 {
-    if (detail_CRxNVGenManager::Factory())
-        m_owned = detail_CRxNVGenManager::Factory()(band, records, recordCount, parameters);
+    m_owned = detail_CRxNVGenManager::Factory()(band, records, recordCount, parameters);
 }
 
 CRxNVGenManagerImpl::~CRxNVGenManagerImpl()
@@ -90,12 +109,12 @@ void CRxNVGenManagerImpl::Generate()
     for (const auto& g : m_owned)
         if (!g)
             throw new TRUX_CalDataManager_Exception(
-                "CRxNVGenManager: the Rx NV generators are not available in this build yet");
+                "CRxNVGenManager: an Rx NV generator is missing");
     m_generators.clear();
     for (const auto& g : m_owned)
         m_generators.push_back(g.get());
     for (IRxNVGenerator* g : m_generators)
-        g->ProcessMeasurements();
+        g->Generate();
     auto staged = ZeroBuffer();
     uint32_t length = kWorkBuffer;
     if (m_nvManager->GetElementBlob(staged.get(), &length, m_nvModeId, kMeasurementType, 0))
@@ -130,7 +149,7 @@ void CRxNVGenManagerImpl::ExtractOldNVData(std::unique_ptr<uint8_t[]> data, uint
         const uint16_t n = owner->GetDataTypeSize(id);
         if (n == 0 || n > remaining)
             throw new TRUX_CalDataManager_Exception("CRxNVGenManager: Not enough bytes left to extract NV data");
-        owner->SetOldNVData(std::vector<uint8_t>(bytes + position, bytes + position + n));
+        owner->LoadExistingBlock(bytes + position, n);
         position += n;
         remaining -= n;
     }
@@ -169,7 +188,7 @@ void CRxNVGenManagerImpl::BuildAndStoreNV()
     for (IRxNVGenerator* g : m_generators) {
         auto buffer = ZeroBuffer();
         uint32_t length = 0;
-        g->GetNVData(buffer.get(), length);
+        g->Serialize(buffer.get(), length, kRxNvOutputBufferSize);
         if (length == 0)
             continue;
         if (length > kWorkBuffer || length > RxNvContainer::kDataSize - total)
@@ -178,7 +197,7 @@ void CRxNVGenManagerImpl::BuildAndStoreNV()
                 static_cast<unsigned long>(total) + length, static_cast<unsigned long>(RxNvContainer::kDataSize));
         std::memcpy(out + total, buffer.get(), length);
         total += length;
-        entries = static_cast<uint16_t>(entries + g->GetNumOfDataTypes());
+        entries = static_cast<uint16_t>(entries + g->GetBlockCount());
         out[2] = static_cast<uint8_t>(entries & 0xFF);
         out[3] = static_cast<uint8_t>(entries >> 8);
     }

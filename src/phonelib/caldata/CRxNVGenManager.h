@@ -3,12 +3,15 @@
 // the element store's entries, then the phone's (on request), then the
 // newly computed ones, each replacing entries of the same key, packed into
 // the caller's container and stored.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "phonelib/caldata/CalNvItemRecord.h"
-#include "phonelib/caldata/IRxNVGenerator.h"
+#include "phonelib/rxnv/IRxNVGenerator.h"
 
 class TRUX_CalNVManager;
 
@@ -21,6 +24,16 @@ struct RxNvContainer {
 #pragma pack(pop)
 
 class CRxNVGenManagerImpl;
+
+// Makes the frequency-compensation, residual-sideband and DC-compensation
+// generators, in that order, from (band, ESC sweep records, record count,
+// Rx NV generation parameter).
+using RxNvGeneratorFactory = std::function<std::array<std::unique_ptr<IRxNVGenerator>, 3>(
+    int32_t band, const void* records, uint16_t recordCount, const void* parameters)>;
+// Replaces the generators the manager builds (tests); an empty factory
+// restores the product's CRxFCompNVGenerator, CRxRsbNVGenerator and
+// CRxDCCompNVGenerator.
+void SetRxNvGeneratorFactory(RxNvGeneratorFactory factory);
 
 class CRxNVGenManager {
 public:

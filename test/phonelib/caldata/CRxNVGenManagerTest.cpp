@@ -16,6 +16,9 @@
 #include "phonelib/caldata/DlixCalApi.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/diag/DiagPacketBuffer.h"
+#include "phonelib/rxnv/CRxDCCompNVGenerator.h"
+#include "phonelib/rxnv/CRxFCompNVGenerator.h"
+#include "phonelib/rxnv/CRxRsbNVGenerator.h"
 
 namespace {
 
@@ -38,30 +41,30 @@ Bytes Entry(uint16_t id, uint16_t size, uint16_t key, uint8_t fill)
 class TestGenerator : public IRxNVGenerator {
 public:
     TestGenerator(uint16_t id, uint16_t size, std::vector<std::pair<uint16_t, uint8_t>> computed)
-        : m_id(id), m_size(size), m_computed(std::move(computed))
+        : IRxNVGenerator(nullptr, 0), m_id(id), m_size(size), m_computed(std::move(computed))
     {
     }
-    void ProcessMeasurements() override { m_processed = true; }
-    bool IsDataTypeSupported(uint16_t id) const override { return id == m_id; }
-    uint16_t GetDataTypeSize(uint16_t) const override { return m_size; }
-    void SetOldNVData(Bytes entry) override
+    void Generate() override { m_processed = true; }
+    bool IsDataTypeSupported(uint16_t id) override { return id == m_id; }
+    uint16_t GetDataTypeSize(uint16_t) override { return m_size; }
+    void LoadExistingBlock(const uint8_t* bytes, uint32_t size) override
     {
-        if (entry.size() == m_size)
-            m_stored[static_cast<uint16_t>(entry[2] | entry[3] << 8)] = entry;
+        if (size == m_size)
+            m_stored[static_cast<uint16_t>(bytes[2] | bytes[3] << 8)] = Bytes(bytes, bytes + size);
     }
-    void GetNVData(uint8_t* buffer, uint32_t& length) override
+    void Serialize(uint8_t* buffer, uint32_t& length, uint32_t capacity) override
     {
         if (m_processed)
             for (const auto& [key, fill] : m_computed)
                 m_stored[key] = Entry(m_id, m_size, key, fill);
-        length = 0;
         for (const auto& [key, entry] : m_stored) {
+            EXPECT_LE(length + entry.size(), capacity);
             std::memcpy(buffer + length, entry.data(), entry.size());
             length += static_cast<uint32_t>(entry.size());
         }
-        m_count = static_cast<uint16_t>(m_stored.size());
+        blockCount_ = static_cast<uint16_t>(m_stored.size());
     }
-    uint16_t GetNumOfDataTypes() const override { return m_count; }
+    uint16_t GetBlockCount() override { return blockCount_; }
 
 private:
     uint16_t m_id;
@@ -69,7 +72,6 @@ private:
     std::vector<std::pair<uint16_t, uint8_t>> m_computed;
     std::map<uint16_t, Bytes> m_stored;
     bool m_processed = false;
-    uint16_t m_count = 0;
 };
 
 struct Computed {
@@ -236,9 +238,10 @@ TEST_F(CRxNVGenManagerTest, ParameterChecksAndLargeImages)
     CRxNVGenManager noParameters(1, nullptr, 0, nullptr);
     EXPECT_EQ(CalExceptionText([&] { noParameters.GenerateNV(kRxGenMode, container_.get(), &Manager()); }),
               "CRxNVGenManagerImpl::SetImplParam: Cal NV generation Param is NULL");
-    SetRxNvGeneratorFactory({});
-    EXPECT_EQ(CalExceptionText([&] { Generate(); }),
-              "CRxNVGenManager: the Rx NV generators are not available in this build yet");
+    SetRxNvGeneratorFactory([](int32_t, const void*, uint16_t, const void*) {
+        return std::array<std::unique_ptr<IRxNVGenerator>, 3>{};
+    });
+    EXPECT_EQ(CalExceptionText([&] { Generate(); }), "CRxNVGenManager: an Rx NV generator is missing");
 
     // 300 frequency entries: 88,204 bytes, beyond a 16-bit length, kept whole.
     std::vector<std::pair<uint16_t, uint8_t>> many;
@@ -257,6 +260,92 @@ TEST_F(CRxNVGenManagerTest, ParameterChecksAndLargeImages)
     InstallGenerators({many, {{1, 1}}, {}});
     EXPECT_EQ(CalExceptionText([&] { Generate(); }),
               "CRxNVGenManager: merged Rx NV data of 150600 bytes exceeds the 150532-byte container");
+}
+
+// An ESC record of Rx calibration type 5011 with one device result: device
+// 0, Rx action bit 1, LNA state 2, container column 1, gain at index 1.
+ESCSweepRecord RxGainRecord(uint32_t channel, int16_t gain)
+{
+    ESCSweepRecord r{};
+    r.Set<uint32_t>(34, channel);
+    r.Set<uint16_t>(1680, 1);
+    r.Set<uint16_t>(1694, 5011);
+    r.Set<uint8_t>(26, 0xFF);
+    r.Set<uint8_t>(27, 0xFF);
+    r.Set<uint16_t>(16185, 0x2);
+    r.Set<uint8_t>(16187, 2);
+    r.Set<uint8_t>(1686, 1);
+    r.Set<int16_t>(1699 + 2 * 1, gain);
+    r.Set<uint8_t>(16184, 0x1);
+    return r;
+}
+
+TEST_F(CRxNVGenManagerTest, ProductGeneratorsConsolidateFrequencyBlocksWithTheStoredOnes)
+{
+    // The product's generators (the default factory). WCDMA band 1 (RF mode
+    // 100): uplink 9750 / 9800 are downlink 10700 / 10750.
+    RxNVGenParameter parameter;
+    for (uint16_t& v : parameter.table)
+        v = 255;
+    parameter.table[0] = 1;
+    parameter.table[1 + 1] = 7; // device 0, column 1: container 7
+    const std::vector<ESCSweepRecord> records = {RxGainRecord(9750, -123), RxGainRecord(9800, 45)};
+
+    // The store holds a frequency block of another container (8) that the
+    // run keeps, and one of container 7 that the run replaces.
+    Bytes other(294, 0);
+    other[0] = 118;
+    other[2] = 8;
+    other[4] = static_cast<uint8_t>(5011 & 0xFF);
+    other[5] = static_cast<uint8_t>(5011 >> 8);
+    other[100] = 0x77;
+    Bytes replaced = other;
+    replaced[2] = 7;
+    Stage(Image({other, replaced}));
+
+    CRxNVGenManager manager(100, records.data(), static_cast<uint16_t>(records.size()), &parameter);
+    ASSERT_TRUE(manager.GenerateNV(kRxGenMode, container_.get(), &Manager()));
+    const Bytes image = Stored();
+
+    // The same generators run on their own give the entries the manager
+    // packs behind its header.
+    CRxFCompNVGenerator freq(100, records.data(), static_cast<uint16_t>(records.size()), &parameter);
+    CRxRsbNVGenerator rsb(100, records.data(), static_cast<uint16_t>(records.size()), &parameter);
+    CRxDCCompNVGenerator dc(100, records.data(), static_cast<uint16_t>(records.size()), &parameter);
+    Bytes expected{1, 0, 0, 0};
+    uint16_t count = 0;
+    for (IRxNVGenerator* g : std::initializer_list<IRxNVGenerator*>{&freq, &rsb, &dc}) {
+        g->Generate();
+        if (g == &freq) {
+            g->LoadExistingBlock(other.data(), 294);
+            g->LoadExistingBlock(replaced.data(), 294);
+        }
+        Bytes out(kRxNvOutputBufferSize);
+        uint32_t length = 0;
+        g->Serialize(out.data(), length);
+        expected.insert(expected.end(), out.begin(), out.begin() + length);
+        count = static_cast<uint16_t>(count + g->GetBlockCount());
+    }
+    expected[2] = static_cast<uint8_t>(count);
+    EXPECT_EQ(image, expected);
+
+    // Two frequency blocks: the new one of container 7 (channels 10700,
+    // 10750; LNA state 2 row) and the kept one of container 8.
+    ASSERT_GE(image.size(), 4u + 2 * 294);
+    EXPECT_GE(image[2], 2);
+    const uint8_t* fresh = image.data() + 4;
+    const uint8_t* kept = image.data() + 4 + 294;
+    auto le16 = [](const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); };
+    EXPECT_EQ(le16(fresh), 118);
+    EXPECT_EQ(le16(fresh + 2), 7);
+    EXPECT_EQ(le16(fresh + 6), 10700);
+    EXPECT_EQ(le16(fresh + 8), 10750);
+    EXPECT_EQ(le16(fresh + 38 + 2 * 16 * 2), -123);
+    EXPECT_EQ(le16(fresh + 38 + 2 * 16 * 2 + 2), 45);
+    EXPECT_NE(fresh[100], 0x77);
+    EXPECT_EQ(le16(kept + 2), 8);
+    EXPECT_EQ(kept[100], 0x77);
+    EXPECT_EQ(std::memcmp(container_->data, image.data(), image.size()), 0);
 }
 
 } // namespace
