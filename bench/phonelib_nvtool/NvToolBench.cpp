@@ -11,7 +11,6 @@
 #include "phone_emulator/FtmEngine.h"
 #include "phone_emulator/PhoneEmulator.h"
 #include "phone_emulator/PhoneModel.h"
-#include "phone_emulator/RfnvAccessSettings.h"
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/nvtool/DlixNvApi.h"
 #include "phonelib/nvtool/NVTool_Manager.h"
@@ -57,7 +56,6 @@ BENCHMARK(BM_LoadSource5000Items)->Unit(benchmark::kMillisecond);
 struct Phone {
     emu::PhoneEmulator phone;
     emu::PhoneModel model{phone};
-    emu::RfnvAccessSettings access{model};
     emu::FtmEngine ftm{model};
     DLIX_HANDLE handle = nullptr;
     explicit Phone(uint16_t port)

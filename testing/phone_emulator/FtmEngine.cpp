@@ -147,6 +147,23 @@ Bytes FtmEngine::Rfnv(const Bytes& r, uint16_t command)
 {
     Bytes out(r.begin(), r.begin() + 10);
     const uint16_t id = Get16(r, 10);
+    if (command != 633 && r.size() >= 12 && AnswersItemStatus(id)) {
+        // The status alone: {status, 0, size 0 (, remaining 0)} for reads.
+        const uint16_t status = m_statusById.at(id).status;
+        if (command == 605 || command == 632) {
+            const size_t at = command == 605 ? 14 : 15;
+            if (r.size() >= at)
+                m_rfnvWrites.push_back({id, command, Bytes(r.begin() + static_cast<long>(at), r.end())});
+            Add16(out, status);
+            return out;
+        }
+        Add16(out, status);
+        Add16(out, 0);
+        Add16(out, 0);
+        if (command == 631)
+            Add32(out, 0);
+        return out;
+    }
     switch (command) {
     case 633:  // largest transfer
         Add16(out, 0);
@@ -173,7 +190,8 @@ Bytes FtmEngine::Rfnv(const Bytes& r, uint16_t command)
         }
         const Bytes data(r.begin() + 14, r.begin() + 14 + n);
         m_rfnvWrites.push_back({id, 605, data});
-        const uint16_t status = WriteStatusFor(id, m_access > 0 ? 2 : 0);
+        const uint16_t done = m_singleWriteStatus >= 0 ? static_cast<uint16_t>(m_singleWriteStatus) : m_access > 0 ? 2 : 0;
+        const uint16_t status = WriteStatusFor(id, done);
         if (status == 0 || status == 2)
             m_rfnv[id] = data;
         Add16(out, status);
@@ -354,8 +372,13 @@ void FtmEngine::SetRfnvChunkSize(uint16_t bytes)
 }
 uint16_t FtmEngine::WriteStatusFor(uint16_t id, uint16_t unscripted) const
 {
-    auto it = m_writeStatusById.find(id);
-    return it != m_writeStatusById.end() ? it->second : unscripted;
+    auto it = m_statusById.find(id);
+    return it != m_statusById.end() ? it->second.status : unscripted;
+}
+bool FtmEngine::AnswersItemStatus(uint16_t id) const
+{
+    auto it = m_statusById.find(id);
+    return it != m_statusById.end() && it->second.readsToo;
 }
 void FtmEngine::SetRfnvAccess(int level)
 {
@@ -365,7 +388,17 @@ void FtmEngine::SetRfnvAccess(int level)
 void FtmEngine::SetRfnvWriteStatusFor(uint16_t id, uint16_t status)
 {
     std::lock_guard<std::mutex> l(m_mx);
-    m_writeStatusById[id] = status;
+    m_statusById[id] = ItemStatus{status, false};
+}
+void FtmEngine::SetRfnvItemStatus(uint16_t id, uint16_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_statusById[id] = ItemStatus{status, true};
+}
+void FtmEngine::SetRfnvSingleWriteStatus(uint16_t status)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_singleWriteStatus = status;
 }
 std::vector<NvWriteRecord> FtmEngine::RfnvWrites()
 {

@@ -46,9 +46,15 @@ public:
     // single read and write only, with status 2 for a write done; 2 answers
     // all of them, item 0 reading as an empty item.
     void SetRfnvAccess(int level);
+    // Status of a single write done (605), in place of the level's own
+    // (0 at level -1, 2 otherwise).
+    void SetRfnvSingleWriteStatus(uint16_t status);
     // Status answered to every write of the item (605 and each 632 chunk);
     // the item keeps its old value unless the status is the usual one.
     void SetRfnvWriteStatusFor(uint16_t id, uint16_t status);
+    // Every RFNV read and write of the item (604, 605, 631, 632) answers
+    // this status alone, with no data, and changes nothing.
+    void SetRfnvItemStatus(uint16_t id, uint16_t status);
     // Every RFNV write request (605, 632) with its data bytes, in order.
     std::vector<NvWriteRecord> RfnvWrites();
 
@@ -81,6 +87,7 @@ private:
     bool Handle(const Bytes& r, std::vector<Reply>& replies);
     Bytes Rfnv(const Bytes& r, uint16_t command);
     uint16_t WriteStatusFor(uint16_t id, uint16_t unscripted) const;
+    bool AnswersItemStatus(uint16_t id) const;
     Bytes Ap(const Bytes& r, uint16_t command);
 
     PhoneModel& m_model;
@@ -109,7 +116,12 @@ private:
     int64_t m_oversizeAt = -1;
     std::vector<std::pair<uint16_t, uint8_t>> m_writeChunks;
     int m_access = -1;
-    std::map<uint16_t, uint16_t> m_writeStatusById;
+    int32_t m_singleWriteStatus = -1;
+    struct ItemStatus {
+        uint16_t status = 0;
+        bool readsToo = false;  // reads answer it as well; writes change nothing
+    };
+    std::map<uint16_t, ItemStatus> m_statusById;
     std::vector<NvWriteRecord> m_rfnvWrites;
 };
 

@@ -24,6 +24,7 @@
 #include "phonelib/async/CTRUX_Async_Dispatcher.h"
 #include "phonelib/async/CTRUX_Async_Filter.h"
 #include "phonelib/common/CTRUX_Exception.h"
+#include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 #include "platform/Clock.h"
 #include "platform/PathMap.h"
 #include "repository/IGlobalRepository.h"
@@ -293,8 +294,8 @@ void CCommonAlgorithmManager::HandlePhaseException(Phase phase, bool* stopFlag) 
         converted.Report();
         if (phase == Phase::Exit) m_lastResult = false;
         record(converted);
-    } catch (phone_seam::TRUX_CalDataManager_Exception* e) {
-        std::string text = e ? e->GetErrorText() : "";
+    } catch (TRUX_CalDataManager_Exception* e) {
+        std::string text = e ? e->what() : "";
         delete e;
         if (phase == Phase::RunDSCL) {
             CApplicationException converted("TRUX CalDatamanager Exception",

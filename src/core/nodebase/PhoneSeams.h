@@ -4,8 +4,7 @@
 // access layer (which installs its handle provider; without it the default
 // raises), the log codes, logging state, event report and event mask, DLF
 // start/stop and the target type go to the phone library. Message watching
-// uses the phone library's asynchronous dispatch directly. Also the
-// calibration-data exception as the node base catches it.
+// uses the phone library's asynchronous dispatch directly.
 
 #include <cstdint>
 #include <string>
@@ -14,17 +13,6 @@
 namespace phone_seam {
 
 using PhoneHandle = void*;
-
-// The calibration data manager's exception (raised by pointer).
-class TRUX_CalDataManager_Exception {
-public:
-    explicit TRUX_CalDataManager_Exception(const std::string& text) : text_(text.substr(0, 256)) {}
-    virtual ~TRUX_CalDataManager_Exception() = default;
-    virtual const char* GetErrorText() const { return text_.c_str(); }
-
-private:
-    std::string text_;
-};
 
 // Where the default services get a phone handle from (the phone access
 // layer installs its handle manager); null restores "no phone access layer".

@@ -32,7 +32,7 @@ void MonotonicPoints(const TRUX_NamedDoubleVector& powers, const TRUX_NamedIntVe
 {
     const size_t n = std::min(powers.values.size(), readings.values.size());
     if (n == 0)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: beta-scaling calibration without HDET measurements");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager: beta-scaling calibration without HDET measurements");
     keptPowers.values = {powers.values[0]};
     keptReadings.values = {readings.values[0]};
     for (size_t j = 1; j < n; ++j)
@@ -52,7 +52,7 @@ void TRUX_CalDataManager::GenerateTxLinBetaScalingNV(int nvModeId, const uint8_t
     using txlin_record::Get;
     using txlin_record::Put;
     if (measurement == nullptr || results == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinBetaScalingNV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinBetaScalingNV: record is missing");
     const bool enhanced = Get<uint8_t>(measurement, f::kEnhanced) != 0;
     const bool computeOnly = Get<uint8_t>(measurement, f::kNoLinearizerNv) == 1;
     const uint32_t slots = std::min<uint32_t>(Get<uint32_t>(measurement, f::kSlotCount), txlin_record::kSlots);
@@ -83,7 +83,7 @@ void TRUX_CalDataManager::GenerateCDMATxLinBetaScalingNV(int nvModeId, const uin
     using txlin_record::Get;
     using txlin_record::Put;
     if (measurement == nullptr || results == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateCDMATxLinBetaScalingNV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateCDMATxLinBetaScalingNV: record is missing");
     const int entries = Get<uint16_t>(measurement, f::kCdmaNvEntries);
     const int32_t countsPerDb = Get<int32_t>(measurement, f::kCountsPerDb);
     const int32_t orderKey = Get<int32_t>(measurement, f::kCdmaOrderKey);
@@ -91,15 +91,15 @@ void TRUX_CalDataManager::GenerateCDMATxLinBetaScalingNV(int nvModeId, const uin
     const bool computeOnly = Get<uint8_t>(measurement, f::kNoLinearizerNv) == 1;
     // Inputs outside the computation's domain are refused before any work.
     if (chain != 0 && chain != 2)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateCDMATxLinBetaScalingNV: chain %d is not 0 "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateCDMATxLinBetaScalingNV: chain %d is not 0 "
                                             "or 2",
                                             chain);
     if (entries != 48 && entries != 64)
-        throw TRUX_CalDataManager_Exception(" - BetaScaling total NV items of %d not allowed. Valid values are: 48 or "
+        throw new TRUX_CalDataManager_Exception(" - BetaScaling total NV items of %d not allowed. Valid values are: 48 or "
                                             "64.",
                                             entries);
     if ((orderKey != 0 && orderKey != 1) || (direction != 0 && direction != 1) || countsPerDb == 0)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateCDMATxLinBetaScalingNV: NV order %d, "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateCDMATxLinBetaScalingNV: NV order %d, "
                                             "direction %d or %d counts per dB are not supported",
                                             orderKey, direction, countsPerDb);
     const uint32_t slots = std::min<uint32_t>(Get<uint32_t>(measurement, f::kSlotCount), txlin_record::kSlots);
@@ -114,12 +114,12 @@ void TRUX_CalDataManager::GenerateCDMATxLinBetaScalingNV(int nvModeId, const uin
         const bool maxFlag = measurement[f::kMaxExtrapOn + i] != 0;
         const bool minFlag = measurement[f::kMinExtrapOn + i] != 0;
         if (maxFlag && minFlag && !(xMin < xMax))
-            throw TRUX_CalDataManager_Exception("%s",
+            throw new TRUX_CalDataManager_Exception("%s",
                                                 (" - Beta-Scaling max power cannot be lower than min power. They are " +
                                                  Text(xMax) + " and" + Text(xMin) + " respectively.")
                                                     .c_str());
         if (u < 2)
-            throw TRUX_CalDataManager_Exception(" - For some reason tx sweep does not have enough measurements. It has "
+            throw new TRUX_CalDataManager_Exception(" - For some reason tx sweep does not have enough measurements. It has "
                                                 "only %d, while at least 2 are needed.",
                                                 static_cast<int>(u));
         const bool maxOn = maxFlag && !(P[0] > xMax);

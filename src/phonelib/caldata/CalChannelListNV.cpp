@@ -25,7 +25,7 @@ void TRUX_CalDataManager::StoreCalChannelListNV(int nvModeId, int kind, const ui
     if (IsWCDMAAltMode(nvModeId))
         return;
     if (channels == nullptr || count < 0 || count > 16)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::StoreCalChannelListNV: %d channels are outside 0 to 16",
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::StoreCalChannelListNV: %d channels are outside 0 to 16",
                                             count);
     int type = 0;
     switch (kind) {
@@ -81,7 +81,7 @@ void TRUX_CalDataManager::ProcessCommonCalEscTxNV(int nvModeId, int path, int mu
     if (Get<uint16_t>(txResults, 2) > 0) {
         // The multi-linearizer data ends where its record area begins.
         if (multiLinLength < 0 || multiLinLength > 435466)
-            throw TRUX_CalDataManager_Exception(
+            throw new TRUX_CalDataManager_Exception(
                 "TRUX_CalDataManager::ProcessCommonCalEscTxNV: multi-linearizer length %d is outside its area",
                 multiLinLength);
         SetElementPayload(txResults, static_cast<size_t>(multiLinLength), nvModeId, 230, path, true, pending,
@@ -90,7 +90,7 @@ void TRUX_CalDataManager::ProcessCommonCalEscTxNV(int nvModeId, int path, int mu
     if (txResults[456106] > 0) {
         const size_t length = 37 + 16u * Get<uint16_t>(txResults, 456141);
         if (length > 460239 - 456106)
-            throw TRUX_CalDataManager_Exception(
+            throw new TRUX_CalDataManager_Exception(
                 "TRUX_CalDataManager::ProcessCommonCalEscTxNV: FBRx gain data of %u bytes is outside its area",
                 static_cast<unsigned>(length));
         SetElementPayload(txResults + 456106, length, nvModeId, 236, 0, true, pending, txResults + 460239);

@@ -1,7 +1,7 @@
 #pragma once
 // Typed access to the byte-packed, little-endian records of the calibration
 // computations (unaligned reads and writes at fixed offsets), and the
-// pointer form of the interpolation errors.
+// interpolation of a curve at a point.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,24 +32,16 @@ void Write(std::vector<uint8_t>& b, size_t offset, T value)
     std::memcpy(b.data() + offset, &value, sizeof(T));
 }
 
-// The 2-D interpolation raises its exception by value; the generators hand
-// theirs on as pointers.
+// The 2-D interpolation of y over x at a point; errors leave as the
+// interpolation raises them.
 inline double Interpolate(const TRUX_NamedDoubleVector& x, const TRUX_NamedDoubleVector& y, double at)
 {
-    try {
-        return TRUX_2DVECTOR<double, double>(&x, &y).Interpolate(at);
-    } catch (const TRUX_CalDataManager_Exception& e) {
-        throw new TRUX_CalDataManager_Exception("%s", e.what());
-    }
+    return TRUX_2DVECTOR<double, double>(&x, &y).Interpolate(at);
 }
 
 inline int32_t InterpolateInt(const TRUX_NamedDoubleVector& x, const TRUX_NamedDoubleVector& y, double at)
 {
-    try {
-        return TRUX_2DVECTOR<double, double>(&x, &y).InterpolateInt(at);
-    } catch (const TRUX_CalDataManager_Exception& e) {
-        throw new TRUX_CalDataManager_Exception("%s", e.what());
-    }
+    return TRUX_2DVECTOR<double, double>(&x, &y).InterpolateInt(at);
 }
 
 } // namespace cal_record_bytes

@@ -13,7 +13,7 @@ int16_t Tenths(double deltaDb)
 {
     const double t = std::trunc(deltaDb * 10.0);
     if (!(t >= -2147483648.0 && t <= 2147483647.0))
-        throw TRUX_CalDataManager_Exception("Delta loss out of range");
+        throw new TRUX_CalDataManager_Exception("Delta loss out of range");
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(t) & 0xFFFF));
 }
 
@@ -25,13 +25,13 @@ void ApplyEscRxDeltaLoss(uint32_t count, EscRecordArray* array, const uint16_t* 
     for (uint32_t i = 0; i < count; ++i)
         table[devices[i]] = detail_EscRxDeltaLoss::Tenths(deltas[i]);
     if (array->count > 0 && array->records == nullptr)
-        throw TRUX_CalDataManager_Exception("No ESC records");
+        throw new TRUX_CalDataManager_Exception("No ESC records");
 
     // Technologies first, so a refused run leaves every record as it was.
     for (uint16_t r = 0; r < array->count; ++r) {
         const ESCSweepRecord& rec = array->records[r];
         if (rec.U8(EscRec::kExpectResults) != 0 && rec.U8(EscRec::kTechnology) > 4)
-            throw TRUX_CalDataManager_Exception("Unsupported Tech");
+            throw new TRUX_CalDataManager_Exception("Unsupported Tech");
     }
     for (uint16_t r = 0; r < array->count; ++r) {
         ESCSweepRecord& rec = array->records[r];

@@ -33,7 +33,7 @@ void TRUX_CalDataManager::Generate_ESC_Rx_NV(int nvModeId, int path, int count, 
                                              bool pending, int chainMap)
 {
     if (path < 0 || path > 7)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::Generate_ESC_Rx_NV: path %d is not 0 to 7", path);
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::Generate_ESC_Rx_NV: path %d is not 0 to 7", path);
     detail_EscRxNV::PathRecords r(*this, nvModeId, count, path, results);
     if (!r.found)
         return;
@@ -51,11 +51,11 @@ void TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV(int nvModeId, int path, int c
     namespace o = rx_offset_record;
     using txlin_record::Get;
     if (!IsLTEMode(nvModeId))
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV: This version of the function is meant for LTE modes only.");
     // The delta item holds four paths.
     if (path < 0 || path > 3 || data == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV: path %d is not 0 to 3 or "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV: path %d is not 0 to 3 or "
                                             "the data buffer is missing",
                                             path);
     detail_EscRxNV::PathRecords r(*this, nvModeId, count, path, results);
@@ -69,7 +69,7 @@ void TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV(int nvModeId, int path, int c
 
     const auto n = static_cast<size_t>(Get<int32_t>(intra, o::kLnaCount) & 0xFFFF);
     if (n > o::kLnaIndexes)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV: %u LNA states do not fit "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV: %u LNA states do not fit "
                                             "the delta item",
                                             static_cast<unsigned>(n));
     size_t position = p * n * 16;

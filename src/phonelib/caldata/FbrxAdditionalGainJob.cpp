@@ -57,7 +57,7 @@ void FBRxGainRecordGenerator::GroupRecords(const std::vector<EscRecordBytes>& gr
 {
     namespace d = detail_FbrxAdditionalGainJob;
     if (group.empty())
-        throw TRUX_CalDataManager_Exception("Input records are empty. Make sure we have valid records to process");
+        throw new TRUX_CalDataManager_Exception("Input records are empty. Make sure we have valid records to process");
     for (const EscRecordBytes& r : group)
         m_records[d::Mode(r)][d::Channel(r)][d::GainState(r)] = r;
 }
@@ -69,17 +69,17 @@ bool FBRxGainRecordGenerator::CanGenerate() const
         return hasReference && m_records.count(m_params.generateMode) != 0;
     if (m_params.technique == 1)
         return hasReference;
-    throw TRUX_CalDataManager_Exception("Invalid Technique used to generate FBRx Gain Records");
+    throw new TRUX_CalDataManager_Exception("Invalid Technique used to generate FBRx Gain Records");
 }
 
 const EscRecordBytes& FBRxGainRecordGenerator::Find(uint16_t mode, uint16_t channel, uint16_t gainState) const
 {
     const auto m = m_records.find(mode);
     if (m == m_records.end())
-        throw TRUX_CalDataManager_Exception("No channel Information is present.");
+        throw new TRUX_CalDataManager_Exception("No channel Information is present.");
     const auto c = m->second.find(channel);
     if (c == m->second.end() || c->second.find(gainState) == c->second.end())
-        throw TRUX_CalDataManager_Exception("Requesting Data for GainState that is not available");
+        throw new TRUX_CalDataManager_Exception("Requesting Data for GainState that is not available");
     return c->second.at(gainState);
 }
 
@@ -96,7 +96,7 @@ double FBRxGainRecordGenerator::GainRatio(uint16_t channel, uint16_t gainState) 
     const uint16_t reference = d::Gain(Find(m_params.referenceMode, channel, gainState));
     const uint16_t generated = d::Gain(Find(m_params.generateMode, channel, gainState));
     if (reference == 0)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "Denominator(gain value) for gain ratio computation is 0. Check Calibration procedure");
     return static_cast<double>(generated) / static_cast<double>(reference);
 }
@@ -148,7 +148,7 @@ void FbrxAdditionalGainJob::SplitSourceRecords()
 {
     namespace d = detail_FbrxAdditionalGainJob;
     if (m_source->records == nullptr)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "NULL pointer received. Please check if the pointer to source Records is pointing to valid memory.");
     for (size_t i = 0; i < m_source->count; ++i) {
         const uint8_t* r = reinterpret_cast<const uint8_t*>(m_source->records) + i * d::kRecordSize;
@@ -173,7 +173,7 @@ void FbrxAdditionalGainJob::AppendToDestination()
     for (const std::vector<EscRecordBytes>* list : {&m_output, &m_passThrough})
         for (const EscRecordBytes& r : *list) {
             if (m_destination->count >= m_capacity || m_destination->records == nullptr)
-                throw TRUX_CalDataManager_Exception("Destination Records buffer full.Please increase the size of "
+                throw new TRUX_CalDataManager_Exception("Destination Records buffer full.Please increase the size of "
                                                     "destination records to be twice as source/input records");
             std::memcpy(reinterpret_cast<uint8_t*>(m_destination->records) + m_destination->count * d::kRecordSize,
                         r.data(), d::kRecordSize);

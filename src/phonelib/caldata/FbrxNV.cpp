@@ -13,7 +13,7 @@ namespace detail_FbrxNV {
 
 void Refuse(const char* operation, const char* what, int value)
 {
-    throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::%s: %s %d is outside the item", operation, what, value);
+    throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::%s: %s %d is outside the item", operation, what, value);
 }
 
 } // namespace detail_FbrxNV
@@ -61,7 +61,7 @@ void TRUX_CalDataManager::Generate_FBRX_DROOP_NV_V2(int nvModeId, const uint8_t*
 {
     using txlin_record::Put;
     if (input == nullptr || output == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::Generate_FBRX_DROOP_NV_V2: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::Generate_FBRX_DROOP_NV_V2: record is missing");
     const int records = input[0];
     if (records > 8)
         detail_FbrxNV::Refuse("Generate_FBRX_DROOP_NV_V2", "droop record count", records);
@@ -90,7 +90,7 @@ void TRUX_CalDataManager::Generate_FBRX_DROOP_NV_V2(int nvModeId, const uint8_t*
 void TRUX_CalDataManager::Generate_FBRX_DROOP_NV(int nvModeId, const uint8_t* input, uint8_t* output, int state)
 {
     if (input == nullptr || output == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::Generate_FBRX_DROOP_NV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::Generate_FBRX_DROOP_NV: record is missing");
     const int n = input[5];
     if (n > 32)
         detail_FbrxNV::Refuse("Generate_FBRX_DROOP_NV", "coefficient count", n);
@@ -106,7 +106,7 @@ void TRUX_CalDataManager::Generate_FBRX_DC_NV(int nvModeId, int state, int count
 {
     using txlin_record::Get;
     if (input == nullptr || output == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::Generate_FBRX_DC_NV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::Generate_FBRX_DC_NV: record is missing");
     const int32_t gainState = Get<int32_t>(input, 0);
     output[0] = 0;
     for (int g = 0; g < 4; ++g) {

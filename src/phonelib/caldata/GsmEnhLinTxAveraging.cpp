@@ -33,7 +33,7 @@ void GSM_EnhLinTx_AverageAmamAmpm(int count, const float* sweeps, float* average
     namespace d = detail_GsmEnhLinTxAveraging;
     if (count < 1 || sweeps == nullptr || averaged == nullptr || work1 == nullptr || work2 == nullptr ||
         averagedWork == nullptr)
-        throw TRUX_CalDataManager_Exception("GSM_EnhLinTx_AverageAmamAmpm: no sweeps to average");
+        throw new TRUX_CalDataManager_Exception("GSM_EnhLinTx_AverageAmamAmpm: no sweeps to average");
     const auto n = static_cast<size_t>(count);
     for (size_t s = 0; s < n; ++s)
         for (float* work : {work1 + s * d::kWork, work2 + s * d::kWork}) {
@@ -114,11 +114,11 @@ void GSM_EnhLinTx_AverageDigGain(int count, const uint8_t* tables, uint8_t* aver
     using txlin_record::Put;
     constexpr size_t kTable = 516;
     if (count < 1 || tables == nullptr || averaged == nullptr)
-        throw TRUX_CalDataManager_Exception("GSM_EnhLinTx_AverageDigGain: no tables to average");
+        throw new TRUX_CalDataManager_Exception("GSM_EnhLinTx_AverageDigGain: no tables to average");
     std::memcpy(averaged, tables, kTable);
     const int32_t n = Get<int32_t>(averaged, 512);
     if (n < 0 || n > 64)
-        throw TRUX_CalDataManager_Exception("GSM_EnhLinTx_AverageDigGain: %d entries are outside the table", n);
+        throw new TRUX_CalDataManager_Exception("GSM_EnhLinTx_AverageDigGain: %d entries are outside the table", n);
     std::vector<float> sums(static_cast<size_t>(n), 0.0f);
     bool mismatch = false;
     for (size_t t = 0; t < static_cast<size_t>(count); ++t) {
@@ -145,10 +145,10 @@ void TRUX_CalDataManager::GSM_Tx_Polar_Cal_ProcessTxSweep(const uint8_t* input, 
     constexpr size_t kPoint = 24;
     constexpr size_t kCount = 12288;
     if (input == nullptr || output == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_Polar_Cal_ProcessTxSweep: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_Polar_Cal_ProcessTxSweep: record is missing");
     const int32_t n = Get<int32_t>(input, kCount);
     if (n < 0 || n > 512)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "TRUX_CalDataManager::GSM_Tx_Polar_Cal_ProcessTxSweep: %d points are outside the record", n);
     std::vector<double> amplitude, phase;
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) {

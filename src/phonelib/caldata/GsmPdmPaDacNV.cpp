@@ -18,7 +18,7 @@ constexpr size_t kResultRecord = 64;
 void CheckCounts(int32_t pcls, int32_t points, const char* operation)
 {
     if (pcls < 1 || pcls > 16 || points < 0 || points > 16)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::%s: %d PCL entries or %d points are outside the "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::%s: %d PCL entries or %d points are outside the "
                                             "record",
                                             operation, pcls, points);
 }
@@ -26,7 +26,7 @@ void CheckCounts(int32_t pcls, int32_t points, const char* operation)
 void CheckPclCount(size_t listed, int32_t pcls)
 {
     if (listed != static_cast<size_t>(pcls))
-        throw TRUX_CalDataManager_Exception("TRUX_CalDatamanager: Size of PCL Power list does not match NV Count. ");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDatamanager: Size of PCL Power list does not match NV Count. ");
 }
 
 } // namespace detail_GsmPdmPaDacNV
@@ -40,7 +40,7 @@ bool TRUX_CalDataManager::GSM_Tx_DC_DC_PDM_Cal_Results(int nvModeId, uint8_t* da
     for (auto& list : m_smpsLists)
         list.values.clear();
     if (data == nullptr || result == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DC_DC_PDM_Cal_Results: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DC_DC_PDM_Cal_Results: record is missing");
     const int32_t pcls = Get<int32_t>(data, 0);
     const int32_t points = Get<int32_t>(data, 8);
     d::CheckCounts(pcls, points, "GSM_Tx_DC_DC_PDM_Cal_Results");
@@ -114,7 +114,7 @@ bool TRUX_CalDataManager::GSM_Tx_PA_DAC_Cal_Results(int nvModeId, uint8_t* data,
         L[i].values.clear();
     }
     if (data == nullptr || result == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_PA_DAC_Cal_Results: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_PA_DAC_Cal_Results: record is missing");
     const int32_t pcls = Get<int32_t>(data, 0);
     const int32_t points = Get<int32_t>(data, 4);
     d::CheckCounts(pcls, points, "GSM_Tx_PA_DAC_Cal_Results");

@@ -27,7 +27,7 @@ long long RoundHalfAwayFromZero(double d)
 long long RssiOffset(uint32_t rssi, double expected, const char* operation)
 {
     if (rssi == 0)
-        throw TRUX_CalDataManager_Exception("%s: an RSSI of 0 has no level in dB", operation);
+        throw new TRUX_CalDataManager_Exception("%s: an RSSI of 0 has no level in dB", operation);
     return RoundHalfAwayFromZero((10.0 * std::log10(static_cast<double>(rssi)) - expected) * 16.0);
 }
 
@@ -74,7 +74,7 @@ void TRUX_CalDataManager::GSM_CAL_ARFCN(int nvModeId, const uint16_t* list, uint
 {
     SetTableNVMode(nvModeId);
     if (list == nullptr && count > 0)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_CAL_ARFCN: channel list is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_CAL_ARFCN: channel list is missing");
     TRUX_NamedIntVector values = detail_GsmSingleItemNV::Values({});
     values.values.assign(list, list + count);
     SetElementIntVector(values, nvModeId, 121, 0, true, write, record);
@@ -92,11 +92,11 @@ void TRUX_CalDataManager::GSM_Rx_Gain_Range_Results(int nvModeId, const uint8_t*
     using txlin_record::Put;
     SetTableNVMode(nvModeId);
     if (input == nullptr || output == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Rx_Gain_Range_Results: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Rx_Gain_Range_Results: record is missing");
     const uint32_t ranges = Get<uint32_t>(input, 360);
     const uint32_t channels = Get<uint32_t>(input, 364);
     if (ranges > 5 || channels > 16)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Rx_Gain_Range_Results: %u ranges or %u channels "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Rx_Gain_Range_Results: %u ranges or %u channels "
                                             "are outside the record",
                                             ranges, channels);
     std::memset(output, 0, 20089);
@@ -143,12 +143,12 @@ int TRUX_CalDataManager::GsmRxCalibrationNV(int nvModeId, const uint8_t* input, 
     using txlin_record::Put;
     SetTableNVMode(nvModeId);
     if (input == nullptr || output == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_RX_CALIBRATION_GENERATE_NV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_RX_CALIBRATION_GENERATE_NV: record is missing");
     const int selector = input[1];
     const uint32_t channels = Get<uint32_t>(input, 2);
     const uint32_t ranges = Get<uint32_t>(input, 38);
     if (channels > 16 || ranges > 5)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_RX_CALIBRATION_GENERATE_NV: %u channels or %u "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_RX_CALIBRATION_GENERATE_NV: %u channels or %u "
                                             "ranges are outside the record",
                                             channels, ranges);
     if (selector > 5)
@@ -188,10 +188,10 @@ void TRUX_CalDataManager::GSM_RX_DC_CALIBRATION_GENERATE_NV(int nvModeId, const 
     using txlin_record::Put;
     SetTableNVMode(nvModeId);
     if (input == nullptr || output == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_RX_DC_CALIBRATION_GENERATE_NV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_RX_DC_CALIBRATION_GENERATE_NV: record is missing");
     const uint32_t count = Get<uint32_t>(input, 6);
     if (count > 5)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_RX_DC_CALIBRATION_GENERATE_NV: %u words are "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_RX_DC_CALIBRATION_GENERATE_NV: %u words are "
                                             "outside the record",
                                             count);
     const uint16_t head = Get<uint16_t>(input, 2);
@@ -215,7 +215,7 @@ void TRUX_CalDataManager::Internal_Thermistor_Calibration_Results(const uint8_t*
 {
     using txlin_record::Get;
     if (input == nullptr || slots == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::Internal_Thermistor_Calibration_Results: record is "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::Internal_Thermistor_Calibration_Results: record is "
                                             "missing");
     SetTableNVMode(255);
     const bool twelveBit = input[19] != 0;

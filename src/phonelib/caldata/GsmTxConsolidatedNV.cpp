@@ -57,7 +57,7 @@ size_t TRUX_CalDataManager::CopyConsolidatedNVWithoutBlock(int nvModeId, const u
             dropping = std::equal(key, key + 3, staged.data() + at + 2);
         if (!dropping) {
             if (out + size > capacity)
-                throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: the consolidated GSM Tx item does not fit "
+                throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager: the consolidated GSM Tx item does not fit "
                                                     "the buffer");
             std::memcpy(buffer + out, staged.data() + at, size);
             out += size;
@@ -79,12 +79,12 @@ void TRUX_CalDataManager::GSM_Tx_Consolidated_NV(int nvModeId, int keyB, int key
     using txlin_record::Put;
     const GsmTxDaLayout& L = g::kPlain;
     if (input == nullptr || buffer == nullptr || daResults == nullptr || (n > 0 && predist == nullptr))
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_Consolidated_NV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_Consolidated_NV: record is missing");
     const int32_t channels = Get<int32_t>(input, L.channelCount);
     const int32_t entries = Get<int32_t>(input, L.entryCount);
     const uint16_t points = Get<uint16_t>(input, L.pointCount);
     if (channels < 0 || channels > 3 || entries < 0 || entries > 8 || points > 32)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_Consolidated_NV: counts outside the record");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_Consolidated_NV: counts outside the record");
     if (predist != nullptr) {
         std::memcpy(buffer + g::kConsolidatedWord, predist + g::kPredistWord, 4);
         std::memcpy(buffer + g::kConsolidatedLists, predist + g::kPredistIndexLists, 36);
@@ -161,7 +161,7 @@ void TRUX_CalDataManager::GSM_Tx_Consolidated_NV(int nvModeId, int keyB, int key
         ++count;
     }
     if (at + block.size() > g::kConsolidatedLists)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: the consolidated GSM Tx item does not fit the buffer");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager: the consolidated GSM Tx item does not fit the buffer");
     std::memcpy(buffer + at, block.data(), block.size());
     at += block.size();
     Put<uint16_t>(buffer, 2, count);

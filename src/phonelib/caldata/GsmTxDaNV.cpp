@@ -33,12 +33,12 @@ struct Counts {
 Counts CountsOf(const GsmTxDaLayout& layout, const uint8_t* input)
 {
     if (input == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: GSM Tx DA record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager: GSM Tx DA record is missing");
     const int32_t c = Get<int32_t>(input, layout.channelCount);
     const int32_t e = Get<int32_t>(input, layout.entryCount);
     const uint16_t k = Get<uint16_t>(input, layout.pointCount);
     if (c < 0 || c > 3 || e < 0 || e > 8 || k > layout.points)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "TRUX_CalDataManager: GSM Tx DA record with %d channels, %d gain states and %u points is outside its "
             "arrays",
             c, e, static_cast<unsigned>(k));
@@ -60,7 +60,7 @@ void TRUX_CalDataManager::GsmTxDaResults(const GsmTxDaLayout& L, int nvModeId, c
     using txlin_record::Put;
     const detail_GsmTxDaNV::Counts n = detail_GsmTxDaNV::CountsOf(L, input);
     if (result == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_Cal_Results: result record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_Cal_Results: result record is missing");
     SetTableNVMode(nvModeId);
     std::memset(result, 0, L.resultSize);
     TRUX_NamedIntVector gsmRgi{"GSM RGI", {}};
@@ -158,7 +158,7 @@ void TRUX_CalDataManager::GsmTxDaPayload(const GsmTxDaLayout& L, int nvModeId, c
     using txlin_record::Put;
     const detail_GsmTxDaNV::Counts n = detail_GsmTxDaNV::CountsOf(L, input);
     if (daResults == nullptr || buffer == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_NV: buffer is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_NV: buffer is missing");
     std::vector<uint8_t> payload;
     auto u8 = [&](uint32_t v) { payload.push_back(static_cast<uint8_t>(v)); };
     auto u16 = [&](uint32_t v) {
@@ -232,20 +232,20 @@ void TRUX_CalDataManager::GSM_Tx_DA_PCL_NV(int nvModeId, const uint8_t* pclRecor
     using txlin_record::Get;
     using txlin_record::Put;
     if (pclRecord == nullptr || buffer == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_PCL_NV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_PCL_NV: record is missing");
     const int32_t channels = Get<int32_t>(pclRecord, 1);
     const int32_t pcls = Get<int32_t>(pclRecord, 971);
     // The records must stay ahead of the Cal NV item record at 22770.
     if (channels < 0 || channels > 3 || pcls < 0 || pcls > 16 || staticSize < 0 ||
         static_cast<size_t>(staticSize) + 14 + 72u * static_cast<size_t>(channels) > gsm_tx_da::kPlain.bufferRecord)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "TRUX_CalDataManager::GSM_Tx_DA_PCL_NV: %d channels, %d PCLs or static size %d are outside the record",
             channels, pcls, staticSize);
     Put<uint16_t>(buffer, 12, static_cast<uint16_t>(Get<uint16_t>(buffer, 12) + 2 * channels));
     Put<uint16_t>(buffer, 7, 0x7FFF);
     buffer[9] = 255;
     if (staticSize == 0)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_V4_Cal_Tx_Generate_NV: The size of the static "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_V4_Cal_Tx_Generate_NV: The size of the static "
                                             "NV, iOrgPayloadSize, cannot be 0 bytes. ");
     size_t at = static_cast<size_t>(staticSize) + 14;
     for (size_t c = 0; c < static_cast<size_t>(channels); ++c)

@@ -23,9 +23,9 @@ template <typename K, typename V, typename Finish>
 void BuildLine(const std::map<K, V>& source, std::map<K, V>& destination, Finish finish)
 {
     if (source.empty())
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::buildLineDataReal -- Source Data is empty");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::buildLineDataReal -- Source Data is empty");
     if (source.size() < 2)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::buildLineDataReal -- Source Data has one point only");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::buildLineDataReal -- Source Data has one point only");
     const auto x = [](auto it) { return static_cast<double>(it->first); };
     const auto y = [](auto it) { return static_cast<double>(it->second); };
     const auto first = source.begin();

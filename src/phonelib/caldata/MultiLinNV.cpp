@@ -37,7 +37,7 @@ bool TRUX_CalDataManager::CompleteV2V3TxRxCal(int nvModeId, const uint8_t* txRec
     if (buffer == nullptr || channels == nullptr || count < 0 || (count > 0 && (txRecords == nullptr ||
                                                                                 measurements == nullptr)) ||
         paCount < 0 || paCount > 4 || (paCount > 0 && paValues == nullptr))
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CompleteV2V3TxRxCal: record is missing or %d PA "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CompleteV2V3TxRxCal: record is missing or %d PA "
                                             "indexes are outside 0 to 4",
                                             paCount);
     const uint16_t bound = static_cast<uint16_t>(nvModeId == 100 ? 799 : nvModeId == 101 ? 1199 : 30000);

@@ -16,10 +16,10 @@ namespace detail_RxIciCalibration {
 size_t TapCount(const uint8_t* record, const char* operation)
 {
     if (record == nullptr)
-        throw TRUX_CalDataManager_Exception("%s -- Rx ICI record is missing", operation);
+        throw new TRUX_CalDataManager_Exception("%s -- Rx ICI record is missing", operation);
     const int32_t n = txlin_record::Get<int32_t>(record, rx_ici_record::kTapCount);
     if (n < 1 || n > static_cast<int32_t>(rx_ici_record::kMaxTaps))
-        throw TRUX_CalDataManager_Exception("%s -- tap count %d is outside 1 to 16", operation, n);
+        throw new TRUX_CalDataManager_Exception("%s -- tap count %d is outside 1 to 16", operation, n);
     return static_cast<size_t>(n);
 }
 
@@ -112,7 +112,7 @@ void TRUX_CalDataManager::Rx_ICI_Calibration_ComputeAndStoreNV(uint16_t nvModeId
         return;
     }
     if (!HasElementSpec(nvModeId, 202, 0))
-        throw TRUX_CalDataManager_Exception("%s -- Failed to retrieve element from NV Manager", operation);
+        throw new TRUX_CalDataManager_Exception("%s -- Failed to retrieve element from NV Manager", operation);
     std::vector<int32_t> existing = GetElementSpecByMeasurementType(nvModeId, 202, 0).Values();
     existing.resize(17, 0);
     const long long truncation = static_cast<long long>(words[16]) * 32 + (existing[16] & 31);

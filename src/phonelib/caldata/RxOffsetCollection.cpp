@@ -25,7 +25,7 @@ size_t AddOnce(std::vector<int>& list, int value, size_t limit, const char* text
     if (it != list.end())
         return static_cast<size_t>(it - list.begin());
     if (list.size() >= limit)
-        throw TRUX_CalDataManager_Exception("%s", text);
+        throw new TRUX_CalDataManager_Exception("%s", text);
     list.push_back(value);
     return list.size() - 1;
 }
@@ -38,7 +38,7 @@ bool Paired(int mask)
 void PutLna(uint8_t* record, int c, int l, int m, int16_t v)
 {
     if (c < 0 || c >= 16 || l < 0 || l >= 6 || m < 0 || m >= 4)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "TRUX_CalDataManager::CollectRxDVGALNAOffsets: LNA offset position (%d, %d, %d) is outside the table", c,
             l, m);
     Put<int16_t>(record, rx_offset_record::Lna(static_cast<size_t>(c), static_cast<size_t>(l),
@@ -70,7 +70,7 @@ void TRUX_CalDataManager::CollectRxDVGALNAOffsets(int nvModeId, int recordCount,
     using txlin_record::Get;
     using txlin_record::Put;
     if (path < 0 || path > 7)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CollectRxDVGALNAOffsets: path %d is not 0 to 7",
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CollectRxDVGALNAOffsets: path %d is not 0 to 7",
                                             path);
     if (severalPowerModes != nullptr)
         *severalPowerModes = false;
@@ -131,7 +131,7 @@ void TRUX_CalDataManager::CollectRxDVGALNAOffsets(int nvModeId, int recordCount,
                 detail_RxOffsetCollection::PutLna(record, pos, d - 1, m, v);
             } else {
                 if (m < 0 || m >= 4)
-                    throw TRUX_CalDataManager_Exception(
+                    throw new TRUX_CalDataManager_Exception(
                         "TRUX_CalDataManager::CollectRxDVGALNAOffsets: power mode %d is outside the table", m);
                 Put<int16_t>(record, o::Dvga(static_cast<size_t>(pos), static_cast<size_t>(m)), v);
             }
@@ -191,13 +191,13 @@ void TRUX_CalDataManager::BuildRxOffsetTable(int nvModeId, const uint8_t* offset
     namespace o = rx_offset_record;
     using txlin_record::Get;
     if (offsetRecord == nullptr || channelList == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::BuildRxOffsetTable: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::BuildRxOffsetTable: record is missing");
     const int path = Get<uint16_t>(offsetRecord, o::kPath);
     const int32_t count = Get<int32_t>(channelList, rx_channel_list::kCount);
     const int32_t lnaCount = Get<int32_t>(offsetRecord, o::kLnaCount);
     const int32_t modes = Get<int32_t>(offsetRecord, o::kPowerModeCount);
     if (path > 3 || count < 0 || count > 16 || lnaCount < 0 || lnaCount > 6 || modes < 0 || modes > 4)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::BuildRxOffsetTable: path %d, %d channels, %d LNA "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::BuildRxOffsetTable: path %d, %d channels, %d LNA "
                                             "states or %d power modes are outside the table",
                                             path, count, lnaCount, modes);
     const auto p = static_cast<size_t>(path);
@@ -245,10 +245,10 @@ void TRUX_CalDataManager::Rx_Strovik_Cal_Results(int nvModeId, const uint8_t* in
 {
     SetTableNVMode(nvModeId);
     if (input == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::Rx_Strovik_Cal_Results: input is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::Rx_Strovik_Cal_Results: input is missing");
     const int32_t count = txlin_record::Get<int32_t>(input, 128);
     if (count < 0 || count > 128)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::Rx_Strovik_Cal_Results: count %d is outside 0 to 128",
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::Rx_Strovik_Cal_Results: count %d is outside 0 to 128",
                                             count);
     TRUX_NamedIntVector values;
     values.name = "IntVector";
@@ -279,7 +279,7 @@ void TRUX_CalDataManager::WCDMA_MultiCarrier_RxCal_Results(int nvModeId, int ban
     using txlin_record::Get;
     SetTableNVMode(nvModeId);
     if (offsetRecord == nullptr || channelList == nullptr || nvChannels == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_RxCal_Results: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_RxCal_Results: record is missing");
     const int path = Get<uint16_t>(offsetRecord, rx_offset_record::kPath);
     ClearRxOffsetColumns(path);
     const int32_t count = Get<int32_t>(channelList, rx_channel_list::kCount);

@@ -55,7 +55,7 @@ void TRUX_CalDataManager::GenerateRxDVGALNAOffsetVsFreqNV(int band, int nvModeId
     using txlin_record::Get;
     using txlin_record::Put;
     if (channelList == nullptr || nvChannels == nullptr || offsetRecord == nullptr || results == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateRxDVGALNAOffsetVsFreqNV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateRxDVGALNAOffsetVsFreqNV: record is missing");
     const int32_t count = Get<int32_t>(channelList, rx_channel_list::kCount);
     const int32_t lnaCount = Get<int32_t>(offsetRecord, o::kLnaCount);
     const int32_t modes = Get<int32_t>(offsetRecord, o::kPowerModeCount);
@@ -63,12 +63,12 @@ void TRUX_CalDataManager::GenerateRxDVGALNAOffsetVsFreqNV(int band, int nvModeId
     // result record.
     if (path < 0 || path > 3 || count < 0 || count > 16 || lnaCount < 0 || lnaCount > 6 || modes < 0 || modes > 4 ||
         lnaCount * modes * 16 > 256)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "TRUX_CalDataManager::GenerateRxDVGALNAOffsetVsFreqNV: path %d, %d channels, %d LNA states and %d power "
             "modes do not fit the NV tables",
             path, count, lnaCount, modes);
     if (dvgaScale == 0.0 || !std::isfinite(dvgaScale))
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateRxDVGALNAOffsetVsFreqNV: DVGA scale %g",
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateRxDVGALNAOffsetVsFreqNV: DVGA scale %g",
                                             dvgaScale);
     const auto p = static_cast<size_t>(path);
     const auto C = static_cast<size_t>(count);

@@ -62,7 +62,7 @@ public:
             }
         }
         if (!haveLo || !haveHi)
-            throw TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
+            throw new TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
                                                 m_x->name.c_str(), m_y->name.c_str());
         return Y(iLo) + (Y(iHi) - Y(iLo)) / (X(iHi) - X(iLo)) * (x - X(iLo));
     }
@@ -154,7 +154,7 @@ public:
         const double v = Interpolate(x);
         if (!(v > static_cast<double>(std::numeric_limits<int32_t>::min()) - 1.0 &&
               v < static_cast<double>(std::numeric_limits<int32_t>::max()) + 1.0))
-            throw TRUX_CalDataManager_Exception("TRUX_2DVECTOR: interpolated value %g is outside the integer range", v);
+            throw new TRUX_CalDataManager_Exception("TRUX_2DVECTOR: interpolated value %g is outside the integer range", v);
         return static_cast<int32_t>(v);
     }
 
@@ -175,13 +175,13 @@ private:
     void Check() const
     {
         if (m_x == nullptr)
-            throw TRUX_CalDataManager_Exception("TRUX_2DVECTOR: X vector is not specified");
+            throw new TRUX_CalDataManager_Exception("TRUX_2DVECTOR: X vector is not specified");
         const size_t ny = m_y == nullptr ? 0 : m_y->values.size();
         if (m_y != nullptr && ny == 0 && m_x->values.empty())
-            throw TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
+            throw new TRUX_CalDataManager_Exception("During interpolation on %s and %s vectors, no data has been found",
                                                 m_x->name.c_str(), m_y->name.c_str());
         if (m_y == nullptr || m_x->values.size() != ny)
-            throw TRUX_CalDataManager_Exception(
+            throw new TRUX_CalDataManager_Exception(
                 "TRUX_2DVECTOR: Vectors %s and %s cannot be combined because they have a different number of "
                 "elements (%d & %d)",
                 m_x->name.c_str(), m_y == nullptr ? "" : m_y->name.c_str(), static_cast<int>(m_x->values.size()),

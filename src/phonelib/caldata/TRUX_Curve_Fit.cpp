@@ -54,7 +54,7 @@ void TRUX_Curve_Fit::UpdateCoefficients()
 double TRUX_Curve_Fit::GetFirstOrderY(double x) const
 {
     if (!m_firstOrder)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "TRUX_Curve_Fit: Please have >= 2 data points and update coefts before fetching first-order Y.");
     return m_a0 + m_a1 * x;
 }
@@ -62,7 +62,7 @@ double TRUX_Curve_Fit::GetFirstOrderY(double x) const
 double TRUX_Curve_Fit::GetSecondOrderY(double x) const
 {
     if (!m_secondOrder)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             "TRUX_Curve_Fit: Please have >= 3 data points and update coefts before fetching second-order Y.");
     return m_c1 * x + m_c0 + x * (x * m_c2);
 }
@@ -77,7 +77,7 @@ std::vector<double> TRUX_Curve_Fit::GetSecondOrderYs(std::vector<double> xs) con
 void TRUX_Curve_Fit::GetSecondOrderCoefficients(double& c0, double& c1, double& c2) const
 {
     if (!m_secondOrder)
-        throw TRUX_CalDataManager_Exception("TRUX_Curve_Fit: Please have >= 3 data points and update coefts before "
+        throw new TRUX_CalDataManager_Exception("TRUX_Curve_Fit: Please have >= 3 data points and update coefts before "
                                             "fetching second-order polynomial coefts.");
     c0 = m_c0;
     c1 = m_c1;

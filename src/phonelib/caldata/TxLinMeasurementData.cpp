@@ -16,21 +16,21 @@ using txlin_record::Get;
 void CheckCounts(const uint8_t* record, size_t slotCountAt, size_t countsAt, size_t hdetSlotAt, bool checkHdetSlot)
 {
     if (record == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer measurement record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer measurement record is missing");
     const uint32_t slots = Get<uint32_t>(record, slotCountAt);
     if (slots > txlin_record::kSlots)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer slot count %u is above 4", slots);
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer slot count %u is above 4", slots);
     for (size_t i = 0; i < slots; ++i) {
         const uint16_t n = Get<uint16_t>(record, countsAt + 2 * i);
         if (n > txlin_record::kPoints)
-            throw TRUX_CalDataManager_Exception(
+            throw new TRUX_CalDataManager_Exception(
                 "TRUX_CalDataManager: Tx linearizer slot %u has %u measurements, above 512", static_cast<unsigned>(i),
                 static_cast<unsigned>(n));
     }
     if (checkHdetSlot) {
         const uint16_t hdetSlot = Get<uint16_t>(record, hdetSlotAt);
         if (hdetSlot >= slots)
-            throw TRUX_CalDataManager_Exception(
+            throw new TRUX_CalDataManager_Exception(
                 "TRUX_CalDataManager: HDET slot %u is not below the slot count %u", static_cast<unsigned>(hdetSlot),
                 slots);
     }

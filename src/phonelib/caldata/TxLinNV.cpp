@@ -45,14 +45,14 @@ bool TRUX_CalDataManager::GenerateTxLinNV(int nvModeId, const uint8_t* measureme
     using txlin_record::Get;
     using txlin_record::Put;
     if (measurement == nullptr || results == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinNV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinNV: record is missing");
     const bool cdma = IsCDMAMode(nvModeId);
     const bool lte = IsLTEMode(nvModeId);
     const bool tdscdma = IsTDSCDMAMode(nvModeId);
     const bool other = IsWCDMAMode(nvModeId) || lte || tdscdma;
     // Only the CDMA and the WCDMA, LTE and TD-SCDMA modes have a power grid.
     if (!cdma && !other)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinNV: NV mode id %d has no Tx power grid",
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinNV: NV mode id %d has no Tx power grid",
                                             nvModeId);
     std::memset(results, 0, r::kSize);
 
@@ -174,7 +174,7 @@ void TRUX_CalDataManager::GenerateTxLinChanRangeNV(int nvModeId, int channelRang
     using txlin_record::Get;
     using txlin_record::Put;
     if (measurement == nullptr || results == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinChanRangeNV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateTxLinChanRangeNV: record is missing");
     const bool enhanced = Get<uint8_t>(measurement, f::kEnhanced) != 0;
     const uint32_t slots = std::min<uint32_t>(Get<uint32_t>(measurement, f::kSlotCount), txlin_record::kSlots);
 
@@ -220,7 +220,7 @@ void TRUX_CalDataManager::BuildPdmGridLinearizer(int nvModeId, const uint8_t* me
     const TRUX_NamedIntVector& pdmColumn = m_txLinPdmColumns[slot];
     const TRUX_NamedDoubleVector& powerColumn = m_txLinPowerColumns[slot];
     if (pdmColumn.values.empty())
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer gain state %d has no measurements",
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer gain state %d has no measurements",
                                             gainState);
 
     // PDM grid: down from the top in steps while above the first measured
@@ -271,7 +271,7 @@ void TRUX_CalDataManager::BuildPdmGridLinearizer(int nvModeId, const uint8_t* me
             break;
         }
     if (lowPdmPad && h == 999999)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer gain state %d has no PDM with a "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager: Tx linearizer gain state %d has no PDM with a "
                                             "power above the Tx AGC range bottom",
                                             gainState);
 

@@ -39,10 +39,10 @@ Channels ReadChannels(const uint8_t* record, int band, const char* operation)
 {
     using txlin_record::Get;
     if (record == nullptr)
-        throw TRUX_CalDataManager_Exception("%s: channel record is missing", operation);
+        throw new TRUX_CalDataManager_Exception("%s: channel record is missing", operation);
     const int32_t count = Get<int32_t>(record, 32);
     if (count < 1 || count > 16)
-        throw TRUX_CalDataManager_Exception("%s: %d channels are outside 1 to 16", operation, count);
+        throw new TRUX_CalDataManager_Exception("%s: %d channels are outside 1 to 16", operation, count);
     Channels c;
     for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
         c.channels.push_back(Get<uint16_t>(record, 2 * i));
@@ -62,12 +62,12 @@ void TRUX_CalDataManager::CDMA_Tx_LinVsFreq_Results(int nvModeId, uint8_t* m, co
     using txlin_record::Put;
     SetTableNVMode(nvModeId);
     if (m == nullptr || nvChannels == nullptr || results == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LinVsFreq_Results: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LinVsFreq_Results: record is missing");
     const int band = GetRFNVBand(nvModeId);
     const d::Channels ch = d::ReadChannels(channelRecord, band, "TRUX_CalDataManager::CDMA_Tx_LinVsFreq_Results");
     const uint16_t paCount = Get<uint16_t>(m, 520);
     if (paCount < 1 || paCount > 4)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LinVsFreq_Results: %u PA states are "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LinVsFreq_Results: %u PA states are "
                                             "outside 1 to 4",
                                             static_cast<unsigned>(paCount));
     m[1564] = 1;
@@ -210,7 +210,7 @@ void TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results(int nvModeId, double maxPowe
     using txlin_record::Put;
     SetTableNVMode(nvModeId);
     if (m == nullptr || nvChannels == nullptr || results == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: record is missing");
     const int band = GetRFNVBand(nvModeId);
     d::Channels ch = d::ReadChannels(channelRecord, band, "TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results");
     const size_t count = ch.channels.size();
@@ -218,13 +218,13 @@ void TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results(int nvModeId, double maxPowe
     for (size_t j = 0; j < count; ++j) {
         points[j] = Get<int32_t>(m, 4480 + 4 * j);
         if (points[j] < 0 || points[j] > 20)
-            throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: %d points of "
+            throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: %d points of "
                                                 "channel %u are outside 0 to 20",
                                                 points[j], static_cast<unsigned>(j));
     }
     const int32_t refPoints = Get<int32_t>(m, 14784);
     if (refPoints < 0 || refPoints > 512)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: %d reference sweep "
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: %d reference sweep "
                                             "points are outside 0 to 512",
                                             refPoints);
     auto pdm = [&](size_t j, size_t i) { return Get<int16_t>(m, 40 * j + 2 * i); };
@@ -285,13 +285,13 @@ void TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results(int nvModeId, double maxPowe
         const auto k = static_cast<size_t>(bracket);
         // A flat or vertical bracket has no usable slope.
         if (refP(k) == refP(k + 1) || refH(k) == refH(k + 1))
-            throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: the reference sweep "
+            throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: the reference sweep "
                                                 "bracket of the maximum power has no HDET slope");
         const double s = (refH(k) - refH(k + 1)) / (refP(k) - refP(k + 1));
         hdetRef = refH(k + 1) + (maxPower - refP(k + 1)) * s;
         for (size_t j = 0; j < count; ++j) {
             if (points[j] == 0)
-                throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: channel %u has "
+                throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results: channel %u has "
                                                     "no points",
                                                     static_cast<unsigned>(j));
             size_t best = 0;

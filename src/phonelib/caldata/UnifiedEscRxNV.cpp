@@ -25,7 +25,7 @@ bool TRUX_CalDataManager::GenerateUnifiedEscRxNV(int nvModeId, uint16_t pathMask
     using txlin_record::Get;
     if (groups < 0 || (groups > 0 && (recordsPerGroup == nullptr || singleChannel == nullptr || records == nullptr)) ||
         nvChannels == nullptr)
-        throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateUnifiedEscRxNV: record is missing");
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateUnifiedEscRxNV: record is missing");
     std::vector<uint8_t> blob;
     AppendU16LE(blob, referenceChannel);
     AppendU16LE(blob, referenceChannel);
@@ -34,7 +34,7 @@ bool TRUX_CalDataManager::GenerateUnifiedEscRxNV(int nvModeId, uint16_t pathMask
     uint16_t count = 0;
     auto room = [&](size_t bytes) {
         if (blob.size() + bytes > detail_UnifiedEscRxNV::kMaxBlob)
-            throw TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateUnifiedEscRxNV: the records do not fit "
+            throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GenerateUnifiedEscRxNV: the records do not fit "
                                                 "the %u-byte item",
                                                 static_cast<unsigned>(detail_UnifiedEscRxNV::kMaxBlob));
     };

@@ -64,7 +64,7 @@ void CRxDCCompNVGenerator::ExtractItems(const ESCSweepRecord& record, std::vecto
         item.lnaState = r.U8(kLna + 10 * d);
         // Results exist for indices 0 to 31 only.
         if (item.resultIndex >= 32)
-            throw TRUX_CalDataManager_Exception("CRxNVGenImpl: device %u has no DC result index (action bits 0).", d);
+            throw new TRUX_CalDataManager_Exception("CRxNVGenImpl: device %u has no DC result index (action bits 0).", d);
         item.dc1 = r.S32(kDc1 + 128 * d + 4 * item.resultIndex);
         item.dc2 = r.S32(kDc2 + 128 * d + 4 * item.resultIndex);
         items.push_back(item);
@@ -76,7 +76,7 @@ void CRxDCCompNVGenerator::InsertItem(const Item& item)
     GeneratedRecord& rec = generated_[item.flag5015];
     AddState(rec.lnaStates, item.lnaState);
     if (item.lnaState > 7)
-        throw TRUX_CalDataManager_Exception("CRxNVGenImpl: LNA state %u is outside the 8 rows of the NV block.",
+        throw new TRUX_CalDataManager_Exception("CRxNVGenImpl: LNA state %u is outside the 8 rows of the NV block.",
                                             item.lnaState);
     uint8_t* b = rec.block.data();
     PutLe16(b, kDataType);
@@ -108,7 +108,7 @@ void CRxDCCompNVGenerator::Serialize(uint8_t* buffer, uint32_t& length, uint32_t
         return;  // nothing written, nothing counted
     for (const auto& [key, block] : output_) {
         if (length > capacity || capacity - length < kBlockSize)
-            throw TRUX_CalDataManager_Exception("CRxNVGenImpl: the Rx NV output of %u bytes is full.", capacity);
+            throw new TRUX_CalDataManager_Exception("CRxNVGenImpl: the Rx NV output of %u bytes is full.", capacity);
         uint8_t* at = buffer + length;
         PutLe16(at, kDataType);
         PutLe16(at + 2, key);

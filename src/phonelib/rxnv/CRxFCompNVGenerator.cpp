@@ -60,7 +60,7 @@ void CRxFCompNVGenerator::InsertItem(const Item& item)
         return;
     // The block has 8 LNA rows: a state beyond them has no place in it.
     if (item.lnaState > 7)
-        throw TRUX_CalDataManager_Exception("CRxNVGenImpl: LNA state %u is outside the 8 rows of the NV block.",
+        throw new TRUX_CalDataManager_Exception("CRxNVGenImpl: LNA state %u is outside the 8 rows of the NV block.",
                                             item.lnaState);
     uint8_t* b = rec.block.data();
     PutLe16(b, kDataType);
@@ -112,7 +112,7 @@ void CRxFCompNVGenerator::Serialize(uint8_t* buffer, uint32_t& length, uint32_t 
         return;  // no blocks of another layout: none is counted either
     for (const auto& [key, block] : output_) {
         if (length > capacity || capacity - length < kBlockSize)
-            throw TRUX_CalDataManager_Exception("CRxNVGenImpl: the Rx NV output of %u bytes is full.", capacity);
+            throw new TRUX_CalDataManager_Exception("CRxNVGenImpl: the Rx NV output of %u bytes is full.", capacity);
         uint8_t* at = buffer + length;
         PutLe16(at, kDataType);
         PutLe16(at + 2, key.first);

@@ -55,7 +55,7 @@ void CRxRsbNVGenerator::ExtractItems(const ESCSweepRecord& record, std::vector<I
         item.recordValue = r.U32(kValue);
         // The device's column byte lies in the record only for devices 0 to 7.
         if (item.device > 7)
-            throw TRUX_CalDataManager_Exception(" Only a maximum of 8 Devices are supported. NV container is being "
+            throw new TRUX_CalDataManager_Exception(" Only a maximum of 8 Devices are supported. NV container is being "
                                                 "requested for a unsupported device.");
         item.nvContainer = GetNVContainer(*parameter_, item.device, r.U8(kColumn + item.device));
         item.innerKey = r.U8(kInnerKey);
@@ -75,7 +75,7 @@ void CRxRsbNVGenerator::InsertItem(const Item& item)
     AddState(rec.states, item.stateIndex);
     // The block holds 8 state entries: a state beyond them has no place in it.
     if (item.stateIndex > 7)
-        throw TRUX_CalDataManager_Exception("CRxNVGenImpl: RSB state %u is outside the 8 entries of the NV block.",
+        throw new TRUX_CalDataManager_Exception("CRxNVGenImpl: RSB state %u is outside the 8 entries of the NV block.",
                                             item.stateIndex);
     uint8_t* b = rec.block.data();
     PutLe16(b, kDataType);
@@ -105,7 +105,7 @@ void CRxRsbNVGenerator::Serialize(uint8_t* buffer, uint32_t& length, uint32_t ca
     blockCount_ = 0;
     for (const auto& [key, block] : output_) {
         if (length > capacity || capacity - length < kBlockSize)
-            throw TRUX_CalDataManager_Exception("CRxNVGenImpl: the Rx NV output of %u bytes is full.", capacity);
+            throw new TRUX_CalDataManager_Exception("CRxNVGenImpl: the Rx NV output of %u bytes is full.", capacity);
         std::memcpy(buffer + length, block.data(), kBlockSize);
         length += kBlockSize;
         ++blockCount_;

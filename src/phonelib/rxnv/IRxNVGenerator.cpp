@@ -9,20 +9,20 @@
 void EscRecordView::Check(size_t offset, size_t size)
 {
     if (offset > EscRec::kSize || size > EscRec::kSize - offset)
-        throw TRUX_CalDataManager_Exception("ESC record field at offset %zu (%zu bytes) lies outside the %zu-byte record",
+        throw new TRUX_CalDataManager_Exception("ESC record field at offset %zu (%zu bytes) lies outside the %zu-byte record",
                                             offset, size, EscRec::kSize);
 }
 
 uint16_t IRxNVGenerator::GetNVContainer(const RxNVGenParameter& parameter, uint32_t device, uint32_t column)
 {
     if (device > 7)
-        throw TRUX_CalDataManager_Exception(" Only a maximum of 8 Devices are supported. NV container is being "
+        throw new TRUX_CalDataManager_Exception(" Only a maximum of 8 Devices are supported. NV container is being "
                                             "requested for a unsupported device.");
     if (column > 7)
-        throw TRUX_CalDataManager_Exception(" NV container column %u is outside the 8 columns of a device.", column);
+        throw new TRUX_CalDataManager_Exception(" NV container column %u is outside the 8 columns of a device.", column);
     const uint16_t value = parameter.table[1 + 8 * device + column];
     if (value == 255)
-        throw TRUX_CalDataManager_Exception(" NV container value can not be 255. Make sure the NV container values are "
+        throw new TRUX_CalDataManager_Exception(" NV container value can not be 255. Make sure the NV container values are "
                                             "correctly populated.Check RF Cal Param file.");
     return value;
 }
@@ -35,13 +35,13 @@ const char* const IRxNVGenerator::kStateLimitText =
 
 void IRxNVGenerator::ThrowLimit(const char* text)
 {
-    throw TRUX_CalDataManager_Exception("%s", text);
+    throw new TRUX_CalDataManager_Exception("%s", text);
 }
 
 uint16_t IRxNVGenerator::CheckedDataTypeSize(uint16_t dataTypeId, uint16_t supportedId, uint16_t size)
 {
     if (dataTypeId != supportedId)
-        throw TRUX_CalDataManager_Exception(
+        throw new TRUX_CalDataManager_Exception(
             " Size Requested for a NV data type is not supported by this implementation class");
     return size;
 }

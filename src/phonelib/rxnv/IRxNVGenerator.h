@@ -2,7 +2,8 @@
 // The generators of the consolidated Rx NV of a self-calibration (ESC) run:
 // each turns the ESC sweep records into NV data blocks of one kind, merges
 // them with the blocks already stored on the phone and serializes them as
-// little-endian blocks. Failures throw TRUX_CalDataManager_Exception.
+// little-endian blocks. Failures throw TRUX_CalDataManager_Exception by
+// pointer; the catcher deletes it.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "NodeTestSupport.h"
 #include "TestOnlyNode.h"
 #include "base/CApplicationException.h"
+#include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 #include "repository/IGlobalRepository.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(CollectionRunsTest, RunDsclStopRequestAndCalibrationDataFailure) {
 
     ResetScript();
     Script().onRunList = [](CDataSetCollectionList&) {
-        throw new phone_seam::TRUX_CalDataManager_Exception("cal data missing");
+        throw new TRUX_CalDataManager_Exception("cal data missing");
     };
     TestOnlyNode calData;
     calData.mode = TestOnlyNode::RunMode::DSCL;

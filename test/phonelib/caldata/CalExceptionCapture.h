@@ -18,3 +18,16 @@ std::string CalExceptionText(F f)
     }
     return "(no exception)";
 }
+
+// True when f raised the calibration store's exception (deleted here).
+template <typename F>
+bool RaisesCalException(F f)
+{
+    try {
+        f();
+    } catch (TRUX_CalDataManager_Exception* e) {
+        delete e;
+        return true;
+    }
+    return false;
+}

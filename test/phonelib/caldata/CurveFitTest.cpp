@@ -9,18 +9,10 @@
 #include "CalMathReference.h"
 #include "phonelib/caldata/TRUX_Curve_Fit.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
-std::string FitMessageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const TRUX_CalDataManager_Exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
 
 TEST(CurveFit, WorkedCases)
 {
@@ -51,7 +43,7 @@ TEST(CurveFit, WorkedCases)
 TEST(CurveFit, GuardsAndReplacement)
 {
     TRUX_Curve_Fit fit;
-    EXPECT_EQ(FitMessageOf([&] { fit.GetFirstOrderY(0); }),
+    EXPECT_EQ(CalExceptionText([&] { fit.GetFirstOrderY(0); }),
               "TRUX_Curve_Fit: Please have >= 2 data points and update coefts before fetching first-order Y.");
     fit.AddPoint(0, 1);
     fit.AddPoint(1, 3);
@@ -59,10 +51,10 @@ TEST(CurveFit, GuardsAndReplacement)
     EXPECT_DOUBLE_EQ(fit.GetFirstOrderY(2), 5);
     const std::string second =
         "TRUX_Curve_Fit: Please have >= 3 data points and update coefts before fetching second-order Y.";
-    EXPECT_EQ(FitMessageOf([&] { fit.GetSecondOrderY(0); }), second);
-    EXPECT_EQ(FitMessageOf([&] { fit.GetSecondOrderYs({1, 2}); }), second);
+    EXPECT_EQ(CalExceptionText([&] { fit.GetSecondOrderY(0); }), second);
+    EXPECT_EQ(CalExceptionText([&] { fit.GetSecondOrderYs({1, 2}); }), second);
     double c0, c1, c2;
-    EXPECT_EQ(FitMessageOf([&] { fit.GetSecondOrderCoefficients(c0, c1, c2); }),
+    EXPECT_EQ(CalExceptionText([&] { fit.GetSecondOrderCoefficients(c0, c1, c2); }),
               "TRUX_Curve_Fit: Please have >= 3 data points and update coefts before fetching second-order "
               "polynomial coefts.");
 

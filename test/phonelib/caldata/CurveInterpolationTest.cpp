@@ -9,6 +9,7 @@
 #include "phonelib/caldata/DlixCalApi.h"
 #include "phonelib/caldata/TRUX_2DVECTOR.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -100,19 +101,23 @@ TEST(TwoDVector, Errors)
     try {
         TRUX_2DVECTOR<>(&x, &y).Interpolate(1);
         FAIL();
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_STREQ(e.what(), "TRUX_2DVECTOR: Vectors PDM and Power cannot be combined because they have a "
                                "different number of elements (2 & 1)");
     }
     try {
         TRUX_2DVECTOR<>(nullptr, &y).Interpolate(1);
         FAIL();
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_STREQ(e.what(), "TRUX_2DVECTOR: X vector is not specified");
     }
     TRUX_NamedVector<double> ex{"A", {}};
     TRUX_NamedVector<double> ey{"B", {}};
-    EXPECT_THROW(TRUX_2DVECTOR<>(&ex, &ey).Interpolate(1), TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { TRUX_2DVECTOR<>(&ex, &ey).Interpolate(1); }));
 }
 
 } // namespace

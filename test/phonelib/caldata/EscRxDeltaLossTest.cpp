@@ -6,6 +6,7 @@
 #include "phonelib/caldata/EscRxDeltaLoss.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ TEST(EscRxDeltaLoss, UnsupportedTechChangesNothing)
     try {
         DLIX_DEVUD_Apply_ESC_Rx_Delta_Loss(1, &array, devices, deltas);
         FAIL();
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_STREQ(e.what(), "Unsupported Tech");
     }
     EXPECT_EQ(Offset(recs[0], 0, 0), 50);

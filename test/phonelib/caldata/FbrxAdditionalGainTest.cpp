@@ -10,6 +10,7 @@
 #include "phonelib/caldata/FbrxAdditionalGainJob.h"
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ std::string Failure(Output& out, Records& in, FBRxGainRecordParams params)
     EscRecordArray source = in.Array();
     try {
         DLIX_DEVUD_Generate_FBRx_Additional_Gain_Records(&out.array, &source, &params);
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         return e.what();
     }
     return "";
@@ -149,8 +152,7 @@ TEST(FbrxAdditionalGain, Failures)
 
     EscRecordArray missing{1, nullptr};
     FBRxGainRecordParams params{1, 1, 3, 0.0};
-    EXPECT_THROW(DLIX_DEVUD_Generate_FBRx_Additional_Gain_Records(&out.array, &missing, &params),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_Generate_FBRx_Additional_Gain_Records(&out.array, &missing, &params); }));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ TEST_F(FbrxNvTest, DroopForms)
     ASSERT_EQ(DLIX_DEVUD_Generate_FBRX_DROOP_NV_V2(handle, 34, 0, 1, input.data(), out.data()), 1);
     EXPECT_EQ(Payload(34, 242, 0), (Bytes{0, 0, 0, 0}));
     input[0] = 9;
-    EXPECT_THROW(DLIX_DEVUD_Generate_FBRX_DROOP_NV_V2(handle, 34, 0, 0, input.data(), out.data()),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_Generate_FBRX_DROOP_NV_V2(handle, 34, 0, 0, input.data(), out.data()); }));
 
     // First form: the catalogue's CDMA droop item (state 6).
     Bytes first(134, 0);
@@ -124,8 +124,7 @@ TEST_F(FbrxNvTest, GainVersusFrequencyAndGsm)
               70000 - static_cast<int>(CBandHelper::GetLTEBandParameters(20070).NOffsUL));
     ASSERT_EQ(DLIX_DEVUD_Generate_FBRX_GAIN_FREQ_NV(handle, 172, 0, 0, 0, nullptr, nullptr, out.data(), 1), 1);
     EXPECT_EQ(Payload(172, 236, 0).size(), 37u);
-    EXPECT_THROW(DLIX_DEVUD_Generate_FBRX_GAIN_FREQ_NV(handle, 172, 0, 0, 17, channels, nullptr, out.data(), 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_Generate_FBRX_GAIN_FREQ_NV(handle, 172, 0, 0, 17, channels, nullptr, out.data(), 1); }));
 
     // GSM: a band argument outside 10, 11 and 18 selects mode 12.
     Manager().RegisterElement(56250, "TEST_GSM_FBRX", 200, 0, 1, 250, 12, 0);

@@ -13,6 +13,7 @@
 #include "phonelib/caldata/TRUX_Curve_Fit.h"
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -49,11 +50,13 @@ TEST(CurveFit, LinesAndParabolas)
     try {
         two.GetSecondOrderY(1);
         FAIL();
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_STREQ(e.what(),
                      "TRUX_Curve_Fit: Please have >= 3 data points and update coefts before fetching second-order Y.");
     }
-    EXPECT_THROW(TRUX_Curve_Fit().GetFirstOrderY(0), TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { TRUX_Curve_Fit().GetFirstOrderY(0); }));
 }
 
 class GsmPdmPaDacNvTest : public family::PhoneFixture {
@@ -105,12 +108,10 @@ TEST_F(GsmPdmPaDacNvTest, SmpsPdmTable)
     ASSERT_EQ(DLIX_DEVUD_NV_Manager_Clear_Data(handle), 1);
     Manager().RegisterElement(5091, "NV_GSM_850_SMPS_PDM_TBL_I", 16, 1, 1, 166, 18, 0);
     Put<double>(data.data(), 48, 14.0);
-    EXPECT_THROW(DLIX_DEVUD_GSM_Tx_DC_DC_PDM_Cal_Results(handle, 18, data.data(), result.data(), 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_GSM_Tx_DC_DC_PDM_Cal_Results(handle, 18, data.data(), result.data(), 1); }));
     EXPECT_FALSE(Manager().GetElementSpecByMeasurementType(18, 166, 0).HoldsData());
     Put<int32_t>(data.data(), 8, 17);
-    EXPECT_THROW(DLIX_DEVUD_GSM_Tx_DC_DC_PDM_Cal_Results(handle, 18, data.data(), result.data(), 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_GSM_Tx_DC_DC_PDM_Cal_Results(handle, 18, data.data(), result.data(), 1); }));
 }
 
 TEST_F(GsmPdmPaDacNvTest, PaDacTable)

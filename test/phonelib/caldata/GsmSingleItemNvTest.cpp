@@ -12,6 +12,7 @@
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -115,11 +116,9 @@ TEST_F(GsmSingleItemNvTest, RxCalibrationBlobAndGainRanges)
 
     // An RSSI of 0 has no level: refused instead of a minus-infinity value.
     Put<uint32_t>(range.data(), 4, 0);
-    EXPECT_THROW(DLIX_DEVUD_GSM_Rx_Gain_Range_Results(handle, 10, range.data(), gains.data(), 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_GSM_Rx_Gain_Range_Results(handle, 10, range.data(), gains.data(), 1); }));
     Put<uint32_t>(range.data(), 360, 6);
-    EXPECT_THROW(DLIX_DEVUD_GSM_Rx_Gain_Range_Results(handle, 10, range.data(), gains.data(), 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_GSM_Rx_Gain_Range_Results(handle, 10, range.data(), gains.data(), 1); }));
 }
 
 TEST_F(GsmSingleItemNvTest, RxDcWordsAndThermistor)

@@ -14,6 +14,7 @@
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/common/CTRUX_Exception.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -87,8 +88,7 @@ TEST_F(GsmTxDaNvTest, ClassicListsWithTheSaturationHold)
 
     Bytes tooMany = Input(0);
     Put<int32_t>(tooMany.data(), L.channelCount, 4);
-    EXPECT_THROW(DLIX_DEVUD_GSM_Tx_DA_Cal_Results(handle, 18, tooMany.data(), result.data(), 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_GSM_Tx_DA_Cal_Results(handle, 18, tooMany.data(), result.data(), 1); }));
 }
 
 TEST_F(GsmTxDaNvTest, PerChainPayload)
@@ -137,8 +137,7 @@ TEST_F(GsmTxDaNvTest, PclRecordsAndTheStaticSize)
     Put<double>(pcl.data(), 395 + 8, -1.019);
     Bytes buffer(L.bufferSize, 0);
     Put<uint16_t>(buffer.data(), 12, 5);
-    EXPECT_THROW(DLIX_DEVud_GSM_Tx_DA_Cal_Generate_NV_PCL(handle, 18, 0, pcl.data(), buffer.data(), 0, 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVud_GSM_Tx_DA_Cal_Generate_NV_PCL(handle, 18, 0, pcl.data(), buffer.data(), 0, 1); }));
     EXPECT_EQ(Get<uint16_t>(buffer.data(), 12), 7);
     EXPECT_EQ(Get<uint16_t>(buffer.data(), 7), 0x7FFF);
     ASSERT_EQ(DLIX_DEVud_GSM_Tx_DA_Cal_Generate_NV_PCL(handle, 18, 0, pcl.data(), buffer.data(), 100, 1), 1);

@@ -16,6 +16,7 @@
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -51,12 +52,13 @@ TEST(LineData, EmptySourceThrowsAndLeavesTheDestination)
     try {
         TRUX_CalDataManager::buildLineDataReal(std::map<int32_t, double>{}, destination, 0, 10);
         FAIL() << "no exception";
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_STREQ(e.what(), "TRUX_CalDataManager::buildLineDataReal -- Source Data is empty");
     }
     EXPECT_EQ(destination.at(4), 7.0);
-    EXPECT_THROW(TRUX_CalDataManager::buildLineDataReal(std::map<int32_t, double>{{1, 1.0}}, destination, 0, 10),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { TRUX_CalDataManager::buildLineDataReal(std::map<int32_t, double>{{1, 1.0}}, destination, 0, 10); }));
 }
 
 TEST(LineData, FloatCurveHelpers)
@@ -152,7 +154,7 @@ TEST(PolarSweep, InterleavedPhasePoints)
     manager.GSM_Tx_Polar_Cal_ProcessTxSweep(in.data(), out.data());
     EXPECT_EQ(txlin_record::Get<int32_t>(out.data(), 12288), 0);
     txlin_record::Put<int32_t>(in.data(), 12288, 513);
-    EXPECT_THROW(manager.GSM_Tx_Polar_Cal_ProcessTxSweep(in.data(), out.data()), TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { manager.GSM_Tx_Polar_Cal_ProcessTxSweep(in.data(), out.data()); }));
 }
 
 std::string ReadAll(const std::string& path)

@@ -23,6 +23,7 @@
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ TEST_F(RxIciTest, NoisyCaptureFailsTheVerdict)
     for (int32_t n : {0, 17, -1}) {
         Put<int32_t>(record.data(), rx_ici_record::kTapCount, n);
         Put<double>(record.data(), rx_ici_record::kSnr, 99.0);
-        EXPECT_THROW(DLIX_DEVUD_Rx_ICI_Calibration_Algorithm(handle, record.data()), TRUX_CalDataManager_Exception);
+        EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_Rx_ICI_Calibration_Algorithm(handle, record.data()); }));
         EXPECT_EQ(Get<double>(record.data(), rx_ici_record::kSnr), 99.0);
     }
     DLIX_HANDLE unknown = reinterpret_cast<DLIX_HANDLE>(static_cast<uintptr_t>(0x5A5A));
@@ -307,8 +308,7 @@ TEST_F(RxIciNvTest, ArrayFormsAndKeepingExistingCoefficients)
 
     // Carrier 2 stages nothing; a missing existing element is refused.
     ASSERT_EQ(DLIX_DEVUD_Rx_ICI_Calibration_Results(handle, 9, Record(2, 0, 0, 9).data(), nullptr, 1), 1);
-    EXPECT_THROW(DLIX_DEVUD_Rx_ICI_Calibration_Results(handle, 15, Record(0, 1, 1, 9).data(), nullptr, 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_Rx_ICI_Calibration_Results(handle, 15, Record(0, 1, 1, 9).data(), nullptr, 1); }));
 }
 
 } // namespace

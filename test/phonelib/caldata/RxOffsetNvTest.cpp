@@ -15,6 +15,7 @@
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/common/CTRUX_Exception.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -152,14 +153,12 @@ TEST_F(RxOffsetNvTest, MidRangeReferenceAndCountLimits)
     Bytes tooManyChannels = Channels({}, 0);
     Put<int32_t>(tooManyChannels.data(), rx_channel_list::kCount, 17);
     Bytes offsets = Offsets(0, {}, 1);
-    EXPECT_THROW(DLIX_DEVUD_CDMA_RxCal_Results(handle, 100, 0, 1.0, offsets.data(), tooManyChannels.data(), nv.data(),
-                                               results.data(), 0, 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_CDMA_RxCal_Results(handle, 100, 0, 1.0, offsets.data(), tooManyChannels.data(), nv.data(),
+                                               results.data(), 0, 1); }));
     Bytes wide = Offsets(0, {1, 2, 3, 4, 5, 6}, 4);
     Bytes list = Channels({100}, 100);
-    EXPECT_THROW(DLIX_DEVUD_CDMA_RxCal_Results(handle, 100, 0, 1.0, wide.data(), list.data(), nv.data(),
-                                               results.data(), 0, 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_CDMA_RxCal_Results(handle, 100, 0, 1.0, wide.data(), list.data(), nv.data(),
+                                               results.data(), 0, 1); }));
 }
 
 TEST_F(RxOffsetNvTest, LteAndTdscdmaStageTheCombinedItems)
@@ -286,7 +285,9 @@ TEST_F(RxOffsetNvTest, CollectCdmaPathAndLimits)
             m.CollectRxDVGALNAOffsets(34, many.count, 0, 0, many.bytes.data(), recs.data(), chans.data(), nullptr,
                                       &severalModes, &found);
             ADD_FAILURE() << c.text;
-        } catch (const TRUX_CalDataManager_Exception& e) {
+        } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
             EXPECT_STREQ(e.what(), c.text);
         }
     }
@@ -388,7 +389,9 @@ TEST_F(RxOffsetNvTest, EscRxNvOfOnePath)
         DLIX_DEVUD_Enh_Generate_ESC_Rx_NV(handle, 9, 0, esc.count, 0, esc.bytes.data(), results.data(), nv.data(),
                                           data.data(), 1, 1);
         FAIL() << "no exception";
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_STREQ(e.what(),
                      "TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV: This version of the function is meant for LTE "
                      "modes only.");
@@ -440,7 +443,7 @@ TEST_F(RxOffsetNvTest, ValuesStagedAsGiven)
     EXPECT_EQ(Staged(34, 46, 0)[1], 18300);
     m.StoreCalChannelListNV(9, 4, channels, 3, nullptr, true);
     m.StoreCalChannelListNV(41, 1, channels, 3, nullptr, true);
-    EXPECT_THROW(m.StoreCalChannelListNV(34, 1, channels, 17, nullptr, true), TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { m.StoreCalChannelListNV(34, 1, channels, 17, nullptr, true); }));
 
     // Common-cal Rx: nothing for a WCDMA band.
     Bytes rx(61181 + cal_nv_item_record::kSize, 0);
@@ -466,8 +469,7 @@ TEST_F(RxOffsetNvTest, ValuesStagedAsGiven)
     ASSERT_EQ(DLIX_DEVUD_Rx_Strovek_Cal_Results(handle, 100, input.data(), nullptr, 1), 1);
     EXPECT_EQ(Staged(100, 41, 0), (std::vector<int32_t>{9, 8, 1, 1}));
     Put<int32_t>(input.data(), 128, 129);
-    EXPECT_THROW(DLIX_DEVUD_Rx_Strovek_Cal_Results(handle, 100, input.data(), nullptr, 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_Rx_Strovek_Cal_Results(handle, 100, input.data(), nullptr, 1); }));
     EXPECT_EQ(DLIX_DEVUD_Generate_ESC_Consolidated_Rx_NV(handle, 34, nullptr, 0, 0, nullptr, 1), 0);
     EXPECT_TRUE(Logged("not available in this build yet"));
 }

@@ -16,6 +16,7 @@
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/common/CTRUX_Exception.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -234,8 +235,7 @@ TEST_F(TxLinNvTest, RecordsOutsideTheirArraysOrModesAreRefused)
             Put<uint32_t>(rec.bytes.data(), c.offset, c.value);
         else
             Put<uint16_t>(rec.bytes.data(), c.offset, static_cast<uint16_t>(c.value));
-        EXPECT_THROW(DLIX_DEVUD_CDMA_Tx_LinCal_Results(handle, c.mode, rec.bytes.data(), out.data(), 1),
-                     TRUX_CalDataManager_Exception)
+        EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_CDMA_Tx_LinCal_Results(handle, c.mode, rec.bytes.data(), out.data(), 1); }))
             << c.what;
         EXPECT_EQ(out[0], 0xCC) << c.what;
     }
@@ -389,12 +389,10 @@ TEST_F(CdmaBetaTest, PadsWithoutExtrapolationAndRefusesBadInput)
             Put<uint16_t>(bad.bytes.data(), offset, static_cast<uint16_t>(value));
         else
             Put<int32_t>(bad.bytes.data(), offset, value);
-        EXPECT_THROW(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 5, bad.bytes.data(), out.data(), 1),
-                     TRUX_CalDataManager_Exception)
+        EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results(handle, 5, bad.bytes.data(), out.data(), 1); }))
             << offset;
     }
-    EXPECT_THROW(DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results_V2(handle, 5, rec.bytes.data(), out.data(), 1, 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_CDMA_TxLinCal_BetaScaling_Results_V2(handle, 5, rec.bytes.data(), out.data(), 1, 1); }));
 }
 
 TEST_F(CdmaBetaTest, SecondChainWithThePackedLpmItem)
@@ -566,8 +564,7 @@ TEST_F(ChanRangeTest, LowPdmAndMonotonicRules)
     // Every power at the range bottom: no PDM qualifies for the padding.
     MeasurementRecord flat = Record(1, {{-80.0, 100}, {-90.0, 200}});
     flat.bytes[txlin_record::beta::kLowPdmPad] = 1;
-    EXPECT_THROW(DLIX_DEVUD_WCDMA_TxLinCal_Other_ChanRange(handle, 9, 1, flat.bytes.data(), out.data(), 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_WCDMA_TxLinCal_Other_ChanRange(handle, 9, 1, flat.bytes.data(), out.data(), 1); }));
 }
 
 TEST_F(ChanRangeTest, ItemsByRangeAndEnhancedState)

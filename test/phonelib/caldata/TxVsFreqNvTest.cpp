@@ -10,6 +10,7 @@
 #include "phonelib/caldata/TRUX_CalDataManager.h"
 #include "phonelib/caldata/TxLinRecords.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
+#include "CalExceptionCapture.h"
 
 namespace {
 
@@ -88,9 +89,8 @@ TEST_F(TxVsFreqNvTest, LimitOffsetsFromTheReferenceSweep)
     // A flat bracket has no slope.
     Bytes flat = LimitRecord();
     Put<int32_t>(flat.data(), 4544 + 8, 150);
-    EXPECT_THROW(DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results(handle, 5, 24.0, flat.data(), channels.data(), nv.data(),
-                                                      result.data(), 1),
-                 TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_CDMA_Tx_LimVsFreq_Results(handle, 5, 24.0, flat.data(), channels.data(), nv.data(),
+                                                      result.data(), 1); }));
 }
 
 TEST_F(TxVsFreqNvTest, LinearizerOffsetsWithTheSecondMeasurement)

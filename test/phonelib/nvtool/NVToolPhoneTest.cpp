@@ -9,7 +9,7 @@
 
 #include "../diag/FamilyFixture.h"
 #include "phone_emulator/FtmEngine.h"
-#include "phone_emulator/RfnvAccessSettings.h"
+#include "phone_emulator/NvRequest.h"
 #include "phonelib/nvtool/DlixNvApi.h"
 #include "phonelib/nvtool/NVToolResource.h"
 #include "phonelib/nvtool/NVTool_Manager.h"
@@ -18,7 +18,9 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Mode = emu::RfnvAccessSettings::Mode;
+// How the phone takes RF NV requests: not at all, the single reads and
+// writes only, or every request.
+enum class Mode { NoRfnv, Version1Only, Version1And2 };
 
 std::string Fixture(const std::string& name)
 {
@@ -69,7 +71,22 @@ protected:
         return picked;
     }
 
-    emu::RfnvAccessSettings access{model};
+    void SetMode(Mode mode)
+    {
+        switch (mode) {
+        case Mode::NoRfnv:
+            ftm.SetRfnvAccess(0);
+            break;
+        case Mode::Version1Only:
+            ftm.SetRfnvAccess(1);
+            ftm.SetRfnvSingleWriteStatus(0);
+            break;
+        case Mode::Version1And2:
+            ftm.SetRfnvAccess(-1);
+            break;
+        }
+    }
+
     emu::FtmEngine ftm{model};
 };
 
@@ -127,7 +144,7 @@ class NVToolAccess : public NVToolPhone, public ::testing::WithParamInterface<Ac
 TEST_P(NVToolAccess, WritesEverythingAndReadsItemsBack)
 {
     const AccessCase c = GetParam();
-    access.SetMode(c.mode);
+    SetMode(c.mode);
     LoadFixtures(handle);
     const Bytes big = ValueOf(26000);
     ASSERT_EQ(big.size(), 300u);
@@ -210,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, NVToolAccess,
 
 TEST_F(NVToolPhone, ReadStatusesAndUndefinedItems)
 {
-    access.SetMode(Mode::Version1Only);
+    SetMode(Mode::Version1Only);
     LoadFixtures(handle);
     ftm.SetRfnvItem(25000, Bytes{1, 2, 3, 4});
     int32_t result = -1;
@@ -223,7 +240,7 @@ TEST_F(NVToolPhone, ReadStatusesAndUndefinedItems)
         int32_t result;
     };
     for (const Case& k : {Case{5, 10}, Case{300, 10}}) {
-        access.SetItemStatus(25000, k.status);
+        ftm.SetRfnvItemStatus(25000, k.status);
         EXPECT_EQ(DLIX_NV_ReadNVItemFromMobileByNVID(handle, 25000, &result), 0);
         EXPECT_EQ(result, k.result);
         EXPECT_TRUE(Logged("ID:25000 Status:" + std::to_string(k.status)));
@@ -233,7 +250,7 @@ TEST_F(NVToolPhone, ReadStatusesAndUndefinedItems)
 
 TEST_F(NVToolPhone, AWriteWithoutAnswerIsReportedAndTheRestGoesOn)
 {
-    access.SetMode(Mode::NoRfnv);
+    SetMode(Mode::NoRfnv);
     LoadFixtures(handle);
     phone.ReplyWithError(39, 19);
     int32_t result = -1;
@@ -299,14 +316,14 @@ struct WriteReports {
 
 TEST_F(NVToolPhone, PrlChunksProgressAndEfsDirectories)
 {
-    access.SetMode(Mode::Version1Only);
+    SetMode(Mode::Version1Only);
     LoadFixtures(handle);
     NVTool_Manager* nv = Dlix_ResourceManager::GetNVToolManager(handle);
     nv->SetPrlRecord(1, Bytes(240, 0x11));
     nv->SetPrlRecord(2, Bytes{});
     nv->SetProgressCallback(&WriteReports::Record, 0);
     WriteReports::Lines().clear();
-    access.SetItemStatus(25000, 300);
+    ftm.SetRfnvItemStatus(25000, 300);
     model.AddDirectory("/nv");
     model.AddDirectory("/nv/item_files");
     model.AddDirectory("/nv/item_files/rfnv");

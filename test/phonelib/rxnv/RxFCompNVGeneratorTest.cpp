@@ -13,6 +13,7 @@
 
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 #include "phonelib/rxnv/CRxFCompNVGenerator.h"
+#include "../caldata/CalExceptionCapture.h"
 
 namespace {
 
@@ -118,7 +119,9 @@ TEST(RxFCompNVGenerator, TheChannelAndLnaListsAreBounded)
     try {
         generator.InsertItem(item);
         ADD_FAILURE();
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_EQ(Message(e).rfind("CRxNVGenImpl: Trying to Insert 17th channel", 0), 0u);
     }
     item.nvChannel = 1;
@@ -130,14 +133,16 @@ TEST(RxFCompNVGenerator, TheChannelAndLnaListsAreBounded)
     try {
         generator.InsertItem(item);
         ADD_FAILURE();
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_EQ(Message(e), "CRxNVGenImpl: Trying to Insert too many LNA states in the NV LNA list. Only 8 states "
                               "are supported.");
     }
     // A state beyond the block's rows is refused rather than written past it.
     CRxFCompNVGenerator other(100, nullptr, 0, &parameter);
     item.lnaState = 8;
-    EXPECT_THROW(other.InsertItem(item), TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { other.InsertItem(item); }));
 }
 
 TEST(RxFCompNVGenerator, ContainersLayoutVersionAndTheOutputLimit)
@@ -148,10 +153,12 @@ TEST(RxFCompNVGenerator, ContainersLayoutVersionAndTheOutputLimit)
     try {
         unpopulated.Generate();
         ADD_FAILURE();
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_EQ(Message(e).rfind(" NV container value can not be 255.", 0), 0u);
     }
-    EXPECT_THROW(IRxNVGenerator::GetNVContainer(parameter, 8, 0), TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { IRxNVGenerator::GetNVContainer(parameter, 8, 0); }));
     EXPECT_EQ(IRxNVGenerator::GetFirstSetBit(0), 0xFFFF);
     EXPECT_EQ(IRxNVGenerator::GetFirstSetBit(0x28), 3);
 
@@ -172,16 +179,18 @@ TEST(RxFCompNVGenerator, ContainersLayoutVersionAndTheOutputLimit)
     full.Generate();
     std::vector<uint8_t> room(300, 0xEE);
     length = 0;
-    EXPECT_THROW(full.Serialize(room.data(), length, 294), TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { full.Serialize(room.data(), length, 294); }));
     EXPECT_EQ(length, 294u);
     EXPECT_EQ(room[294], 0xEE);
-    EXPECT_THROW(full.GetDataTypeSize(124), TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { full.GetDataTypeSize(124); }));
     std::vector<uint8_t> foreign(294, 0);
     foreign[0] = 124;
     try {
         full.LoadExistingBlock(foreign.data(), 294);
         ADD_FAILURE();
-    } catch (const TRUX_CalDataManager_Exception& e) {
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        const TRUX_CalDataManager_Exception& e = *owned;
         EXPECT_EQ(Message(e), "Unsupported datatype header received.");
     }
 }

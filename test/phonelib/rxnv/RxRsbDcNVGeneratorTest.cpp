@@ -12,6 +12,7 @@
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 #include "phonelib/rxnv/CRxDCCompNVGenerator.h"
 #include "phonelib/rxnv/CRxRsbNVGenerator.h"
+#include "../caldata/CalExceptionCapture.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(RxRsbNVGenerator, UsedRecordsFillTheirStateEntries)
     // A state the block has no entry for is refused.
     std::vector<ESCSweepRecord> beyond = {RsbRecord(8)};
     CRxRsbNVGenerator refused(100, beyond.data(), 1, &parameter);
-    EXPECT_THROW(refused.Generate(), TRUX_CalDataManager_Exception);
+    EXPECT_TRUE(RaisesCalException([&] { refused.Generate(); }));
 }
 
 ESCSweepRecord DcRecord(uint16_t calType, std::vector<std::tuple<uint16_t, uint16_t, uint8_t, int32_t, int32_t>> devices,
