@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "CleanCalTestSupport.h"
 #include "cleancal/PowerTableLookup.h"
@@ -140,8 +141,9 @@ TEST(PowerTableLookup, InterpolatesExtrapolatesAndClamps) {
     try {
         PowerTable_LookupGain({}, 1.0, untouched, 0, 10);
         ADD_FAILURE() << "an empty table must raise";
-    } catch (const TRUX_CalDataManager_Exception& e) {
-        EXPECT_STREQ(e.what(), "During interpolation on  and  vectors, no data has been found");
+    } catch (TRUX_CalDataManager_Exception* raw) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> e(raw);
+        EXPECT_STREQ(e->what(), "During interpolation on  and  vectors, no data has been found");
     }
     EXPECT_EQ(untouched, 7);
 }
@@ -158,8 +160,9 @@ TEST(PowerTableLookup, TwoPointRuleTruncatesAndRefusesMismatchedVectors) {
     try {
         v.InterpolateInt(2.5);
         ADD_FAILURE() << "mismatched vectors must raise";
-    } catch (const TRUX_CalDataManager_Exception& e) {
-        EXPECT_STREQ(e.what(),
+    } catch (TRUX_CalDataManager_Exception* raw) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> e(raw);
+        EXPECT_STREQ(e->what(),
                      "TRUX_2DVECTOR: Vectors X and Y cannot be combined because they have a different number of "
                      "elements (3 & 2)");
     }
