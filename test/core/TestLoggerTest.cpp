@@ -82,7 +82,7 @@ TEST_F(TestLoggerTest, DataSetItemsInOrderAndHighLogLevelsLeftOut) {
     const std::string xml = Xml();
     EXPECT_EQ(xml.find("Secret"), std::string::npos);
     EXPECT_EQ(xml.find("Quiet"), std::string::npos);
-    const size_t in = xml.find("<N>In</N>"), ref = xml.find("77"), lim = xml.find("<N>Lim</N>"),
+    const size_t in = xml.find("<N>In</N>"), ref = xml.find("<DSRef id=\"77\"/>"), lim = xml.find("<N>Lim</N>"),
                  max = xml.find("<Max>2</Max>"), plain = xml.find("<N>Plain</N>"), link = xml.find("file.csv"),
                  ex = xml.find("boom");
     ASSERT_NE(in, std::string::npos) << xml;
