@@ -232,7 +232,10 @@ TEST(CIPCMap, ObjectsOfAKilledProcessAreRemovedAtStart)
     ASSERT_TRUE(FileExists(childFile0));
     ASSERT_TRUE(FileExists(childFile1));
 
-    EXPECT_GE(CIPCMap::RemoveStaleObjects(), 2);
+    // Another test process starting at the same time may clean them up
+    // first (every process removes stale objects at start), so only the
+    // outcome is checked, not how many this call removed.
+    CIPCMap::RemoveStaleObjects();
     EXPECT_FALSE(FileExists(childFile0));
     EXPECT_FALSE(FileExists(childFile1));
     EXPECT_TRUE(FileExists(ChunkFile("KEPT", 0)));
