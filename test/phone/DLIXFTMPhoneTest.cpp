@@ -3,9 +3,8 @@
 // with its texts.
 #include <gtest/gtest.h>
 
-#include "PhoneTestSupport.h"
+#include "FtmPhoneFixture.h"
 #include "phone/CDLIXFTMPhone.h"
-#include "phone_emulator/FtmEngine.h"
 #include "platform/OperatorPrompt.h"
 #include "repository/IGlobalRepository.h"
 
@@ -23,28 +22,6 @@ public:
         return request.defaultAnswer;
     }
     std::vector<std::string> asked;
-};
-
-class DLIXFTMPhoneTest : public PhoneLayerTest {
-protected:
-    void SetUp() override
-    {
-        PhoneLayerTest::SetUp();
-        phone.Attach(NextPort());
-        repository->RemoveValue("ServiceProgrammingCode");
-    }
-    std::vector<emu::Bytes> RequestsWith(uint8_t code)
-    {
-        std::vector<emu::Bytes> out;
-        for (const emu::Bytes& r : phone.emulator.Requests())
-            if (!r.empty() && r[0] == code)
-                out.push_back(r);
-        return out;
-    }
-
-    IGlobalRepository* repository = GetGlobalRepository();
-    EmulatedPhone phone;
-    emu::FtmEngine ftm{phone.model};
 };
 
 TEST_F(DLIXFTMPhoneTest, ConnectsToThePhoneAndConvertsItsReadings)
