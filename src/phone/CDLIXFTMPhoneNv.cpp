@@ -26,16 +26,23 @@ bool SourceFailed(int32_t status)
 
 constexpr int32_t kPhoneNotReachable = 16;
 
+// Each status starts at a failing code of its call: the NV tool always sets
+// it, so a handle without an NV tool (no phone) is never taken for a pass.
+constexpr int32_t kDefinitionNotLoaded = 4;
+constexpr int32_t kSourceNotLoaded = 2;
+constexpr int32_t kReadFailed = 22;
+constexpr int32_t kNoValue = 10;
+
 // Dictionary and definitions, both from the definition file; false when
 // either reports a failed definition load.
 bool LoadDefinitions(DLIX_HANDLE handle, const std::string& definitionFile)
 {
     bool ok = true;
-    int32_t count = 0, status = 0;
+    int32_t count = 0, status = kDefinitionNotLoaded;
     DLIX_NV_LoadNVDataTypeDictionary(handle, definitionFile.c_str(), &count, &status);
     if (DefinitionFailed(status))
         ok = false;
-    status = 0;
+    status = kDefinitionNotLoaded;
     DLIX_NV_LoadNVDefinitionFile(handle, definitionFile.c_str(), &count, &status);
     if (DefinitionFailed(status))
         ok = false;
@@ -57,21 +64,22 @@ bool EndsWithXzbk(const std::string& path)
 bool CDLIXFTMPhone::LoadAndWriteNVsToMobile(const std::string& sourceFile, const std::string& definitionFile)
 {
     // Every step runs whatever the earlier ones reported.
+    using namespace detail_CDLIXFTMPhoneNv;
     bool ok = true;
     DLIX_NV_ClearNVDefinition(handle_);
     int32_t count = 0, status = 0;
     DLIX_NV_LoadNVDataTypeDictionary(handle_, definitionFile.c_str(), &count, &status);
-    status = 0;
+    status = kDefinitionNotLoaded;
     DLIX_NV_LoadNVDefinitionFile(handle_, definitionFile.c_str(), &count, &status);
-    if (detail_CDLIXFTMPhoneNv::DefinitionFailed(status))
+    if (DefinitionFailed(status))
         ok = false;
-    status = 0;
+    status = kSourceNotLoaded;
     DLIX_NV_LoadNVsFromSource(handle_, sourceFile.c_str(), &count, &status);
-    if (detail_CDLIXFTMPhoneNv::SourceFailed(status))
+    if (SourceFailed(status))
         ok = false;
-    status = 0;
+    status = kPhoneNotReachable;
     DLIX_NV_WriteNVsToMobile(handle_, &status);
-    if (status == detail_CDLIXFTMPhoneNv::kPhoneNotReachable)
+    if (status == kPhoneNotReachable)
         return false;
     return ok;
 }
@@ -82,7 +90,7 @@ bool CDLIXFTMPhone::LoadNVDefinition(const std::string& definitionFile, bool cle
         ClearNVDefinition();
     int32_t count = 0, status = 0;
     DLIX_NV_LoadNVDataTypeDictionary(handle_, definitionFile.c_str(), &count, &status);
-    status = 0;
+    status = detail_CDLIXFTMPhoneNv::kDefinitionNotLoaded;
     DLIX_NV_LoadNVDefinitionFile(handle_, definitionFile.c_str(), &count, &status);
     return !detail_CDLIXFTMPhoneNv::DefinitionFailed(status);
 }
@@ -94,14 +102,14 @@ bool CDLIXFTMPhone::ClearNVDefinition()
 
 bool CDLIXFTMPhone::LoadNVsFromSource(const std::string& sourceFile)
 {
-    int32_t count = 0, status = 0;
+    int32_t count = 0, status = detail_CDLIXFTMPhoneNv::kSourceNotLoaded;
     DLIX_NV_LoadNVsFromSource(handle_, sourceFile.c_str(), &count, &status);
     return !detail_CDLIXFTMPhoneNv::SourceFailed(status);
 }
 
 bool CDLIXFTMPhone::WriteNVsToMobile()
 {
-    int32_t status = 0;
+    int32_t status = detail_CDLIXFTMPhoneNv::kPhoneNotReachable;
     DLIX_NV_WriteNVsToMobile(handle_, &status);
     return status != detail_CDLIXFTMPhoneNv::kPhoneNotReachable;
 }
@@ -112,11 +120,11 @@ bool CDLIXFTMPhone::ReadNVFromMobileByID(uint16_t id, uint8_t* value, uint32_t& 
     DLIX_NV_ClearNVDefinition(handle_);
     if (!detail_CDLIXFTMPhoneNv::LoadDefinitions(handle_, definitionFile))
         ok = false;
-    int32_t status = 0;
+    int32_t status = detail_CDLIXFTMPhoneNv::kReadFailed;
     DLIX_NV_ReadNVItemFromMobileByNVID(handle_, id, &status);
     if (status == 22 || status == 10)
         ok = false;
-    status = 0;
+    status = detail_CDLIXFTMPhoneNv::kNoValue;
     DLIX_NV_GetNVValueByteStreamByNVID(handle_, id, value, &size, &status);
     if (status == 12 || status == 10 || status == 9)
         return false;
