@@ -36,6 +36,72 @@ void ESCSweepRecordSet_Init(ESCSweepInfo& info)
     info = ESCSweepInfo{};
 }
 
+sweep::sweep(const sweep& o)
+    : sweepNumber(o.sweepNumber),
+      records(o.records),
+      testerSteps(o.testerSteps),
+      keyedRecords(o.keyedRecords),
+      keyedTesterSteps(o.keyedTesterSteps),
+      agent(o.agent),
+      segments(o.segments),
+      commonCalSegments(o.commonCalSegments)
+{
+}
+
+sweep::sweep(sweep&& o) noexcept
+    : sweepNumber(o.sweepNumber),
+      records(std::move(o.records)),
+      testerSteps(std::move(o.testerSteps)),
+      keyedRecords(o.keyedRecords),
+      keyedTesterSteps(o.keyedTesterSteps),
+      agent(o.agent),
+      segments(std::move(o.segments)),
+      commonCalSegments(std::move(o.commonCalSegments))
+{
+    o.records.clear();
+    o.testerSteps.clear();
+    o.segments.clear();
+    o.commonCalSegments.clear();
+}
+
+sweep& sweep::operator=(const sweep& o)
+{
+    if (this != &o) {
+        sweep copy(o);
+        sweep old(std::move(*this));
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+sweep& sweep::operator=(sweep&& o)
+{
+    if (this != &o) {
+        commonCalSegments.clear();
+        segments.clear();
+        segments = std::move(o.segments);
+        commonCalSegments = std::move(o.commonCalSegments);
+        records = std::move(o.records);
+        testerSteps = std::move(o.testerSteps);
+        o.segments.clear();
+        o.commonCalSegments.clear();
+        o.records.clear();
+        o.testerSteps.clear();
+        keyedRecords = o.keyedRecords;
+        keyedTesterSteps = o.keyedTesterSteps;
+        agent = o.agent;
+        sweepNumber = o.sweepNumber;
+    }
+    return *this;
+}
+
+sweep::~sweep()
+{
+    // Follow-up segments first, then the sweep's own, as the blocks were taken.
+    commonCalSegments.clear();
+    segments.clear();
+}
+
 void sweep::AppendSegment(CalSeqSegment& segment)
 {
     segments.push_back(std::move(segment));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,14 +52,32 @@ struct ESCSweepInfo {
 
 void ESCSweepRecordSet_Init(ESCSweepInfo& info);
 
+class CESCSweepAgent;
+
+// One sweep with full value semantics: a copy owns fresh copies of every
+// segment payload block, copies records and tester steps byte for byte and
+// shares the agent; a move takes the segment, record and tester-step lists
+// over (the source's are left empty) but copies the per-group maps.
 struct sweep {
-    uint16_t sweepNumber = 0;
+    uint16_t sweepNumber = 0;  // the sweep type code
     std::vector<ESCSweepRecord> records;
     std::vector<TesterStepRecord> testerSteps;
+    // Matrix mode: records and tester steps per record group (frame).
     std::map<int32_t, std::vector<ESCSweepRecord>> keyedRecords;
     std::map<int32_t, std::vector<TesterStepRecord>> keyedTesterSteps;
+    // The agent that built the sweep (empty when built without one).
+    std::shared_ptr<CESCSweepAgent> agent;
     std::vector<CalSeqSegment> segments;
+    // Follow-up segments, handed to the result chain after the records.
     std::vector<CalSeqSegment> commonCalSegments;
+
+    sweep() = default;
+    sweep(const sweep& other);
+    sweep(sweep&& other) noexcept;
+    // Copy and swap: the target is unchanged when the copy fails.
+    sweep& operator=(const sweep& other);
+    sweep& operator=(sweep&& other);
+    virtual ~sweep();
 
     // Moves the segment with its payload blocks into the segment list; the
     // local segment is left without blocks.
