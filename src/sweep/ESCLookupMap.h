@@ -38,12 +38,13 @@ public:
     bool Contains(const ESCLookupKey& key) const { return entries.find(key) != entries.end(); }
 
     // The first entry (lower bound of the query, then a forward scan) whose key
-    // the query matches; it becomes the current entry and the query the last
-    // query key. False when none matches.
+    // matches the query, a stored 0xFFFF field matching any value; it becomes
+    // the current entry and the query the last query key. False when none
+    // matches.
     bool FindMatching(const ESCLookupKey& query)
     {
         for (auto it = entries.lower_bound(query); it != entries.end(); ++it)
-            if (it->first.Matches(query)) {
+            if (query.Matches(it->first)) {
                 current_ = it;
                 lastQuery_ = query;
                 return true;
