@@ -5,6 +5,7 @@
 #include "base/CApplicationException.h"
 #include "phonelib/ftm/TRUX_CalDataManager_Exception.h"
 #include "sweep/CFBRxadditionalGainRecordsGeneration.h"
+#include "sweep/Sweep.h"
 
 TEST(FBRxReduction, DefaultsOutputSizeAndMethodCheck)
 {
@@ -60,4 +61,23 @@ TEST(FBRxReduction, DefaultsOutputSizeAndMethodCheck)
             delete e;
         }
     }
+}
+
+TEST(SweepInfoDefaults, FreshRecordHandsTheTesterSideToTheAgent)
+{
+    ESCSweepInfo info;
+    info.header[6] = 9;
+    info.testerActionByAgent = 0;
+    ESCSweepRecordSet_Init(info);
+    EXPECT_EQ(info.header[6], 0);
+    EXPECT_EQ(info.testerActionByAgent & 0xFF, 1u);
+    EXPECT_EQ(info.ueActionByAgent, 0);
+    EXPECT_EQ(info.recordList.count, 15u);
+    EXPECT_EQ(info.recordList.lists.size() + 1, 23u);
+    EXPECT_EQ(info.rx.first, 255);
+    EXPECT_EQ(info.rx.records.count, 15u);
+    EXPECT_EQ(info.limits.limit, 999.0);
+    EXPECT_EQ(info.marker, 0xFFFF);
+    EXPECT_EQ(info.fbrxReduction.reductionMethod, 0xFFFFu);
+    EXPECT_EQ(info.fbrxReduction.gainRatioDb, 4.85);
 }
