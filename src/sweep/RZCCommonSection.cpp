@@ -132,3 +132,70 @@ void AlignRZCSegmentDurations(RZCCommonParams& c)
     }
     c.Data_Seg_Duration_us = int32_t(data);
 }
+
+void ReadRZCCommonCCParams(const XmlElement& section, RZCCommonCCParams& c)
+{
+    if (!section)
+        return;
+    ReadXmlIntParam(section, "Ref_Channel", c.Ref_Channel);
+    ReadXmlIntParam(section, "Ref_Frequency", c.Ref_Frequency);
+    ReadXmlBoolParam(section, "En_Compress_Esc_Req", c.En_Compress_Esc_Req);
+    ReadXmlBoolParam(section, "En_Compress_Esc_Res", c.En_Compress_Esc_Res);
+    ReadXmlBoolParam(section, "En_Debug_Mode", c.En_Debug_Mode);
+    ReadXmlIntParam(section, "En_Log_Mask", c.En_Log_Mask);
+    ReadXmlBoolParam(section, "Skip_Radio_TearDown", c.Skip_Radio_TearDown);
+    ReadXmlBoolParam(section, "Skip_DeInit", c.Skip_DeInit);
+    ReadXmlIntListParam(section, "Channel_List", c.Channel_List);
+    ReadXmlIntListParam(section, "Frequency_List", c.Frequency_List);
+    ReadXmlIntListParam(section, "Channel_Per_CC_List", c.Channel_Per_CC_List);
+    ReadXmlIntListParam(section, "RB_Count_Per_CC_List", c.RB_Count_Per_CC_List);
+    ReadXmlIntListParam(section, "RB_Start_Per_CC_List", c.RB_Start_Per_CC_List);
+    ReadXmlUIntListParam(section, "BW_Per_CC_kHz_List", c.BW_Per_CC_kHz_List);
+    ReadXmlUIntListParam(section, "SCS_Per_CC_List", c.SCS_Per_CC_List);
+    ReadXmlUIntListParam(section, "Frequency_Per_CC_List", c.Frequency_Per_CC_List);
+    ReadXmlIntParam(section, "RF_TRx_Device_Override_Mask", c.RF_TRx_Device_Override_Mask);
+    ReadXmlU16Param(section, "Max_Num_RFTRx_Devices_Per_Segment", c.Max_Num_RFTRx_Devices_Per_Segment);
+    ReadXmlUIntListParam(section, "MIMO_Chain_Override_List", c.MIMO_Chain_Override_List);
+    XmlElement timing;
+    FindDirectChildElement(timing, section, "Timing_Params");
+    ReadXmlU16Param(timing, "Config_Seg_Duration_us", c.Config_Seg_Duration_us);
+    ReadXmlU16Param(timing, "Tuning_Seg_Duration_us", c.Tuning_Seg_Duration_us);
+    ReadXmlU16Param(timing, "Tuning_BW_Seg_Druation_us", c.Tuning_BW_Seg_Druation_us);
+    ReadXmlU16Param(timing, "Tuning_Path_Seg_Druation_us", c.Tuning_Path_Seg_Druation_us);
+    ReadXmlU16Param(timing, "Meas_Seg_Duration_us", c.Meas_Seg_Duration_us);
+    ReadXmlU16Param(timing, "Tx_Override_Seg_Duration_us", c.Tx_Override_Seg_Duration_us);
+    ReadXmlIntParam(timing, "Data_Seg_Duration_us", c.Data_Seg_Duration_us);
+    ReadXmlIntParam(timing, "Data_Max_Response_size", c.Data_Max_Response_size);
+}
+
+namespace detail_RZCCommonSection {
+
+[[noreturn]] void CommonCCFailure(const std::string& text)
+{
+    GetUIManager()->WriteError(text, true);
+    throw CApplicationException("GENERAL_EXCEPTION", text, kRZCParamsSource);
+}
+
+void CheckCount(const char* name, size_t count, size_t rbCount)
+{
+    if (count != rbCount)
+        CommonCCFailure(std::string("Number of entires in ") + name + ", " + std::to_string(count) +
+                        ", is not equal to the number of entries in RB_Count_Per_CC_List" + std::to_string(rbCount) +
+                        ": ");
+}
+
+} // namespace detail_RZCCommonSection
+
+void ValidateRZCCommonCCParams(const RZCCommonCCParams& c)
+{
+    using namespace detail_RZCCommonSection;
+    constexpr size_t kMaxChannels = 16;
+    if (c.Channel_List.size() > kMaxChannels)
+        CommonCCFailure("Number of Channels requested, " + std::to_string(c.Channel_List.size()) + ", exceeds " +
+                        std::to_string(kMaxChannels) + ": ");
+    const size_t rb = c.RB_Count_Per_CC_List.size();
+    if (!c.Channel_Per_CC_List.empty())
+        CheckCount("Channel_Per_CC_List", c.Channel_Per_CC_List.size(), rb);
+    CheckCount("RB_Start_Per_CC_List", c.RB_Start_Per_CC_List.size(), rb);
+    CheckCount("BW_Per_CC_kHz_List", c.BW_Per_CC_kHz_List.size(), rb);
+}

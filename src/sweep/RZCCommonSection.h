@@ -1,6 +1,7 @@
 #pragma once
 // The single-carrier Common section of an RZC parameter node and the
 // alignment of its segment durations to the measurement segment duration.
+#include "sweep/RZCCommonCCParams.h"
 #include "sweep/SweepParams.h"
 #include "sweep/XmlParamReaders.h"
 
@@ -18,3 +19,10 @@ void ReadRZCCommonParams(const XmlElement& section, RZCCommonParams& common);
 // largest multiple that does (65535 without rounding); both write a message
 // to the error stream.
 void AlignRZCSegmentDurations(RZCCommonParams& common);
+
+// The per-component-carrier form of the section.
+void ReadRZCCommonCCParams(const XmlElement& section, RZCCommonCCParams& common);
+// Checks the channel count (at most 16) and that the per-carrier lists are as
+// long as RB_Count_Per_CC_List; the first failure writes its message to the
+// error stream and throws CApplicationException "GENERAL_EXCEPTION".
+void ValidateRZCCommonCCParams(const RZCCommonCCParams& common);

@@ -320,6 +320,12 @@ TEST(RZCParamReader, BoardValuesOverrideGeneralValuesElementByElement)
     // stays the general file's.
     ESCParamBlock b1000 = Lookup(1000);
     EXPECT_EQ(b1000.rfMode, 10);
+    // The run settings of a fresh block.
+    EXPECT_EQ(b1000.settings[2], 5);
+    EXPECT_EQ(b1000.commonBytes, (std::array<uint8_t, 5>{5, 41, 1, 1, 0}));
+    EXPECT_EQ(b1000.commonWords, (std::array<uint16_t, 4>{26, 18, 18, 9}));
+    EXPECT_EQ(b1000.commonWords2[0], 4095);
+    EXPECT_EQ(b1000.lastBytes[1], 1);
     ASSERT_EQ(b1000.sweeps.size(), 1u);
     const ESCSweepParams& p = b1000.sweeps[0];
     EXPECT_EQ(p.sweepType, 1000);
@@ -504,4 +510,51 @@ TEST(RZCParamReader, UnconnectedV2NodeWithBandInfoIsFoundForAnySubBand)
     EXPECT_EQ(block.sweeps.at(0).sweepType, 2001);
     RZCGetSweepParams(10, 2001, 4, 6, 0, block, errors);
     EXPECT_EQ(errors, std::vector<std::string>{"No Params found for LTE_2001_4_6_0. Check Params File!!"});
+}
+
+TEST(RZCCommonSection, PerCarrierFormAndItsChecks)
+{
+    Document d = Xml("<Common><Channel_List>1,2,3</Channel_List><RB_Count_Per_CC_List>10,20</RB_Count_Per_CC_List>"
+                     "<RB_Start_Per_CC_List>0,10</RB_Start_Per_CC_List><BW_Per_CC_kHz_List>100000,100000"
+                     "</BW_Per_CC_kHz_List><Timing_Params><Tuning_BW_Seg_Druation_us>400</Tuning_BW_Seg_Druation_us>"
+                     "<Tuning_BW_Seg_Duration_us>999</Tuning_BW_Seg_Duration_us></Timing_Params></Common>");
+    RZCCommonCCParams c;
+    ReadRZCCommonCCParams(d.Root(), c);
+    EXPECT_EQ(c.Tuning_BW_Seg_Druation_us, 400);
+    EXPECT_EQ(c.BW_Per_CC_kHz_List, (std::vector<uint32_t>{100000, 100000}));
+    EXPECT_NO_THROW(ValidateRZCCommonCCParams(c));
+    EXPECT_NO_THROW(ValidateRZCCommonCCParams(RZCCommonCCParams{}));  // all empty passes
+
+    struct Case {
+        void (*change)(RZCCommonCCParams&);
+        const char* text;
+    } cases[] = {
+        {[](RZCCommonCCParams& p) { p.Channel_List.assign(16, 1); }, nullptr},
+        {[](RZCCommonCCParams& p) { p.Channel_List.assign(17, 1); }, "Number of Channels requested, 17, exceeds 16: "},
+        {[](RZCCommonCCParams& p) { p.Channel_Per_CC_List = {1, 2, 3}; },
+         "Number of entires in Channel_Per_CC_List, 3, is not equal to the number of entries in "
+         "RB_Count_Per_CC_List2: "},
+        {[](RZCCommonCCParams& p) { p.RB_Start_Per_CC_List = {0}; },
+         "Number of entires in RB_Start_Per_CC_List, 1, is not equal to the number of entries in "
+         "RB_Count_Per_CC_List2: "},
+        {[](RZCCommonCCParams& p) { p.BW_Per_CC_kHz_List.clear(); },
+         "Number of entires in BW_Per_CC_kHz_List, 0, is not equal to the number of entries in "
+         "RB_Count_Per_CC_List2: "},
+    };
+    for (const Case& k : cases) {
+        RZCCommonCCParams p = c;
+        k.change(p);
+        Streams streams;
+        if (k.text == nullptr) {
+            EXPECT_NO_THROW(ValidateRZCCommonCCParams(p));
+            continue;
+        }
+        try {
+            ValidateRZCCommonCCParams(p);
+            ADD_FAILURE() << "no exception: " << k.text;
+        } catch (const CApplicationException& e) {
+            EXPECT_EQ(e.GetMessageText(), k.text);
+        }
+        EXPECT_EQ(streams.errors, std::vector<std::string>{std::string(k.text) + "\n"});
+    }
 }
