@@ -33,6 +33,7 @@ BUILT = {
                                          "DeclareDEVud_CheckPhoneCommAndPhoneMode"),
     "DEVud_V2_Init": ("CreateDEVud_V2_Init", "DeclareDEVud_V2_Init"),
     "DEVud_Init_V3": ("CreateDEVud_Init_V3", "DeclareDEVud_Init_V3"),
+    "DEVud_ReadRZCParams": ("CreateDEVud_ReadRZCParams", "DeclareDEVud_ReadRZCParams"),
 }
 
 

@@ -14,7 +14,8 @@ void RFConfigQuickAccess_GetIndexedItem(const BandPathRecord& record, const std:
             return;
         }
     }
-    throw CApplicationException("", item, "SUITE/Utilities/RFConfigQuickAccess/RFConfigQuickAccess", 107);
+    throw CApplicationException("GENERAL_PARAMETER_NOT_FOUND", item, "SUITE/Utilities/RFConfigQuickAccess/RFConfigQuickAccess",
+                                107);
 }
 
 const BandPathRecord* RFConfigPathRecord(int32_t technology, int32_t band, uint8_t subBand, int32_t index)

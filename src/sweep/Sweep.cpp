@@ -1,10 +1,6 @@
 #include "sweep/Sweep.h"
 
-#include <charconv>
-#include <limits>
-
-#include "base/CApplicationException.h"
-#include "repository/TextHelpers.h"
+#include "sweep/CommaListParse.h"
 
 TesterStepRecord BlankTesterStep()
 {
@@ -34,6 +30,72 @@ TesterStepRecord& ESC_InitSegmentTiming(TesterStepRecord& step, int32_t channel,
 void ESCSweepRecordSet_Init(ESCSweepInfo& info)
 {
     info = ESCSweepInfo{};
+}
+
+sweep::sweep(const sweep& o)
+    : sweepNumber(o.sweepNumber),
+      records(o.records),
+      testerSteps(o.testerSteps),
+      keyedRecords(o.keyedRecords),
+      keyedTesterSteps(o.keyedTesterSteps),
+      agent(o.agent),
+      segments(o.segments),
+      commonCalSegments(o.commonCalSegments)
+{
+}
+
+sweep::sweep(sweep&& o) noexcept
+    : sweepNumber(o.sweepNumber),
+      records(std::move(o.records)),
+      testerSteps(std::move(o.testerSteps)),
+      keyedRecords(o.keyedRecords),
+      keyedTesterSteps(o.keyedTesterSteps),
+      agent(o.agent),
+      segments(std::move(o.segments)),
+      commonCalSegments(std::move(o.commonCalSegments))
+{
+    o.records.clear();
+    o.testerSteps.clear();
+    o.segments.clear();
+    o.commonCalSegments.clear();
+}
+
+sweep& sweep::operator=(const sweep& o)
+{
+    if (this != &o) {
+        sweep copy(o);
+        sweep old(std::move(*this));
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+sweep& sweep::operator=(sweep&& o)
+{
+    if (this != &o) {
+        commonCalSegments.clear();
+        segments.clear();
+        segments = std::move(o.segments);
+        commonCalSegments = std::move(o.commonCalSegments);
+        records = std::move(o.records);
+        testerSteps = std::move(o.testerSteps);
+        o.segments.clear();
+        o.commonCalSegments.clear();
+        o.records.clear();
+        o.testerSteps.clear();
+        keyedRecords = o.keyedRecords;
+        keyedTesterSteps = o.keyedTesterSteps;
+        agent = o.agent;
+        sweepNumber = o.sweepNumber;
+    }
+    return *this;
+}
+
+sweep::~sweep()
+{
+    // Follow-up segments first, then the sweep's own, as the blocks were taken.
+    commonCalSegments.clear();
+    segments.clear();
 }
 
 void sweep::AppendSegment(CalSeqSegment& segment)
@@ -100,39 +162,13 @@ ESCSweepRecord& MakeFillerRecord(ESCSweepRecord& r)
     return r;
 }
 
-namespace detail_Sweep {
-
-template <typename T>
-void ParseCommaList(const std::string& text, std::vector<T>& out, bool clear, const char* what)
-{
-    if (clear)
-        out.clear();
-    for (const std::string& raw : SplitString(text, ',')) {
-        size_t b = raw.find_first_not_of(" \t\r\n");
-        if (b == std::string::npos)
-            continue;  // an empty token adds nothing
-        size_t e = raw.find_last_not_of(" \t\r\n");
-        const char* first = raw.data() + b;
-        const char* last = raw.data() + e + 1;
-        if (*first == '+')
-            ++first;
-        long long v = 0;
-        auto [ptr, ec] = std::from_chars(first, last, v);
-        if (ec != std::errc() || ptr != last || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-            throw CApplicationException("GENERAL_EXCEPTION", std::string("\"") + raw + "\" is not a " + what +
-                                                                 " number." + "ParseCommaListToShortVector");
-        out.push_back(static_cast<T>(v));
-    }
-}
-
-} // namespace detail_Sweep
 
 void ParseCommaListToShortVector(const std::string& text, std::vector<int16_t>& out, bool clear)
 {
-    detail_Sweep::ParseCommaList(text, out, clear, "signed 16-bit");
+    CommaListParse::Append(text, out, clear, "signed 16-bit", "ParseCommaListToShortVector");
 }
 
 void ParseCommaListToUShortVector(const std::string& text, std::vector<uint16_t>& out, bool clear)
 {
-    detail_Sweep::ParseCommaList(text, out, clear, "unsigned 16-bit");
+    CommaListParse::Append(text, out, clear, "unsigned 16-bit", "ParseCommaListToUShortVector");
 }

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "sweep/ESCFBRxReductionParams.h"
 
 // One tester step (durations in milliseconds).
 struct TesterStepRecord {
@@ -44,21 +46,81 @@ TesterStepRecord& ESC_InitSegmentTiming(TesterStepRecord& step, int32_t channel,
                                         double durationUs, double downlinkDbm, int32_t rfMode, int32_t bandwidthTypeA,
                                         int32_t bandwidthTypeB, uint8_t execute, int32_t cwOffsetKHz, int32_t stepId);
 
-// The per-sweep information record; later work adds its remaining fields.
+// The record-list block of the sweep information (also built alone by the
+// agents while they fill record lists): 23 lists and a count of 15.
+struct ESCSweepRecordListBlock {
+    uint32_t word = 0;
+    uint16_t value16 = 0;
+    uint8_t flag = 0;
+    uint16_t value16b = 0;
+    uint8_t bytes[2] = {0, 0};
+    std::vector<double> list;
+    std::array<std::vector<double>, 22> lists;
+    uint8_t flagB = 0;
+    uint32_t wordB = 0;
+    uint32_t count = 15;
+    uint8_t flagC = 0;
+};
+
+// The limit block: its limit starts at 999.0.
+struct ESCSweepLimitBlock {
+    std::vector<double> listA, listB;
+    std::map<int32_t, double> table;
+    double limit = 999.0;
+    std::vector<double> listC, listD;
+};
+
+// The Rx block: a leading value of 255, a nested record-list block.
+struct ESCSweepRxBlock {
+    int32_t first = 255;
+    std::array<std::vector<double>, 16> lists;
+    ESCSweepRecordListBlock records;
+    std::array<std::vector<double>, 11> more;
+};
+
+// The per-sweep information record kept next to every sweep. The members
+// later code tests start at their defaults: the tester side is handed to the
+// sweep's agent, the phone side is not.
 struct ESCSweepInfo {
     std::array<uint8_t, 8> header{};  // 16-bit value at byte 6 cleared or set by some builders
+    uint32_t testerActionByAgent = 1;  // readers test the low byte
+    uint8_t ueActionByAgent = 0;
+    ESCSweepRecordListBlock recordList;
+    ESCSweepLimitBlock limits;
+    ESCSweepRxBlock rx;
+    uint16_t marker = 0xFFFF;
+    ESCFBRxReductionParams fbrxReduction;
+    uint8_t finalFlag = 0;
 };
 
 void ESCSweepRecordSet_Init(ESCSweepInfo& info);
 
+class CESCSweepAgent;
+
+// One sweep with full value semantics: a copy owns fresh copies of every
+// segment payload block, copies records and tester steps byte for byte and
+// shares the agent; a move takes the segment, record and tester-step lists
+// over (the source's are left empty) but copies the per-group maps.
 struct sweep {
-    uint16_t sweepNumber = 0;
+    uint16_t sweepNumber = 0;  // the sweep type code
     std::vector<ESCSweepRecord> records;
     std::vector<TesterStepRecord> testerSteps;
+    // Matrix mode: records and tester steps per record group (frame).
     std::map<int32_t, std::vector<ESCSweepRecord>> keyedRecords;
     std::map<int32_t, std::vector<TesterStepRecord>> keyedTesterSteps;
+    // The agent that built the sweep (empty when built without one).
+    std::shared_ptr<CESCSweepAgent> agent;
     std::vector<CalSeqSegment> segments;
+    // Follow-up segments, handed to the result chain after the records.
     std::vector<CalSeqSegment> commonCalSegments;
+
+    sweep() = default;
+    sweep(const sweep& other);
+    sweep(sweep&& other) noexcept;
+    // Copy and swap: the target is unchanged when the copy fails.
+    sweep& operator=(const sweep& other);
+    sweep& operator=(sweep&& other);
+    virtual ~sweep();
 
     // Moves the segment with its payload blocks into the segment list; the
     // local segment is left without blocks.

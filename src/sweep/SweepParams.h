@@ -8,6 +8,14 @@
 #include <tuple>
 #include <vector>
 
+#include "sweep/ESCLookupMap.h"
+#include "sweep/RZCRxRsbParams.h"
+#include "sweep/RZCRxTriggerParams.h"
+#include "sweep/RZCTxLinCharParams.h"
+
+// The calibration-type flags of an RZC node (CalType section). The member
+// defaults are zero for the builders' own records; the parameter reader
+// starts its records from RZCCalTypeFlags_Init.
 struct RZCRxCommonOptions {
     uint8_t Enable_Full_Bias_Linearizers = 0;
     uint8_t Enable_APT_Linearizers = 0;
@@ -47,6 +55,11 @@ struct RZCRxCommonOptions {
     uint8_t Enable_Cal_Time_Details_Logging = 0;
     int32_t Radio_Setup_Version = 0;
 };
+using RZCCalTypeFlags = RZCRxCommonOptions;
+
+// The reader's defaults: NV write, sweep mode, timer, full-path Rx, multiple
+// Rx and FBRx paths, discovery sweep and four-Rx-path calibration on.
+void RZCCalTypeFlags_Init(RZCCalTypeFlags& flags);
 
 struct RZCTxCommonOptions {
     uint8_t Enable_FBRx_Droop = 0;
@@ -87,7 +100,8 @@ struct RZCTxCommonOptions {
 };
 
 // Common timing and waveform values of an RZC parameter section (durations
-// in microseconds).
+// in microseconds). The member defaults are the builders'; the parameter
+// reader starts from RZCCommonParams_Init.
 struct RZCCommonParams {
     int32_t Config_Seg_Duration_us = 60000;
     int32_t Tuning_Seg_Duration_us = 36000;
@@ -105,18 +119,33 @@ struct RZCCommonParams {
     uint8_t Expected_Power_Option = 1;
     uint8_t En_Parallel_Retune_Build = 0;
     uint8_t Tx_Waveform_Type = 0;
-    std::vector<int32_t> Tx_Rx_BW_Type;
+    // One list of bandwidth types per ";"-separated part, repeats dropped.
+    std::vector<std::vector<int32_t>> Tx_Rx_BW_Type;
     uint8_t bandwidthType = 0;
     uint8_t LTE_Num_RBs = 0;
     uint8_t LTE_Start_RB = 0;
     int32_t SCS = 0;
     std::vector<int32_t> Channel_List;
-    std::vector<int32_t> Frequency_List;
+    std::vector<int32_t> Frequency_List;   // the first ";" part of Frequency_List
+    std::vector<int32_t> Frequency_List2;  // the last later ";" part
     int32_t Ref_Channel = 0;
     int32_t Ref_Frequency = 0;
     int32_t DL_CW_Offset_KHz = 0;
     uint8_t DL_WaveformType = 0;  // 0: CW
+    double DL_Power_Offset = 0.0;
+    uint8_t En_Compress_Esc_Req = 0;
+    uint8_t En_Compress_Esc_Res = 0;
+    double Tx_Pwr_Delta_Limit = 0.3;
+    uint8_t En_Early_Rx_Build_Segments = 0;
+    uint8_t Get_Rgi_List_From_DUT = 0;
+    std::vector<int32_t> RFM_Path_index_Override;
+    std::vector<int32_t> Antenna_Number_Inclusion_List;
+    std::vector<uint16_t> NDR_States_List;
 };
+
+// The reader's initial values: data segment 10000 us, response size 16000,
+// reference channel -1, the rest as the member defaults.
+void RZCCommonParams_Init(RZCCommonParams& common);
 
 // The XO_Cal section of a band.
 struct RZCXOCalParams {
@@ -133,6 +162,10 @@ struct RZCXOCalParams {
     uint8_t Enable_All_Tech_XOCal = 0;
     double DL_Level_dBm = 0.0;
     std::vector<int32_t> Poll_Interval_us;
+    // Carried for the XO agents; no element reads them.
+    double fixedValueA = 45.0;
+    double fixedValueB = 60.0;
+    int32_t fixedValueC = 1;
 };
 
 // The Rx gain parameters of a band or of one of its paths.
@@ -149,7 +182,7 @@ struct RZCRxGainParams {
     uint16_t Accumulation_Time = 0;
     uint16_t Num_Gain_States_Per_Segment = 3;
     uint16_t Measurement_Purpose = 0;
-    int8_t Preferred_Device = -1;
+    int32_t Preferred_Device = -1;
     uint8_t Skip_Path = 0;
 };
 
@@ -173,13 +206,25 @@ struct RZCPathKey {
 struct RZCSweepParamBlock {
     int32_t band = 0;
     uint8_t subBand = 0;
-    RZCRxCommonOptions rxOptions;
+    RZCRxCommonOptions rxOptions;  // the calibration-type flags of the band entry
     RZCCommonParams common;
     RZCXOCalParams xoCal;
     RZCRxGainParams rxGain;
+    // The band's Rx gain values with the channel and frequency lists filled
+    // from the Common section where the Rx_Gain section leaves them empty.
+    RZCRxGainParams rxGainResolved;
     // Per-path overrides; looking a key up inserts a default record.
     std::map<RZCPathKey, RZCRxGainParams> rxGainByPath;
+    // Tx linearizer characterization: the band's values under the wildcard
+    // key, per-path values under path keys.
+    ESCLookupMap<RZCTxLinCharParams> txLinChar;
+    RZCRxRsbParams rxRsb;
+    RZCRxTriggerParams rxTrigger;
 };
+
+// A band entry with the reader's initial values (band -1, Rx RSB and XO
+// defaults, the flags of RZCCalTypeFlags_Init).
+void RZCSweepParamBlock_Init(RZCSweepParamBlock& block);
 
 // The Tx-side parameters of the sweep's current lookup entry (the fields the
 // builders of this folder read).
@@ -219,9 +264,13 @@ inline bool IDCAnyKindEnabled(const IDCSweepBand& b)
 struct ESCSweepParams {
     uint16_t sweepType = 0;
     std::array<uint8_t, 4> indexTable{0, 1, 2, 3};  // the first byte goes into data steps
-    bool rzc = false;
+    bool rzc = false;  // the calibration-type flags were read (connected-mode node reader)
     RZCRxCommonOptions rxOptions;
     std::vector<RZCSweepParamBlock> bands;  // selected by the context's band index
     const RZCTxSweepParams* currentTx = nullptr;  // the current lookup entry's Tx parameters
     std::vector<IDCSweepBand> idcBands;            // by band index (IDC sweeps)
 };
+
+// A record as the parameter reader starts one: the flags of
+// RZCCalTypeFlags_Init, no bands.
+void ESCSweepParams_InitFresh(ESCSweepParams& params);

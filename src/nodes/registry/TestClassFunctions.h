@@ -18,3 +18,5 @@ VOVIRE_CTest* CreateDEVud_FinalizeDataLogging();
 void DeclareDEVud_FinalizeDataLogging(VOVIRE_CTestClassInfo& record);
 VOVIRE_CTest* CreateDEVud_KIVRA_FinalizeDataLogging();
 void DeclareDEVud_KIVRA_FinalizeDataLogging(VOVIRE_CTestClassInfo& record);
+VOVIRE_CTest* CreateDEVud_ReadRZCParams();
+void DeclareDEVud_ReadRZCParams(VOVIRE_CTestClassInfo& record);

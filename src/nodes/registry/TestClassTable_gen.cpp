@@ -156,7 +156,7 @@ const TestClassEntry kTestClassTable[] = {
     {"DEVud_DCOC_Cal", &CreateUnavailableTestNode<148>, &DeclareUnavailableTestClass},
     {"DEVud_ConfigTemperatureV2", &CreateUnavailableTestNode<149>, &DeclareUnavailableTestClass},
     {"DEVud_GSM_Self_Cal", &CreateUnavailableTestNode<150>, &DeclareUnavailableTestClass},
-    {"DEVud_ReadRZCParams", &CreateUnavailableTestNode<151>, &DeclareUnavailableTestClass},
+    {"DEVud_ReadRZCParams", &CreateDEVud_ReadRZCParams, &DeclareDEVud_ReadRZCParams},
     {"DEVud_MeasPower", &CreateUnavailableTestNode<152>, &DeclareUnavailableTestClass},
     {"DEVud_GenerateDownlink", &CreateUnavailableTestNode<153>, &DeclareUnavailableTestClass},
     {"DEVud_XO_Cal_Pulse_v2", &CreateUnavailableTestNode<154>, &DeclareUnavailableTestClass},

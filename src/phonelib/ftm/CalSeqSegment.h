@@ -48,6 +48,19 @@ struct CharacterizationResults;
 struct CalSeqSegment {
     std::array<uint8_t, CalSeq::kSize> bytes{};
 
+    // Value semantics: a copy owns fresh copies of every payload block (each
+    // taken from the pool of its own type, CRZCSegmentDeepCopy); a move takes
+    // the blocks over and leaves the source initialised and empty; the
+    // destructor returns every block to its pool.
+    CalSeqSegment() = default;
+    CalSeqSegment(const CalSeqSegment& other);
+    CalSeqSegment(CalSeqSegment&& other) noexcept;
+    CalSeqSegment& operator=(const CalSeqSegment& other);
+    CalSeqSegment& operator=(CalSeqSegment&& other) noexcept;
+    ~CalSeqSegment();
+    // Exchanges every field, blocks included; nothing is copied or released.
+    void swap(CalSeqSegment& other) noexcept;
+
     // Payload records of the segment (absent: null).
     std::unique_ptr<ftm_seq_cal_data_opcode_req> dataRequest;
     std::unique_ptr<ftm_seq_cal_data_opcode_res> dataResponse;
@@ -59,6 +72,7 @@ struct CalSeqSegment {
     std::unique_ptr<cal_sweep_data_seq_cal_res_type> dataResults;
     // Build blocks (slots 41 to 85) and the characterization execute block (107).
     std::unique_ptr<ftm_cal_seq_bld_radio_setup_params> radioSetup;  // build type 1
+    std::unique_ptr<ftm_cal_seq_bld_rx_fbrxgain_parameters> rxFbrxGain;
     std::unique_ptr<ftm_cal_seq_bld_apt_seq_parameter_type> apt;     // build type 6
     std::unique_ptr<ftm_seq_cal_bld_fbrxgain_parameters> fbrxGain;   // build type 9
     std::unique_ptr<ftm_cal_seq_bld_gsm_tx_cal_params> gsmTx;        // build type 10
@@ -104,3 +118,5 @@ void CalSeqSegment_Init(CalSeqSegment* segment);
 // Returns every payload block of the segment to its pool and clears the
 // slots; the header bytes stay as they are.
 void CalSeqSegment_Release(CalSeqSegment* segment);
+
+inline void swap(CalSeqSegment& a, CalSeqSegment& b) noexcept { a.swap(b); }

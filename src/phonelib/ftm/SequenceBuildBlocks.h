@@ -37,6 +37,7 @@ struct PayloadImage {
 };
 
 namespace SeqBlockTag {
+struct RxFbrxGainBuild;
 struct RxGainBuild;
 struct XptV2Build;
 struct CharBuild;
@@ -45,6 +46,7 @@ struct IdcEntry;
 struct DataResults;
 } // namespace SeqBlockTag
 
+using ftm_cal_seq_bld_rx_fbrxgain_parameters = PayloadImage<SeqBlockTag::RxFbrxGainBuild, 2704>;
 using ftm_seq_cal_bld_rxgain_parameters = PayloadImage<SeqBlockTag::RxGainBuild, 201>;
 using ftm_cal_seq_bld_v2_xpt_params = PayloadImage<SeqBlockTag::XptV2Build, 4206>;
 using ftm_seq_char_bld_parameters = PayloadImage<SeqBlockTag::CharBuild, 1485>;

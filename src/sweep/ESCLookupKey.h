@@ -1,0 +1,49 @@
+#pragma once
+// The 16-byte key of the per-path parameter maps: the 32-bit signal path
+// (key fields 0 and 1 as its low and high 16 bits), then the 16-bit fields 2
+// to 6 (RFM device, antenna path, PLL id and two more) and two bytes that are
+// never compared. 0xFFFF in a 16-bit field, and 0x0000FFFF as the signal
+// path, is the wildcard value.
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+struct ESCLookupKey {
+    std::array<uint16_t, 8> field{0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
+    uint32_t SignalPath() const { return uint32_t(field[0]) | (uint32_t(field[1]) << 16); }
+    void SetSignalPath(uint32_t value)
+    {
+        field[0] = uint16_t(value & 0xFFFF);
+        field[1] = uint16_t(value >> 16);
+    }
+
+    // The all-wildcard key (second field 0): the entry holding a band's values.
+    static ESCLookupKey Wildcard() { return ESCLookupKey{}; }
+
+    // True when `query`'s signal path equals this key's or is 0x0000FFFF and
+    // each of its fields 2 to 6 equals this key's or is 0xFFFF (the argument
+    // carries the wildcards).
+    bool Matches(const ESCLookupKey& query) const
+    {
+        if (query.SignalPath() != SignalPath() && query.SignalPath() != 0x0000FFFFu)
+            return false;
+        for (size_t k = 2; k <= 6; ++k)
+            if (query.field[k] != field[k] && query.field[k] != 0xFFFF)
+                return false;
+        return true;
+    }
+
+    // Fields 0, 2, 3, then 4 (field 1 instead when field 4 is 0xFFFF in both),
+    // then 5 and 6.
+    bool operator<(const ESCLookupKey& o) const
+    {
+        const size_t fourth = (field[4] == 0xFFFF && o.field[4] == 0xFFFF) ? 1 : 4;
+        for (size_t k : {size_t(0), size_t(2), size_t(3), fourth, size_t(5), size_t(6)})
+            if (field[k] != o.field[k])
+                return field[k] < o.field[k];
+        return false;
+    }
+    bool operator==(const ESCLookupKey& o) const { return !(*this < o) && !(o < *this); }
+};
+static_assert(sizeof(ESCLookupKey) == 16);

@@ -1,0 +1,68 @@
+#pragma once
+// A band, a sub band and an ordered map from ESCLookupKey to a per-path
+// record, with a cached current entry found by wildcard search and the last
+// query key. Copies re-establish the cached entry on their own map.
+#include <cstdint>
+#include <map>
+
+#include "sweep/ESCLookupKey.h"
+
+template <typename T>
+class ESCLookupMap {
+public:
+    using Map = std::map<ESCLookupKey, T>;
+
+    int32_t band = 0;
+    uint8_t subBand = 0;
+    Map entries;
+
+    ESCLookupMap() { lastQuery_.field.fill(0xFFFF); }
+    ESCLookupMap(const ESCLookupMap& o) : band(o.band), subBand(o.subBand), entries(o.entries), lastQuery_(o.lastQuery_)
+    {
+        Recache();
+    }
+    ESCLookupMap& operator=(const ESCLookupMap& o)
+    {
+        if (this != &o) {
+            band = o.band;
+            subBand = o.subBand;
+            entries = o.entries;
+            lastQuery_ = o.lastQuery_;
+            Recache();
+        }
+        return *this;
+    }
+
+    // Find-or-insert by exact key (a new key gets a default record).
+    T& operator[](const ESCLookupKey& key) { return entries[key]; }
+    bool Contains(const ESCLookupKey& key) const { return entries.find(key) != entries.end(); }
+
+    // The first entry (lower bound of the query, then a forward scan) whose key
+    // matches the query, a stored 0xFFFF field matching any value; it becomes
+    // the current entry and the query the last query key. False when none
+    // matches.
+    bool FindMatching(const ESCLookupKey& query)
+    {
+        for (auto it = entries.lower_bound(query); it != entries.end(); ++it)
+            if (query.Matches(it->first)) {
+                current_ = it;
+                lastQuery_ = query;
+                return true;
+            }
+        return false;
+    }
+    // The current entry (null when none was found yet).
+    T* Current() { return current_ == entries.end() || entries.empty() ? nullptr : &current_->second; }
+    const ESCLookupKey& LastQuery() const { return lastQuery_; }
+
+private:
+    // The copy's current entry is looked up again in its own map.
+    void Recache()
+    {
+        current_ = entries.end();
+        FindMatching(lastQuery_);
+    }
+
+    typename Map::iterator current_ = entries.end();
+    ESCLookupKey lastQuery_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The parameter block of one stored parameter set: the RF mode (the
+// technology code once looked up), the band, the ESC run settings and the
+// list of per-sweep records (exactly one for a set read from a file).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sweep/SweepParams.h"
+
+struct ESCParamBlock {
+    int32_t rfMode = 0;
+    uint16_t band = 0;
+    std::array<uint8_t, 7> settings{};
+    std::array<uint8_t, 5> commonBytes{};
+    std::array<uint16_t, 4> commonWords{};
+    std::array<uint32_t, 2> commonLongs{};
+    std::array<uint16_t, 2> commonWords2{};
+    uint16_t word = 0;
+    std::vector<ESCSweepParams> sweeps;
+    std::array<uint8_t, 3> tailBytes{};
+    uint32_t tailLong = 0;
+    std::array<uint8_t, 7> lastBytes{};
+};
+
+// The values a node's block starts from before its sections are read.
+void ESCParamBlock_InitFresh(ESCParamBlock& block);
