@@ -16,6 +16,7 @@ public:
         double uplinkLoss;
         double mainDownlinkLoss;
         double auxDownlinkLoss;
+        bool operator==(const PathLossEntry&) const = default;
     };
 
     static IRFLinkManager* GetInstance();
