@@ -146,6 +146,16 @@ protected:
         const Lines all = emulator->CommandLog();
         Lines out(all.begin() + static_cast<long>(seen), all.end() - 1);
         seen = all.size();
+        seenMessages = emulator->MessageLog().size();
+        return out;
+    }
+    // The same as whole program messages (texts joined with ";" as sent).
+    Lines SentMessages() {
+        link->GetSession()->Query("*IDN?");
+        const Lines all = emulator->MessageLog();
+        Lines out(all.begin() + static_cast<long>(seenMessages), all.end() - 1);
+        seenMessages = all.size();
+        seen = emulator->CommandLog().size();
         return out;
     }
     void Personality(int32_t personality) { link->TE_Set_Personality_To_Use(personality, true); }
@@ -165,6 +175,7 @@ protected:
     Lines errors;
     Lines debug;
     size_t seen = 0;
+    size_t seenMessages = 0;
 
 private:
     std::string dialect_;

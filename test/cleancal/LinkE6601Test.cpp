@@ -128,7 +128,7 @@ TEST_F(LinkE6601, WaveformsNeedTheirTechnologyAndALoadWithoutError) {
     EXPECT_EQ(link->Get_Link_Info().modulationType, 24);
 }
 
-struct AmCase {
+struct E6601AmCase {
     double rate;
     double depth;
     std::string error;
@@ -136,14 +136,14 @@ struct AmCase {
 
 TEST_F(LinkE6601, AmLimits) {
     const std::string op = "CRFLinkManager_E6601::TE_Set_DL_Mod_Type";
-    const AmCase cases[] = {
+    const E6601AmCase cases[] = {
         {0.1, 99.9, ""},
         {100, 0, ""},
         {0.09, 50, "Given AM modulation frequency of 0.09 kHz is out of range. Use values between 0.1 and 100 kHz "
                    "inclusive. " + op},
         {20, 100, "Given AM modulation depth of 100 % is out of range. Use values between 0 and 99.9 % inclusive. " + op},
     };
-    for (const AmCase& c : cases) {
+    for (const E6601AmCase& c : cases) {
         SCOPED_TRACE(c.rate);
         CModConfig am(19, c.depth, c.rate), cw(21);
         EXPECT_EQ(ThrownText([&] { link->TE_Set_DL_Mod_Type(&am); }), c.error);
