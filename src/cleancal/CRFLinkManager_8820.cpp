@@ -4,6 +4,7 @@
 
 #include "base/CApplicationException.h"
 #include "cleancal/CleanCalServices.h"
+#include "cleancal/LinkManagerLosses.h"
 #include "equipment/CIEEE488_EV.h"
 #include "equipment/CModConfig.h"
 #include "logging/LogUtilities.h"
@@ -19,12 +20,6 @@ namespace {
 namespace detail_CRFLinkManager_8820 {
 constexpr uint32_t kRfLinkMgr = 4096;
 constexpr uint32_t kPersonality = 128;
-
-void RequireCalibration(ICalibrationManager* calibration) {
-    if (!calibration)
-        throw CApplicationException("GENERAL_EXCEPTION", "No calibration manager: the path loss cannot be looked up.",
-                                    "", -1, "");
-}
 
 // The measurements a preset switches off, by personality; a text ending in
 // ";*OPC?" goes as a query.
@@ -160,9 +155,8 @@ void CRFLinkManager_8820::TE_Set_DL_Level(double& level) {
     ManagerProfile profile("CRFLinkManager_8820::TE_Set_DL_Level", detail_CRFLinkManager_8820::kRfLinkMgr);
     Is_Equip_Present();
     if (level == m_linkInfo.dlLevel) return;
-    detail_CRFLinkManager_8820::RequireCalibration(m_calibrationManager);
     const int32_t path = cleancal_services::GetCalPathManager()->GetOutputCalPath(m_session);
-    const double loss = m_calibrationManager->GetLoss(path, m_lossFrequency);
+    const double loss = link_losses::PathLoss(m_calibrationManager, path, m_lossFrequency);
     std::string explanation;
     if (!C8820CommonManager::GetInstance(m_session)->IsValidDLLevel(level, -loss, explanation)) {
         m_message.str("");
@@ -255,18 +249,17 @@ void CRFLinkManager_8820::SetFrequency(double mhz, bool applyLoss, bool uplink) 
             ThrowMessage();
     }
     if (applyLoss) {
-        detail_CRFLinkManager_8820::RequireCalibration(m_calibrationManager);
         ICalPathProvider* paths = cleancal_services::GetCalPathManager();
         if (uplink) {
-            const double loss = RoundToDecimalPlaces(m_calibrationManager->GetLoss(paths->GetInputCalPath(m_session), mhz), 1);
+            const double loss = RoundToDecimalPlaces(link_losses::PathLoss(m_calibrationManager, paths->GetInputCalPath(m_session), mhz), 1);
             m_ulLoss = loss;
             AppendLossRow({mhz, loss, 0.0, 0.0});
         } else {
             const double main =
-                RoundToDecimalPlaces(m_calibrationManager->GetLoss(paths->GetOutputCalPath(m_session), mhz), 1);
+                RoundToDecimalPlaces(link_losses::PathLoss(m_calibrationManager, paths->GetOutputCalPath(m_session), mhz), 1);
             double aux = main;
             if (m_linkInfo.outputPort == 1)
-                aux = RoundToDecimalPlaces(m_calibrationManager->GetLoss(paths->GetAuxOutputCalPath(m_session), mhz), 1);
+                aux = RoundToDecimalPlaces(link_losses::PathLoss(m_calibrationManager, paths->GetAuxOutputCalPath(m_session), mhz), 1);
             AppendLossRow({mhz, 0.0, main, aux});
         }
     }

@@ -4,6 +4,7 @@
 
 #include "base/CApplicationException.h"
 #include "cleancal/CleanCalServices.h"
+#include "cleancal/LinkManagerLosses.h"
 #include "equipment/CIEEE488_EV.h"
 #include "equipment/CModConfig.h"
 #include "logging/LogUtilities.h"
@@ -17,12 +18,6 @@
 namespace {
 namespace detail_CRFLinkManager_8960 {
 constexpr uint32_t kRfLinkMgr = 4096;
-
-void RequireCalibration(ICalibrationManager* calibration) {
-    if (!calibration)
-        throw CApplicationException("GENERAL_EXCEPTION", "No calibration manager: the path loss cannot be looked up.",
-                                    "", -1, "");
-}
 
 // The application format and operating mode of a modulated downlink.
 struct Personality {
@@ -147,9 +142,8 @@ void CRFLinkManager_8960::TE_Set_DL_Level(double& level) {
     ManagerProfile profile("CRFLinkManager_8960::TE_Set_DL_Level", detail_CRFLinkManager_8960::kRfLinkMgr);
     Is_Equip_Present();
     if (level == m_linkInfo.dlLevel) return;
-    detail_CRFLinkManager_8960::RequireCalibration(m_calibrationManager);
     const int32_t path = cleancal_services::GetCalPathManager()->GetOutputCalPath(m_session);
-    const double offset = -m_calibrationManager->GetLoss(path, m_lossFrequency);
+    const double offset = -link_losses::PathLoss(m_calibrationManager, path, m_lossFrequency);
     std::string explanation;
     if (!C8960CommonManager::GetInstance(m_session)->IsValidDLLevel(level, offset, explanation)) {
         m_message.str("");
@@ -249,9 +243,8 @@ void CRFLinkManager_8960::TE_Set_DL_Frequency(double& mhz, bool applyLoss) {
     CheckPersonality("TE_Set_DL_Frequency");
     m_session->QueryFormatted("CALL:CELL:RFGENERATOR:FREQUENCY %MHz;*OPC?", mhz);
     if (applyLoss) {
-        detail_CRFLinkManager_8960::RequireCalibration(m_calibrationManager);
         const int32_t path = cleancal_services::GetCalPathManager()->GetOutputCalPath(m_session);
-        AppendCorrection(mhz, RoundToDecimalPlaces(m_calibrationManager->GetLoss(path, mhz), 1));
+        AppendCorrection(mhz, RoundToDecimalPlaces(link_losses::PathLoss(m_calibrationManager, path, mhz), 1));
     }
     m_lossFrequency = mhz;
     m_linkInfo.dlFrequency = mhz;
@@ -265,9 +258,8 @@ void CRFLinkManager_8960::TE_Set_UL_Frequency(double& mhz, bool applyLoss) {
     CheckPersonality("TE_Set_UL_Frequency");
     m_session->QueryFormatted("RFANalyzer:MANual:MEASurement:MFREQuency %MHz;*OPC?", mhz);
     if (applyLoss) {
-        detail_CRFLinkManager_8960::RequireCalibration(m_calibrationManager);
         const int32_t path = cleancal_services::GetCalPathManager()->GetInputCalPath(m_session);
-        const double loss = RoundToDecimalPlaces(m_calibrationManager->GetLoss(path, mhz), 1);
+        const double loss = RoundToDecimalPlaces(link_losses::PathLoss(m_calibrationManager, path, mhz), 1);
         m_ulLoss = -loss;
         AppendCorrection(mhz, loss);
     }
@@ -275,23 +267,6 @@ void CRFLinkManager_8960::TE_Set_UL_Frequency(double& mhz, bool applyLoss) {
 }
 
 void CRFLinkManager_8960::TE_Get_Current_Losses(std::vector<CorrectionGainEntry>& table) {
-    table.clear();
-    if (m_session->QueryInt("SYSTem:CORRection:STATe?") == 0) return;
-    const std::vector<std::string> frequencies = SplitString(m_session->QueryTrimmed("SYSTem:CORRection:SFREQuency?"), ',');
-    const std::vector<std::string> gains = SplitString(m_session->QueryTrimmed("SYSTem:CORRection:GAIN?"), ',');
-    if (frequencies.size() != gains.size()) {
-        m_message.str("");
-        m_message << "The number of frequencies and path losses are not equal." << " They are " << frequencies.size()
-                  << " and " << gains.size() << " respectively. " << "CRFLinkManager_8960::TE_Get_Current_Losses";
-        ThrowMessage();
-    }
-    for (size_t i = 0; i < frequencies.size(); ++i) {
-        const double mhz = std::strtod(frequencies[i].c_str(), nullptr) / 1e6;
-        if (mhz >= 9.91e31) {
-            // The test set's not-a-number: no table.
-            table.clear();
-            return;
-        }
-        table.emplace_back(mhz, std::strtod(gains[i].c_str(), nullptr));
-    }
+    table = link_losses::ReadCorrectionGains(m_session, "SYSTem:CORRection:SFREQuency?", "SYSTem:CORRection:GAIN?",
+                                             "CRFLinkManager_8960::TE_Get_Current_Losses");
 }

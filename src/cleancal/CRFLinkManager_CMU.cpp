@@ -4,6 +4,7 @@
 
 #include "base/CApplicationException.h"
 #include "cleancal/CleanCalServices.h"
+#include "cleancal/LinkManagerLosses.h"
 #include "equipment/CIEEE488_EV.h"
 #include "equipment/CModConfig.h"
 #include "equipment/NumberText.h"
@@ -16,12 +17,6 @@
 namespace {
 namespace detail_CRFLinkManager_CMU {
 constexpr uint32_t kRfLinkMgr = 4096;
-
-void RequireCalibration(ICalibrationManager* calibration) {
-    if (!calibration)
-        throw CApplicationException("GENERAL_EXCEPTION", "No calibration manager: the path loss cannot be looked up.",
-                                    "", -1, "");
-}
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 }  // namespace detail_CRFLinkManager_CMU
@@ -234,8 +229,7 @@ void CRFLinkManager_CMU::TE_Set_DL_Mod_Type(CModConfig* modulation) {
 }
 
 double CRFLinkManager_CMU::RoundedLoss(int32_t path, double mhz) {
-    detail_CRFLinkManager_CMU::RequireCalibration(m_calibrationManager);
-    return RoundToDecimalPlaces(m_calibrationManager->GetLoss(path, mhz), 1);
+    return RoundToDecimalPlaces(link_losses::PathLoss(m_calibrationManager, path, mhz), 1);
 }
 
 void CRFLinkManager_CMU::TE_Set_DL_Level(double& level) {

@@ -4,6 +4,7 @@
 
 #include "base/CApplicationException.h"
 #include "cleancal/CleanCalServices.h"
+#include "cleancal/LinkManagerLosses.h"
 #include "equipment/CIEEE488_EV.h"
 #include "equipment/CModConfig.h"
 #include "managers/testers/CE6601CommonManager.h"
@@ -15,12 +16,6 @@
 namespace {
 namespace detail_CRFLinkManager_E6601 {
 constexpr uint32_t kRfLinkMgr = 4096;
-
-void RequireCalibration(ICalibrationManager* calibration) {
-    if (!calibration)
-        throw CApplicationException("GENERAL_EXCEPTION", "No calibration manager: the path loss cannot be looked up.",
-                                    "", -1, "");
-}
 
 // The command of a technology's calibration application: CCAL, WCAL, GCAL.
 const char* CalibrationSuffix(int32_t technology) {
@@ -191,9 +186,8 @@ void CRFLinkManager_E6601::TE_Set_DL_Level(double& level) {
     ManagerProfile profile("CRFLinkManager_E6601::TE_Set_DL_Level", detail_CRFLinkManager_E6601::kRfLinkMgr);
     Is_Equip_Present();
     if (level == m_linkInfo.dlLevel) return;
-    detail_CRFLinkManager_E6601::RequireCalibration(m_calibrationManager);
     const int32_t path = cleancal_services::GetCalPathManager()->GetOutputCalPath(m_session);
-    const double loss = m_calibrationManager->GetLoss(path, m_lossFrequency);
+    const double loss = link_losses::PathLoss(m_calibrationManager, path, m_lossFrequency);
     std::string explanation;
     if (!CE6601CommonManager::GetInstance().IsValidDLLevel(level, -loss, explanation)) {
         m_message.str("");
@@ -220,9 +214,8 @@ void CRFLinkManager_E6601::TE_Set_UL_Frequency(double& mhz, bool applyLoss) {
     if (!suffix) ThrowTechnology("TE_Set_UL_Frequency");
     m_session->QueryFormatted(std::string("RFANalyzer:MANual:FREQuency:") + suffix + " %MHz;*OPC?", mhz);
     if (applyLoss) {
-        detail_CRFLinkManager_E6601::RequireCalibration(m_calibrationManager);
         const int32_t path = cleancal_services::GetCalPathManager()->GetInputCalPath(m_session);
-        const double gain = -m_calibrationManager->GetLoss(path, mhz);
+        const double gain = -link_losses::PathLoss(m_calibrationManager, path, mhz);
         m_ulLoss = gain;
         AppendCorrection(mhz, gain);
     }
@@ -237,31 +230,14 @@ void CRFLinkManager_E6601::TE_Set_DL_Frequency(double& mhz, bool applyLoss) {
     if (!suffix) ThrowTechnology("TE_Set_DL_Frequency");
     m_session->QueryFormatted(std::string("RFGenerator:FREQuency:") + suffix + " %MHz;*OPC?", mhz);
     if (applyLoss) {
-        detail_CRFLinkManager_E6601::RequireCalibration(m_calibrationManager);
         const int32_t path = cleancal_services::GetCalPathManager()->GetOutputCalPath(m_session);
-        AppendCorrection(mhz, -m_calibrationManager->GetLoss(path, mhz));
+        AppendCorrection(mhz, -link_losses::PathLoss(m_calibrationManager, path, mhz));
     }
     m_lossFrequency = mhz;
     m_linkInfo.dlFrequency = mhz;
 }
 
 void CRFLinkManager_E6601::TE_Get_Current_Losses(std::vector<CorrectionGainEntry>& table) {
-    table.clear();
-    if (m_session->QueryInt("SYSTem:CORRection:STATe?") == 0) return;
-    const std::vector<std::string> frequencies = SplitString(m_session->QueryTrimmed("SYSTem:CORRection:FREQuency?"), ',');
-    const std::vector<std::string> gains = SplitString(m_session->QueryTrimmed("SYSTem:CORRection:GAIN?"), ',');
-    if (frequencies.size() != gains.size()) {
-        m_message.str("");
-        m_message << "The number of frequencies and path losses are not equal." << " They are " << frequencies.size()
-                  << " and " << gains.size() << " respectively. " << "CRFLinkManager_E6601::TE_Get_Current_Losses";
-        ThrowMessage();
-    }
-    for (size_t i = 0; i < frequencies.size(); ++i) {
-        const double mhz = std::strtod(frequencies[i].c_str(), nullptr) / 1e6;
-        if (mhz >= 9.91e31) {
-            table.clear();
-            return;
-        }
-        table.emplace_back(mhz, std::strtod(gains[i].c_str(), nullptr));
-    }
+    table = link_losses::ReadCorrectionGains(m_session, "SYSTem:CORRection:FREQuency?", "SYSTem:CORRection:GAIN?",
+                                             "CRFLinkManager_E6601::TE_Get_Current_Losses");
 }
