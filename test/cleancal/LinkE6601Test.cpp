@@ -182,6 +182,23 @@ TEST_F(LinkE6601, TechnologyChecksAndTheIciDownlink) {
     EXPECT_EQ(ThrownText([&] { none.TE_Config_ICI_Cal(); }), "This algorithm is not yet supported on the E6601");
 }
 
+TEST_F(LinkE6601, CorrectionTableGrowsUpToTheTestSetsLimit) {
+    int32_t wcdma = 1;
+    Technology(wcdma);
+    double mhz = 1000;
+    link->TE_Set_DL_Frequency(mhz, true);
+    for (int i = 1; i < 100; ++i) {
+        mhz = 1000 + i;
+        link->TE_Set_UL_Frequency(mhz, true);
+    }
+    EXPECT_EQ(Losses().size(), 100u);
+    mhz = 1200;
+    const std::string text = ThrownText([&] { link->TE_Set_UL_Frequency(mhz, true); });
+    EXPECT_EQ(text.rfind("There has to be at least 1 or up to 100 path losses.", 0), 0u) << text;
+    EXPECT_EQ(emulator->StateValue("anafreq"), "1200");
+    EXPECT_EQ(link->Get_Link_Info().ulFrequency, 1099);
+}
+
 TEST_F(LinkE6601, CorrectionReadBackChecksTheLists) {
     const std::string op = "CRFLinkManager_E6601::TE_Get_Current_Losses";
     EXPECT_EQ(Losses(), Table{});
