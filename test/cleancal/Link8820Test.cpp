@@ -358,6 +358,15 @@ TEST_F(Link8820, TdscdmaPersonalityLoadsAStandardWhenNoneServes) {
     EXPECT_EQ(link->GetPersonality(), 1);
     const Lines sent = Sent();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "STDLOAD 1,WCDMA"), sent.end()) << testing::PrintToString(sent);
+    // A tester that loads none of them leaves the calibration without a
+    // personality.
+    emulator->SetBenchHook([](const std::string& command, std::optional<std::string>&) {
+        return command.rfind("STDLOAD ", 0) == 0;
+    });
+    for (int i = 1; i <= 4; ++i) emulator->SetStateValue("slot" + std::to_string(i), "GSM,22.50");
+    EXPECT_EQ(ThrownText([&] { link->TE_Set_Personality_To_Use(tds, false); }),
+              "Did not detect any of TD-SCDMA, WCDMA, CDMA2000, or LTE standards loaded on 8820, which is required to "
+              "run TD-SCDMA calibration.");
 }
 
 }  // namespace
