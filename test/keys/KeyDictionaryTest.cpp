@@ -232,11 +232,19 @@ TEST(KeyDictionary, OneDefinitionPerConstant) {
         std::string line;
         std::smatch m;
         while (std::getline(in, line)) {
-            if (std::regex_search(line, m, ns)) {
+            // std::regex is slow under the sanitizers: only lines that can
+            // match reach it, so the scan stays cheap as the tree grows.
+            const bool mayNamespace = line.find("namespace") != std::string::npos;
+            const bool mayDefine = line.find(" k") != std::string::npos &&
+                                   (line.find("ParamKey") != std::string::npos ||
+                                    line.find("CTestID") != std::string::npos ||
+                                    line.find("std::string") != std::string::npos);
+            if (!mayNamespace && !mayDefine) continue;
+            if (mayNamespace && std::regex_search(line, m, ns)) {
                 scope.push_back(m[1]);
-            } else if (std::regex_search(line, nsEnd)) {
+            } else if (mayNamespace && std::regex_search(line, nsEnd)) {
                 if (!scope.empty()) scope.pop_back();
-            } else if (std::regex_search(line, m, def)) {
+            } else if (mayDefine && std::regex_search(line, m, def)) {
                 std::string q;
                 for (const auto& s : scope) q += s + "::";
                 homes[q + m[1].str()].insert(f.path().string());
