@@ -26,6 +26,8 @@ struct RfPathInformation;
 struct UnifiedCalDeviceAttributes;
 struct TxOverrideParams;
 struct UnifiedCalInputParams;
+struct SubArrayInfo;
+struct HwConnectionInfo;
 
 // FTM mode ids and command ids used by several command families.
 enum : uint16_t {
@@ -284,6 +286,10 @@ public:
     bool UnifiedCalDeviceAttributes(const FtmPropertyList* request, ::UnifiedCalDeviceAttributes* out);
     bool TxOverrideParamsQuery(const FtmPropertyList* request, TxOverrideParams* out);
     bool UnifiedCalInputParams(const FtmPropertyList* request, ::UnifiedCalInputParams* out);
+    bool UnifiedSubArrayInfoQuery(uint32_t value, const FtmPropertyList* request, uint32_t* errorCode, uint32_t* secondCode,
+                                  SubArrayInfo* out);
+    bool UnifiedHwConnectionQuery(uint32_t value, const FtmPropertyList* request, uint32_t* errorCode, uint32_t* secondCode,
+                                  HwConnectionInfo* out);
     // Calibration path and RF path information.
     bool GetUnifiedTxRxCalPathInfo(const FtmPropertyList* request, UnifiedTxRxCalPathInfo* out);
     bool GetRfPathInformation(const uint8_t* request5, RfPathInformation* out);
