@@ -22,6 +22,21 @@ uint32_t Dword(const uint8_t* data, size_t length, size_t at)
     return v;
 }
 
+// Header of the measurements sent with command code 128: bytes 128 and the
+// subsystem id, words mode, command, request length and 0, dwords 0 and 0.
+void Push128Header(DiagPacketBuffer& p, uint8_t subsystem, uint16_t mode, uint16_t command, uint16_t length)
+{
+    p.Clear();
+    p.PushByte(128);
+    p.PushByte(subsystem);
+    p.PushWord(mode);
+    p.PushWord(command);
+    p.PushWord(length);
+    p.PushWord(0);
+    p.PushDword(0);
+    p.PushDword(0);
+}
+
 // A delayed-response exchange; the answer is owned by the caller's vector.
 bool Exchange(Diag_FTM& diag, DiagPacketBuffer& packet, uint32_t timeoutMs, std::vector<uint8_t>& answer)
 {
@@ -60,15 +75,7 @@ bool DiagFtmCellular::RfTestRxMeasureBlob(uint32_t first, uint32_t second, const
     Log().TextOut(LOG_FN_DEV, "Request Data Length = %d", static_cast<int>(30 + 12 * n));
     if (response != nullptr)
         response->count = 0;
-    m_packet.Clear();
-    m_packet.PushByte(128);
-    m_packet.PushByte(m_diag->GetFtmSubsystemId());
-    m_packet.PushWord(FTM_MODE_RF_TEST);
-    m_packet.PushWord(2);
-    m_packet.PushWord(static_cast<uint16_t>(30 + 12 * n));
-    m_packet.PushWord(0);
-    m_packet.PushDword(0);
-    m_packet.PushDword(0);
+    Push128Header(m_packet, m_diag->GetFtmSubsystemId(), FTM_MODE_RF_TEST, 2, static_cast<uint16_t>(30 + 12 * n));
     m_packet.PushDword(first);
     m_packet.PushDword(second);
     PushProperties(in);
@@ -113,15 +120,7 @@ bool DiagFtmCellular::RfDebugRxMeasure(uint32_t value, const FtmPropertyList* re
     Log().TextOut(LOG_FN, "FTM_RF_DEBUG_CMD_RX_MEASURE()");
     if (response != nullptr)
         response->count = 0;
-    m_packet.Clear();
-    m_packet.PushByte(128);
-    m_packet.PushByte(m_diag->GetFtmSubsystemId());
-    m_packet.PushWord(FTM_MODE_RF_DEBUG);
-    m_packet.PushWord(11);
-    m_packet.PushWord(static_cast<uint16_t>(30 + 12 * n));
-    m_packet.PushWord(0);
-    m_packet.PushDword(0);
-    m_packet.PushDword(0);
+    Push128Header(m_packet, m_diag->GetFtmSubsystemId(), FTM_MODE_RF_DEBUG, 11, static_cast<uint16_t>(30 + 12 * n));
     m_packet.PushDword(value);
     PushProperties(in);
     bool ok = false;
