@@ -189,6 +189,17 @@ public:
     explicit HwConnectionWalk(HwConnectionInfo& o) : m_o(o) {}
     void Walk(const uint8_t* data, size_t size, uint32_t count, bool top)
     {
+        // Entries hold sub-elements; nothing nests deeper than that.
+        if (m_depth > 2)
+            return;
+        ++m_depth;
+        WalkLevel(data, size, count, top);
+        --m_depth;
+    }
+
+private:
+    void WalkLevel(const uint8_t* data, size_t size, uint32_t count, bool top)
+    {
         size_t at = 0;
         for (uint32_t p = 0; (!top || p < count) && at + 12 <= size; ++p) {
             uint32_t type = 0;
@@ -203,7 +214,6 @@ public:
         }
     }
 
-private:
     uint8_t* Entry() { return m_entry >= 0 ? m_o.entries + m_entry * HwConnectionInfo::kV1EntrySize : nullptr; }
     uint8_t* Slot(unsigned base, unsigned size)
     {
@@ -290,6 +300,7 @@ private:
     int m_slot = -1;
     int m_sub = -1;
     bool m_full = false;
+    int m_depth = 0;
 };
 
 } // namespace detail_DiagFtmUnifiedArrayQueries
