@@ -70,14 +70,4 @@ unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_NonIQ_Predist_Cal_Generate_NV(DLIX_HANDLE
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_DA_Cal_NonIQ_Predist_Cal_Generate_NV");
 }
 
-unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Complete_TxRxCal");
-}
-
-unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_Complete_TxRxCal_Rev2");
-}
-
 } // extern "C"

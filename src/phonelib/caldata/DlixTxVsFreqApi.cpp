@@ -61,4 +61,26 @@ unsigned char DLIX_DEVUD_Complete_V2_V3_TxRxCal(DLIX_HANDLE handle, uint16_t iNv
     });
 }
 
+unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, uint16_t iNvModeId, const uint8_t* pTxRecords,
+                                          const uint8_t* pMeasurements, uint8_t* pBuffer, int32_t iCount,
+                                          const uint16_t* pConfig, int16_t* piStatus, uint16_t iNvState,
+                                          unsigned char bWrite)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_Complete_TxRxCal", [&](TRUX_CalDataManager& m) {
+        return m.CompleteTxRxCal(iNvModeId, pTxRecords, pMeasurements, pBuffer, iCount, pConfig, piStatus, iNvState,
+                                 bWrite != 0);
+    });
+}
+
+unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, uint16_t iNvModeId, const uint8_t* pTxRecords,
+                                               const uint8_t* pMeasurements, uint8_t* pBuffer, int32_t iCount,
+                                               const uint16_t* pConfig, int16_t* piStatus, int16_t* piSecondStatus,
+                                               uint16_t iNvState, unsigned char bWrite)
+{
+    return dlix_cal_frame::Call(handle, "DLIX_DEVUD_Complete_TxRxCal_Rev2", [&](TRUX_CalDataManager& m) {
+        return m.CompleteTxRxCalRev2(iNvModeId, pTxRecords, pMeasurements, pBuffer, iCount, pConfig, piStatus,
+                                     piSecondStatus, iNvState, bWrite != 0);
+    });
+}
+
 } // extern "C"

@@ -44,4 +44,17 @@ unsigned char DLIX_DEVUD_Complete_V2_V3_TxRxCal(DLIX_HANDLE handle, uint16_t iNv
                                                 const int32_t* pPaValues, const int32_t* pChannels,
                                                 int32_t iPaCount, unsigned char bFlag);
 
+// The same structure from sweep records matched against the calibration
+// configuration (uint16 words), with frequency compensation; *piStatus: the
+// number of linearizer tables (0 first). iNvState: the staging state.
+unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, uint16_t iNvModeId, const uint8_t* pTxRecords,
+                                          const uint8_t* pMeasurements, uint8_t* pBuffer, int32_t iCount,
+                                          const uint16_t* pConfig, int16_t* piStatus, uint16_t iNvState,
+                                          unsigned char bWrite);
+// The version-2 structure (measurement type 223; record at 166440).
+unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, uint16_t iNvModeId, const uint8_t* pTxRecords,
+                                               const uint8_t* pMeasurements, uint8_t* pBuffer, int32_t iCount,
+                                               const uint16_t* pConfig, int16_t* piStatus, int16_t* piSecondStatus,
+                                               uint16_t iNvState, unsigned char bWrite);
+
 } // extern "C"

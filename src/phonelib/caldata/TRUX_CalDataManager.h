@@ -148,6 +148,17 @@ public:
     // built in the buffer and staged; the record follows at 99880.
     bool CompleteV2V3TxRxCal(int nvModeId, const uint8_t* txRecords, const uint8_t* measurements, uint8_t* buffer,
                              int count, const int32_t* paValues, const int32_t* channels, int paCount);
+    // The version-1 structure from the sweep records matched against the
+    // calibration configuration (uint16 words: reference channels, channel
+    // list, expected keys, entry keys, upper-bound channels, channel lists),
+    // with frequency compensation; status: the number of tables.
+    bool CompleteTxRxCal(int nvModeId, const uint8_t* txRecords, const uint8_t* measurements, uint8_t* buffer, int count,
+                         const uint16_t* config, int16_t* status, uint16_t nvState, bool write);
+    // The version-2 structure (linearizer tables per PA index and channel,
+    // their extension entries); staged as measurement type 223, the record
+    // following at 166440.
+    bool CompleteTxRxCalRev2(int nvModeId, const uint8_t* txRecords, const uint8_t* measurements, uint8_t* buffer, int count,
+                             const uint16_t* config, int16_t* status, int16_t* secondStatus, uint16_t nvState, bool write);
 
     // AM-PM points of an interleaved GSM polar phase sweep (512 points of
     // 24 bytes and a count; the output in the same layout).

@@ -5,6 +5,9 @@
 
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/ftm/RfCalResults.h"
+#include "phonelib/ftm/GainTableResults.h"
+#include "phonelib/ftm/IdcResults.h"
+#include "phonelib/ftm/XptCharResults.h"
 #include "phonelib/ftm/SweepStreamReader.h"
 
 namespace detail_DataOpcodeResults {
@@ -549,19 +552,6 @@ void TxEntry(DataLogFileHandler& log, TxCalItem& item, int segment, SweepStreamR
     }
 }
 
-const char* ResultTypeName(uint8_t type)
-{
-    switch (type) {
-    case 0:
-    case 13: return "Tx calibration table";
-    case 1:
-    case 14: return "gain table";
-    case 5: return "characterization data";
-    case 12: return "internal device calibration";
-    default: return "itemised";
-    }
-}
-
 void ParseFdRsb(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
 {
     for (unsigned i = 0; i < itemCount; ++i) {
@@ -865,13 +855,13 @@ void ParseXptCalData(DataLogFileHandler& log, RfCalResults& results, int segment
 }
 
 bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int segment, SweepStreamReader& rd,
-                            std::vector<uint32_t>& identifiers, bool& incomplete)
+                            std::vector<uint32_t>& identifiers)
 {
     using namespace detail_DataOpcodeResults;
     results.idcResultCount = 0;
+    results.idcResults.clear();
     const uint8_t count = rd.U8();
     for (unsigned r = 0; r < count; ++r) {
-        const size_t start = rd.Position();
         const uint8_t type = rd.U8();
         const uint16_t size = rd.U16();
         if (type > 14) {
@@ -901,14 +891,16 @@ bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int 
             ParseItemised8(log, results, segment, rd, items);
         } else if (type == 11) {
             ParseXptCalData(log, results, segment, rd, items);
-        } else {
-            log.TextOut(LOG_ERR, "%s -- [Segment %3d] Data Opcode: %s results (Result Type = %d, Size = %d) are not available in this build yet",
-                        kPrefix, segment, ResultTypeName(type), type, size);
-            const size_t end = start + size;
-            if (end < rd.Position())
-                throw SweepStreamShortError();
-            rd.Skip(end - rd.Position());
-            incomplete = true;
+        } else if (type == 1 || type == 14) {
+            ParseGainTables(log, results, segment, rd, items);
+        } else if (type == 2) {
+            ParseItemised2(log, results, segment, rd, items);
+        } else if (type == 6) {
+            ParseItemised6(log, results, segment, rd, items);
+        } else if (type == 5) {
+            ParseXptCharacterizationData(log, results, segment, rd);
+        } else {  // 12
+            ParseIdcResults(log, results, segment, rd, items);
         }
     }
     return true;

@@ -8,11 +8,10 @@ class DataLogFileHandler;
 class SweepStreamReader;
 struct RfCalResults;
 
-// Walks one result list. Result types this build does not parse yet are
-// logged and skipped by their size, and set incomplete (the fetch then ends
-// false after the walk). Raises SweepStreamShortError on a short stream.
+// Walks one result list, each result by its type; unknown types are logged
+// and skipped by their size. Raises SweepStreamShortError on a short stream.
 bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int segment, SweepStreamReader& rd,
-                            std::vector<uint32_t>& identifiers, bool& incomplete);
+                            std::vector<uint32_t>& identifiers);
 
 // Result types 3 (XPT debug information) and 11 (XPT calibration data):
 // itemCount entries of {uint16 data type, uint16 size, data}.

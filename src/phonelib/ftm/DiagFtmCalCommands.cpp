@@ -458,7 +458,7 @@ bool DiagFtmCellular::RfMeasFbrxNoise(uint16_t modeId, const uint8_t first[4], c
     for (int i = 0; i < 4; ++i)
         m_packet.PushByte(last[i]);
     uint16_t st = 0;
-    const bool ok = SendQueuedFields({{6, 2, &st}, {23, result != nullptr ? 48 : 0, result}});
+    const bool ok = SendQueuedFields({{6, 2, &st, true}, {23, result != nullptr ? 48 : 0, result}});
     if (ok) {
         if (status != nullptr)
             *status = st;

@@ -3,6 +3,7 @@
 // request/response buffer (header forms by FTM mode id and command family),
 // sends it through the handle's diag client and reads the answer back.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -26,6 +27,10 @@ struct RfPathInformation;
 struct UnifiedCalDeviceAttributes;
 struct TxOverrideParams;
 struct UnifiedCalInputParams;
+struct SubArrayInfo;
+struct HwConnectionInfo;
+struct FtmBlobList;
+struct CodebookItemList;
 
 // FTM mode ids and command ids used by several command families.
 enum : uint16_t {
@@ -284,6 +289,10 @@ public:
     bool UnifiedCalDeviceAttributes(const FtmPropertyList* request, ::UnifiedCalDeviceAttributes* out);
     bool TxOverrideParamsQuery(const FtmPropertyList* request, TxOverrideParams* out);
     bool UnifiedCalInputParams(const FtmPropertyList* request, ::UnifiedCalInputParams* out);
+    bool UnifiedSubArrayInfoQuery(uint32_t value, const FtmPropertyList* request, uint32_t* errorCode, uint32_t* secondCode,
+                                  SubArrayInfo* out);
+    bool UnifiedHwConnectionQuery(uint32_t value, const FtmPropertyList* request, uint32_t* errorCode, uint32_t* secondCode,
+                                  HwConnectionInfo* out);
     // Calibration path and RF path information.
     bool GetUnifiedTxRxCalPathInfo(const FtmPropertyList* request, UnifiedTxRxCalPathInfo* out);
     bool GetRfPathInformation(const uint8_t* request5, RfPathInformation* out);
@@ -302,6 +311,20 @@ public:
                         uint32_t* errorCode, uint32_t* secondCode);
     bool VornaTest(uint16_t testId, const char* logName, const FtmPropertyList* request, FtmPropertyList* response,
                    uint32_t* errorCode, uint32_t* secondCode);
+    // RF-test and RF-debug measurements with binary blobs, the codebook
+    // override and the advanced Tx measurement.
+    bool RfTestRxMeasureBlob(uint32_t first, uint32_t second, const FtmPropertyList* request, uint32_t* errorCode,
+                             uint32_t* secondCode, FtmPropertyList* response, FtmBlobList* blobs);
+    bool RfDebugRxMeasure(uint32_t value, const FtmPropertyList* request, uint32_t* errorCode, uint32_t* secondCode,
+                          FtmPropertyList* response, FtmBlobList* blobs);
+    bool RfDebugCodebookOverride(uint32_t value, const CodebookItemList* items, uint8_t* result, uint32_t* errorCode,
+                                 uint32_t* secondCode);
+    bool RfDebugTxMeasureAdv(uint32_t value, const FtmPropertyList* request, FtmPropertyList* response, uint32_t* errorCode,
+                             uint32_t* secondCode);
+    bool RfDebugMpeTest(uint32_t value, const FtmPropertyList* request, uint32_t* errorCode, uint32_t* secondCode,
+                        FtmPropertyList* response, FtmBlobList* blobs);
+    // Short RF-debug header, then dword 0, dword 0, the value, the count and the properties.
+    void BuildRfDebugPropertyRequest(uint16_t command, uint32_t value, const FtmPropertyList& request);
     bool VornaEnumCycle(const FtmPropertyList* request, FtmPropertyList* response, uint32_t* errorCode, uint32_t* secondCode);
 
     // RFNV items: single requests, chunks, and the chunked transfers.
@@ -375,13 +398,21 @@ private:
     // bounded by the response and the list; the count stored is what was copied.
     void TakeProperties(uint32_t count, uint32_t offset, FtmPropertyList& list);
     // Sends the packet queued and copies the registered response fields
-    // {offset, width, destination} once the response is known.
+    // {offset, width, destination} once the response is known. While a
+    // PC-side sequence is active the copies happen when the sequence runs,
+    // after the command returned: fields marked local (the command's own
+    // working variables) then go to scratch space the object keeps.
     struct ResponseField {
         uint16_t offset;
         int32_t width;
         void* destination;
+        bool local = false;
     };
     bool SendQueuedFields(std::initializer_list<ResponseField> fields);
+    // Fields of a PC-side sequence answer that land in the caller's list:
+    // its count (offset 30) and up to bytes property bytes (offset 34).
+    static ResponseField BatchCountField(FtmPropertyList* list);
+    static ResponseField BatchPropertyField(FtmPropertyList* list, uint32_t bytes);
     // Header with an explicit mode id, the command id and both data lengths.
     void FormatLengthHeader(uint16_t modeId, uint16_t command, uint16_t requestLength, uint16_t responseLength);
     void FormatRfnvHeader(uint16_t command, uint16_t responseLength);
@@ -400,6 +431,7 @@ private:
 
     Diag_FTM* m_diag;
     DiagPacketBuffer m_packet;
+    std::deque<std::vector<uint8_t>> m_batchScratch;  // local response fields of queued commands
     int32_t m_rfMode = 9;
     int32_t m_ftmModeId = 1;
     uint16_t m_maxTransferSize = kMaxTransferSize;

@@ -299,7 +299,7 @@ bool DiagFtmCellular::RfModeExit(uint16_t* errorCode)
 {
     FormatRfCommonHeader(614, 0, 12);
     uint16_t code = 0;
-    const bool ok = SendQueuedFields({{10, 2, &code}});
+    const bool ok = SendQueuedFields({{10, 2, &code, true}});
     if (ok && errorCode != nullptr)
         *errorCode = code;
     m_diag->LogCommandResult(ok, "DLIX_FTM_RF_MODE_EXIT", "iFTM_Error_Code=%d", code);
@@ -311,7 +311,7 @@ bool DiagFtmCellular::AntDivSwitch(uint16_t* errorCode)
     FormatRfCommonHeader(617, 0, 12);
     m_packet.PushDword(34);
     uint16_t code = 0;
-    const bool ok = SendQueuedFields({{10, 2, &code}});
+    const bool ok = SendQueuedFields({{10, 2, &code, true}});
     if (ok && errorCode != nullptr)
         *errorCode = code;
     m_diag->LogCommandResult(ok, "DLIX_FTM_ANT_DIV_SWITCH", "iFTM_Error_Code=%d", code);

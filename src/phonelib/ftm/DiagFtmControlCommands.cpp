@@ -23,13 +23,21 @@ uint32_t ResponseDword(const DiagPacketBuffer& p, uint32_t at)
 
 bool DiagFtmCellular::SendQueuedFields(std::initializer_list<ResponseField> fields)
 {
+    const bool batch = m_diag->GetBatchMode();
+    if (!batch)
+        m_batchScratch.clear();  // nothing queued refers to it any more
     m_diag->ClearSequenceResponsesNow();
     int32_t id = 0;
     if (!SendQueued(&id))
         return false;
-    for (const ResponseField& f : fields)
-        if (f.destination != nullptr)
-            m_diag->AddSequenceResponseEntry(id, f.offset, f.destination, f.width);
+    for (const ResponseField& f : fields) {
+        void* destination = f.destination;
+        if (destination == nullptr || f.width < 0)
+            continue;
+        if (batch && f.local)
+            destination = m_batchScratch.emplace_back(static_cast<size_t>(f.width)).data();
+        m_diag->AddSequenceResponseEntry(id, f.offset, destination, f.width);
+    }
     m_diag->ApplySequenceResponsesNow();
     return true;
 }
@@ -299,7 +307,7 @@ bool DiagFtmCellular::SetPaState(uint8_t paState, uint16_t* errorCode)
     FormatFTMHeader();
     Push{m_packet}.W(182).B(paState);
     uint16_t code = 0;
-    const bool ok = SendQueuedFields({{6, 2, &code}});
+    const bool ok = SendQueuedFields({{6, 2, &code, true}});
     if (ok && errorCode != nullptr)
         *errorCode = code;
     m_diag->LogCommandResult(ok, "DLIX_FTM_SET_PA_STATE", "iFTM_Error_Code=%d", code);
@@ -322,7 +330,7 @@ bool DiagFtmCellular::LteSetLnaStateDbm(int16_t expectedRxPowerDbm, uint32_t* ln
     FormatFTMHeader();
     Push{m_packet}.W(185).W(static_cast<uint16_t>(expectedRxPowerDbm));
     uint16_t code = 0;
-    const bool ok = SendQueuedFields({{6, 1, lnaState}, {7, 2, &code}});
+    const bool ok = SendQueuedFields({{6, 1, lnaState}, {7, 2, &code, true}});
     if (ok && errorCode != nullptr)
         *errorCode = code;
     m_diag->LogCommandResult(ok, "DLIX_FTM_LTE_SET_LNA_STATE_DBM", "iFTM_Error_Code=%d", code);
@@ -397,7 +405,7 @@ bool DiagFtmCellular::LteNsStartDp(uint16_t crnti, uint8_t networkSig, uint8_t b
     int32_t st = 1;
     if (status != nullptr)
         *status = 1;
-    const bool ok = SendQueuedFields({{6, 4, &st}});
+    const bool ok = SendQueuedFields({{6, 4, &st, true}});
     if (ok && status != nullptr)
         *status = st;
     m_diag->LogCommandResult(ok, "FTM_LTE_NS_START_DP", "iStatus=%d", st);
@@ -433,16 +441,16 @@ bool DiagFtmCellular::IqCaptureAnalyzeSamples(uint16_t rxChain, uint32_t analysi
     bool ok = false;
     switch (analysisId) {
     case 0x7FFFFFFF:
-        ok = SendQueuedFields({{6, 2, &code}, {25, 4, r1}, {29, 4, r2}, {33, 4, r3}});
+        ok = SendQueuedFields({{6, 2, &code, true}, {25, 4, r1}, {29, 4, r2}, {33, 4, r3}});
         break;
     case 1:
-        ok = SendQueuedFields({{6, 2, &code}, {25, 4, r1}, {29, 4, r2}});
+        ok = SendQueuedFields({{6, 2, &code, true}, {25, 4, r1}, {29, 4, r2}});
         break;
     case 0x10000000:
-        ok = SendQueuedFields({{6, 2, &code}, {25, 4, r3}});
+        ok = SendQueuedFields({{6, 2, &code, true}, {25, 4, r3}});
         break;
     case 0x80000000:
-        ok = SendQueuedFields({{6, 2, &code}});
+        ok = SendQueuedFields({{6, 2, &code, true}});
         break;
     default:
         if (SendQueuedFields({}))
@@ -462,7 +470,7 @@ bool DiagFtmCellular::RfMeasTxParams(uint16_t averages, uint32_t captureOffset, 
     FormatFTMHeader();
     Push{m_packet}.W(911).W(averages).D(captureOffset).D(config);
     uint16_t code = 0, size = 0;
-    const bool ok = SendQueuedFields({{6, 2, &code}, {18, 2, &size}, {20, buffer != nullptr ? bufferSize : 0, buffer}});
+    const bool ok = SendQueuedFields({{6, 2, &code, true}, {18, 2, &size, true}, {20, buffer != nullptr ? bufferSize : 0, buffer}});
     if (ok) {
         if (errorCode != nullptr)
             *errorCode = code;
@@ -527,7 +535,7 @@ bool DiagFtmCellular::DoFbrxRsbCal(const uint8_t params[4], uint8_t* status)
     FormatRfCommonHeader(718, 0, 0);
     m_packet.PushBytes(params, 4);
     uint8_t st = 0;
-    const bool ok = SendQueuedFields({{12, 1, &st}});
+    const bool ok = SendQueuedFields({{12, 1, &st, true}});
     if (ok) {
         if (status != nullptr)
             *status = st;

@@ -2,12 +2,14 @@
 // query and recommended radio allocation, RF-debug commands by name and the
 // VORNA chip-link tests.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/Diag_FTM.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
+#include "phonelib/ftm/FtmBlobList.h"
 #include "phonelib/ftm/FtmPropertyList.h"
 
 namespace detail_DiagFtmPropertyCommands {
@@ -23,6 +25,18 @@ uint32_t Dword(const uint8_t* data, uint32_t length, uint32_t at, uint32_t fallb
 const FtmPropertyList kEmpty{};
 
 } // namespace detail_DiagFtmPropertyCommands
+
+DiagFtmCellular::ResponseField DiagFtmCellular::BatchCountField(FtmPropertyList* list)
+{
+    return {30, 4, list != nullptr ? reinterpret_cast<uint8_t*>(list) + offsetof(FtmPropertyList, count) : nullptr};
+}
+
+DiagFtmCellular::ResponseField DiagFtmCellular::BatchPropertyField(FtmPropertyList* list, uint32_t bytes)
+{
+    const uint32_t room = 12 * FtmPropertyList::kCapacity;
+    return {34, static_cast<int32_t>(std::min(bytes, room)),
+            list != nullptr && bytes != 0 ? reinterpret_cast<uint8_t*>(list) + offsetof(FtmPropertyList, entries) : nullptr};
+}
 
 void DiagFtmCellular::PushProperties(const FtmPropertyList& list)
 {
@@ -55,7 +69,13 @@ bool DiagFtmCellular::RfTestRadioConfigureExt(uint32_t first, uint32_t second, u
     FormatRfTestHeaderExt(1, static_cast<uint16_t>(12 * n + 30), 0, third, first, second);
     PushProperties(in);
     uint32_t code = 0, code2 = 0, count = 0;
-    const bool ok = SendQueuedFields({{18, 4, &code}, {26, 4, &code2}, {30, 4, &count}});
+    // Inside a PC-side sequence the answer arrives when the sequence runs:
+    // the caller's records receive the codes, the count and the property
+    // bytes a radio-configure answer to this list carries.
+    const bool ok = m_diag->GetBatchMode()
+                        ? SendQueuedFields({{18, 4, errorCode}, {26, 4, secondCode}, BatchCountField(response),
+                                            BatchPropertyField(response, RfTestRadioConfigResponseSize(in, first))})
+                        : SendQueuedFields({{18, 4, &code, true}, {26, 4, &code2, true}, {30, 4, &count, true}});
     if (ok && !m_diag->GetBatchMode()) {
         if (errorCode != nullptr)
             *errorCode = code;
@@ -81,7 +101,10 @@ bool DiagFtmCellular::RfTestTxControl(uint16_t command, uint32_t first, uint32_t
     PushProperties(in);
     uint16_t length = 34;
     uint32_t code = 0, code2 = 0, count = 0;
-    const bool ok = SendQueuedFields({{8, 2, &length}, {18, 4, &code}, {26, 4, &code2}, {30, 4, &count}});
+    const bool ok = m_diag->GetBatchMode()
+                        ? SendQueuedFields({{18, 4, errorCode}, {26, 4, secondCode}, BatchCountField(response),
+                                            BatchPropertyField(response, RfTestPropertyResponseSize(in))})
+                        : SendQueuedFields({{8, 2, &length, true}, {18, 4, &code, true}, {26, 4, &code2, true}, {30, 4, &count, true}});
     if (ok && !m_diag->GetBatchMode()) {
         if (errorCode != nullptr)
             *errorCode = code;

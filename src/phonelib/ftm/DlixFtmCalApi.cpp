@@ -214,6 +214,17 @@ unsigned char DLIX_FTM_NLIC_CHAR_MODE_ENTER(DLIX_HANDLE handle, uint16_t* piValu
     return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.NlicCharModeEnter(piValue); });
 }
 
+unsigned char DLIX_FTM_NLIC_CHAR_PARAMS_OVERRIDE(DLIX_HANDLE handle, const uint8_t* pParams, uint16_t iType, uint32_t iValue,
+                                                 uint8_t iCount, uint16_t* piErrorCode)
+{
+    Dlix_LogHighLevelCallFormatted(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_NLIC_CHAR_PARAMS_OVERRIDE( iType = %d )", iType);
+    const bool single = iType == 0 || iType == 1 || iType == 4;
+    const bool third = iType == 2 || iType == 3 || iType == 5;
+    if ((single && iCount > 3) || (!single && !third))
+        return 0;
+    return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.NlicParamsOverride(pParams, iType, iValue, iCount, piErrorCode); });
+}
+
 unsigned char DLIX_FTM_NLIC_CHAR_GET_MEAS_RESULTS(DLIX_HANDLE handle, int32_t* pResults, uint16_t iType, uint16_t* piCount,
                                                   uint16_t* piErrorCode)
 {

@@ -44,5 +44,10 @@ unsigned char DLIX_FTM_RF_GET_TXLUT_INFO_FOR_RED_CAL(DLIX_HANDLE handle, uint32_
 
 // NLIC characterization.
 unsigned char DLIX_FTM_NLIC_CHAR_MODE_ENTER(DLIX_HANDLE handle, uint16_t* piValue);
+// pParams: the packed parameter record of the layout that iType and iCount
+// select (types 0, 1, 4: count 0 the single-override layout, 1 to 3 the list
+// layouts; types 2, 3, 5: the third layout of that version).
+unsigned char DLIX_FTM_NLIC_CHAR_PARAMS_OVERRIDE(DLIX_HANDLE handle, const uint8_t* pParams, uint16_t iType, uint32_t iValue,
+                                                 uint8_t iCount, uint16_t* piErrorCode);
 unsigned char DLIX_FTM_NLIC_CHAR_GET_MEAS_RESULTS(DLIX_HANDLE handle, int32_t* pResults, uint16_t iType, uint16_t* piCount,
                                                   uint16_t* piErrorCode);

@@ -31,6 +31,24 @@ unsigned char DLIX_FTM_UNIFIED_CAL_INPUT_PARAMS_INFORMATION(DLIX_HANDLE handle, 
     return Forward(handle, [&](DiagFtmCellular& ftm) { return ftm.UnifiedCalInputParams(pRequest, pParams); });
 }
 
+unsigned char DLIX_FTM_UNIFIED_SUB_ARRAY_INFO_QUERY(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest,
+                                                   uint32_t* piErrorCode, uint32_t* piSecondCode, SubArrayInfo* pInfo)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_UNIFIED_SUB_ARRAY_INFO_QUERY", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.UnifiedSubArrayInfoQuery(iValue, pRequest, piErrorCode, piSecondCode, pInfo);
+    });
+}
+
+unsigned char DLIX_FTM_UNIFIED_HW_CONNECTION_QUERY(DLIX_HANDLE handle, uint32_t iValue, const FtmPropertyList* pRequest,
+                                                   uint32_t* piErrorCode, uint32_t* piSecondCode, HwConnectionInfo* pInfo)
+{
+    Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_UNIFIED_HW_CONNECTION_QUERY", 0);
+    return Forward(handle, [&](DiagFtmCellular& ftm) {
+        return ftm.UnifiedHwConnectionQuery(iValue, pRequest, piErrorCode, piSecondCode, pInfo);
+    });
+}
+
 unsigned char DLIX_FTM_GET_UNIFIED_TX_RX_CAL_PATH_INFO(DLIX_HANDLE handle, const FtmPropertyList* pRequest, UnifiedTxRxCalPathInfo* pInfo)
 {
     Dlix_LogHighLevelCall(handle, LOG_C_HIGH_LEVEL_START, "DLIX_FTM_GET_UNIFIED_TX_RX_CAL_PATH_INFO", 0);

@@ -277,10 +277,7 @@ bool ParseEscDataResult(SweepStreamReader& rd, ESCSweepRecord& r, int segment, D
             results = scratch.get();
         }
         ReadRfCalCounters(rd, *results, version == 1);
-        bool incomplete = false;
-        ParseDataOpcodeResults(log, *results, segment, rd, identifiers, incomplete);
-        if (incomplete)
-            failAtEnd = true;
+        ParseDataOpcodeResults(log, *results, segment, rd, identifiers);
         return true;
     }
     case 17:

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "phonelib/ftm/GainTableResults.h"
+#include "phonelib/ftm/IdcResults.h"
+#include "phonelib/ftm/XptCharResults.h"
+
 // XPT debug information (result type 3): slots 1 and 2 of each DPD index.
 struct XptDebugBuffer {
     uint8_t* buffer = nullptr;  // provided by the caller
@@ -288,4 +292,11 @@ struct RfCalResults {
     std::array<std::array<XptDebugSlot, 3>, kDpdIndexes> xptDebug;  // [DPD index][slot]
     std::array<XptCalItem, kXptCalItems> xptCal;
     uint16_t idcResultCount = 0;
+    std::vector<IdcResult> idcResults;            // result type 12: the first idcResultCount are this list's
+    std::vector<GainTableItem> gainTables;        // result types 1 and 14
+    std::vector<Itemised2Item> itemised2;         // result type 2
+    std::vector<Itemised6Item> itemised6;         // result type 6
+    uint32_t itemised6Scalar32 = 0;
+    uint16_t itemised6Scalar16 = 0;
+    XptCharResults xptChar;                       // result type 5
 };

@@ -100,10 +100,7 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
                         return false;
                     }
                     ReadRfCalCounters(rd, *s.rfCalResults, version == 1 || version == 2);
-                    bool incomplete = false;
-                    ParseDataOpcodeResults(log, *s.rfCalResults, segment, rd, identifiers, incomplete);
-                    if (incomplete)
-                        failAtEnd = true;
+                    ParseDataOpcodeResults(log, *s.rfCalResults, segment, rd, identifiers);
                 } else if (action == 17) {
                     if (!s.dataRequest || !s.dataResponse) {
                         log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: NULL ptr for request data", kPrefix, segment);

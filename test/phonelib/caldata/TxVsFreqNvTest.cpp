@@ -2,6 +2,8 @@
 // on an emulator-connected handle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "../diag/FamilyFixture.h"
@@ -192,6 +194,190 @@ TEST_F(TxVsFreqNvTest, MultiLinearizerTablesSortedByKey)
     EXPECT_EQ(Get<uint16_t>(buffer.data(), 40 + 16), 0x0080);
     EXPECT_EQ(Get<uint16_t>(buffer.data(), 40 + 288 + 16), 0xFFFF);
     EXPECT_EQ(Get<uint16_t>(buffer.data(), 99880), 40222);
+}
+
+// Sweep records of the complete builds: Tx record (98 bytes) and its
+// measurement record (422 bytes).
+struct SweepRec {
+    uint16_t type;
+    uint8_t pa;
+    uint16_t channel;
+    uint8_t key;
+    int32_t value;
+    int16_t power;
+    uint8_t extension = 0;  // fills bytes 390..421 of the measurement
+};
+
+void BuildSweep(const std::vector<SweepRec>& recs, Bytes& tx, Bytes& meas)
+{
+    tx.assign(recs.size() * 98, 0);
+    meas.assign(recs.size() * 422, 0);
+    for (size_t r = 0; r < recs.size(); ++r) {
+        Put<uint16_t>(tx.data() + 98 * r, 10, recs[r].channel);
+        Put<uint16_t>(tx.data() + 98 * r, 17, recs[r].type);
+        tx[98 * r + 22] = recs[r].pa;
+        tx[98 * r + 23] = recs[r].key;
+        Put<int32_t>(tx.data() + 98 * r, 24, recs[r].value);
+        Put<int16_t>(meas.data() + 422 * r, 388, recs[r].power);
+        std::fill(meas.begin() + static_cast<long>(422 * r + 390), meas.begin() + static_cast<long>(422 * r + 422), recs[r].extension);
+    }
+}
+
+// Calibration configuration: reference channel 100 for every PA index,
+// channels 100, 200, 300; PA 1 expects keys 30 and 20 (entry keys 50 and
+// 40), PA 0 key 30 (entry key 60); PA 1's type-1 list 100, 200 with upper
+// bounds 150, 250, its type-3 list 300 with upper bound 350; default bound 999.
+std::vector<uint16_t> Config()
+{
+    std::vector<uint16_t> w(628, 0xFFFF);
+    for (size_t p = 0; p < 4; ++p)
+        w[p] = 100;
+    w[4] = 100;
+    w[5] = 200;
+    w[6] = 300;
+    w[20 + 8 * 1 + 0] = 30;
+    w[20 + 8 * 1 + 1] = 20;
+    w[84 + 8 * 1 + 0] = 50;
+    w[84 + 8 * 1 + 1] = 40;
+    w[20] = 30;
+    w[84] = 60;
+    w[116 + 64 + 0] = 150;
+    w[116 + 64 + 1] = 250;
+    w[116 + 64 + 32] = 350;
+    w[116 + 64 + 33] = 450;
+    w[116 + 64 + 48] = 999;
+    w[372 + 64 + 0] = 100;
+    w[372 + 64 + 1] = 200;
+    w[372 + 64 + 32] = 300;
+    return w;
+}
+
+TEST_F(TxVsFreqNvTest, CompleteTxRxCalTablesRangesAndFrequencyCompensation)
+{
+    Manager().RegisterElement(40222, "TEST_TX_MULTI_LIN_DATA", 3000, 0, 1, 222, 9, 2);
+    const std::vector<SweepRec> recs{
+        {1, 1, 100, 10, 1000, 150}, {1, 1, 100, 5, 500, 100}, {1, 1, 200, 7, 700, 120}, {1, 1, 999, 1, 1, 1},
+        {3, 1, 300, 9, 900, 90},    {1, 0xFF, 100, 2, 2, 2},  {4, 1, 100, 30, 0, 200},  {4, 1, 200, 30, 0, 230},
+        {4, 1, 300, 30, 0, 175},    {4, 1, 200, 20, 0, 215},  {4, 0, 100, 30, 0, 100},  {4, 0, 200, 30, 0, 125},
+        {6, 1, 200, 0, 40, 0},      {6, 0, 200, 0, 70, 0}};
+    Bytes tx, meas;
+    BuildSweep(recs, tx, meas);
+    const std::vector<uint16_t> config = Config();
+    Bytes buffer(99880 + 3985, 0xAA);
+    int16_t status = -1;
+    ASSERT_EQ(DLIX_DEVUD_Complete_TxRxCal(handle, 9, tx.data(), meas.data(), buffer.data(), static_cast<int32_t>(recs.size()),
+                                          config.data(), &status, 2, 1),
+              1)
+        << LogText();
+    EXPECT_EQ(status, 3);
+    Bytes staged(4000);
+    uint32_t length = static_cast<uint32_t>(staged.size());
+    ASSERT_TRUE(Manager().GetElementPayload(staged.data(), &length, 9, 222, 2));
+    EXPECT_EQ(length, 1192u + 3 * 514);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 8 + 2), 200);
+    // Tables in order of first sight: PA 1 at 100 (sorted by key), at 200, its type-3 table at 300.
+    const uint8_t* t0 = buffer.data() + 1192;
+    EXPECT_EQ(Get<uint16_t>(t0, 0), 100);
+    EXPECT_EQ(Get<uint16_t>(t0, 2), 5);
+    EXPECT_EQ(Get<uint16_t>(t0, 4), 10);
+    EXPECT_EQ(Get<uint16_t>(t0, 130 + 2), 150);
+    EXPECT_EQ(Get<int32_t>(t0, 258), 500);
+    EXPECT_EQ(Get<uint16_t>(t0, 6), 0xFFFF);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 1192 + 514 * 2), 300);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 1192 + 514 * 3), 0xFFFF);
+    const uint8_t* pa1 = buffer.data() + 40 + 288;
+    EXPECT_EQ(Get<uint16_t>(pa1, 144), 150);
+    EXPECT_EQ(pa1[144 + 2], 0);
+    EXPECT_EQ(Get<uint16_t>(pa1, 144 + 3), 250);
+    EXPECT_EQ(pa1[144 + 3 + 2], 1);
+    EXPECT_EQ(Get<uint16_t>(pa1, 240), 350);
+    EXPECT_EQ(pa1[240 + 2], 2);
+    EXPECT_EQ(pa1[192 + 2], 0xFF);  // no type-2 record
+    // PA 1's entries in key order: 40 (offset 21 - 40/10 = 17 at 200), then
+    // 50 (0, 3 - 4 = -1, -25/10 = -2, then -200/10 = -20).
+    EXPECT_EQ(Get<uint16_t>(pa1, 16), 40);
+    EXPECT_EQ(static_cast<int8_t>(pa1[1]), 17);
+    EXPECT_EQ(Get<uint16_t>(pa1, 18 + 16), 50);
+    EXPECT_EQ((std::vector<int8_t>{static_cast<int8_t>(pa1[18]), static_cast<int8_t>(pa1[19]), static_cast<int8_t>(pa1[20]),
+                                   static_cast<int8_t>(pa1[21])}),
+              (std::vector<int8_t>{0, -1, -2, -20}));
+    EXPECT_EQ(Get<uint16_t>(pa1, 36 + 16), 0xFFFF);
+    // PA 0: no correction (its correction records change nothing).
+    const uint8_t* pa0 = buffer.data() + 40;
+    EXPECT_EQ(Get<uint16_t>(pa0, 16), 60);
+    EXPECT_EQ(static_cast<int8_t>(pa0[1]), 2);
+    EXPECT_EQ(static_cast<int8_t>(pa0[2]), -10);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 99880), 40222);
+
+    // A reference channel outside the channel list is refused.
+    std::vector<uint16_t> bad = config;
+    bad[1] = 777;
+    EXPECT_NE(CalExceptionText([&] {
+                  Manager().CompleteTxRxCal(9, tx.data(), meas.data(), buffer.data(), static_cast<int>(recs.size()), bad.data(), &status,
+                                            2, true);
+              }).find("reference channel 777 of PA index 1 is not in the channel list"),
+              std::string::npos);
+}
+
+TEST_F(TxVsFreqNvTest, CompleteTxRxCalRev2TablesPerChannelAndExtensions)
+{
+    Manager().RegisterElement(40223, "TEST_TX_MULTI_LIN_V2_DATA", 3000, 0, 1, 223, 9, 0);
+    const std::vector<SweepRec> recs{{1, 1, 100, 10, 1000, 150, 0x11}, {1, 1, 100, 5, 500, 100, 0x22}, {1, 1, 200, 7, 700, 120, 0x33},
+                                     {3, 1, 300, 9, 900, 90, 0x44},    {1, 0, 100, 1, 1, 1, 0x55}};
+    Bytes tx, meas;
+    BuildSweep(recs, tx, meas);
+    const std::vector<uint16_t> config = Config();
+    Bytes buffer(166440 + 3985, 0xAA);
+    int16_t status = -1, second = -1;
+    ASSERT_EQ(DLIX_DEVUD_Complete_TxRxCal_Rev2(handle, 9, tx.data(), meas.data(), buffer.data(), static_cast<int32_t>(recs.size()),
+                                               config.data(), &status, &second, 0, 1),
+              1)
+        << LogText();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(second, 0);
+    // Points in arrival order, the next key 0xFFFF.
+    const uint8_t* t0 = buffer.data() + 2216;
+    EXPECT_EQ(Get<uint16_t>(t0, 0), 100);
+    EXPECT_EQ(Get<uint16_t>(t0, 2), 10);
+    EXPECT_EQ(Get<uint16_t>(t0, 4), 5);
+    EXPECT_EQ(Get<uint16_t>(t0, 6), 0xFFFF);
+    EXPECT_EQ(Get<uint16_t>(t0, 130 + 2), 100);
+    EXPECT_EQ(Get<uint16_t>(buffer.data(), 2216 + 514), 200);
+    EXPECT_EQ(buffer[100904 + 31], 0x11);
+    EXPECT_EQ(buffer[100904 + 32], 0x22);
+    EXPECT_EQ(buffer[100904 + 2048], 0x33);
+    const uint8_t* pa1 = buffer.data() + 40 + 544;
+    EXPECT_EQ(Get<uint16_t>(pa1, 288 + 4), 250);
+    EXPECT_EQ(pa1[288 + 4 + 2], 1);
+    EXPECT_EQ(Get<uint16_t>(pa1, 416), 350);
+    EXPECT_EQ(pa1[416 + 2], 0);
+    EXPECT_EQ(Get<uint16_t>(pa1, 416 + 4), 450);
+    EXPECT_EQ(Get<uint16_t>(pa1, 480), 999);
+    EXPECT_EQ(pa1[480 + 2], 0);  // the first table seen keeps the default entry
+    EXPECT_EQ(Get<uint16_t>(pa1, 16), 0xFFFF);
+    Bytes record(3985);
+    std::memcpy(record.data(), buffer.data() + 166440, record.size());
+    EXPECT_EQ(Get<uint16_t>(record.data(), 0), 40223);
+}
+
+TEST_F(TxVsFreqNvTest, CompleteTxRxCalRev2RefusesMoreTablesThanTheExtensionAreaHolds)
+{
+    std::vector<uint16_t> config(628, 0xFFFF);
+    std::vector<SweepRec> recs;
+    for (uint16_t p = 0; p < 3; ++p)
+        for (uint16_t i = 0; i < 16; ++i) {
+            config[372 + 64 * p + i] = static_cast<uint16_t>(1000 + i);
+            recs.push_back({1, static_cast<uint8_t>(p), static_cast<uint16_t>(1000 + i), 1, 1, 1});
+        }
+    Bytes tx, meas;
+    BuildSweep(recs, tx, meas);
+    Bytes buffer(166440 + 3985, 0xAA);
+    int16_t status = -1, second = -1;
+    EXPECT_TRUE(RaisesCalException([&] {
+        Manager().CompleteTxRxCalRev2(9, tx.data(), meas.data(), buffer.data(), static_cast<int>(recs.size()), config.data(), &status,
+                                      &second, 0, true);
+    }));
+    EXPECT_EQ(buffer[8], 0xAA);  // nothing was written
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "../diag/FamilyFixture.h"
+#include "DataOpcodeStreams.h"
 #include "phone_emulator/SweepEngine.h"
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DiagWireHelpers.h"
@@ -24,66 +25,13 @@
 
 namespace data_opcode_results_test {
 
-using Bytes = std::vector<uint8_t>;
+using data_opcode_streams::Bytes;
+using data_opcode_streams::Entry;
+using data_opcode_streams::Log;
+using data_opcode_streams::Result;
+using data_opcode_streams::Walk;
 using diagwire::Put16;
 using diagwire::Put32;
-
-// One entry {uint16 type, uint16 size, data}.
-void Entry(Bytes& b, uint16_t type, const Bytes& data)
-{
-    Put16(b, type);
-    Put16(b, static_cast<uint16_t>(data.size()));
-    b.insert(b.end(), data.begin(), data.end());
-}
-
-// One result {uint8 type, uint16 size from the type byte, uint16 items, body}.
-Bytes Result(uint8_t type, uint16_t items, const Bytes& body)
-{
-    Bytes r{type};
-    Put16(r, static_cast<uint16_t>(5 + body.size()));
-    Put16(r, items);
-    r.insert(r.end(), body.begin(), body.end());
-    return r;
-}
-
-struct Log {
-    DataLogFileHandler log;
-    std::string path;
-    Log()
-    {
-        path = ::testing::TempDir() + "data_opcode_results_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".txt";
-        log.SetFileName(path);
-        log.SetMask(0xFFFF);
-        log.SetLoggingOn(true);
-        log.Start();
-    }
-    ~Log() { std::remove(path.c_str()); }
-    bool Has(const std::string& text)
-    {
-        std::ifstream f(path);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str().find(text) != std::string::npos;
-    }
-};
-
-// The ESC walk of one record with a type-11 action-12 entry, then a type-18
-// block that lands only when the list was consumed exactly.
-bool Walk(ESCSweepRecord& r, Log& log, uint8_t version, const Bytes& counters, const Bytes& list)
-{
-    Bytes stream{0, 0, 2, 11, version, 0, 12};
-    stream.insert(stream.end(), counters.begin(), counters.end());
-    stream.insert(stream.end(), list.begin(), list.end());
-    stream.push_back(18);
-    for (uint32_t v : {0xB1u, 0xB2u, 0xB3u})
-        Put32(stream, v);
-    r.bytes[EscRec::kExpectResults] = 1;
-    r.Set<uint32_t>(EscRec::kSegResult18, 0);
-    uint16_t errorSegment = 0;
-    const bool ok = WalkEscSweepStream(stream, &r, 1, &errorSegment, log.log);
-    EXPECT_EQ(r.U32(EscRec::kSegResult18), 0xB1u) << "walk out of step";
-    return ok;
-}
 
 TEST(DataOpcodeResults, ListWalkCountersAndUnknownTypes)
 {
@@ -210,19 +158,21 @@ TEST(DataOpcodeResults, XptCalibrationItemsAndAutoPinLimits)
     EXPECT_TRUE(log.Has("Number of Large Signal auto pin points for exceeds Max. Num DPD points received = 13, Max = 12"));
 }
 
-TEST(DataOpcodeResults, UnparsedTypesFailTheFetchAndMissingObjectsParseIntoScratch)
+TEST(DataOpcodeResults, MissingObjectIsLoggedAndTheListParsedIntoScratch)
 {
     ESCSweepRecord r;  // no results object: parsed and dropped
     Log log;
     Bytes list{2};
-    const Bytes gain = Result(1, 1, {0, 0, 2, 0, 7, 7});
+    Bytes g;
+    Entry(g, 0, Bytes(24, 1));
+    Entry(g, 2, {7, 0, 0, 0});  // value, no A values, no B entries: nothing after
+    const Bytes gain = Result(1, 2, g);
     list.insert(list.end(), gain.begin(), gain.end());
     Bytes e;
     Entry(e, 9, {1, 0, 0, 0});
     const Bytes d = Result(3, 1, e);
     list.insert(list.end(), d.begin(), d.end());
-    EXPECT_FALSE(Walk(r, log, 1, Bytes(8, 0), list));
-    EXPECT_TRUE(log.Has("gain table results (Result Type = 1, Size = 11) are not available in this build yet"));
+    EXPECT_TRUE(Walk(r, log, 1, Bytes(8, 0), list));
     EXPECT_TRUE(log.Has("Memory not allocated for Data Result Action RETURN_RF_CAL_RESULTS_AND_COMMIT_NV"));
 }
 
@@ -458,6 +408,47 @@ TEST_F(RzcDataResultTest, ActionTwelveNeedsItsObjectsAndFillsThem)
     EXPECT_EQ(s.rfCalResults->counters[1], 4u);
     EXPECT_EQ(s.rfCalResults->xptDebug[0][2].present, 1);
     EXPECT_EQ(s.rfCalResults->xptDebug[0][2].value11, 0x12345678u);
+}
+
+TEST_F(RzcDataResultTest, GainIdcAndCharacterizationResultsOverTheLink)
+{
+    std::vector<CalSeqSegment> segments = DataSegment();
+    CalSeqSegment& s = segments[0];
+    s.dataResponse = std::make_unique<ftm_seq_cal_data_opcode_res>();
+    s.rfCalResults = std::make_shared<RfCalResults>();
+    engine.SetDataResultAction(12);
+    Bytes body;
+    Put32(body, 1);
+    Put32(body, 2);
+    body.push_back(3);
+    Bytes gain;
+    Entry(gain, 0, Bytes(24, 0x44));
+    Bytes table;
+    Put16(table, 1);
+    table.push_back(1);
+    Put32(table, 2400);
+    table.push_back(0);
+    Put16(table, 0x001);
+    Put16(table, 0);
+    Put16(table, static_cast<uint16_t>(-12));
+    Entry(gain, 2, table);
+    Bytes idc;
+    Entry(idc, 21, {1, 1, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // one item without sub-entries
+    Bytes chars{1, 3};  // one Volterra entry with no data of its own
+    Put16(chars, 2);
+    Put16(chars, 0);
+    for (const Bytes& r : {Result(14, 2, gain), Result(12, 1, idc), Result(5, 0, chars)})
+        body.insert(body.end(), r.begin(), r.end());
+    engine.SetDataResultBody(body);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1) << LogText();
+    ASSERT_EQ(DLIX_FTM_GET_RZC_SWEEP_RESULTS(handle, segments.data(), 1, nullptr, nullptr), 1) << LogText();
+    const RfCalResults& o = *s.rfCalResults;
+    ASSERT_EQ(o.gainTables.size(), 1u);
+    EXPECT_EQ(o.gainTables[0].table.byFirst[0], (std::vector<int16_t>{-12}));
+    ASSERT_EQ(o.idcResultCount, 1);
+    EXPECT_EQ(o.idcResults[0].kind, 7);
+    EXPECT_EQ(o.idcResults[0].items[0].a, 9);
+    EXPECT_EQ(o.xptChar.volterraPresent, 0);  // an entry count of 0 sets nothing
 }
 
 TEST_F(RzcDataResultTest, FbrxNvGenerationAndCharacterizationIntoTheSegment)

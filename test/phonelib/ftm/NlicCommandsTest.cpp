@@ -41,6 +41,36 @@ TEST_F(NlicCommandsTest, OverrideLayoutsAndResponseCheck)
     EXPECT_TRUE(Logged("DLIX_FTM_NLIC_CHAR_PARAMS_OVERRIDE for 1 failed. Response Packet did not meet expected length"));
 }
 
+TEST_F(NlicCommandsTest, OverrideEntryDispatchesByTypeAndCount)
+{
+    Bytes record(64, 0x5A);
+    ftm.SetAnswer(29, 658, {false, 0, Bytes{0, 0, 0, 0, 0}});
+    struct Case {
+        uint16_t type;
+        uint8_t count;
+        size_t recordBytes;  // 0: nothing sent
+    };
+    for (const Case& c : {Case{0, 0, 39}, Case{4, 3, 57}, Case{1, 2, 57}, Case{1, 4, 0}, Case{2, 1, 63}, Case{5, 3, 60},
+                          Case{6, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " count " << int{c.count});
+        const size_t before = phone.RequestCount();
+        uint16_t code = 9;
+        const unsigned char ok = DLIX_FTM_NLIC_CHAR_PARAMS_OVERRIDE(handle, record.data(), c.type, 0x01020304, c.count, &code);
+        if (c.recordBytes == 0) {
+            EXPECT_EQ(ok, 0);
+            EXPECT_EQ(phone.RequestCount(), before);
+            continue;
+        }
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(code, 0);
+        const Bytes r = phone.Requests().back();
+        ASSERT_EQ(r.size(), 15u + c.recordBytes);
+        EXPECT_EQ(r[6], c.type == 0 ? 0 : c.count);  // version byte
+        EXPECT_EQ(Bytes(r.begin() + 9, r.begin() + 13), (Bytes{4, 3, 2, 1}));
+    }
+    EXPECT_EQ(DLIX_FTM_NLIC_CHAR_PARAMS_OVERRIDE(reinterpret_cast<DLIX_HANDLE>(0x7777), record.data(), 0, 0, 0, nullptr), 0);
+}
+
 TEST_F(NlicCommandsTest, MeasurementResultsByType)
 {
     // response: 6-byte head, then bytes 6.., mask at 7, error at 9, byte count at 11, results from 13
