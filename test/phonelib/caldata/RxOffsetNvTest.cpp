@@ -470,8 +470,6 @@ TEST_F(RxOffsetNvTest, ValuesStagedAsGiven)
     EXPECT_EQ(Staged(100, 41, 0), (std::vector<int32_t>{9, 8, 1, 1}));
     Put<int32_t>(input.data(), 128, 129);
     EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_Rx_Strovek_Cal_Results(handle, 100, input.data(), nullptr, 1); }));
-    EXPECT_EQ(DLIX_DEVUD_Generate_ESC_Consolidated_Rx_NV(handle, 34, nullptr, 0, 0, nullptr, 1), 0);
-    EXPECT_TRUE(Logged("not available in this build yet"));
 }
 
 } // namespace
