@@ -300,11 +300,10 @@ public:
     std::string m_lastZbkFile;
     std::string m_lastNvSourceFile;
     std::string m_lastNvDefinitionFile;
-    // AM-AM / AM-PM segments of GSM polar calibration and the GSM DC-DC PDM
-    // and PA DAC result stores.
+    // AM-AM / AM-PM segments of GSM polar calibration (the PA DAC results
+    // have their lists in m_paDacLists).
     std::vector<double> m_gsmPolarStore1;
     std::vector<double> m_gsmPolarStore2;
-    std::array<std::vector<double>, 12> m_gsmPaStores;
 
     // ESC Tx calibration NV from the sweep records of one run. hdetParams,
     // hdetResult and limVsFreqResult are the caller's HDET records; result
