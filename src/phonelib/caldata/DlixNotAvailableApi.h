@@ -7,12 +7,10 @@
 extern "C" {
 
 unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_NonIQ_PreDist_Cal_Results(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Extended_RGI_Generate_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Consolidated_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Tree_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_NonIQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Complete_TxRxCal(DLIX_HANDLE handle, ...);
 unsigned char DLIX_DEVUD_Complete_TxRxCal_Rev2(DLIX_HANDLE handle, ...);
 
