@@ -239,6 +239,19 @@ TEST_F(GsmCapturePredistTest, DelayRampAndCurvesOfAKnownPa)
     EXPECT_EQ(nvId, 64001);
 }
 
+TEST_F(GsmCapturePredistTest, DefaultScalingCorrelatesWithTheLinearReference)
+{
+    // The dB capture against the linear envelope, no refinement.
+    CaptureShape shape;
+    shape.delay = 210;
+    auto capture = NewCapture(shape, 1);
+    capture->explicitScaling = 0;
+    capture->gain1Denominator = 0.0f; // not read without explicit scaling
+    ASSERT_EQ(Linear(*capture, false), 1);
+    EXPECT_EQ(CapturedValue(result_->alignmentOffset[0]), 210 - 399);
+    EXPECT_EQ(CapturedValue(result_->amamMonotonic), 1);
+}
+
 TEST_F(GsmCapturePredistTest, SwappedModeStartsAtTheBurstOffsetAndTakes5500Points)
 {
     CaptureShape shape;
