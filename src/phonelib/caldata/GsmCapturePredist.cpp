@@ -212,15 +212,6 @@ CaptureCurves ProcessCapture(const GsmPredistCapture& c, uint32_t i, const Mode&
     return out;
 }
 
-void StoreHalf(TRUX_CalDataManager& manager, uint16_t nvMode, int type, int index, const int16_t* values,
-               bool cacheFlag, uint8_t* record)
-{
-    TRUX_NamedIntVector v{"IntVector", {}};
-    for (int k = 0; k < 64; ++k)
-        v.values.push_back(values[k]);
-    manager.SetElementValues(v, nvMode, type, index, true, cacheFlag, record);
-}
-
 void Run(TRUX_CalDataManager& manager, uint16_t nvMode, const GsmPredistCapture& c, GsmPredistResultBlock& result,
          bool cacheFlag, const Mode& mode)
 {
@@ -243,8 +234,6 @@ void Run(TRUX_CalDataManager& manager, uint16_t nvMode, const GsmPredistCapture&
     grid.values.push_back(pMin);
     const auto scale = static_cast<float>(std::pow(10.0, pMin / 20.0) / 16383.0);
 
-    static constexpr int kAmAmTypes[3] = {168, 169, 170};
-    static constexpr int kAmPmTypes[3] = {171, 172, 173};
     bool monotonic = true;
     int mapping = -1;
     for (uint32_t i = 0; i < captures; ++i) {
@@ -291,11 +280,7 @@ void Run(TRUX_CalDataManager& manager, uint16_t nvMode, const GsmPredistCapture&
             mapping = static_cast<int>(m) - 1;
         if (mapping < 0)
             continue; // no measurement types known yet
-        const auto idx = static_cast<size_t>(mapping);
-        StoreHalf(manager, nvMode, kAmAmTypes[idx], 1, amLow, cacheFlag, block.amamLowNv);
-        StoreHalf(manager, nvMode, kAmAmTypes[idx], 2, amHigh, cacheFlag, block.amamHighNv);
-        StoreHalf(manager, nvMode, kAmPmTypes[idx], 1, pmLow, cacheFlag, block.ampmLowNv);
-        StoreHalf(manager, nvMode, kAmPmTypes[idx], 2, pmHigh, cacheFlag, block.ampmHighNv);
+        StoreGsmPredistChannel(manager, nvMode, mapping, block, false, true, cacheFlag);
     }
 
     result.linearTxGain = c.linearTxGain;

@@ -28,15 +28,6 @@ float Read(const GsmNonIqPredistSweep& s, size_t array, uint32_t channel, uint32
     return v;
 }
 
-void StoreHalf(TRUX_CalDataManager& manager, uint16_t nvMode, int type, int index, const int32_t* values,
-               bool unsignedValues, bool cacheFlag, uint8_t* record)
-{
-    TRUX_NamedIntVector v{"IntVector", {}};
-    for (int k = 0; k < 64; ++k)
-        v.values.push_back(unsignedValues ? static_cast<uint16_t>(values[k]) : static_cast<int16_t>(values[k]));
-    manager.SetElementValues(v, nvMode, type, index, cacheFlag, cacheFlag, record);
-}
-
 } // namespace detail_GsmNonIqPredist
 
 void DEVUD_GSM_Tx_Linear_Process_NonIQ_PreDist_Cal_Results(TRUX_CalDataManager& manager, uint16_t nvMode,
@@ -86,8 +77,6 @@ void DEVUD_GSM_Tx_Linear_Process_NonIQ_PreDist_Cal_Results(TRUX_CalDataManager& 
         grid.values.push_back(static_cast<float>(20.0 * std::log10(k * 128.0 / 16383.0) + pMin));
     grid.values.push_back(pMin);
 
-    static constexpr int kAmAmTypes[3] = {168, 169, 170};
-    static constexpr int kAmPmTypes[3] = {171, 172, 173};
     bool monotonic = true;
     int mapping = -1;
     for (uint32_t c = 0; c < channels; ++c) {
@@ -118,11 +107,7 @@ void DEVUD_GSM_Tx_Linear_Process_NonIQ_PreDist_Cal_Results(TRUX_CalDataManager& 
             mapping = static_cast<int>(m) - 1;
         if (mapping < 0)
             continue; // no measurement types known yet
-        const auto idx = static_cast<size_t>(mapping);
-        d::StoreHalf(manager, nvMode, kAmAmTypes[idx], 1, amam.data(), true, cacheFlag, block.amamLowNv);
-        d::StoreHalf(manager, nvMode, kAmAmTypes[idx], 2, amam.data() + 64, true, cacheFlag, block.amamHighNv);
-        d::StoreHalf(manager, nvMode, kAmPmTypes[idx], 1, ampm.data(), false, cacheFlag, block.ampmLowNv);
-        d::StoreHalf(manager, nvMode, kAmPmTypes[idx], 2, ampm.data() + 64, false, cacheFlag, block.ampmHighNv);
+        StoreGsmPredistChannel(manager, nvMode, mapping, block, true, cacheFlag, cacheFlag);
     }
 
     result.linearTxGain = sweep.linearTxGain;
