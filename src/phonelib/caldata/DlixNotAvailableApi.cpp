@@ -20,31 +20,6 @@ unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(DLIX_HANDLE handle, ...)
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Polar_Cal_Results");
 }
 
-unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_PreDist_Cal_Results(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Linear_Process_PreDist_Cal_Results");
-}
-
-unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_Swapped_PreDist_Cal_Results(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Linear_Process_Swapped_PreDist_Cal_Results");
-}
-
-unsigned char DLIX_DEVUD_GSM_Tx_Linear_Process_NonIQ_PreDist_Cal_Results(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Linear_Process_NonIQ_PreDist_Cal_Results");
-}
-
-unsigned char DLIX_DEVUD_GSM_Tx_Self_Cal_Process_DPD(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Self_Cal_Process_DPD");
-}
-
-unsigned char DLIX_DEVud_GSM_Tx_IQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_IQ_Predist_Cal_Generate_NV");
-}
-
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_NV");
@@ -63,11 +38,6 @@ unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Consolidated_NV(D
 unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Tree_NV(DLIX_HANDLE handle, ...)
 {
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Tree_NV");
-}
-
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_NonIQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_DA_Cal_NonIQ_Predist_Cal_Generate_NV");
 }
 
 } // extern "C"

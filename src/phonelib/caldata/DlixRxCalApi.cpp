@@ -51,11 +51,13 @@ unsigned char DLIX_DEVUD_Rx_Strovik_Cal_Results_Extended(DLIX_HANDLE handle, uin
 }
 
 unsigned char DLIX_DEVUD_Generate_ESC_Consolidated_Rx_NV(DLIX_HANDLE handle, uint16_t iNvModeId,
-                                                         const uint8_t* pResults, int32_t iA, int32_t iB,
-                                                         uint8_t* pOutput, unsigned char bWriteNV)
+                                                         const ESCSweepRecord* pRecords, int32_t iCount,
+                                                         RxNvContainer* pOutput,
+                                                         const RxNVGenParameter* pContainers,
+                                                         unsigned char bWriteNV)
 {
     return dlix_cal_frame::Call(handle, "DLIX_DEVUD_Generate_ESC_Consolidated_Rx_NV", [&](TRUX_CalDataManager& m) {
-        return m.Generate_ESC_Consolidated_Rx_NV(iNvModeId, pResults, iA, iB, pOutput, bWriteNV != 0);
+        return m.Generate_ESC_Consolidated_Rx_NV(iNvModeId, pRecords, iCount, pOutput, pContainers, bWriteNV != 0);
     });
 }
 

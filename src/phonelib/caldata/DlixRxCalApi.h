@@ -6,6 +6,10 @@
 
 #include "phonelib/diag/DlixTypes.h"
 
+struct ESCSweepRecord;
+struct RxNvContainer;
+struct RxNVGenParameter;
+
 extern "C" {
 
 unsigned char DLIX_DEVUD_CDMA_RxCal_Results(DLIX_HANDLE handle, uint16_t iNvModeId, unsigned char bMidRange,
@@ -22,9 +26,14 @@ unsigned char DLIX_DEVUD_Rx_Strovek_Cal_Results(DLIX_HANDLE handle, uint16_t iNv
 unsigned char DLIX_DEVUD_Rx_Strovik_Cal_Results_Extended(DLIX_HANDLE handle, uint16_t iNvModeId,
                                                          const uint8_t* pInput, uint8_t* pRecord,
                                                          unsigned char bWriteNV, int32_t iExtended);
+// The consolidated Rx NV of the band from iCount ESC sweep records into
+// pOutput; pContainers is the Rx NV generation parameter record (NV
+// container per device and column, phone merge flag at byte 130).
 unsigned char DLIX_DEVUD_Generate_ESC_Consolidated_Rx_NV(DLIX_HANDLE handle, uint16_t iNvModeId,
-                                                         const uint8_t* pResults, int32_t iA, int32_t iB,
-                                                         uint8_t* pOutput, unsigned char bWriteNV);
+                                                         const ESCSweepRecord* pRecords, int32_t iCount,
+                                                         RxNvContainer* pOutput,
+                                                         const RxNVGenParameter* pContainers,
+                                                         unsigned char bWriteNV);
 unsigned char DLIX_DEVUD_VBATT_ADC_CAL(DLIX_HANDLE handle, uint16_t iMinAdc, uint16_t iNomAdc, uint16_t iMaxAdc,
                                        uint8_t* pRecord1, uint8_t* pRecord2, uint8_t* pRecord3,
                                        unsigned char bWriteNV);

@@ -6,6 +6,7 @@
 
 #include "phonelib/caldata/CalDataManagerResource.h"
 #include "phonelib/caldata/TRUX_CalDataManager.h"
+#include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/diag/DlixTypes.h"
 

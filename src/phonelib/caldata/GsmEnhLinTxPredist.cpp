@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -74,18 +75,35 @@ struct CurveWork {
     float ampm[128];
 };
 
-void Store(TRUX_CalDataManager& owner, uint16_t nvMode, int type, int index, const void* packedValues,
-           size_t count, bool cacheFlag, uint8_t* record)
-{
-    std::vector<int16_t> values(count);
-    std::memcpy(values.data(), packedValues, count * sizeof(int16_t));
-    TRUX_NamedIntVector v{"IntVector", {}};
-    for (size_t i = 0; i < count; ++i)
-        v.values.push_back(values[i]);
-    owner.SetElementValues(v, nvMode, type, index, cacheFlag, cacheFlag, record);
-}
-
 } // namespace detail_GsmEnhLinTxPredist
+
+void StoreGsmPredistChannel(TRUX_CalDataManager& manager, uint16_t nvMode, int mapping,
+                            GsmEnhLinTxChannelBlock& block, bool amamUnsigned, bool log, bool cacheFlag)
+{
+    static constexpr int kAmAmTypes[3] = {168, 169, 170};
+    static constexpr int kAmPmTypes[3] = {171, 172, 173};
+    auto* bytes = reinterpret_cast<uint8_t*>(&block);
+    struct Half {
+        size_t values;
+        int type;
+        int index;
+        bool unsignedValues;
+        uint8_t* record;
+    } const halves[4] = {
+        {offsetof(GsmEnhLinTxChannelBlock, amamLow), kAmAmTypes[mapping], 1, amamUnsigned, block.amamLowNv},
+        {offsetof(GsmEnhLinTxChannelBlock, amamHigh), kAmAmTypes[mapping], 2, amamUnsigned, block.amamHighNv},
+        {offsetof(GsmEnhLinTxChannelBlock, ampmLow), kAmPmTypes[mapping], 1, false, block.ampmLowNv},
+        {offsetof(GsmEnhLinTxChannelBlock, ampmHigh), kAmPmTypes[mapping], 2, false, block.ampmHighNv},
+    };
+    for (const Half& h : halves) {
+        int16_t values[64];
+        std::memcpy(values, bytes + h.values, sizeof values);
+        TRUX_NamedIntVector v{"IntVector", {}};
+        for (const int16_t value : values)
+            v.values.push_back(h.unsignedValues ? static_cast<uint16_t>(value) : value);
+        manager.SetElementValues(v, nvMode, h.type, h.index, log, cacheFlag, h.record);
+    }
+}
 
 void TRUX_GsmTxNvGenerator::DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV(uint16_t nvMode, bool cacheFlag,
                                                                      const GsmEnhLinTxOptions& options,
@@ -213,8 +231,6 @@ void TRUX_GsmTxNvGenerator::DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV(uint16_t n
     result.referencePower = static_cast<int32_t>(lowest * 100.0f);
 
     // Integer curves, the monotonicity check and the NV elements.
-    static constexpr int kAmAmTypes[3] = {168, 169, 170};
-    static constexpr int kAmPmTypes[3] = {171, 172, 173};
     int mapping = -1;
     bool monotonic = true;
     for (uint32_t c = 0; c < channels; ++c) {
@@ -231,10 +247,7 @@ void TRUX_GsmTxNvGenerator::DEVUD_GSM_EnhLinTx_Cal_Process_Predist_NV(uint16_t n
             mapping = static_cast<int>(sweeps.nvMapping[c]) - 1;
         if (mapping < 0)
             continue; // no measurement types known yet
-        Store(m_owner, nvMode, kAmAmTypes[mapping], 1, block.amamLow, 64, cacheFlag, block.amamLowNv);
-        Store(m_owner, nvMode, kAmAmTypes[mapping], 2, block.amamHigh, 64, cacheFlag, block.amamHighNv);
-        Store(m_owner, nvMode, kAmPmTypes[mapping], 1, block.ampmLow, 64, cacheFlag, block.ampmLowNv);
-        Store(m_owner, nvMode, kAmPmTypes[mapping], 2, block.ampmHigh, 64, cacheFlag, block.ampmHighNv);
+        StoreGsmPredistChannel(m_owner, nvMode, mapping, block, false, cacheFlag, cacheFlag);
     }
     TRUX_NamedIntVector reference{"IntVector", {result.referencePower, 0}};
     m_owner.SetElementValues(reference, nvMode, 131, 0, cacheFlag, cacheFlag, result.referencePowerNv);

@@ -85,6 +85,15 @@ inline uint32_t CapGsmCount(uint32_t value, uint32_t cap)
     return value < cap ? value : cap;
 }
 
+class TRUX_CalDataManager;
+
+// Stages the four halves of a channel block under the AM-AM and AM-PM
+// types of NV mapping index 0..2 (168-170 and 171-173; points 0-63 as
+// index 1, 64-127 as index 2), each filling its NV result block. AM-AM
+// values are staged as unsigned 16-bit numbers when amamUnsigned.
+void StoreGsmPredistChannel(TRUX_CalDataManager& manager, uint16_t nvMode, int mapping,
+                            GsmEnhLinTxChannelBlock& block, bool amamUnsigned, bool log, bool cacheFlag);
+
 // Status words of the corrections.
 constexpr uint32_t kGsmStepDone = 1;
 constexpr uint32_t kGsmStepNotDone = 0x10001;

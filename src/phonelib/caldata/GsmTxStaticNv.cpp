@@ -120,28 +120,21 @@ std::unique_ptr<GsmEnhLinTxResult> Curves(TRUX_GsmTxNvGenerator& generator, uint
 
 } // namespace detail_GsmTxStaticNv
 
-void TRUX_GsmTxNvGenerator::DEVud_GSM_Tx_Enh_Cal_Generate_NV(uint16_t nvMode, uint32_t gsmCount,
-                                                            const GsmTxDaPoint* gsmPoints, uint32_t edgeCount,
-                                                            const GsmTxDaPoint* edgePoints,
-                                                            const GsmEnhLinTxOptions& options,
-                                                            const GsmEnhLinTxSweepData& sweeps,
-                                                            GsmTxEnhNvBuffer& buffer, bool cacheFlag)
+void BuildGsmTxStaticItem(TRUX_CalDataManager& owner, uint16_t nvMode, uint8_t tableKind, const GsmTxDaResults& da,
+                          uint32_t channelCount, uint16_t linearTxGain, int32_t referencePower,
+                          const GsmEnhLinTxChannelBlock* curves, GsmTxEnhNvBuffer& buffer, bool cacheFlag)
 {
     using namespace detail_GsmTxStaticNv;
-    auto da = std::make_unique<GsmTxDaResults>();
-    std::memset(da.get(), 0, sizeof(GsmTxDaResults));
-    DEVUD_GSM_Tx_DA_Cal_Results_v2(nvMode, gsmCount, gsmPoints, edgeCount, edgePoints, da.get(), false, false);
-    const auto curves = Curves(*this, nvMode, options, sweeps);
-    const uint32_t n = CapGsmCount(sweeps.channelCount, 3);
-    const uint16_t t = da->channels[0].gsmTableCount;
+    const uint32_t n = CapGsmCount(channelCount, 3);
+    const uint16_t t = da.channels[0].gsmTableCount;
 
     uint8_t* item = buffer.item;
     std::memset(item, 0, GsmTxEnhNvBuffer::kHeaderSize);
     item[0] = static_cast<uint8_t>(n);
     for (uint32_t c = 0; c < 3; ++c)
-        PutU16(item + 1 + 2 * c, da->channels[c].channel);
-    PutU16(item + 7, static_cast<uint16_t>(curves->referencePower));
-    item[9] = static_cast<uint8_t>(sweeps.linearTxGain & 0xFF);
+        PutU16(item + 1 + 2 * c, da.channels[c].channel);
+    PutU16(item + 7, static_cast<uint16_t>(referencePower));
+    item[9] = static_cast<uint8_t>(linearTxGain & 0xFF);
     PutU16(item + 12, static_cast<uint16_t>(2 * t + n * (2 + 2 * t)));
     uint8_t* cleared = reinterpret_cast<uint8_t*>(&buffer) + offsetof(GsmTxEnhNvBuffer, cleared);
     for (uint32_t c = 0; c < n; ++c)
@@ -149,7 +142,7 @@ void TRUX_GsmTxNvGenerator::DEVud_GSM_Tx_Enh_Cal_Generate_NV(uint16_t nvMode, ui
             std::memset(cleared + 4 * (3 * row + c), 0, 4);
 
     RecordWriter w(item, GsmTxEnhNvBuffer::kItemSize, GsmTxEnhNvBuffer::kHeaderSize);
-    const GsmTxDaChannelBlock& first = da->channels[0];
+    const GsmTxDaChannelBlock& first = da.channels[0];
     for (uint16_t k = 0; k < t; ++k)
         for (uint8_t modulation = 0; modulation < 2; ++modulation) {
             const GsmTxDaTable& table = modulation == 0 ? first.gsmTables[k] : first.edgeTables[k];
@@ -164,7 +157,7 @@ void TRUX_GsmTxNvGenerator::DEVud_GSM_Tx_Enh_Cal_Generate_NV(uint16_t nvMode, ui
             for (uint8_t modulation = 0; modulation < 2; ++modulation) {
                 const GsmTxDaTable& range = modulation == 0 ? first.gsmTables[k] : first.edgeTables[k];
                 const GsmTxDaTable& table =
-                    modulation == 0 ? da->channels[c].gsmTables[k] : da->channels[c].edgeTables[k];
+                    modulation == 0 ? da.channels[c].gsmTables[k] : da.channels[c].edgeTables[k];
                 w.U16(107);
                 w.U8(modulation);
                 w.U8(static_cast<uint8_t>(c));
@@ -172,14 +165,30 @@ void TRUX_GsmTxNvGenerator::DEVud_GSM_Tx_Enh_Cal_Generate_NV(uint16_t nvMode, ui
                 w.Bytes(table.power, 64);
             }
     for (uint32_t c = 0; c < n; ++c) {
-        const GsmEnhLinTxChannelBlock& block = curves->channels[c];
+        const GsmEnhLinTxChannelBlock& block = curves[c];
         CurveRecord(w, 108, 0, static_cast<uint8_t>(c), block.amamLow, block.amamHigh);
         CurveRecord(w, 109, 1, static_cast<uint8_t>(c), block.ampmLow, block.ampmHigh);
     }
-    const int type = ItemTypeForKind(options.tableKind);
+    const int type = ItemTypeForKind(tableKind);
     if (type >= 0)
-        m_owner.SetElementBlob(item, static_cast<int32_t>(w.Position()), nvMode, type, 0, true, cacheFlag,
-                               buffer.nvResult);
+        owner.SetElementBlob(item, static_cast<int32_t>(w.Position()), nvMode, type, 0, true, cacheFlag,
+                             buffer.nvResult);
+}
+
+void TRUX_GsmTxNvGenerator::DEVud_GSM_Tx_Enh_Cal_Generate_NV(uint16_t nvMode, uint32_t gsmCount,
+                                                            const GsmTxDaPoint* gsmPoints, uint32_t edgeCount,
+                                                            const GsmTxDaPoint* edgePoints,
+                                                            const GsmEnhLinTxOptions& options,
+                                                            const GsmEnhLinTxSweepData& sweeps,
+                                                            GsmTxEnhNvBuffer& buffer, bool cacheFlag)
+{
+    using namespace detail_GsmTxStaticNv;
+    auto da = std::make_unique<GsmTxDaResults>();
+    std::memset(da.get(), 0, sizeof(GsmTxDaResults));
+    DEVUD_GSM_Tx_DA_Cal_Results_v2(nvMode, gsmCount, gsmPoints, edgeCount, edgePoints, da.get(), false, false);
+    const auto curves = Curves(*this, nvMode, options, sweeps);
+    BuildGsmTxStaticItem(m_owner, nvMode, options.tableKind, *da, sweeps.channelCount, sweeps.linearTxGain,
+                         curves->referencePower, curves->channels, buffer, cacheFlag);
 }
 
 void TRUX_GsmTxNvGenerator::DEVud_GSM_V4_Cal_Tx_Generate_NV(uint16_t nvMode, const GsmTxV4DaData& daData,

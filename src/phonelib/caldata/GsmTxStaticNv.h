@@ -48,6 +48,17 @@ struct GsmTxV4DaData {
 };
 #pragma pack(pop)
 
+class TRUX_CalDataManager;
+struct GsmTxDaResults;
+struct GsmEnhLinTxChannelBlock;
+
+// The static item of Tx DA tables (106, 107 records of the first block's
+// GSM tables) and the curves of channelCount channels (108, 109), staged
+// under the table kind's type (193, 194, 195; another kind stores nothing).
+void BuildGsmTxStaticItem(TRUX_CalDataManager& owner, uint16_t nvMode, uint8_t tableKind, const GsmTxDaResults& da,
+                          uint32_t channelCount, uint16_t linearTxGain, int32_t referencePower,
+                          const GsmEnhLinTxChannelBlock* curves, GsmTxEnhNvBuffer& buffer, bool cacheFlag);
+
 extern "C" {
 
 unsigned char DLIX_DEVud_GSM_Tx_Enh_Cal_Generate_NV(DLIX_HANDLE handle, uint16_t iNvMode, int32_t iUnused,

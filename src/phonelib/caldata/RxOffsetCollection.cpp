@@ -256,13 +256,6 @@ void TRUX_CalDataManager::Rx_Strovik_Cal_Results(int nvModeId, const uint8_t* in
     SetElementIntVector(values, nvModeId, extended != 0 ? 106 : 41, 0, true, pending, record);
 }
 
-bool TRUX_CalDataManager::Generate_ESC_Consolidated_Rx_NV(int, const uint8_t*, int, int, uint8_t*, bool)
-{
-    // The Rx NV generation manager is not part of this build yet.
-    LogLine(LOG_ERR, "TRUX_CalDataManager::Generate_ESC_Consolidated_Rx_NV: not available in this build yet");
-    return false;
-}
-
 void TRUX_CalDataManager::CDMA_RxCal_Results(int nvModeId, bool midRange, double dvgaScale,
                                              const uint8_t* offsetRecord, uint8_t* channelList, uint16_t* nvChannels,
                                              uint8_t* results, bool storeChannelList, bool pending)

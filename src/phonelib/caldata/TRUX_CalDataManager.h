@@ -15,6 +15,8 @@
 #include "phonelib/caldata/TRUX_NamedVector.h"
 
 struct ESCSweepRecord;
+struct RxNvContainer;
+struct RxNVGenParameter;
 
 class TRUX_CalDataManager : public TRUX_CalNVManager {
 public:
@@ -194,7 +196,12 @@ public:
                                  uint8_t* secondRecords, bool* severalPowerModes, bool* found);
     void BuildRxOffsetTable(int nvModeId, const uint8_t* offsetRecord, const uint8_t* channelList);
     void Rx_Strovik_Cal_Results(int nvModeId, const uint8_t* input, uint8_t* record, bool pending, int extended);
-    bool Generate_ESC_Consolidated_Rx_NV(int nvModeId, const uint8_t* results, int a, int b, uint8_t* output,
+    // The consolidated Rx NV of the band (measurement type 241) from the
+    // run's ESC sweep records, through the Rx NV generation manager; the
+    // parameter record says which NV container each device uses and whether
+    // the phone's copy is merged.
+    bool Generate_ESC_Consolidated_Rx_NV(int nvModeId, const ESCSweepRecord* records, int count,
+                                         RxNvContainer* container, const RxNVGenParameter* parameters,
                                          bool pending);
     void CDMA_RxCal_Results(int nvModeId, bool midRange, double dvgaScale, const uint8_t* offsetRecord,
                             uint8_t* channelList, uint16_t* nvChannels, uint8_t* results, bool storeChannelList,
@@ -304,11 +311,10 @@ public:
     std::string m_lastZbkFile;
     std::string m_lastNvSourceFile;
     std::string m_lastNvDefinitionFile;
-    // AM-AM / AM-PM segments of GSM polar calibration and the GSM DC-DC PDM
-    // and PA DAC result stores.
+    // AM-AM / AM-PM segments of GSM polar calibration (the PA DAC results
+    // have their lists in m_paDacLists).
     std::vector<double> m_gsmPolarStore1;
     std::vector<double> m_gsmPolarStore2;
-    std::array<std::vector<double>, 12> m_gsmPaStores;
 
     // ESC Tx calibration NV from the sweep records of one run. hdetParams,
     // hdetResult and limVsFreqResult are the caller's HDET records; result

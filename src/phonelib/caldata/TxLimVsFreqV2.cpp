@@ -70,6 +70,8 @@ void TRUX_CalDataManager::FileTxLimVsFreqMeasurements(uint16_t nvModeId, const u
     m_txLimVsFreqStore2.values.clear();
     const uint32_t n = d::ChannelCount(channels);
     GetDataTable().Clear();
+    // The log shows the PDMs as integers.
+    std::vector<TRUX_NamedIntVector> pdmLog(n);
     for (uint32_t j = 0; j < n; ++j) {
         const uint16_t channel = d::Read<uint16_t>(channels, t::kChannelList + 2 * j);
         TRUX_NamedDoubleVector& power = TxLimVsFreqTable(1, j);
@@ -79,12 +81,14 @@ void TRUX_CalDataManager::FileTxLimVsFreqMeasurements(uint16_t nvModeId, const u
         power.name = std::to_string(channel) + "_Power";
         hdet.name = std::to_string(channel) + "_HDET";
         const int32_t points = d::PointCount(m, j);
+        pdmLog[j].name = pdm.name;
         for (int32_t k = 0; k < points; ++k) {
             pdm.values.push_back(d::Pdm(m, j, k));
+            pdmLog[j].values.push_back(d::Pdm(m, j, k));
             power.values.push_back(d::Power(m, j, k));
             hdet.values.push_back(d::Hdet(m, j, k));
         }
-        GetDataTable().AddColumn(&pdm);
+        GetDataTable().AddColumn(&pdmLog[j]);
         GetDataTable().AddColumn(&power);
         GetDataTable().AddColumn(&hdet);
         m_txLimVsFreqStore1.values.push_back(channel);

@@ -188,7 +188,7 @@ void TRUX_CalDataManager::Generate_Tx_LinVsFreq_NV_MTD(uint16_t nvModeId, const 
     table.LogTable("Tx_Lin_Vs_Freq_NV_Result");
     table.Clear();
     if (channelListItem)
-        table.LogText("Tx_Lin_Vs_Freq channel-list item: not available in this build yet", LOG_ERR);
+        StoreCalChannelListNV(nvModeId, 0, channelList, 16, out + t::kChannelListBlock, cache);
 }
 
 extern "C" unsigned char DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_MTD(DLIX_HANDLE handle, uint16_t iNvModeId,

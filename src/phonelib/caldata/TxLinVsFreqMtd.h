@@ -16,10 +16,11 @@ constexpr size_t kPaStates = 512;       // uint16 [4]
 constexpr size_t kSlotCount = 520;      // uint16
 constexpr size_t kSecondFlag = 522;     // uint16
 constexpr size_t kSlotFlags = 524;      // uint16 [4]
-constexpr size_t kSecondTable1 = 532;   // double [4][16]
-constexpr size_t kSecondTable2 = 1044;  // double [4][16]
-constexpr size_t kExtendedFlag = 1556;  // int32
-constexpr size_t kMeasurementSize = 1560;
+constexpr size_t kSecondPdm = 532;      // uint16 [4], not read here
+constexpr size_t kSecondTable1 = 540;   // double [4][16]
+constexpr size_t kSecondTable2 = 1052;  // double [4][16]
+constexpr size_t kExtendedFlag = 1564;  // set to 1 by the other forms
+constexpr size_t kMeasurementSize = 1568;
 
 // Frequency-compensation channel record.
 constexpr size_t kChannelList = 0;       // uint16 [16]

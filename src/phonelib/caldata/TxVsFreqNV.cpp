@@ -233,26 +233,10 @@ void TRUX_CalDataManager::CDMA_Tx_LimVsFreq_Results(int nvModeId, double maxPowe
     auto refH = [&](size_t k) { return static_cast<double>(Get<int32_t>(m, 4544 + 4 * k)); };
     auto refP = [&](size_t k) { return Get<double>(m, 6592 + 8 * k); };
 
+    // The measurements filed into the limit-versus-frequency stores, with
+    // their log table.
+    FileTxLimVsFreqMeasurements(static_cast<uint16_t>(nvModeId), m, channelRecord);
     TRUX_CalDataTableLog& table = GetDataTable();
-    std::vector<TRUX_NamedIntVector> pdmColumns(count);
-    std::vector<TRUX_NamedDoubleVector> powerColumns(count), hdetColumns(count);
-    table.Clear();
-    for (size_t j = 0; j < count; ++j) {
-        const std::string name = std::to_string(ch.channels[j]);
-        pdmColumns[j].name = name + "_PDM";
-        powerColumns[j].name = name + "_Power";
-        hdetColumns[j].name = name + "_HDET";
-        for (size_t i = 0; i < static_cast<size_t>(points[j]); ++i) {
-            pdmColumns[j].values.push_back(pdm(j, i));
-            powerColumns[j].values.push_back(power(j, i));
-            hdetColumns[j].values.push_back(hdet(j, i));
-        }
-        table.AddColumn(&pdmColumns[j]);
-        table.AddColumn(&powerColumns[j]);
-        table.AddColumn(&hdetColumns[j]);
-    }
-    table.LogTable("Tx_LIM_vs_FREQ_Measurement_Data");
-    table.Clear();
 
     std::memset(results, 0, 4193);
     const double range = IsCDMAMode(nvModeId) ? m_cdmaDynamicRange

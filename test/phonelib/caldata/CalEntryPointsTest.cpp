@@ -117,9 +117,7 @@ TEST_F(CalEntryPointsTest, UnknownHandleGetsFalse)
 TEST_F(CalEntryPointsTest, LaterOperationsAnswerFalseAndSaySo)
 {
     EXPECT_EQ(DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(handle, 9, nullptr, 1), 0);
-    EXPECT_EQ(DLIX_DEVUD_GSM_Tx_Self_Cal_Process_DPD(handle, 5, 24.0, nullptr), 0);
     EXPECT_TRUE(Logged("DLIX_DEVUD_GSM_Tx_Polar_Cal_Results: not available in this build yet"));
-    EXPECT_TRUE(Logged("DLIX_DEVUD_GSM_Tx_Self_Cal_Process_DPD: not available in this build yet"));
 }
 
 } // namespace

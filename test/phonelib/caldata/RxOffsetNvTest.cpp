@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "../diag/FamilyFixture.h"
@@ -425,6 +426,59 @@ TEST_F(RxOffsetNvTest, IntraBandDeltas)
     EXPECT_EQ(Staged(34, 25, 0), (std::vector<int32_t>{100, 50}));
 }
 
+TEST_F(RxOffsetNvTest, IntraBandDeltaItemOfFourPathsStagedWithPathThree)
+{
+    // The Rx items of the four chains (LNA offsets, offsets versus
+    // frequency, channel lists).
+    for (int type : {25, 26, 27, 28, 98, 99, 111, 112, 46, 47})
+        for (int state = 0; state < 4; ++state)
+            Register(34, type, state, 32);
+    Register(34, 233, 0, 1, 0);
+    // The call for path p sees the records of path p: inter-band offsets
+    // 10 p + state, intra-band offsets 10 p + 3 state (paired mask 5 or 10),
+    // two LNA states at one channel.
+    Client()->Log().SetComponentEnable(2, true);
+    std::vector<uint16_t> nv(16, 0);
+    Bytes results(r::kSize);
+    Bytes data(384 + cal_nv_item_record::kSize, 0xEE);
+    for (uint8_t p = 0; p < 4; ++p) {
+        EscRx esc(4);
+        for (uint8_t state = 0; state < 2; ++state) {
+            esc.Add(2, 18300, static_cast<uint8_t>(1 << p), p, static_cast<int16_t>(1 << state), state, 0,
+                    static_cast<int16_t>(10 * p + state));
+            esc.Add(2, 18300, p % 2 == 0 ? 5 : 10, p, static_cast<int16_t>(1 << state), state, 0,
+                    static_cast<int16_t>(10 * p + 3 * state));
+        }
+        ASSERT_EQ(DLIX_DEVUD_Enh_Generate_ESC_Rx_NV(handle, 34, p, esc.count, 0, esc.bytes.data(), results.data(),
+                                                    nv.data(), data.data(), 1, 1),
+                  1);
+        if (p < 3)
+            EXPECT_FALSE(Manager().GetElementSpecByMeasurementType(34, 233, 0).HoldsData()) << int(p);
+    }
+    // n = 2: path p at bytes 32 p, state k at 16 k; delta 2 k at channel 0.
+    Bytes item(3800);
+    uint32_t length = static_cast<uint32_t>(item.size());
+    ASSERT_TRUE(Manager().GetElementBlob(item.data(), &length, 34, 233, 0));
+    ASSERT_EQ(length, 4u * 2 * 16);
+    for (size_t p = 0; p < 4; ++p) {
+        EXPECT_EQ(item[32 * p], 0) << p;
+        EXPECT_EQ(item[32 * p + 16], 2) << p;
+    }
+    EXPECT_EQ(Get<uint16_t>(data.data(), 384), 63000 + 233 * 8);
+    EXPECT_TRUE(Logged("Channel Index: 0 LNA: 1 IntraOffset: 33 InterOffset: 31 Delta: 2"));
+
+    // Not an LTE mode: the exact text.
+    try {
+        DLIX_DEVUD_Enh_Generate_ESC_Rx_NV(handle, 9, 0, 0, 0, nullptr, results.data(), nv.data(), data.data(), 1, 1);
+        ADD_FAILURE();
+    } catch (TRUX_CalDataManager_Exception* raised) {
+        const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
+        EXPECT_STREQ(owned->what(),
+                     "TRUX_CalDataManager::DEVUD_Generate_ESC_Rx_NV: This version of the function is meant for LTE "
+                     "modes only.");
+    }
+}
+
 TEST_F(RxOffsetNvTest, ValuesStagedAsGiven)
 {
     TRUX_CalDataManager& m = Manager();
@@ -470,8 +524,6 @@ TEST_F(RxOffsetNvTest, ValuesStagedAsGiven)
     EXPECT_EQ(Staged(100, 41, 0), (std::vector<int32_t>{9, 8, 1, 1}));
     Put<int32_t>(input.data(), 128, 129);
     EXPECT_TRUE(RaisesCalException([&] { DLIX_DEVUD_Rx_Strovek_Cal_Results(handle, 100, input.data(), nullptr, 1); }));
-    EXPECT_EQ(DLIX_DEVUD_Generate_ESC_Consolidated_Rx_NV(handle, 34, nullptr, 0, 0, nullptr, 1), 0);
-    EXPECT_TRUE(Logged("not available in this build yet"));
 }
 
 } // namespace

@@ -63,10 +63,10 @@ protected:
             Poke<double>(measurement, lvf::kSecondTable2 + 8 * (16 * 2 + i), second2[i]);
         }
     }
-    unsigned char Run(uint16_t nvMode)
+    unsigned char Run(uint16_t nvMode, unsigned char channelListItem = 0)
     {
         return DLIX_DEVUD_CDMA_Tx_LinVsFreq_Results_MTD(handle, nvMode, measurement.data(), channels.data(),
-                                                        channelList.data(), 10, 0, output.data(), 0, 1);
+                                                        channelList.data(), 10, 0, output.data(), channelListItem, 1);
     }
 
     TRUX_CalDataManager* m = nullptr;
@@ -108,6 +108,15 @@ TEST_F(TxLinVsFreqMtdTest, CdmaSlotsFromTheThirdOn)
     EXPECT_EQ(channelList[15], 0);
     EXPECT_TRUE(Logged("Tx_Lin_Vs_Freq_NV_Result"));
     EXPECT_TRUE(Logged("NV_Channel Tx_0 Tx2nd_0 Tx_1 Tx2nd_1 Tx_2 Tx2nd_2 "));
+
+    // The channel list staged as its item, its block at the end.
+    m->RegisterElement(30304, "TX_CAL_CHAN_LIST", 16, 1, 1, 45, 5, 0);
+    ASSERT_EQ(Run(5, 1), 1);
+    EXPECT_EQ(Peek<uint16_t>(output, lvf::kChannelListBlock), 30304);
+    const auto& list = m->GetElementSpecByMeasurementType(5, 45, 0).Values();
+    ASSERT_EQ(list.size(), 16u);
+    EXPECT_EQ(list[0], 100);
+    EXPECT_EQ(list[2], 300);
 
     // Two slots: nothing but the logged lists.
     Poke<uint16_t>(measurement, lvf::kSlotCount, 2);

@@ -80,6 +80,12 @@ TEST_F(TxVsFreqNvTest, LimitOffsetsFromTheReferenceSweep)
     EXPECT_EQ(Get<uint16_t>(result.data(), 208), 138);
     EXPECT_EQ(Staged(5, 18, 0)[2], 12);
     EXPECT_TRUE(Logged("Desired Max Power (dBm) 24.000 Ref Ch HDET at max power 140.000"));
+    // The measurements are filed into the limit stores, the PDMs logged as integers.
+    TRUX_CalDataManager& m = *Dlix_ResourceManager::GetCalDataManager(handle);
+    EXPECT_EQ(m.TxLimVsFreqStore(1).values, (std::vector<double>{100, 400, 700}));
+    EXPECT_EQ(m.TxLimVsFreqStore(2).values.size(), 3u);
+    EXPECT_TRUE(Logged("100_PDM 100_Power 100_HDET 400_PDM"));
+    EXPECT_TRUE(Logged("  300 23.80 130.00 "));
 
     // No bracket of the maximum power: logged, nothing computed.
     Bytes empty(4193, 0xCC);
