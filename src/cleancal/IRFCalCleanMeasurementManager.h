@@ -16,9 +16,11 @@
 
 #include "cleancal/GsmFtmSeqRxCalParams.h"
 #include "cleancal/GsmTxSweepParams.h"
+#include "cleancal/RfmPathTriple.h"
 #include "cleancal/RxTxVsFreqParams.h"
 #include "cleancal/TE_Segment.h"
 #include "cleancal/XoCalParams.h"
+#include "phonelib/ftm/FreqCalSweep.h"
 
 class CIEEE488_EV;
 class ICalibrationManager;
@@ -174,6 +176,56 @@ public:
     void UUT_Do_GSM_Tx_DA_Sweep(GSM_Tx_DA_Sweep_Params params);
     void UUT_Do_GSM_EnhLinTx_Sweep(GSM_EnhLinTx_Sweep_Params params);
 
+    // GSM V4 frame sweep: the payload goes to the phone unchanged; the
+    // result block the library fills is kGsmV4ResultBufferSize bytes.
+    static constexpr size_t kGsmV4ResultBufferSize = 40802;
+    void UUT_Do_GSM_V4_Cleanup();
+    void UUT_Get_GSM_V4_Sweep_Results(std::vector<uint8_t>& results, bool flag);
+    void UUT_Do_GSM_V4_Sweep(const std::vector<uint8_t>& payload, uint32_t size, const std::vector<int32_t>& chainIds,
+                             bool compressed);
+
+    // GSM receiver gain-range calibrations (at most 8 ranges, each 0-7;
+    // results in the order of the request) and the GSM path selections.
+    void UUT_GSM_Rx_Gain_Range_Cal(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                   std::vector<int32_t>& rssi, bool highLinearity);
+    void UUT_GSM_Rx_Gain_Range_Cal_V2(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                      std::vector<int32_t>& rssi, bool highLinearity, std::vector<int32_t>& dcI,
+                                      std::vector<int32_t>& dcQ, bool dcCal);
+    void UUT_GSM_Rx_Gain_Range_Cal_PRx_DRx(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                           std::vector<int32_t>& prx, std::vector<int32_t>& drx, bool highLinearity);
+    void UUT_GSM_Rx_Gain_Range_Cal_Std_Lin(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                           std::vector<int32_t>& rssi);
+    void UUT_GSM_Rx_Gain_Range_Cal_V2_Std_Lin(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                              std::vector<int32_t>& rssi, std::vector<int32_t>& dcI,
+                                              std::vector<int32_t>& dcQ, bool dcCal);
+    void UUT_GSM_Rx_Gain_Range_Cal_PRx_DRx_Std_Lin(const std::vector<int32_t>& ranges, int32_t averages,
+                                                   bool toggleRx, std::vector<int32_t>& prx,
+                                                   std::vector<int32_t>& drx);
+    void UUT_GSM_Get_NV_Container(int32_t band, uint8_t primaryPath, int32_t selector, std::vector<uint8_t>& container);
+    void UUT_GSM_Rx_Set_Alternate_Path(int32_t band, uint8_t primaryPath, int32_t enable, uint8_t alternatePath);
+    void UUT_GSM_Set_Device_And_SigPath(int32_t band, const RfmPathTriple& paths);
+    void UUT_GSM_Set_Antenna_Path(uint16_t antennaPath);
+    void UUT_GSM_Set_RFM_Path(const std::vector<int32_t>& rfModes, const std::vector<RfmPathTriple>& paths);
+    void UUT_GSM_Set_RFM_Path_V2(const std::vector<int32_t>& rfModes, const std::vector<RfmPathTriple>& paths);
+    void UUT_GSM_Rx_Set_Linearity(int32_t rfMode, uint16_t channel, uint8_t linearity);
+
+    // GSM transmitter calibrations.
+    void UUT_GSM_Set_Tx_Burst(int32_t slot, int32_t dataSource, int32_t tsc, uint32_t bursts, int32_t duration);
+    void UUT_Do_GSM_Polar_Tx_Sweep(const std::vector<int32_t>& dacs, int32_t duration);
+    void UUT_Send_PreDistortion_Sweep(int32_t preDcDuration, int32_t edgeDuration, int32_t calRgi, bool useV2,
+                                      int32_t waveformType, int32_t& result, int32_t chain);
+    void UUT_GSM_Tx_RSB_DC_Sweep(const std::vector<std::pair<int32_t, int32_t>>& alphaBeta, uint16_t segmentLength);
+    void UUT_GSM_Tx_4xFMod_Sweep(int32_t dacLevel, int32_t segmentLength, int32_t offsetKhz);
+    void UUT_GSM_Tx_CS_Sweep(const std::vector<std::pair<int32_t, int32_t>>& iqDc, int32_t segmentLength);
+    void UUT_GSM_Tx_Dectector_Cal(int32_t detectorInput, int32_t tolerance, bool writeNv, int32_t& vga,
+                                  int32_t& detector);
+    void UUT_Do_Kvco_Cal(uint16_t lowChannel, uint16_t highChannel, uint16_t& kvLow, uint16_t& kvHigh, int32_t chain);
+    // Up to 4 bands; channels holds a low and a high channel per band and
+    // receives the phone's two results per band.
+    void UUT_Do_Kvco_Cal_V2(uint16_t bands, uint16_t txCycles, uint16_t measurements, const uint16_t* bandList,
+                            uint16_t* channels);
+    void UUT_GSM_Set_Path_Delay(int32_t pathDelay, int32_t& delay);
+
     // RF front-end identity and phone information queries; the phone is the
     // station's current one unless a handle is given.
     void UUT_Get_RFFE_Device_Info(uint8_t rfMode, uint8_t device, uint8_t deviceType, uint16_t& mfgId,
@@ -219,6 +271,11 @@ public:
     virtual void UUT_Config_RxTx_Vs_Freq(const CUUT_RxTx_Vs_Freq_Cfg_Params& phone);
     virtual void Sleep_With_Log(int32_t ms);
     void UUT_Do_RxTx_Vs_Freq_Sweep(int32_t& closingTxPdm, const CUUT_RxTx_Vs_Freq_Cfg_Params& phone);
+    // Readings of the last phone sweep, per channel; channels without Rx
+    // (or HDET) readings give no list.
+    void UUT_Get_RxTx_Vs_Freq_Sweep(int32_t unused, std::vector<std::vector<RxTx_Rx_Result>>& rx,
+                                    std::vector<std::vector<int32_t>>& hdet);
+    const FtmTxRxFreqCalSweep& Get_RxTx_Sweep_Request() const { return m_rxTxSweepRequest; }
     const CUUT_RxTx_Vs_Freq_Cfg_Params& Get_RxTx_UUT_Config() const { return m_rxTxUutConfig; }
     const CTE_RxTx_Vs_Freq_Cfg_Params& Get_RxTx_TE_Config_Composed() const { return m_rxTxTeComposed; }
 
@@ -241,6 +298,10 @@ public:
     virtual void TE_Config_Cal_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b, int32_t c,
                                      bool forceTxRx, int32_t e, int32_t f);
     virtual void TE_Config_Cal_Rx_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b);
+    // A tester with a matrix-mode sweep overrides this; the base refuses.
+    virtual void TE_Config_Cal_Sweep_Matrix_Mode(std::vector<TE_Segment>& segments, int32_t a, int32_t b, int32_t c,
+                                                 int32_t d, int32_t e);
+
     virtual void TE_Start_Cal_Rx_Sweep();
     virtual void TE_Start_Cal_Sweep(bool forceTxRx);
     virtual void TE_Get_Cal_Sweep_Results(std::vector<std::vector<double>>& results, int32_t a, bool forceTxRx);
@@ -274,6 +335,10 @@ protected:
     [[noreturn]] void Throw_ENH_XO_Cal_Error(const char* api, const ENH_XO_Cal_Params& params, const char* method);
     static bool RoundUp(const std::vector<int32_t>& list, int32_t maximum, int32_t& durationMs, bool& adjusted);
     [[noreturn]] void ThrowNotImplemented(int32_t line);
+    uint8_t GSM_Gain_Range_Mask(const std::vector<int32_t>& ranges, const char* api, const char* method);
+    void Check_RFM_Path_Lists(const std::vector<int32_t>& rfModes, const std::vector<RfmPathTriple>& paths,
+                              const char* method);
+    void Check_GSM_Sweep_Pairs(size_t count, const char* method);
 
     std::ostringstream m_message;
     CIEEE488_EV* m_session = nullptr;
@@ -302,4 +367,5 @@ protected:
     CTE_RxTx_Vs_Freq_Cfg_Params m_rxTxTeComposed;
     int32_t m_rxTxClosingPdm = 0;
     bool m_rxTxStagger = false;
+    FtmTxRxFreqCalSweep m_rxTxSweepRequest{};
 };
