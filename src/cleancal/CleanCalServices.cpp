@@ -10,6 +10,7 @@
 namespace {
 namespace detail_CleanCalServices {
 ICalPathProvider* g_calPaths = nullptr;
+IDataPushSweep* g_dataPush = nullptr;
 ICallProcessorSwitch* g_environment = nullptr;
 
 // The station's cal path manager and test environment manager, used while a
@@ -78,6 +79,9 @@ void ObtainTesterServices(CIEEE488_EV*& session, ICalibrationManager*& calibrati
         calPaths = nullptr;
     }
 }
+
+IDataPushSweep* GetDataPushSweep() { return detail_CleanCalServices::g_dataPush; }
+void SetDataPushSweep(IDataPushSweep* sweep) { detail_CleanCalServices::g_dataPush = sweep; }
 
 void* GetCurrentPhoneHandle() { return phone_seam::GetPhoneServices().GetPhoneHandle(0xFFFF, 30000, -1); }
 

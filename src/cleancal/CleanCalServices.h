@@ -4,9 +4,11 @@
 // cal path manager) unless a test installs another.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CIEEE488_EV;
 class ICalibrationManager;
+struct DataOpcodeItem;
 
 // Cal path numbers of the tester's ports (the test environment manager).
 class ICalPathProvider {
@@ -26,12 +28,24 @@ public:
     virtual void TurnOffCallProcessors(uint32_t mask) = 0;
 };
 
+// A self-calibration sweep of one record whose data request carries the
+// given items, on the phone of the handle (the sweep agents' records).
+class IDataPushSweep {
+public:
+    virtual ~IDataPushSweep() = default;
+    // True when the phone took and ran the sweep.
+    virtual bool Run(void* phoneHandle, const std::vector<DataOpcodeItem>& items) = 0;
+};
+
 namespace cleancal_services {
 
 ICalPathProvider* GetCalPathManager();
 void SetCalPathManager(ICalPathProvider* provider);
 ICallProcessorSwitch* GetCommonTestEnvironmentManager();
 void SetCommonTestEnvironmentManager(ICallProcessorSwitch* manager);
+// Null until the sweep agents install theirs.
+IDataPushSweep* GetDataPushSweep();
+void SetDataPushSweep(IDataPushSweep* sweep);
 // The phone handle of the current phone (0xFFFF, 30000 ms, -1); raises as
 // the phone access layer does.
 void* GetCurrentPhoneHandle();

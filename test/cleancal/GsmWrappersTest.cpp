@@ -6,6 +6,10 @@
 #include <atomic>
 
 #include "CleanCalTestSupport.h"
+#include "cleancal/CRFCalCleanCommonAlg.h"
+#include "cleancal/CRFCalCleanCommonAlgManager.h"
+#include "cleancal/CRFLinkManagerFactory.h"
+#include "cleancal/CleanCalServices.h"
 #include "cleancal/StubMeasurementManagers.h"
 #include "core/nodebase/PhoneSeams.h"
 #include "phone_emulator/FtmEngine.h"
@@ -14,6 +18,8 @@
 #include "phonelib/diag/CSerialPort.h"
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/ftm/DlixFtmApi.h"
+#include "phonelib/ftm/SequencePayloads.h"
+#include "support/StreamCapture.h"
 
 namespace {
 namespace detail_GsmWrappersTest {
@@ -416,6 +422,95 @@ TEST_F(GsmWrappers, RxTxVsFreqSweepRunsOnThePhoneAndReadsBackPerChannel) {
               "DLIX_FTM_TX_RX_FREQ_CAL_SWEEP API failed.\nParameters: \nRxChain: 1\nNumFreqs: 1\nNumSteps: 2"
               "\nStepLength: 2.5\nChans: 100 \nTxPDMs: 60 5 \nRxAGCs: -10 0 \nPARanges: 1 255 \nHDETActions: 1 0 "
               "\nRxActions: 1 255 \nPMs: 0 0 . " + N + "UUT_Do_RxTx_Vs_Freq_Sweep");
+}
+
+class DvgaAlg : public CRFCalCleanCommonAlg {
+public:
+    void init(RefPtr<IDataSet>) override {}
+    void run(RefPtr<IDataSet>) override {}
+    void exit(RefPtr<IDataSet>) override {}
+    using IAlgorithm::exit;
+    using IAlgorithm::init;
+    using IAlgorithm::run;
+    void Use(IRFCalCleanMeasurementManager* m) { m_measurementManager = m; }
+};
+
+TEST_F(GsmWrappers, AlgorithmDvgaCalibrationReturnsAndLogsThePhonesOffsets) {
+    cleancal_test::SetCallProcessor(nullptr, nullptr);
+    CRFLinkManagerFactory::getObject()->UUT_Set_Command_Code(75);
+    manager.TE_Set_Technology(1);
+    Bytes answer;
+    Add16(answer, 400);
+    Add16(answer, static_cast<uint16_t>(-12));
+    ftm.SetAnswer(1, 117, {false, 0, answer});
+    DvgaAlg alg;
+    alg.Use(&manager);
+    CDVGA_Cal_Params p;
+    p.powerModes = {0};
+    p.rxAgc = 400;
+    std::vector<int32_t> offsets{5, 6};
+    test_support::StreamCapture capture;
+    alg.Calibrate_DVGA(p, offsets);
+    EXPECT_EQ(offsets, std::vector<int32_t>{-12});
+    const std::string debug = capture.Debug();
+    const size_t a = debug.find("Performing DVGA Cal.");
+    const size_t b = debug.find("DVGA Cal RxAGC: 400");
+    const size_t c = debug.find("DVGA => LPM0: -12 ");
+    EXPECT_TRUE(a != std::string::npos && b != std::string::npos && c != std::string::npos && a < b && b < c)
+        << debug;
+}
+
+class RecordingPush : public IDataPushSweep {
+public:
+    bool Run(void* phone, const std::vector<DataOpcodeItem>& sent) override {
+        handle = phone;
+        items = sent;
+        return answer;
+    }
+    void* handle = nullptr;
+    std::vector<DataOpcodeItem> items;
+    bool answer = true;
+};
+
+uint32_t At16(const DataOpcodeItem& item, size_t at) { return item.bytes[at] | (item.bytes[at + 1] << 8); }
+
+TEST_F(GsmWrappers, GsmCalibrationDataPushesFiveItemsOnTheCurrentPhone) {
+    std::array<uint8_t, 324> rxData{};
+    for (size_t i = 0; i < rxData.size(); ++i) rxData[i] = static_cast<uint8_t>(i);
+    // Until the sweep agents install their sweep, the push says so.
+    EXPECT_EQ(ThrownText([&] { Do_GSM_RxCal_Data_Push(0x12345678, 7, 9, rxData, 900); }),
+              "The data push sweep of Do_GSM_RxCal_Data_Push is not available in this build yet.");
+    RecordingPush push;
+    cleancal_services::SetDataPushSweep(&push);
+    Do_GSM_RxCal_Data_Push(0x12345678, 7, 9, rxData, 900);
+    EXPECT_EQ(push.handle, handle);
+    ASSERT_EQ(push.items.size(), 5u);
+    const auto& it = push.items;
+    EXPECT_EQ(At16(it[0], 0), 0u);
+    EXPECT_EQ(it[0].bytes[2], 105);
+    EXPECT_EQ(At16(it[1], 0), 12u);
+    EXPECT_EQ(it[1].bytes[6], 2);
+    EXPECT_EQ(At16(it[1], 7), 900u);
+    EXPECT_EQ(At16(it[2], 0), 32u);
+    EXPECT_EQ(At16(it[2], 12), 0x5678u);
+    EXPECT_EQ(At16(it[2], 14), 0x1234u);
+    EXPECT_EQ(At16(it[2], 16), 0u);
+    EXPECT_EQ(At16(it[2], 18), 7u);
+    EXPECT_EQ(At16(it[2], 20), 9u);
+    EXPECT_EQ(At16(it[3], 0), 10002u);
+    EXPECT_EQ(Bytes(it[3].bytes + 2, it[3].bytes + 2 + 324), Bytes(rxData.begin(), rxData.end()));
+    EXPECT_EQ(it[3].bytes[2 + 324], 0);
+    EXPECT_EQ(At16(it[4], 0), 1u);
+
+    std::array<uint8_t, 5575> txData{};
+    txData.back() = 0xEE;
+    push.answer = false;
+    EXPECT_EQ(ThrownText([&] { Do_GSM_TxCal_Data_Push(1, 2, 3, txData, 1800); }),
+              "DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP API failed.Do_GSM_TxCal_Data_Push");
+    EXPECT_EQ(push.items[0].bytes[2], 104);
+    EXPECT_EQ(At16(push.items[3], 0), 10001u);
+    EXPECT_EQ(push.items[3].bytes[DataOpcodeItem::kSize - 1], 0xEE);
+    cleancal_services::SetDataPushSweep(nullptr);
 }
 
 }  // namespace detail_GsmWrappersTest
