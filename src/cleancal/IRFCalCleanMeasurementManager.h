@@ -209,6 +209,14 @@ public:
     void UUT_GSM_Set_RFM_Path_V2(const std::vector<int32_t>& rfModes, const std::vector<RfmPathTriple>& paths);
     void UUT_GSM_Rx_Set_Linearity(int32_t rfMode, uint16_t channel, uint8_t linearity);
 
+    // The PRx, DRx and Tx RFM paths of an RF mode from the RF configuration:
+    // from the RZC path groups by antenna path and chain id (query type 0 Tx,
+    // 1 Rx), or from the GSM paths by antenna path and NV container.
+    void Query_RFM_Paths_From_RFC(int32_t rfMode, RfmPathTriple& paths, uint16_t antennaPath, uint16_t chainId,
+                                  int32_t queryType, bool includeAction0);
+    void Query_GSM_RFM_Paths_From_RFC(int32_t rfMode, RfmPathTriple& paths, uint16_t antennaPath,
+                                      uint16_t nvContainer, bool prxFirst);
+
     // GSM transmitter calibrations.
     void UUT_GSM_Set_Tx_Burst(int32_t slot, int32_t dataSource, int32_t tsc, uint32_t bursts, int32_t duration);
     void UUT_Do_GSM_Polar_Tx_Sweep(const std::vector<int32_t>& dacs, int32_t duration);
