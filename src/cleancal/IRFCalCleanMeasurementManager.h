@@ -8,6 +8,7 @@
 // Tester operations whose records belong to the sweep and measurement
 // families built with the tester classes take no arguments here; their
 // argument lists come with those families.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "cleancal/RfmPathTriple.h"
 #include "cleancal/RxTxVsFreqParams.h"
 #include "cleancal/TE_Segment.h"
+#include "cleancal/TxCalDataParams.h"
 #include "cleancal/XoCalParams.h"
 #include "phonelib/ftm/FreqCalSweep.h"
 
@@ -168,6 +170,11 @@ public:
     virtual void UUT_Do_IQMismatch_Cal(bool& success, int32_t lnaRange, int32_t& coefficientA, int32_t& coefficientB);
     virtual bool UUT_Get_ICI_Cal_Data(bool& success, int32_t form, int32_t formArgument, int32_t lnaRange,
                                       std::vector<uint8_t>& iciData);
+
+    // Tx linearizer and frequency-compensation data loaded into the phone;
+    // each load answers an 8-byte result.
+    virtual void UUT_Load_Tx_Lin_Cal_Data(const Tx_Lin_Cal_Data& data, std::array<uint8_t, 8>& result);
+    virtual void UUT_Load_Tx_FreqComp_Cal_Data(const Tx_Freq_Comp_Cal_Data& data, std::array<uint8_t, 8>& result);
 
     // GSM FTM mode of an RF chain (2: GSM, 17: extended) and the GSM Tx
     // segment sweeps run in the extended mode.

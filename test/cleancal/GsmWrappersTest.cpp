@@ -513,5 +513,51 @@ TEST_F(GsmWrappers, GsmCalibrationDataPushesFiveItemsOnTheCurrentPhone) {
     cleancal_services::SetDataPushSweep(nullptr);
 }
 
+TEST_F(GsmWrappers, TxCalDataLoadsSendTheBlockAndReturnTheResult) {
+    Tx_Lin_Cal_Data lin;
+    lin.bytes[0] = 0x2C;  // channel 300
+    lin.bytes[1] = 0x01;
+    for (int k = 0; k < 4; ++k) {
+        lin.bytes[Tx_Lin_Cal_Data::kPaRanges + k] = static_cast<uint8_t>(k);
+        lin.bytes[Tx_Lin_Cal_Data::kCounts + k] = static_cast<uint8_t>(k == 0 ? 2 : 0);
+    }
+    lin.bytes[Tx_Lin_Cal_Data::kPowers] = 0xF6;  // -10
+    lin.bytes[Tx_Lin_Cal_Data::kPowers + 1] = 0xFF;
+    lin.bytes[Tx_Lin_Cal_Data::kPowers + 2] = 20;
+    lin.bytes.back() = 0x77;
+    ftm.SetAnswer(20, 191, {true, 0, Bytes{1, 2, 3, 4, 5, 6, 7, 8}});
+    std::array<uint8_t, 8> result{};
+    manager.UUT_Load_Tx_Lin_Cal_Data(lin, result);
+    EXPECT_EQ(result, (std::array<uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(LastTail(Tx_Lin_Cal_Data::kSize), Bytes(lin.bytes.begin(), lin.bytes.end()));
+
+    ftm.SetAnswer(20, 191, {true, 0, Bytes{}, 20});
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Load_Tx_Lin_Cal_Data(lin, result); }),
+              "DLIX_FTM_LOAD_TX_LINEARIZER_CAL_DATA API failed. MAKE SURE THIS UUT SUPPORTS SUCH API.\n\tParameters: "
+              "\n\tChannel: 300\n\tNum of measurements for 1st sweep: 2\n\tNum of measurements for 2st sweep: 0"
+              "\n\tNum of measurements for 3st sweep: 0\n\tNum of measurements for 4st sweep: 0"
+              "\n\tPA Range for 1st sweep: 0\n\tPA Range for 2st sweep: 1\n\tPA Range for 3st sweep: 2"
+              "\n\tPA Range for 4st sweep: 3\n\tTx Power Measurements for 1st sweep: -10,20"
+              "\n\tTx Power Measurements for 2st sweep: \n\tTx Power Measurements for 3st sweep: "
+              "\n\tTx Power Measurements for 4st sweep: . " + N + "UUT_Load_Tx_Lin_Cal_Data");
+
+    Tx_Freq_Comp_Cal_Data comp;
+    comp.bytes[Tx_Freq_Comp_Cal_Data::kChannelCount] = 2;
+    comp.bytes[Tx_Freq_Comp_Cal_Data::kChannels] = 10;
+    comp.bytes[Tx_Freq_Comp_Cal_Data::kChannels + 2] = 20;
+    comp.bytes[Tx_Freq_Comp_Cal_Data::kPaRanges + 3] = 9;
+    ftm.SetAnswer(20, 192, {true, 0, Bytes{}, 20});
+    const std::string text = ThrownText([&] { manager.UUT_Load_Tx_FreqComp_Cal_Data(comp, result); });
+    EXPECT_EQ(text.rfind("DLIX_FTM_LOAD_TX_FREQCOMP_CAL_DATA API failed. MAKE SURE THIS UUT SUPPORTS SUCH API.\n\t"
+                         "Parameters: \n\tFreqComp Channel List: 10,20\n\tNum of channels: 2\n\tPA Range for 1st "
+                         "freqcomp: 0",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\n\tPA Range for 4st freqcomp: 9\n\tTx Power Measurements for 1st Pa Range: 0,0"),
+              std::string::npos);
+    EXPECT_TRUE(text.ends_with(". " + N + "UUT_Load_Tx_FreqComp_Cal_Data"));
+}
+
 }  // namespace detail_GsmWrappersTest
 }  // namespace
