@@ -59,6 +59,13 @@ struct Strovik_Cal_Reading {
     bool operator==(const Strovik_Cal_Reading&) const = default;
 };
 
+// RGI limits of one Tx power mode.
+struct RGI_Range {
+    int32_t Min = 0;
+    int32_t Max = 0;
+    bool operator==(const RGI_Range&) const = default;
+};
+
 class IRFCalCleanMeasurementManager {
 public:
     IRFCalCleanMeasurementManager();
@@ -248,6 +255,18 @@ public:
     void UUT_Get_RFFE_Device_Info_V2(uint8_t rfMode, uint8_t txSignalPath, uint8_t txRfmDevice, uint8_t rxSignalPath,
                                      uint8_t rxRfmDevice, uint8_t deviceType, uint16_t& mfgId, uint16_t& productId,
                                      uint16_t& revisionId, void* phoneHandle = nullptr);
+    void UUT_Get_RFFE_Device_Info_V3(uint16_t rfMode, const std::array<uint16_t, 8>& pathValues, uint16_t deviceType,
+                                     uint16_t& mfgId, uint16_t& productId, uint16_t& revisionId);
+    // Twelve inputs become the query's 14 properties; ten outputs in the
+    // order of the reply's properties.
+    void UUT_Get_Tx_Override_Params_Query_V1(int32_t in1, uint8_t in2, uint8_t in3, uint32_t in4, int32_t in5,
+                                             uint8_t in6, uint8_t in7, uint8_t in8, int32_t in9, uint32_t in10,
+                                             uint32_t in11, uint32_t in12, uint32_t& iqGain, uint32_t& envScale,
+                                             uint32_t& txfeGain, uint8_t& modulation, uint16_t& numRbs,
+                                             uint16_t& startRb, uint8_t& sprAction, uint8_t& scsKhz,
+                                             uint16_t& mpr0Par, uint16_t& minDigBo);
+    // RGI minimum and maximum of the phone's first four power modes.
+    void UUT_Get_RGI_List_Info(uint8_t a, uint8_t b, uint8_t c, std::array<RGI_Range, 4>& ranges);
     void UUT_Get_Static_Info(const uint8_t* request, uint8_t* response, uint16_t query);
     bool UUT_GenerateOpcode(LegacySweepRecord& segment, int32_t cfgRadio, int32_t retune, int32_t cfgRx,
                             int32_t measRx);

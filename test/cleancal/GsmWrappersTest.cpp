@@ -559,5 +559,91 @@ TEST_F(GsmWrappers, TxCalDataLoadsSendTheBlockAndReturnTheResult) {
     EXPECT_TRUE(text.ends_with(". " + N + "UUT_Load_Tx_FreqComp_Cal_Data"));
 }
 
+// Delayed-response data: zeros up to countAt, the count, then the
+// properties {type, value (64 bits)}.
+Bytes PropertyAnswer(size_t countAt, const std::vector<std::pair<uint32_t, uint32_t>>& props) {
+    Bytes d(countAt, 0);
+    Add32(d, static_cast<uint32_t>(props.size()));
+    for (const auto& [type, value] : props) {
+        Add32(d, type);
+        Add32(d, value);
+        Add32(d, 0);
+    }
+    return d;
+}
+
+// Property k of a unified request: {type, low 32 bits of the value}.
+std::pair<uint32_t, uint32_t> RequestProperty(const Bytes& r, size_t k) {
+    const size_t at = 22 + 12 * k;
+    const auto word = [&](size_t i) {
+        return static_cast<uint32_t>(r[i] | (r[i + 1] << 8) | (r[i + 2] << 16) | (static_cast<uint32_t>(r[i + 3]) << 24));
+    };
+    return {word(at), word(at + 4)};
+}
+
+TEST_F(GsmWrappers, UnifiedQueriesOfRffeTxOverrideAndRgiRanges) {
+    std::vector<std::pair<uint32_t, uint32_t>> rffe{{10, 2}, {11, 0x217}, {12, 0x55}, {13, 3}};
+    while (rffe.size() < 16) rffe.push_back({13, 0});
+    ftm.SetDelayedAnswer(122, 8, PropertyAnswer(26, rffe));
+    uint16_t mfg = 0, product = 0, revision = 0;
+    manager.UUT_Get_RFFE_Device_Info_V3(29, {1, 2, 3, 4, 5, 6, 7, 8}, 9, mfg, product, revision);
+    EXPECT_EQ(mfg, 0x217);
+    EXPECT_EQ(product, 0x55);
+    EXPECT_EQ(revision, 3);
+    const Bytes sent = Last();
+    for (uint32_t k = 0; k < 10; ++k)
+        EXPECT_EQ(RequestProperty(sent, k), (std::pair<uint32_t, uint32_t>{k, k == 0 ? 29u : k})) << k;
+    rffe[0] = {10, 1};  // status 1: refused
+    ftm.SetDelayedAnswer(122, 8, PropertyAnswer(26, rffe));
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_RFFE_Device_Info_V3(29, {}, 9, mfg, product, revision); }),
+              "DLIX_FTM_UNIFIED_RFFE_DEVICE_INFO_V3 API failed." + N + "UUT_Get_RFFE_Device_Info_V3");
+
+    std::vector<std::pair<uint32_t, uint32_t>> tx;
+    for (uint32_t t = 0; t < 10; ++t) tx.push_back({t, 100 + t});
+    tx.push_back({10, 0});
+    ftm.SetDelayedAnswer(122, 12, PropertyAnswer(26, tx));
+    uint32_t iq = 0, env = 0, txfe = 0;
+    uint8_t modulation = 0, spr = 0, scs = 0;
+    uint16_t rbs = 0, start = 0, mpr = 0, bo = 0;
+    manager.UUT_Get_Tx_Override_Params_Query_V1(-1, 2, 3, 4, 5, 6, 7, 8, 9, 0x00020003, 0x00050004, 0x0000000A, iq,
+                                                env, txfe, modulation, rbs, start, spr, scs, mpr, bo);
+    EXPECT_EQ(iq, 100u);
+    EXPECT_EQ(modulation, 103);
+    EXPECT_EQ(bo, 109);
+    const Bytes query = Last();
+    EXPECT_EQ(RequestProperty(query, 0), (std::pair<uint32_t, uint32_t>{0, 0xFFFFFFFFu}));
+    EXPECT_EQ(RequestProperty(query, 9), (std::pair<uint32_t, uint32_t>{9, 2}));
+    EXPECT_EQ(RequestProperty(query, 10), (std::pair<uint32_t, uint32_t>{10, 3}));
+    EXPECT_EQ(RequestProperty(query, 11), (std::pair<uint32_t, uint32_t>{11, 4}));
+    EXPECT_EQ(RequestProperty(query, 12), (std::pair<uint32_t, uint32_t>{12, 10}));
+    EXPECT_EQ(RequestProperty(query, 13), (std::pair<uint32_t, uint32_t>{13, 5}));
+    tx.back() = {10, 4};
+    ftm.SetDelayedAnswer(122, 12, PropertyAnswer(26, tx));
+    EXPECT_EQ(ThrownText([&] {
+                  manager.UUT_Get_Tx_Override_Params_Query_V1(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, iq, env, txfe,
+                                                              modulation, rbs, start, spr, scs, mpr, bo);
+              }),
+              "DLIX_FTM_TX_OVERRIDE_PARAMS_QUERY API failed." + N +
+                  "UUT_Get_Tx_Override_Params_Query_V1FTM command status: 1DLIX_FTM_TX_OVERRIDE_PARAMS_QUERY command "
+                  "status: 4");
+
+    // Five power modes in the reply: the first four ranges are kept.
+    std::vector<std::pair<uint32_t, uint32_t>> modes;
+    for (uint32_t m = 0; m < 5; ++m) {
+        modes.push_back({9, m});
+        modes.push_back({10, 10 * m});
+        modes.push_back({11, 10 * m + 5});
+    }
+    ftm.SetDelayedAnswer(122, 10, PropertyAnswer(22, modes));
+    std::array<RGI_Range, 4> ranges{};
+    manager.UUT_Get_RGI_List_Info(7, 8, 9, ranges);
+    EXPECT_EQ(ranges, (std::array<RGI_Range, 4>{{{0, 5}, {10, 15}, {20, 25}, {30, 35}}}));
+    EXPECT_EQ(RequestProperty(Last(), 0), (std::pair<uint32_t, uint32_t>{0, 1}));
+    EXPECT_EQ(RequestProperty(Last(), 3), (std::pair<uint32_t, uint32_t>{3, 9}));
+    access.handle = nullptr;
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Get_RGI_List_Info(7, 8, 9, ranges); }),
+              "Invalid Phone Handle Received. Function: " + N + "UUT_Get_RGI_List_Info Line: 5255");
+}
+
 }  // namespace detail_GsmWrappersTest
 }  // namespace
