@@ -37,6 +37,19 @@ public:
     virtual bool Run(void* phoneHandle, const std::vector<DataOpcodeItem>& items) = 0;
 };
 
+struct LegacySweepRecord;
+struct CalSweepResult;
+
+// The phone library's read of the last cal sweep's results (one result per
+// segment, the results list sized to the segments), with the sweep's error
+// bits and the failing segment.
+class ICalSweepResultsReader {
+public:
+    virtual ~ICalSweepResultsReader() = default;
+    virtual bool Read(void* phoneHandle, std::vector<LegacySweepRecord>& segments,
+                      std::vector<CalSweepResult>& results, uint32_t& errorCode, uint16_t& errorSegment) = 0;
+};
+
 namespace cleancal_services {
 
 ICalPathProvider* GetCalPathManager();
@@ -46,6 +59,9 @@ void SetCommonTestEnvironmentManager(ICallProcessorSwitch* manager);
 // Null until the sweep agents install theirs.
 IDataPushSweep* GetDataPushSweep();
 void SetDataPushSweep(IDataPushSweep* sweep);
+// Null until the phone library reads cal-sweep results.
+ICalSweepResultsReader* GetCalSweepResultsReader();
+void SetCalSweepResultsReader(ICalSweepResultsReader* reader);
 // The phone handle of the current phone (0xFFFF, 30000 ms, -1); raises as
 // the phone access layer does.
 void* GetCurrentPhoneHandle();

@@ -1,5 +1,7 @@
 // The measurement manager's GSM receiver, path, transmitter and V4 sweep
-// wrappers against the emulated phone: bytes the phone receives, values
+// wrappers, the RxTx-versus-frequency phone sweep, the Tx data loads and the
+// unified queries, and the algorithm base's DVGA calibration and GSM data
+// pushes, against the emulated phone: bytes the phone receives, values
 // returned, and the refusals that come before the phone is addressed.
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@
 #include "support/StreamCapture.h"
 
 namespace {
-namespace detail_GsmWrappersTest {
+namespace detail_PhoneWrappersTest {
 
 using cleancal_test::ThrownText;
 using Bytes = std::vector<uint8_t>;
@@ -55,7 +57,7 @@ void Add32(Bytes& b, uint32_t v) {
     Add16(b, static_cast<uint16_t>(v >> 16));
 }
 
-class GsmWrappers : public ::testing::Test {
+class PhoneWrappers : public ::testing::Test {
 protected:
     void SetUp() override {
         model.Install();
@@ -108,7 +110,7 @@ Bytes GainRangeReply(int blocks) {
     return data;
 }
 
-TEST_F(GsmWrappers, GainRangesBecomeAMaskAndResultsFollowTheRequestOrder) {
+TEST_F(PhoneWrappers, GainRangesBecomeAMaskAndResultsFollowTheRequestOrder) {
     ftm.SetAnswer(2, 246, {false, 0, GainRangeReply(1)});
     struct Case {
         std::vector<int32_t> ranges;
@@ -148,7 +150,7 @@ TEST_F(GsmWrappers, GainRangesBecomeAMaskAndResultsFollowTheRequestOrder) {
     EXPECT_TRUE(dcQ.empty());
 }
 
-TEST_F(GsmWrappers, GainRangeListsAreCheckedBeforeThePhone) {
+TEST_F(PhoneWrappers, GainRangeListsAreCheckedBeforeThePhone) {
     const size_t mark = phone.RequestCount();
     std::vector<int32_t> rssi{7}, other{8};
     EXPECT_EQ(ThrownText([&] { manager.UUT_GSM_Rx_Gain_Range_Cal({0, 1, 2, 3, 4, 5, 6, 7, 0}, 1, false, rssi, false); }),
@@ -173,7 +175,7 @@ TEST_F(GsmWrappers, GainRangeListsAreCheckedBeforeThePhone) {
               "BitMask=2 BustAvg=3 ToggleState=0. " + N + "UUT_GSM_Rx_Gain_Range_Cal_PRx_DRx");
 }
 
-TEST_F(GsmWrappers, PathSelections) {
+TEST_F(PhoneWrappers, PathSelections) {
     // The alternate path never carries the band.
     manager.UUT_GSM_Rx_Set_Alternate_Path(10, 0, 1, 3);
     const Bytes first = Last();
@@ -236,7 +238,7 @@ TEST_F(GsmWrappers, PathSelections) {
         << alt;
 }
 
-TEST_F(GsmWrappers, PolarSweepAlwaysEndsInTheGsmMode) {
+TEST_F(PhoneWrappers, PolarSweepAlwaysEndsInTheGsmMode) {
     size_t mark = phone.RequestCount();
     manager.UUT_Do_GSM_Polar_Tx_Sweep({100, 200, 300}, 40);
     std::vector<Bytes> sent = SentSince(mark);
@@ -254,7 +256,7 @@ TEST_F(GsmWrappers, PolarSweepAlwaysEndsInTheGsmMode) {
     EXPECT_EQ(Mode(Last()), 2);
 }
 
-TEST_F(GsmWrappers, TxSweepStatusesAndReturnedValues) {
+TEST_F(PhoneWrappers, TxSweepStatusesAndReturnedValues) {
     // An RSB status other than 0 fails although the call succeeded.
     ftm.SetAnswer(17, 301, {false, 0, Bytes{3, 0}});
     EXPECT_EQ(ThrownText([&] { manager.UUT_GSM_Tx_RSB_DC_Sweep({{1, 2}, {0x10003, 4}}, 20); }),
@@ -301,7 +303,7 @@ TEST_F(GsmWrappers, TxSweepStatusesAndReturnedValues) {
                   "UUT_GSM_Tx_4xFMod_Sweep");
 }
 
-TEST_F(GsmWrappers, KvcoSwitchesModeBeforeTheHandleCheck) {
+TEST_F(PhoneWrappers, KvcoSwitchesModeBeforeTheHandleCheck) {
     manager.Set_Phone_Handle(nullptr);
     // Without a phone the mode switch is what fails.
     EXPECT_EQ(ThrownText([&] {
@@ -311,7 +313,7 @@ TEST_F(GsmWrappers, KvcoSwitchesModeBeforeTheHandleCheck) {
               "DLIX_FTM_SET_MODE_ID API failed. Parameters: FTM_MODE_ID_GSM. " + N + "UUT_FTM_SET_MODE_ID_GSM");
 }
 
-TEST_F(GsmWrappers, V4SweepDisablesPredistortionPerChainThenSendsAndExecutes) {
+TEST_F(PhoneWrappers, V4SweepDisablesPredistortionPerChainThenSendsAndExecutes) {
     Bytes payload{2, 0, 1, 0, 9, 9, 9, 9};
     size_t mark = phone.RequestCount();
     manager.UUT_Do_GSM_V4_Sweep(payload, 8, {0, 2}, false);
@@ -343,7 +345,7 @@ TEST_F(GsmWrappers, V4SweepDisablesPredistortionPerChainThenSendsAndExecutes) {
               "DLIX_FTM_GSM_V4_CAL_CLEANUP() API failed. - " + N + "UUT_Do_GSM_V4_Cleanup");
 }
 
-TEST_F(GsmWrappers, V4ResultsLandInABufferThatHoldsThem) {
+TEST_F(PhoneWrappers, V4ResultsLandInABufferThatHoldsThem) {
     // One chunk flagged last at reply byte 10, its length at 11 and the
     // results {1 payload, ...} from 13; the phone's chunks are 3413 bytes.
     Bytes data{0, 0, 0, 0, 1};
@@ -359,7 +361,7 @@ TEST_F(GsmWrappers, V4ResultsLandInABufferThatHoldsThem) {
 
 // The RxTx-versus-frequency sweep on the phone: the request the phone gets
 // and the readings per channel, the closing step skipped.
-TEST_F(GsmWrappers, RxTxVsFreqSweepRunsOnThePhoneAndReadsBackPerChannel) {
+TEST_F(PhoneWrappers, RxTxVsFreqSweepRunsOnThePhoneAndReadsBackPerChannel) {
     CUUT_RxTx_Vs_Freq_Cfg_Params u;
     u.Rx_Chain = 0x10001;
     u.Step_Length_ms = 10.0;
@@ -435,7 +437,7 @@ public:
     void Use(IRFCalCleanMeasurementManager* m) { m_measurementManager = m; }
 };
 
-TEST_F(GsmWrappers, AlgorithmDvgaCalibrationReturnsAndLogsThePhonesOffsets) {
+TEST_F(PhoneWrappers, AlgorithmDvgaCalibrationReturnsAndLogsThePhonesOffsets) {
     cleancal_test::SetCallProcessor(nullptr, nullptr);
     CRFLinkManagerFactory::getObject()->UUT_Set_Command_Code(75);
     manager.TE_Set_Technology(1);
@@ -474,7 +476,7 @@ public:
 
 uint32_t At16(const DataOpcodeItem& item, size_t at) { return item.bytes[at] | (item.bytes[at + 1] << 8); }
 
-TEST_F(GsmWrappers, GsmCalibrationDataPushesFiveItemsOnTheCurrentPhone) {
+TEST_F(PhoneWrappers, GsmCalibrationDataPushesFiveItemsOnTheCurrentPhone) {
     std::array<uint8_t, 324> rxData{};
     for (size_t i = 0; i < rxData.size(); ++i) rxData[i] = static_cast<uint8_t>(i);
     // Until the sweep agents install their sweep, the push says so.
@@ -513,7 +515,7 @@ TEST_F(GsmWrappers, GsmCalibrationDataPushesFiveItemsOnTheCurrentPhone) {
     cleancal_services::SetDataPushSweep(nullptr);
 }
 
-TEST_F(GsmWrappers, TxCalDataLoadsSendTheBlockAndReturnTheResult) {
+TEST_F(PhoneWrappers, TxCalDataLoadsSendTheBlockAndReturnTheResult) {
     Tx_Lin_Cal_Data lin;
     lin.bytes[0] = 0x2C;  // channel 300
     lin.bytes[1] = 0x01;
@@ -581,7 +583,7 @@ std::pair<uint32_t, uint32_t> RequestProperty(const Bytes& r, size_t k) {
     return {word(at), word(at + 4)};
 }
 
-TEST_F(GsmWrappers, UnifiedQueriesOfRffeTxOverrideAndRgiRanges) {
+TEST_F(PhoneWrappers, UnifiedQueriesOfRffeTxOverrideAndRgiRanges) {
     std::vector<std::pair<uint32_t, uint32_t>> rffe{{10, 2}, {11, 0x217}, {12, 0x55}, {13, 3}};
     while (rffe.size() < 16) rffe.push_back({13, 0});
     ftm.SetDelayedAnswer(122, 8, PropertyAnswer(26, rffe));
@@ -645,5 +647,5 @@ TEST_F(GsmWrappers, UnifiedQueriesOfRffeTxOverrideAndRgiRanges) {
               "Invalid Phone Handle Received. Function: " + N + "UUT_Get_RGI_List_Info Line: 5255");
 }
 
-}  // namespace detail_GsmWrappersTest
+}  // namespace detail_PhoneWrappersTest
 }  // namespace
