@@ -89,4 +89,12 @@ void SetCalSweepResultsReader(ICalSweepResultsReader* reader) { detail_CleanCalS
 
 void* GetCurrentPhoneHandle() { return phone_seam::GetPhoneServices().GetPhoneHandle(0xFFFF, 30000, -1); }
 
+void* CurrentPhoneHandleOrNull() {
+    try {
+        return GetCurrentPhoneHandle();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 }  // namespace cleancal_services

@@ -65,6 +65,8 @@ void SetCalSweepResultsReader(ICalSweepResultsReader* reader);
 // The phone handle of the current phone (0xFFFF, 30000 ms, -1); raises as
 // the phone access layer does.
 void* GetCurrentPhoneHandle();
+// The same, null where that raises.
+void* CurrentPhoneHandleOrNull();
 // What both tester managers take when they are made: the session of
 // `Call_Processor1` and the two path-loss services. A CApplicationException
 // is reported and leaves the service (for the path-loss services, both)

@@ -25,12 +25,7 @@ constexpr const char* kClass = "IRFCalCleanMeasurementManager::";
 
 // Always throws; the text tells whether the phone still answers.
 [[noreturn]] void ThrowPhoneFailure(const std::string& api) {
-    void* handle = nullptr;
-    try {
-        handle = cleancal_services::GetCurrentPhoneHandle();
-    } catch (...) {
-        handle = nullptr;
-    }
+    void* handle = cleancal_services::CurrentPhoneHandleOrNull();
     const std::string where = std::string(kClass) + "CheckPhoneConnectionAndThrowApplicationException";
     if (handle && DLIX_IsPhoneConnected(handle)) Throw(api + " failed." + where);
     Throw("No phone was detected. Check serial communication. " + api + " failed." + where);

@@ -26,12 +26,7 @@ constexpr int kRffeRetryPauseMs = 1000;
 }
 
 void* CurrentPhone(const char* method) {
-    void* handle = nullptr;
-    try {
-        handle = cleancal_services::GetCurrentPhoneHandle();
-    } catch (...) {
-        handle = nullptr;
-    }
+    void* handle = cleancal_services::CurrentPhoneHandleOrNull();
     if (!handle)
         throw CApplicationException("DEVUD_GENERAL_NO_PHONE_CONNECTED",
                                     std::string(" Please double check the setup!\n") + kClass + method, "", -1, "");
@@ -198,12 +193,7 @@ void IRFCalCleanMeasurementManager::UUT_Get_RGI_List_Info(uint8_t a, uint8_t b, 
     namespace d = detail_MeasurementManagerPhoneInfo;
     const char* name = "UUT_Get_RGI_List_Info";
     ManagerProfile profile(name, d::kMeasMgr);
-    void* handle = nullptr;
-    try {
-        handle = cleancal_services::GetCurrentPhoneHandle();
-    } catch (...) {
-        handle = nullptr;
-    }
+    void* handle = cleancal_services::CurrentPhoneHandleOrNull();
     if (!handle)
         d::Throw(std::string("Invalid Phone Handle Received.") + " Function: " + d::kClass + name + " Line: " +
                  std::to_string(5255));
