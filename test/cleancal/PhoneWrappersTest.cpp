@@ -238,6 +238,38 @@ TEST_F(PhoneWrappers, PathSelections) {
         << alt;
 }
 
+TEST_F(PhoneWrappers, NvContainerAndKvcoResultsComeFromThePhone) {
+    ftm.SetAnswer(2, 336, {false, 0, Bytes{0, 0, 0, 0, 7, 8, 9}});
+    std::vector<uint8_t> container(8, 0xFF);
+    manager.UUT_GSM_Get_NV_Container(10, 0, 5, container);
+    EXPECT_EQ(container, (Bytes{7, 8, 9, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(LastTail(3), (Bytes{10, 5, 0}));
+    ftm.SetAnswer(2, 336, {true, 0, Bytes{}, 20});
+    const std::string text = ThrownText([&] { manager.UUT_GSM_Get_NV_Container(10, 0, 5, container); });
+    EXPECT_EQ(text.rfind("DLIX_FTM_GSM_GET_NV_CONTAINER() failed for band 10, primary path 0\n" + N +
+                             "UUT_GSM_Get_NV_Container ",
+                         0),
+              0u)
+        << text;
+
+    Bytes pairs;
+    for (uint16_t w = 100; w < 108; ++w) Add16(pairs, w);
+    ftm.SetAnswer(2, 254, {false, 0, pairs});
+    const uint16_t bands[2] = {1, 2};
+    uint16_t channels[4] = {10, 20, 30, 40};
+    manager.UUT_Do_Kvco_Cal_V2(2, 3, 4, bands, channels);
+    EXPECT_EQ(channels[0], 100);
+    EXPECT_EQ(channels[3], 103);
+    // The library answers true for any phone it reaches; a refused command
+    // leaves zero results.
+    ftm.SetAnswer(2, 254, {true, 0, Bytes{}, 20});
+    manager.UUT_Do_Kvco_Cal_V2(2, 3, 4, bands, channels);
+    EXPECT_EQ(channels[0], 0);
+    manager.Set_Phone_Handle(nullptr);
+    EXPECT_EQ(ThrownText([&] { manager.UUT_Do_Kvco_Cal_V2(2, 3, 4, bands, channels); }),
+              "No phone was detected. Check serial communication. " + N + "Check_Phone_Handle");
+}
+
 TEST_F(PhoneWrappers, PolarSweepAlwaysEndsInTheGsmMode) {
     size_t mark = phone.RequestCount();
     manager.UUT_Do_GSM_Polar_Tx_Sweep({100, 200, 300}, 40);
