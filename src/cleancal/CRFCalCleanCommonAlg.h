@@ -4,12 +4,16 @@
 // algorithm is made, and the operations that set up phone and tester for a
 // measurement (RF mode, band, block mask, antenna, Rx path and port,
 // downlink modulation).
+#include <array>
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/nodebase/IAlgorithm.h"
 
+struct CDVGA_Cal_Params;
+struct DataOpcodeItem;
 class CUIManagerV1_0;
 class IRFLinkManager;
 class IRFCalCleanMeasurementManager;
@@ -30,6 +34,8 @@ public:
     virtual void Get_First_DS_And_Log_IDs(CDataSetCollectionList& list, RefPtr<IDataSet>& out);
     virtual void Set_Rx_Path(int32_t rxPath, int32_t requestedPort, bool setUutPath);
     virtual void Set_Digital_Mod_Type(int32_t technology, bool alternate);
+    // DVGA offsets of the record's power modes through the measurement manager.
+    virtual void Calibrate_DVGA(const CDVGA_Cal_Params& params, std::vector<int32_t>& offsets);
 
     CUIManagerV1_0* GetUI() const { return m_ui; }
     IRFLinkManager* GetLinkManager() const { return m_linkManager; }
@@ -54,3 +60,13 @@ int32_t Calculate_GSM_Rx_Gain(int32_t raw, double expectedDbm, int32_t channel, 
                               int32_t rxPath);
 // 900, 1800, 1900 or 850 for the GSM RF modes 10, 11, 12, 18; else 0.
 int32_t GSM_RFModeToBandMHz(int32_t rfMode);
+
+// GSM Rx (324-byte) and Tx (5575-byte) calibration data pushed into the phone
+// as a self-calibration sweep of one record carrying five data items.
+void Do_GSM_RxCal_Data_Push(uint32_t idA, int32_t idB, int32_t idC, const std::array<uint8_t, 324>& data,
+                            int32_t bandMHz);
+void Do_GSM_TxCal_Data_Push(uint32_t idA, int32_t idB, int32_t idC, const std::array<uint8_t, 5575>& data,
+                            int32_t bandMHz);
+// The five data items of a push (kind 0, 12, 32, the data, 1).
+std::vector<DataOpcodeItem> GSM_Cal_Data_Push_Items(bool rx, uint32_t idA, int32_t idB, int32_t idC,
+                                                    const uint8_t* data, size_t size, int32_t bandMHz);

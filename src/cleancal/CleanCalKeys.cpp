@@ -83,6 +83,15 @@ const GsmRfnvRecord* FindSingleByMode(GsmRfnvKind kind, int32_t rfMode) {
 namespace CleanCalKeys {
 const CTestID kDEVudInit = detail_CleanCalKeys::AlgorithmName("DEVud_Init");
 const ParamKey kDEVudInitParams = detail_CleanCalKeys::RecordKey("DEVud_Init_Params");
+const CTestID kRZC = detail_CleanCalKeys::AlgorithmName("RZC");
+const CTestID kESC = detail_CleanCalKeys::AlgorithmName("ESC");
+const ParamKey kESCParams = detail_CleanCalKeys::RecordKey("ESC_Params");
+const CTestID kHVK = detail_CleanCalKeys::AlgorithmName("HVK");
+const ParamKey kHVKParams = detail_CleanCalKeys::RecordKey("HVK_Params");
+const ParamKey kHVKParamErrors = detail_CleanCalKeys::RecordKey("HVK_Param_Errors");
+const CTestID kXOCalPulseV2 = detail_CleanCalKeys::AlgorithmName("XO_Cal_Pulse_v2");
+const ParamKey kXOCalPulseParamsV2 = detail_CleanCalKeys::RecordKey("XO_Cal_Pulse_Params_v2");
+const CTestID kInternalDeviceCal = detail_CleanCalKeys::AlgorithmName("Internal Device Cal");
 const ParamKey kFTMCmdPrefix("FTMCmdPrefix");
 const ParamKey kEnterDEVudState("EnterDEVudState");
 const ParamKey kCPAppName("CPAppName", "App Name");

@@ -23,6 +23,25 @@ extern const ParamKey kBlockIndex;
 extern const ParamKey kBlockMask;
 extern const ParamKey kRxSelAntenna;
 
+// Keys of the self-calibration sweep node, the ESC calibration, the
+// characterization controller, the pulse-technology crystal-oscillator
+// calibration and the internal device calibration.
+extern const CTestID kRZC;
+extern const CTestID kESC;
+extern const ParamKey kESCParams;  // shared by the sweep node and the ESC calibration
+extern const CTestID kHVK;
+extern const ParamKey kHVKParams;
+extern const ParamKey kHVKParamErrors;
+extern const CTestID kXOCalPulseV2;
+extern const ParamKey kXOCalPulseParamsV2;
+extern const CTestID kInternalDeviceCal;
+inline constexpr const char* kPostFinXOTrim = "PostFinXOTrim";  // defined, not used
+inline constexpr const char* kDeviceCalTest = "DeviceCal_TEST";
+inline constexpr const char* kDeviceCalTestParams = "DeviceCal_TEST_PARAMS";
+inline constexpr const char* kCalType = "CAL_TYPE";
+inline constexpr const char* kStatus = "Status";
+inline constexpr const char* kCalStatus = "CAL_STATUS";  // defined, not used
+
 // Repository switch read by the link-manager constructor.
 inline constexpr const char* kEnableCallboxDisplay = "DEVud_EnableCallboxDisplay";
 // Suffix of the initialisation data set's repository key.

@@ -10,6 +10,8 @@
 namespace {
 namespace detail_CleanCalServices {
 ICalPathProvider* g_calPaths = nullptr;
+IDataPushSweep* g_dataPush = nullptr;
+ICalSweepResultsReader* g_calSweepResults = nullptr;
 ICallProcessorSwitch* g_environment = nullptr;
 
 // The station's cal path manager and test environment manager, used while a
@@ -79,6 +81,20 @@ void ObtainTesterServices(CIEEE488_EV*& session, ICalibrationManager*& calibrati
     }
 }
 
+IDataPushSweep* GetDataPushSweep() { return detail_CleanCalServices::g_dataPush; }
+void SetDataPushSweep(IDataPushSweep* sweep) { detail_CleanCalServices::g_dataPush = sweep; }
+
+ICalSweepResultsReader* GetCalSweepResultsReader() { return detail_CleanCalServices::g_calSweepResults; }
+void SetCalSweepResultsReader(ICalSweepResultsReader* reader) { detail_CleanCalServices::g_calSweepResults = reader; }
+
 void* GetCurrentPhoneHandle() { return phone_seam::GetPhoneServices().GetPhoneHandle(0xFFFF, 30000, -1); }
+
+void* CurrentPhoneHandleOrNull() {
+    try {
+        return GetCurrentPhoneHandle();
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 }  // namespace cleancal_services

@@ -26,11 +26,7 @@ IRFCalCleanMeasurementManager::~IRFCalCleanMeasurementManager() = default;
 
 void IRFCalCleanMeasurementManager::TE_Set_Technology(int32_t technology) {
     ManagerProfile profile("TE_Set_Technology", detail_IRFCalCleanMeasurementManager::kMeasMgr);
-    try {
-        m_phoneHandle = cleancal_services::GetCurrentPhoneHandle();
-    } catch (...) {
-        m_phoneHandle = nullptr;
-    }
+    m_phoneHandle = cleancal_services::CurrentPhoneHandleOrNull();
     m_technology = technology;
 }
 

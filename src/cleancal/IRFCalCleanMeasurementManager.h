@@ -8,6 +8,7 @@
 // Tester operations whose records belong to the sweep and measurement
 // families built with the tester classes take no arguments here; their
 // argument lists come with those families.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <sstream>
@@ -16,9 +17,12 @@
 
 #include "cleancal/GsmFtmSeqRxCalParams.h"
 #include "cleancal/GsmTxSweepParams.h"
+#include "cleancal/RfmPathTriple.h"
 #include "cleancal/RxTxVsFreqParams.h"
 #include "cleancal/TE_Segment.h"
+#include "cleancal/TxCalDataParams.h"
 #include "cleancal/XoCalParams.h"
+#include "phonelib/ftm/FreqCalSweep.h"
 
 class CIEEE488_EV;
 class ICalibrationManager;
@@ -53,6 +57,13 @@ struct Strovik_Cal_Reading {
     uint16_t close = 0;
     uint16_t far = 0;
     bool operator==(const Strovik_Cal_Reading&) const = default;
+};
+
+// RGI limits of one Tx power mode.
+struct RGI_Range {
+    int32_t Min = 0;
+    int32_t Max = 0;
+    bool operator==(const RGI_Range&) const = default;
 };
 
 class IRFCalCleanMeasurementManager {
@@ -167,12 +178,75 @@ public:
     virtual bool UUT_Get_ICI_Cal_Data(bool& success, int32_t form, int32_t formArgument, int32_t lnaRange,
                                       std::vector<uint8_t>& iciData);
 
+    // Tx linearizer and frequency-compensation data loaded into the phone;
+    // each load answers an 8-byte result.
+    virtual void UUT_Load_Tx_Lin_Cal_Data(const Tx_Lin_Cal_Data& data, std::array<uint8_t, 8>& result);
+    virtual void UUT_Load_Tx_FreqComp_Cal_Data(const Tx_Freq_Comp_Cal_Data& data, std::array<uint8_t, 8>& result);
+
     // GSM FTM mode of an RF chain (2: GSM, 17: extended) and the GSM Tx
     // segment sweeps run in the extended mode.
     void UUT_FTM_SET_MODE_ID_GSM(uint16_t chain, int32_t modeId);
     void UUT_Do_GSM_Tx_ENV_DC_Sweep(const std::vector<int16_t>& values, uint16_t segmentLength, int32_t chain);
     void UUT_Do_GSM_Tx_DA_Sweep(GSM_Tx_DA_Sweep_Params params);
     void UUT_Do_GSM_EnhLinTx_Sweep(GSM_EnhLinTx_Sweep_Params params);
+
+    // GSM V4 frame sweep: the payload goes to the phone unchanged; the
+    // result block the library fills is kGsmV4ResultBufferSize bytes.
+    static constexpr size_t kGsmV4ResultBufferSize = 40802;
+    void UUT_Do_GSM_V4_Cleanup();
+    void UUT_Get_GSM_V4_Sweep_Results(std::vector<uint8_t>& results, bool flag);
+    void UUT_Do_GSM_V4_Sweep(const std::vector<uint8_t>& payload, uint32_t size, const std::vector<int32_t>& chainIds,
+                             bool compressed);
+
+    // GSM receiver gain-range calibrations (at most 8 ranges, each 0-7;
+    // results in the order of the request) and the GSM path selections.
+    void UUT_GSM_Rx_Gain_Range_Cal(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                   std::vector<int32_t>& rssi, bool highLinearity);
+    void UUT_GSM_Rx_Gain_Range_Cal_V2(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                      std::vector<int32_t>& rssi, bool highLinearity, std::vector<int32_t>& dcI,
+                                      std::vector<int32_t>& dcQ, bool dcCal);
+    void UUT_GSM_Rx_Gain_Range_Cal_PRx_DRx(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                           std::vector<int32_t>& prx, std::vector<int32_t>& drx, bool highLinearity);
+    void UUT_GSM_Rx_Gain_Range_Cal_Std_Lin(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                           std::vector<int32_t>& rssi);
+    void UUT_GSM_Rx_Gain_Range_Cal_V2_Std_Lin(const std::vector<int32_t>& ranges, int32_t averages, bool toggleRx,
+                                              std::vector<int32_t>& rssi, std::vector<int32_t>& dcI,
+                                              std::vector<int32_t>& dcQ, bool dcCal);
+    void UUT_GSM_Rx_Gain_Range_Cal_PRx_DRx_Std_Lin(const std::vector<int32_t>& ranges, int32_t averages,
+                                                   bool toggleRx, std::vector<int32_t>& prx,
+                                                   std::vector<int32_t>& drx);
+    void UUT_GSM_Get_NV_Container(int32_t band, uint8_t primaryPath, int32_t selector, std::vector<uint8_t>& container);
+    void UUT_GSM_Rx_Set_Alternate_Path(int32_t band, uint8_t primaryPath, int32_t enable, uint8_t alternatePath);
+    void UUT_GSM_Set_Device_And_SigPath(int32_t band, const RfmPathTriple& paths);
+    void UUT_GSM_Set_Antenna_Path(uint16_t antennaPath);
+    void UUT_GSM_Set_RFM_Path(const std::vector<int32_t>& rfModes, const std::vector<RfmPathTriple>& paths);
+    void UUT_GSM_Set_RFM_Path_V2(const std::vector<int32_t>& rfModes, const std::vector<RfmPathTriple>& paths);
+    void UUT_GSM_Rx_Set_Linearity(int32_t rfMode, uint16_t channel, uint8_t linearity);
+
+    // The PRx, DRx and Tx RFM paths of an RF mode from the RF configuration:
+    // from the RZC path groups by antenna path and chain id (query type 0 Tx,
+    // 1 Rx), or from the GSM paths by antenna path and NV container.
+    void Query_RFM_Paths_From_RFC(int32_t rfMode, RfmPathTriple& paths, uint16_t antennaPath, uint16_t chainId,
+                                  int32_t queryType, bool includeAction0);
+    void Query_GSM_RFM_Paths_From_RFC(int32_t rfMode, RfmPathTriple& paths, uint16_t antennaPath,
+                                      uint16_t nvContainer, bool prxFirst);
+
+    // GSM transmitter calibrations.
+    void UUT_GSM_Set_Tx_Burst(int32_t slot, int32_t dataSource, int32_t tsc, uint32_t bursts, int32_t duration);
+    void UUT_Do_GSM_Polar_Tx_Sweep(const std::vector<int32_t>& dacs, int32_t duration);
+    void UUT_Send_PreDistortion_Sweep(int32_t preDcDuration, int32_t edgeDuration, int32_t calRgi, bool useV2,
+                                      int32_t waveformType, int32_t& result, int32_t chain);
+    void UUT_GSM_Tx_RSB_DC_Sweep(const std::vector<std::pair<int32_t, int32_t>>& alphaBeta, uint16_t segmentLength);
+    void UUT_GSM_Tx_4xFMod_Sweep(int32_t dacLevel, int32_t segmentLength, int32_t offsetKhz);
+    void UUT_GSM_Tx_CS_Sweep(const std::vector<std::pair<int32_t, int32_t>>& iqDc, int32_t segmentLength);
+    void UUT_GSM_Tx_Dectector_Cal(int32_t detectorInput, int32_t tolerance, bool writeNv, int32_t& vga,
+                                  int32_t& detector);
+    void UUT_Do_Kvco_Cal(uint16_t lowChannel, uint16_t highChannel, uint16_t& kvLow, uint16_t& kvHigh, int32_t chain);
+    // Up to 4 bands; channels holds a low and a high channel per band and
+    // receives the phone's two results per band.
+    void UUT_Do_Kvco_Cal_V2(uint16_t bands, uint16_t txCycles, uint16_t measurements, const uint16_t* bandList,
+                            uint16_t* channels);
+    void UUT_GSM_Set_Path_Delay(int32_t pathDelay, int32_t& delay);
 
     // RF front-end identity and phone information queries; the phone is the
     // station's current one unless a handle is given.
@@ -181,6 +255,18 @@ public:
     void UUT_Get_RFFE_Device_Info_V2(uint8_t rfMode, uint8_t txSignalPath, uint8_t txRfmDevice, uint8_t rxSignalPath,
                                      uint8_t rxRfmDevice, uint8_t deviceType, uint16_t& mfgId, uint16_t& productId,
                                      uint16_t& revisionId, void* phoneHandle = nullptr);
+    void UUT_Get_RFFE_Device_Info_V3(uint16_t rfMode, const std::array<uint16_t, 8>& pathValues, uint16_t deviceType,
+                                     uint16_t& mfgId, uint16_t& productId, uint16_t& revisionId);
+    // Twelve inputs become the query's 14 properties; ten outputs in the
+    // order of the reply's properties.
+    void UUT_Get_Tx_Override_Params_Query_V1(int32_t in1, uint8_t in2, uint8_t in3, uint32_t in4, int32_t in5,
+                                             uint8_t in6, uint8_t in7, uint8_t in8, int32_t in9, uint32_t in10,
+                                             uint32_t in11, uint32_t in12, uint32_t& iqGain, uint32_t& envScale,
+                                             uint32_t& txfeGain, uint8_t& modulation, uint16_t& numRbs,
+                                             uint16_t& startRb, uint8_t& sprAction, uint8_t& scsKhz,
+                                             uint16_t& mpr0Par, uint16_t& minDigBo);
+    // RGI minimum and maximum of the phone's first four power modes.
+    void UUT_Get_RGI_List_Info(uint8_t a, uint8_t b, uint8_t c, std::array<RGI_Range, 4>& ranges);
     void UUT_Get_Static_Info(const uint8_t* request, uint8_t* response, uint16_t query);
     bool UUT_GenerateOpcode(LegacySweepRecord& segment, int32_t cfgRadio, int32_t retune, int32_t cfgRx,
                             int32_t measRx);
@@ -219,6 +305,11 @@ public:
     virtual void UUT_Config_RxTx_Vs_Freq(const CUUT_RxTx_Vs_Freq_Cfg_Params& phone);
     virtual void Sleep_With_Log(int32_t ms);
     void UUT_Do_RxTx_Vs_Freq_Sweep(int32_t& closingTxPdm, const CUUT_RxTx_Vs_Freq_Cfg_Params& phone);
+    // Readings of the last phone sweep, per channel; channels without Rx
+    // (or HDET) readings give no list.
+    void UUT_Get_RxTx_Vs_Freq_Sweep(int32_t unused, std::vector<std::vector<RxTx_Rx_Result>>& rx,
+                                    std::vector<std::vector<int32_t>>& hdet);
+    const FtmTxRxFreqCalSweep& Get_RxTx_Sweep_Request() const { return m_rxTxSweepRequest; }
     const CUUT_RxTx_Vs_Freq_Cfg_Params& Get_RxTx_UUT_Config() const { return m_rxTxUutConfig; }
     const CTE_RxTx_Vs_Freq_Cfg_Params& Get_RxTx_TE_Config_Composed() const { return m_rxTxTeComposed; }
 
@@ -241,6 +332,10 @@ public:
     virtual void TE_Config_Cal_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b, int32_t c,
                                      bool forceTxRx, int32_t e, int32_t f);
     virtual void TE_Config_Cal_Rx_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b);
+    // A tester with a matrix-mode sweep overrides this; the base refuses.
+    virtual void TE_Config_Cal_Sweep_Matrix_Mode(std::vector<TE_Segment>& segments, int32_t a, int32_t b, int32_t c,
+                                                 int32_t d, int32_t e);
+
     virtual void TE_Start_Cal_Rx_Sweep();
     virtual void TE_Start_Cal_Sweep(bool forceTxRx);
     virtual void TE_Get_Cal_Sweep_Results(std::vector<std::vector<double>>& results, int32_t a, bool forceTxRx);
@@ -274,6 +369,10 @@ protected:
     [[noreturn]] void Throw_ENH_XO_Cal_Error(const char* api, const ENH_XO_Cal_Params& params, const char* method);
     static bool RoundUp(const std::vector<int32_t>& list, int32_t maximum, int32_t& durationMs, bool& adjusted);
     [[noreturn]] void ThrowNotImplemented(int32_t line);
+    uint8_t GSM_Gain_Range_Mask(const std::vector<int32_t>& ranges, const char* api, const char* method);
+    void Check_RFM_Path_Lists(const std::vector<int32_t>& rfModes, const std::vector<RfmPathTriple>& paths,
+                              const char* method);
+    void Check_GSM_Sweep_Pairs(size_t count, const char* method);
 
     std::ostringstream m_message;
     CIEEE488_EV* m_session = nullptr;
@@ -302,4 +401,5 @@ protected:
     CTE_RxTx_Vs_Freq_Cfg_Params m_rxTxTeComposed;
     int32_t m_rxTxClosingPdm = 0;
     bool m_rxTxStagger = false;
+    FtmTxRxFreqCalSweep m_rxTxSweepRequest{};
 };

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "phonelib/caldata/CalNVItemRecord.h"
+
 class CIEEE488_EV;
 class CModConfig;
 class ICalibrationManager;
@@ -116,6 +118,9 @@ public:
     void UUT_GSM_Set_Tx_Frame_Matrix(uint8_t slot, uint8_t enabled, double powerDbm, int32_t mcs);
     void UUT_EDGE_Continuous_Tone_Tx();
     void UUT_EDGE_Continuous_RandomData_Tx();
+    // Writes one NV item produced by the calibration data manager; byte count
+    // bytes of its data go to the phone.
+    void UUT_NV_Write(CalNVItemRecord record, int32_t byteCount);
 
     // Mode id of (technology, Rx path); -1 when unsupported.
     static int32_t FtmModeIdFor(int32_t technology, int32_t path);

@@ -56,11 +56,7 @@ int32_t IRFLinkManager::FtmModeIdFor(int32_t technology, int32_t path) {
 
 void IRFLinkManager::UUT_Set_Command_Code(uint16_t code) {
     detail_IRFLinkManagerPhone::HelperProfile profile("UUT_Set_Command_Code");
-    try {
-        m_phoneHandle = cleancal_services::GetCurrentPhoneHandle();
-    } catch (...) {
-        m_phoneHandle = nullptr;
-    }
+    m_phoneHandle = cleancal_services::CurrentPhoneHandleOrNull();
     Check_Phone_Handle();
     if (!DLIX_FTM_SET_COMMAND_CODE(m_phoneHandle, code))
         ThrowApiFailure("DLIX_FTM_SET_COMMAND_CODE", detail_IRFLinkManagerPhone::Text(" Parameters: Code: ", code, ". "),

@@ -9,6 +9,7 @@
 #include "cleancal/CleanCalServices.h"
 #include "managers/testers/ManagerProfile.h"
 #include "phonelib/band/CBandHelper.h"
+#include "phonelib/diag/DlixApi.h"
 #include "phonelib/ftm/DlixFtmCalApi.h"
 #include "phonelib/ftm/DlixFtmControlApi.h"
 #include "phonelib/ftm/DlixFtmGsmApi.h"
@@ -372,4 +373,22 @@ void IRFLinkManager::UUT_EDGE_Continuous_RandomData_Tx() {
                         detail_IRFLinkManagerPhoneMore::Text("Parameters :: ", "Slot Num:", 0, ", ", "Data Source:", 0, ", ", "TSC Index:", 0, ", ",
                              "Num Bursts:", 0, ", ", "Is Infinite:", 0, ". "),
                         "UUT_EDGE_Continuous_RandomData_Tx");
+}
+
+void IRFLinkManager::UUT_NV_Write(CalNVItemRecord record, int32_t byteCount) {
+    detail_IRFLinkManagerPhoneMore::Scope s("UUT_NV_Write");
+    Check_Phone_Handle();
+    const std::string parameters =
+        detail_IRFLinkManagerPhoneMore::Text(" Parameters: NV_ID: ", record.nvId, ", numBytes: ", byteCount, ". ");
+    // Never more bytes than the record holds.
+    if (byteCount < 0 || static_cast<size_t>(byteCount) > record.data.size()) {
+        m_message.str("");
+        m_message << "The NV item record holds " << record.data.size() << " data bytes." << parameters
+                  << "IRFLinkManager::UUT_NV_Write";
+        ThrowMessage();
+    }
+    uint16_t status = 1;
+    const bool ok = DLIX_DIAG_NV_WRITE_F(m_phoneHandle, static_cast<uint16_t>(record.nvId), record.data.data(),
+                                         byteCount, &status) != 0;
+    if (!ok || status != 0) ThrowApiFailure("DLIX_DIAG_NV_WRITE_F", parameters, "UUT_NV_Write");
 }

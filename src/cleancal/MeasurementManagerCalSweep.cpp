@@ -6,6 +6,7 @@
 #include "base/CApplicationException.h"
 #include "cleancal/CleanCalServices.h"
 #include "cleancal/IRFCalCleanMeasurementManager.h"
+#include "cleancal/MeasurementManagerMessages.h"
 #include "managers/testers/ManagerProfile.h"
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/ftm/DlixFtmApi.h"
@@ -24,12 +25,7 @@ constexpr const char* kClass = "IRFCalCleanMeasurementManager::";
 
 // Always throws; the text tells whether the phone still answers.
 [[noreturn]] void ThrowPhoneFailure(const std::string& api) {
-    void* handle = nullptr;
-    try {
-        handle = cleancal_services::GetCurrentPhoneHandle();
-    } catch (...) {
-        handle = nullptr;
-    }
+    void* handle = cleancal_services::CurrentPhoneHandleOrNull();
     const std::string where = std::string(kClass) + "CheckPhoneConnectionAndThrowApplicationException";
     if (handle && DLIX_IsPhoneConnected(handle)) Throw(api + " failed." + where);
     Throw("No phone was detected. Check serial communication. " + api + " failed." + where);
@@ -107,14 +103,25 @@ void IRFCalCleanMeasurementManager::UUT_Cfg_and_Exec_Cal_Sweep(std::vector<Legac
         d::Throw(std::string("DLIX_FTM_CFG_AND_EXEC_CAL_SWEEP API failed.") + d::kClass + "UUT_Cfg_and_Exec_Cal_Sweep");
 }
 
-void IRFCalCleanMeasurementManager::UUT_Get_Cal_Sweep_Results(std::vector<LegacySweepRecord>&,
-                                                              std::vector<CalSweepResult>&) {
+void IRFCalCleanMeasurementManager::UUT_Get_Cal_Sweep_Results(std::vector<LegacySweepRecord>& segments,
+                                                              std::vector<CalSweepResult>& results) {
     namespace d = detail_MeasurementManagerCalSweep;
-    ManagerProfile profile("UUT_Get_Cal_Sweep_Results", d::kMeasMgr);
+    const char* name = "UUT_Get_Cal_Sweep_Results";
+    ManagerProfile profile(name, d::kMeasMgr);
     Is_Equip_Present();
-    // The phone library has no cal-sweep result read yet.
-    d::Throw(std::string("DLIX_FTM_GET_CAL_SWEEP_RESULTS_V2 is not available in this build yet. ") + d::kClass +
-             "UUT_Get_Cal_Sweep_Results");
+    // The phone library of this build does not read cal-sweep results; a
+    // reader is installed once it does.
+    ICalSweepResultsReader* reader = cleancal_services::GetCalSweepResultsReader();
+    if (reader == nullptr)
+        d::Throw(std::string("DLIX_FTM_GET_CAL_SWEEP_RESULTS_V2 is not available in this build yet. ") + d::kClass +
+                 name);
+    uint32_t code = 0;
+    uint16_t segment = 0;
+    const bool ok = reader->Read(m_phoneHandle, segments, results, code, segment);
+    std::string line = "DLIX_FTM_GET_CAL_SWEEP_RESULTS_V2 Error Code = " + std::to_string(code);
+    if (code != 0) line += " - " + Cal_Sweep_Status_Text(code);
+    MeasurementManager_WriteDebug(line);
+    if (!ok) d::Throw(std::string("DLIX_FTM_GET_CAL_SWEEP_RESULTS API failed.") + d::kClass + name);
 }
 
 void IRFCalCleanMeasurementManager::UUT_Cfg_and_Exec_Esc_Sweep(std::vector<ESCSweepRecord>& records,

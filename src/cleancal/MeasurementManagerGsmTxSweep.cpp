@@ -163,3 +163,53 @@ void IRFCalCleanMeasurementManager::UUT_Do_GSM_EnhLinTx_Sweep(GSM_EnhLinTx_Sweep
         d::Throw(m_message.str());
     }
 }
+
+void IRFCalCleanMeasurementManager::UUT_Do_GSM_V4_Cleanup() {
+    namespace d = detail_MeasurementManagerGsmTxSweep;
+    const char* name = "UUT_Do_GSM_V4_Cleanup";
+    ManagerProfile profile(name, d::kPhone);
+    Check_Phone_Handle();
+    UUT_FTM_SET_MODE_ID_GSM(0, 17);
+    if (!DLIX_FTM_GSM_V4_CAL_CLEANUP(m_phoneHandle))
+        d::Throw(std::string("DLIX_FTM_GSM_V4_CAL_CLEANUP() API failed. - ") + d::kClass + name);
+}
+
+void IRFCalCleanMeasurementManager::UUT_Get_GSM_V4_Sweep_Results(std::vector<uint8_t>& results, bool flag) {
+    namespace d = detail_MeasurementManagerGsmTxSweep;
+    const char* name = "UUT_Get_GSM_V4_Sweep_Results";
+    ManagerProfile profile(name, d::kPhone);
+    Check_Phone_Handle();
+    UUT_FTM_SET_MODE_ID_GSM(0, 17);
+    // The library fills up to its full result block; the buffer holds it.
+    if (results.size() < kGsmV4ResultBufferSize) results.resize(kGsmV4ResultBufferSize);
+    if (!DLIX_FTM_GSM_V4_CAL_GET_RESULTS(m_phoneHandle, results.data(), flag ? 1 : 0))
+        d::Throw(std::string("DLIX_FTM_GSM_V4_CAL_GET_RESULTS() API failed. - ") + d::kClass + name);
+}
+
+void IRFCalCleanMeasurementManager::UUT_Do_GSM_V4_Sweep(const std::vector<uint8_t>& payload, uint32_t size,
+                                                        const std::vector<int32_t>& chainIds, bool compressed) {
+    namespace d = detail_MeasurementManagerGsmTxSweep;
+    const char* name = "UUT_Do_GSM_V4_Sweep";
+    ManagerProfile profile(name, d::kPhone);
+    Check_Phone_Handle();
+    // The size names bytes of the payload and travels as 16 bits.
+    if (size > payload.size() || size > 0xFFFF) {
+        m_message.str("");
+        m_message << "GSM V4 payload size of " << size << " bytes does not fit the " << payload.size()
+                  << " bytes given. " << d::kClass << name;
+        d::Throw(m_message.str());
+    }
+    UUT_FTM_SET_MODE_ID_GSM(0, 17);
+    for (int32_t chain : chainIds) {
+        if (DLIX_FTM_GSM_V4_DISABLE_PREDIST(m_phoneHandle, static_cast<uint8_t>(chain))) continue;
+        m_message.str("");
+        m_message << "DLIX_FTM_GSM_V4_DISABLE_PREDIST( chainID = " << chain << " ) API failed. - " << d::kClass << name;
+        d::Throw(m_message.str());
+    }
+    const auto bytes = static_cast<uint16_t>(size);
+    const bool sent = compressed ? DLIX_FTM_GSM_V4_CAL_COMPRESSED(m_phoneHandle, payload.data(), bytes) != 0
+                                 : DLIX_FTM_GSM_V4_CAL(m_phoneHandle, payload.data(), bytes) != 0;
+    if (!sent) d::Throw(std::string("DLIX_FTM_GSM_V4_SWEEP() API failed. - ") + d::kClass + name);
+    if (!DLIX_FTM_GSM_V4_CAL_EXECUTE_SWEEP(m_phoneHandle))
+        d::Throw(std::string("DLIX_FTM_GSM_V4_CAL_EXECUTE_SWEEP() API failed. - ") + d::kClass + name);
+}

@@ -1,5 +1,6 @@
 // Rx IQ mismatch calibration and the Rx ICI data read of the measurement
 // manager.
+#include <algorithm>
 #include <sstream>
 
 #include "base/CApplicationException.h"
@@ -7,6 +8,7 @@
 #include "cleancal/MeasurementManagerMessages.h"
 #include "managers/testers/ManagerProfile.h"
 #include "phonelib/diag/DlixApi.h"
+#include "phonelib/ftm/DlixFtmCommonApi.h"
 #include "phonelib/ftm/DlixFtmControlApi.h"
 
 namespace {
@@ -56,4 +58,74 @@ bool IRFCalCleanMeasurementManager::UUT_Get_ICI_Cal_Data(bool& success, int32_t 
                                    iciData.data()))
         d::Fail("DLIX_FTM_GET_ICI_CAL", name);
     return true;
+}
+
+namespace {
+namespace detail_MeasurementManagerIqCal {
+const char* const kOrdinal[4] = {"1st", "2st", "3st", "4st"};
+
+// The first `count` 16-bit little-endian values of a block, joined by ",".
+std::string Values(const uint8_t* block, size_t blockBytes, size_t count, bool isSigned) {
+    std::ostringstream os;
+    count = std::min(count, blockBytes / 2);
+    for (size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<uint16_t>(block[2 * i] | (block[2 * i + 1] << 8));
+        if (i) os << ",";
+        if (isSigned)
+            os << static_cast<int16_t>(v);
+        else
+            os << v;
+    }
+    return os.str();
+}
+}  // namespace detail_MeasurementManagerIqCal
+}  // namespace
+
+void IRFCalCleanMeasurementManager::UUT_Load_Tx_Lin_Cal_Data(const Tx_Lin_Cal_Data& data,
+                                                             std::array<uint8_t, 8>& result) {
+    namespace d = detail_MeasurementManagerIqCal;
+    const char* name = "UUT_Load_Tx_Lin_Cal_Data";
+    ManagerProfile profile(name, d::kPhone);
+    Check_Phone_Handle();
+    const Tx_Lin_Cal_Data copy = data;
+    if (DLIX_FTM_LOAD_TX_LINEARIZER_CAL_DATA(m_phoneHandle, copy.bytes.data(), result.data())) return;
+    m_message.str("");
+    m_message << "DLIX_FTM_LOAD_TX_LINEARIZER_CAL_DATA API failed." << d::kSupport << "\n\tParameters: "
+              << "\n\tChannel: " << data.Channel();
+    for (int k = 0; k < 4; ++k)
+        m_message << "\n\tNum of measurements for " << d::kOrdinal[k] << " sweep: " << static_cast<int>(data.Count(k));
+    for (int k = 0; k < 4; ++k)
+        m_message << "\n\tPA Range for " << d::kOrdinal[k] << " sweep: " << static_cast<int>(data.PaRange(k));
+    // Each sweep's measurements as signed 16-bit values, as many as it counts.
+    for (int k = 0; k < 4; ++k)
+        m_message << "\n\tTx Power Measurements for " << d::kOrdinal[k] << " sweep: "
+                  << d::Values(data.bytes.data() + Tx_Lin_Cal_Data::kPowers + k * Tx_Lin_Cal_Data::kPowerBlock,
+                               Tx_Lin_Cal_Data::kPowerBlock, data.Count(k), true);
+    m_message << ". " << d::kClass << name;
+    throw CApplicationException("GENERAL_EXCEPTION", m_message.str(), "", -1, "");
+}
+
+void IRFCalCleanMeasurementManager::UUT_Load_Tx_FreqComp_Cal_Data(const Tx_Freq_Comp_Cal_Data& data,
+                                                                  std::array<uint8_t, 8>& result) {
+    namespace d = detail_MeasurementManagerIqCal;
+    const char* name = "UUT_Load_Tx_FreqComp_Cal_Data";
+    ManagerProfile profile(name, d::kPhone);
+    Check_Phone_Handle();
+    const Tx_Freq_Comp_Cal_Data copy = data;
+    if (DLIX_FTM_LOAD_TX_FREQCOMP_CAL_DATA(m_phoneHandle, copy.bytes.data(), result.data())) return;
+    const size_t channels = data.ChannelCount();
+    m_message.str("");
+    m_message << "DLIX_FTM_LOAD_TX_FREQCOMP_CAL_DATA API failed." << d::kSupport << "\n\tParameters: "
+              << "\n\tFreqComp Channel List: "
+              << d::Values(data.bytes.data() + Tx_Freq_Comp_Cal_Data::kChannels, 36, channels, false)
+              << "\n\tNum of channels: " << channels;
+    for (int k = 0; k < 4; ++k)
+        m_message << "\n\tPA Range for " << d::kOrdinal[k] << " freqcomp: " << static_cast<int>(data.PaRange(k));
+    for (int k = 0; k < 4; ++k)
+        m_message << "\n\tTx Power Measurements for " << d::kOrdinal[k] << " Pa Range: "
+                  << d::Values(data.bytes.data() + Tx_Freq_Comp_Cal_Data::kPowers +
+                                   k * Tx_Freq_Comp_Cal_Data::kPowerBlock,
+                               Tx_Freq_Comp_Cal_Data::kPowerBlock, channels, true);
+    m_message << ". " << d::kClass << name;
+    throw CApplicationException("GENERAL_EXCEPTION", m_message.str(), "", -1, "");
 }

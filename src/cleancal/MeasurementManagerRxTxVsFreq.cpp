@@ -1,12 +1,17 @@
 // The RxTx-versus-frequency sweep of the measurement manager: composition of
 // the tester's and the phone's step lists into one matrix, the phone-side
 // checks of the sweep request, and the order of the run.
+#include <algorithm>
+#include <cstddef>
 #include <sstream>
+#include <type_traits>
 
 #include "base/CApplicationException.h"
 #include "cleancal/IRFCalCleanMeasurementManager.h"
 #include "logging/CTimeProfiler.h"
 #include "managers/testers/ManagerProfile.h"
+#include "phonelib/ftm/DlixFtmApi.h"
+#include "phonelib/ftm/FreqCalSweep.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -195,21 +200,79 @@ void IRFCalCleanMeasurementManager::UUT_Do_RxTx_Vs_Freq_Sweep(int32_t& closingTx
                   << name;
         d::Throw(m_message);
     };
-    limit(l.Channel_List.size(), d::kMaxFrequencies, "Channel List with ", "FTM_TX_RX_FREQ_MAX_FREQUENCIES");
-    limit(l.Tx_PDM_List.size(), d::kMaxSegments, "Tx PDM List with ", "FTM_TX_RX_FREQ_MAX_SEGMENTS");
-    limit(l.Rx_AGC_List.size(), d::kMaxSegments, "Rx AGC List with ", "FTM_TX_RX_FREQ_MAX_SEGMENTS");
-    limit(l.PA_Range_List.size(), d::kMaxSegments, "PA Range List with ", "FTM_TX_RX_FREQ_MAX_SEGMENTS");
-    limit(l.HDET_Action_List.size(), d::kMaxSegments, "Read HDET List with ", "FTM_TX_RX_FREQ_MAX_SEGMENTS");
-    limit(l.Rx_Action_List.size(), d::kMaxSegments, "Rx Action List with ", "FTM_TX_RX_FREQ_MAX_SEGMENTS");
-    limit(l.Rx_Power_Mode_List.size(), d::kMaxSegments, "Rx PM List with ", "FTM_TX_RX_FREQ_MAX_SEGMENTS");
+    FtmTxRxFreqCalSweep& q = m_rxTxSweepRequest;
+    q = FtmTxRxFreqCalSweep{};
+    q.rxChain = static_cast<uint16_t>(l.Rx_Chain);
+    q.numFreqs = static_cast<uint8_t>(l.Channel_List.size());
+    q.numSteps = static_cast<uint8_t>(l.Tx_PDM_List.size());
+    q.stepLength = static_cast<uint16_t>(static_cast<int64_t>(l.Step_Length_ms * 32.75));
+    // Each list is checked before it is copied and its values are printed for
+    // the failure text. The record is packed: its arrays are written byte by
+    // byte at their offsets.
+    auto* record = reinterpret_cast<uint8_t*>(&q);
+    const auto copy = [&](const std::vector<int32_t>& from, size_t offset, size_t width, size_t max, const char* what,
+                          const char* limitName, std::string& text) {
+        limit(from.size(), max, what, limitName);
+        std::ostringstream os;
+        for (size_t i = 0; i < from.size(); ++i) {
+            const auto v = static_cast<uint32_t>(from[i]);
+            for (size_t b = 0; b < width; ++b) record[offset + i * width + b] = static_cast<uint8_t>(v >> (8 * b));
+            os << from[i] << " ";
+        }
+        text = os.str();
+    };
+    std::string chans, pdms, agcs, pas, hdets, actions, modes;
+    const char* segments = "FTM_TX_RX_FREQ_MAX_SEGMENTS";
+    using R = FtmTxRxFreqCalSweep;
+    copy(l.Channel_List, offsetof(R, channels), 2, d::kMaxFrequencies, "Channel List with ",
+         "FTM_TX_RX_FREQ_MAX_FREQUENCIES", chans);
+    copy(l.Tx_PDM_List, offsetof(R, txAgcPdm), 2, d::kMaxSegments, "Tx PDM List with ", segments, pdms);
+    copy(l.Rx_AGC_List, offsetof(R, primaryAgc), 2, d::kMaxSegments, "Rx AGC List with ", segments, agcs);
+    copy(l.PA_Range_List, offsetof(R, paRange), 1, d::kMaxSegments, "PA Range List with ", segments, pas);
+    copy(l.HDET_Action_List, offsetof(R, readHdet), 1, d::kMaxSegments, "Read HDET List with ", segments, hdets);
+    copy(l.Rx_Action_List, offsetof(R, rxAction), 1, d::kMaxSegments, "Rx Action List with ", segments, actions);
+    limit(l.Rx_Power_Mode_List.size(), d::kMaxSegments, "Rx PM List with ", segments);
     for (int32_t pm : l.Rx_Power_Mode_List) {
         if (pm >= 0) continue;
         m_message.str("");
         m_message << "Given Rx PM of" << pm << " is less than 0, which is not allowed. " << d::kClass << name;
         d::Throw(m_message);
     }
-    // The phone library does not carry the frequency sweep command yet.
-    m_message.str("");
-    m_message << "DLIX_FTM_TX_RX_FREQ_CAL_SWEEP is not available in this build yet. " << d::kClass << name;
-    d::Throw(m_message);
+    copy(l.Rx_Power_Mode_List, offsetof(R, rxPowerMode), 1, d::kMaxSegments, "Rx PM List with ", segments, modes);
+    if (!DLIX_FTM_TX_RX_FREQ_CAL_SWEEP(m_phoneHandle, &q)) {
+        m_message.str("");
+        m_message << "DLIX_FTM_TX_RX_FREQ_CAL_SWEEP API failed." << "\nParameters: " << "\nRxChain: " << q.rxChain
+                  << "\nNumFreqs: " << static_cast<int>(q.numFreqs) << "\nNumSteps: " << static_cast<int>(q.numSteps)
+                  << "\nStepLength: " << l.Step_Length_ms << "\nChans: " << chans << "\nTxPDMs: " << pdms
+                  << "\nRxAGCs: " << agcs << "\nPARanges: " << pas << "\nHDETActions: " << hdets
+                  << "\nRxActions: " << actions << "\nPMs: " << modes << ". " << d::kClass << name;
+        d::Throw(m_message);
+    }
+}
+
+void IRFCalCleanMeasurementManager::UUT_Get_RxTx_Vs_Freq_Sweep(int32_t /*unused*/,
+                                                               std::vector<std::vector<RxTx_Rx_Result>>& rx,
+                                                               std::vector<std::vector<int32_t>>& hdet) {
+    namespace d = detail_MeasurementManagerRxTxVsFreq;
+    ManagerProfile profile("UUT_Get_RxTx_Vs_Freq_Sweep", d::kPhone);
+    Check_Phone_Handle();
+    rx.clear();
+    hdet.clear();
+    const FtmTxRxFreqCalSweep& q = m_rxTxSweepRequest;
+    // Never past the record's rows and columns, whatever the counts say.
+    const size_t freqs = std::min<size_t>(q.numFreqs, FtmTxRxFreqCalSweep::kMaxFreqs);
+    const size_t steps = std::min<size_t>(q.numSteps, FtmTxRxFreqCalSweep::kMaxSteps);
+    for (size_t f = 0; f < freqs; ++f) {
+        std::vector<RxTx_Rx_Result> rxRow;
+        std::vector<int32_t> hdetRow;
+        // The closing step carries no readings.
+        for (size_t s = 0; s + 1 < steps; ++s) {
+            if (q.rxAction[s] != 255)
+                rxRow.push_back(RxTx_Rx_Result{static_cast<int16_t>(q.primaryRxResults[f][s]), q.rxAction[s],
+                                               m_technology == 10 ? 0 : q.rxPowerMode[s]});
+            if (q.readHdet[s] != 0) hdetRow.push_back(q.hdetResults[f][s]);
+        }
+        if (!hdetRow.empty()) hdet.push_back(std::move(hdetRow));
+        if (!rxRow.empty()) rx.push_back(std::move(rxRow));
+    }
 }

@@ -88,6 +88,18 @@ void IRFCalCleanMeasurementManager::TE_Config_Cal_Rx_Sweep(std::vector<TE_Segmen
     TE_Config_Cal_Rx_Sweep_Impl(segments, total, time, a, b);
 }
 
+void IRFCalCleanMeasurementManager::TE_Config_Cal_Sweep_Matrix_Mode(std::vector<TE_Segment>&, int32_t, int32_t,
+                                                                    int32_t, int32_t, int32_t) {
+    namespace dd = detail_MeasurementManagerSweepDispatch;
+    ManagerProfile profile("TE_Config_Cal_Sweep_Matrix_Mode", dd::kMeasMgr);
+    Is_Equip_Present();
+    // Reached only on a tester without its own matrix-mode sweep.
+    std::ostringstream m;
+    m << " Matrix Mode Configuration not supported on this call box. " << dd::kClass
+      << "TE_Config_Cal_Sweep_Matrix_Mode";
+    throw CApplicationException("GENERAL_EXCEPTION", m.str(), "", -1, "");
+}
+
 void IRFCalCleanMeasurementManager::TE_Start_Cal_Rx_Sweep() {
     detail_MeasurementManagerSweepDispatch::ThrowRxOnly("TE_Start_Cal_Rx_Sweep", 4597);
 }

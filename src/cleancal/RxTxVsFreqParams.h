@@ -29,3 +29,12 @@ struct CTE_RxTx_Vs_Freq_Cfg_Params {
     std::vector<int32_t> Aux_List;
     bool operator==(const CTE_RxTx_Vs_Freq_Cfg_Params&) const = default;
 };
+
+// One Rx reading of the phone sweep: the Rx AGC (sign-extended from 16
+// bits), the step's Rx action and its Rx power mode (0 in LTE).
+struct RxTx_Rx_Result {
+    int32_t Rx_AGC = 0;
+    int32_t Rx_Action = 0;
+    int32_t Rx_Power_Mode = 0;
+    bool operator==(const RxTx_Rx_Result&) const = default;
+};

@@ -9,11 +9,7 @@
 
 bool WaitForFTMMode(void* handle, uint32_t timeoutMs) {
     if (!handle) {
-        try {
-            handle = cleancal_services::GetCurrentPhoneHandle();
-        } catch (...) {
-            handle = nullptr;
-        }
+        handle = cleancal_services::CurrentPhoneHandleOrNull();
         if (!handle) {
             GetUIManager()->WriteError("Phone handle is NULL ", true);
             return false;

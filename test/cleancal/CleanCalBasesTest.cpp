@@ -4,6 +4,7 @@
 
 #include "CleanCalTestSupport.h"
 #include "cleancal/CRFCalCleanCommonAlg.h"
+#include "cleancal/CleanCalKeyLists_gen.h"
 #include "cleancal/CRFCalCleanCommonAlgManager.h"
 #include "cleancal/CRFCal_Init.h"
 #include "cleancal/CleanCalKeys.h"
@@ -288,6 +289,28 @@ TEST(CleanCalKeysAndTables, GsmRfnvLookups) {
     EXPECT_EQ(GsmRfnvNameOfRfMode(GsmRfnvKind::EnhTempComp, 10), "RFNV_GSM_GSM900_ENH_TEMP_COMP_I");
     EXPECT_EQ(GsmRfnvIdOfRfMode(GsmRfnvKind::EnhTempComp, 10), 29175);
     EXPECT_EQ(GsmRfnvIdOfRfModeAndChain(GsmRfnvKind::ExtendedPaSwpt, 11, 2), 27506);
+}
+
+TEST(CleanCalKeysAndTables, KeyObjectsAndNeighbouringLists) {
+    EXPECT_EQ(CleanCalKeys::kESCParams.key, "ESC_Params");
+    EXPECT_EQ(CleanCalKeys::kESCParams.lp, 1000);
+    EXPECT_EQ(CleanCalKeys::kXOCalPulseV2.name, "XO_Cal_Pulse_v2");
+    EXPECT_EQ(CleanCalKeys::kInternalDeviceCal.label, "Internal Device Cal");
+    // The measurement kinds index the CMW names from 0.
+    EXPECT_STREQ(CleanCalKeyLists::kCmwPowerMeasurementNames[0], "GSM Power");
+    EXPECT_STREQ(CleanCalKeyLists::kCmwPowerMeasurementNames[9], "LTE TX Power 20");
+    EXPECT_STREQ(CleanCalKeyLists::kCmwPowerMeasurementNames[33], "Customized");
+    EXPECT_STREQ(CleanCalKeyLists::kWidebandCalKeys[104], "Tx Lin Tx Tempcomp Adjust: PA State 3");
+    EXPECT_STREQ(CleanCalKeyLists::kEscCalLogKeys[160], "Debug Mask");
+    for (size_t i = 0; i < CleanCalKeyLists::kXoCalCoefficientKeysCount; ++i)
+        EXPECT_EQ(CleanCalKeyLists::kXoCalCoefficientKeys[i], "CalCoeffC" + std::to_string(i));
+    // Data-set keys are found by their exact text.
+    RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();
+    ds->SetParameter(ParamKey(CleanCalKeys::kStatus), int32_t{1});
+    int32_t v = 0;
+    EXPECT_THROW(ds->GetParameter(ParamKey("status"), v), CApplicationException);
+    ds->GetParameter(ParamKey("Status"), v);
+    EXPECT_EQ(v, 1);
 }
 
 TEST(CleanCalKeysAndTables, InitRecordTravelsInADataSetUnderItsKey) {

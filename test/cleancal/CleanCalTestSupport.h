@@ -4,6 +4,8 @@
 // records its tester operations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,23 @@
 
 namespace cleancal_test {
 
+// The station configuration switches the streams' output on, so that tests
+// can read what reaches the client's debug and error streams.
 inline test_support::TempInstallRoot& InstallRoot() {
     static test_support::TempInstallRoot root("rfcal_cleancal");
+    static const bool configured = [] {
+        const std::filesystem::path databases =
+            root.Path() / "drive_c" / "Zentrova" / "KIVRA" / "Databases";
+        std::filesystem::create_directories(databases);
+        std::ofstream(databases / "StationConfig.xml")
+            << "<?xml version=\"1.0\"?>\n"
+               "<!DOCTYPE StationConfiguration [ <!ATTLIST ItemGroup id ID #REQUIRED> ]>\n"
+               "<StationConfiguration><ItemGroup id=\"BoolItems\">"
+               "<ConfigItem name=\"enableServerDebugLogsOutput\" value=\"1\"/>"
+               "</ItemGroup></StationConfiguration>\n";
+        return true;
+    }();
+    (void)configured;
     return root;
 }
 

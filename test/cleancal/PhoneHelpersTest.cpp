@@ -174,4 +174,26 @@ TEST_F(PhoneHelpers, FrameMatrixPassesHundredthsOfADbAndTheSchemeLessOne) {
     EXPECT_EQ(r[n - 1], 4);
 }
 
+TEST_F(PhoneHelpers, NvWriteNeedsATrueResultAndStatusZero) {
+    link.UUT_Set_Command_Code(75);
+    CalNVItemRecord record;
+    record.nvId = 0x2A51;
+    record.data = {1, 2, 3, 4, 5};
+    link.UUT_NV_Write(record, 3);
+    Bytes stored;
+    ASSERT_TRUE(model.GetNvItem(0x2A51, stored));
+    ASSERT_GE(stored.size(), 3u);
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 3), (Bytes{1, 2, 3}));
+
+    model.SetNvWriteStatus(0x2A51, emu::PhoneModel::kNvReadOnly);
+    EXPECT_EQ(ThrownText([&] { link.UUT_NV_Write(record, 3); }),
+              "DLIX_DIAG_NV_WRITE_F API failed. Parameters: NV_ID: 10833, numBytes: 3. IRFLinkManager::UUT_NV_Write");
+    // A count past the record's data is refused before the phone is asked.
+    const size_t before = phone.RequestCount();
+    EXPECT_EQ(ThrownText([&] { link.UUT_NV_Write(record, 6); }),
+              "The NV item record holds 5 data bytes. Parameters: NV_ID: 10833, numBytes: 6. "
+              "IRFLinkManager::UUT_NV_Write");
+    EXPECT_EQ(phone.RequestCount(), before);
+}
+
 }  // namespace

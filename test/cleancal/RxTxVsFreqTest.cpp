@@ -146,9 +146,19 @@ TEST(RxTxVsFreq, PhoneSweepLimitsCountTheClosingStep) {
         return u;
     };
     int32_t closing = 5;
-    // 19 steps and 16 channels pass every check and reach the phone library.
+    // 19 steps and 16 channels pass every check and reach the phone library,
+    // which refuses the handle of no phone.
+    const auto repeat = [](const std::string& v, size_t k) {
+        std::string out;
+        for (size_t i = 0; i < k; ++i) out += v + " ";
+        return out;
+    };
     EXPECT_EQ(ThrownText([&] { m.UUT_Do_RxTx_Vs_Freq_Sweep(closing, phone(19, 16)); }),
-              "DLIX_FTM_TX_RX_FREQ_CAL_SWEEP is not available in this build yet. " + n);
+              "DLIX_FTM_TX_RX_FREQ_CAL_SWEEP API failed.\nParameters: \nRxChain: 0\nNumFreqs: 16\nNumSteps: 20"
+              "\nStepLength: 0\nChans: " + repeat("9612", 16) + "\nTxPDMs: " + repeat("60", 19) + "5 " +
+                  "\nRxAGCs: " + repeat("0", 20) + "\nPARanges: " + repeat("1", 19) + "255 " +
+                  "\nHDETActions: " + repeat("0", 20) + "\nRxActions: " + repeat("255", 20) + "\nPMs: " +
+                  repeat("0", 20) + ". " + n);
     EXPECT_EQ(ThrownText([&] { m.UUT_Do_RxTx_Vs_Freq_Sweep(closing, phone(20, 1)); }),
               "Tx PDM List with 21 items exceeds FTM_TX_RX_FREQ_MAX_SEGMENTS of 20 counts. " + n);
     EXPECT_EQ(ThrownText([&] { m.UUT_Do_RxTx_Vs_Freq_Sweep(closing, phone(3, 17)); }),

@@ -283,6 +283,11 @@ TEST(CalSweepDispatch, RefusalsOfTheBase) {
     EXPECT_EQ(ThrownText([&] { m.TE_Start_Cal_Rx_Sweep(); }),
               " Rx Only Configuration not supported on this call box. "
               "IRFCalCleanMeasurementManager::TE_Start_Cal_Rx_Sweep4597");
+    // A tester without its own matrix-mode sweep refuses it instead of
+    // forwarding to itself.
+    EXPECT_EQ(ThrownText([&] { m.TE_Config_Cal_Sweep_Matrix_Mode(segs, 1, 2, 3, 4, 5); }),
+              " Matrix Mode Configuration not supported on this call box. "
+              "IRFCalCleanMeasurementManager::TE_Config_Cal_Sweep_Matrix_Mode");
 }
 
 }  // namespace detail_SweepDispatchTest
