@@ -368,10 +368,17 @@ bool DiagFtmCellular::GsmV4CalGetResults(uint8_t* buffer, bool flag)
             result = false;
         }
         if (total + carried > detail_DiagFtmCalCommands::kV4Buffer) {
+            // Nothing more fits: stop asking, or a phone that never marks the
+            // last chunk would keep the caller here for ever.
             Log().TextOut(LOG_ERR, "FTM_GSM_V4_CAL_GET_RESULTS(): GSM_V4_Result_Buff_Type.buffSize exceeded %d bytes",
                           static_cast<int>(detail_DiagFtmCalCommands::kV4Buffer));
-            result = false;
-        } else {
+            return false;
+        }
+        if (carried == 0 && !last) {
+            Log().TextOut(LOG_ERR, "FTM_GSM_V4_CAL_GET_RESULTS(): an empty chunk that is not the last one");
+            return false;
+        }
+        {
             std::memcpy(buffer + total, m_packet.response + 13, carried);
             total += carried;
         }

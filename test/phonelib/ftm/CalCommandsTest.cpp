@@ -85,4 +85,18 @@ TEST_F(CalCommandsTest, GsmV4ResultsInChunks)
     EXPECT_TRUE(Logged("More payloads were returned, 401, than were allocated, 400."));
 }
 
+TEST_F(CalCommandsTest, GsmV4ResultsEndWhenThePhoneNeverMarksTheLastChunk)
+{
+    std::vector<uint8_t> buffer(40802, 0);
+    Bytes full(3413 - 12, 1);
+    full[0] = 0x0D;  // 3328 bytes a chunk, never the last
+    ftm.SetAnswer(17, 866, {true, 0x0000, full});
+    EXPECT_FALSE(Ftm().GsmV4CalGetResults(buffer.data(), true));
+    EXPECT_TRUE(Logged("GSM_V4_Result_Buff_Type.buffSize exceeded 40802 bytes"));
+    Bytes empty(3413 - 12, 0);  // length 0, never the last
+    ftm.SetAnswer(17, 866, {true, 0x0000, empty});
+    EXPECT_FALSE(Ftm().GsmV4CalGetResults(buffer.data(), true));
+    EXPECT_TRUE(Logged("an empty chunk that is not the last one"));
+}
+
 } // namespace
