@@ -21,7 +21,7 @@
 #include "cleancal/RxTxVsFreqParams.h"
 #include "cleancal/TE_Segment.h"
 #include "cleancal/TxCalDataParams.h"
-#include "cleancal/XoCalParams.h"
+#include "phonelib/ftm/XoCalParams.h"
 #include "phonelib/ftm/FreqCalSweep.h"
 
 class CIEEE488_EV;

@@ -12,6 +12,7 @@
 #include "phonelib/ftm/DlixFtmCalApi.h"
 #include "phonelib/ftm/DlixFtmCommonApi.h"
 #include "phonelib/ftm/DlixFtmControlApi.h"
+#include "phonelib/ftm/XoCalParams.h"
 
 namespace detail_CDLIXFTMPhoneCal {
 
@@ -19,32 +20,22 @@ constexpr uint8_t kCalListRoom = 20;
 constexpr uint8_t kStrovikRoom = 128;
 constexpr size_t kXoRequestSize = 26;
 
-void Put16(uint8_t* at, uint32_t value)
-{
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Put32(uint8_t* at, uint32_t value)
-{
-    Put16(at, value);
-    Put16(at + 2, value >> 16);
-}
-
-// The 26-byte little-endian parameter record of the XO calibrations.
+// The phone's XO calibration parameter record, filled from the caller's values.
 void FillXoRequest(uint8_t request[kXoRequestSize], double offset, double temperatureSpan, int minFtSamples,
                    int maxFtSamples, double substageTime, int pdmValue, int paRange, double timeout, int writeNv)
 {
-    std::memset(request, 0, kXoRequestSize);
-    Put32(request + 2, static_cast<uint32_t>(TruncateToInt32(offset * 1000)));
-    Put32(request + 6, static_cast<uint32_t>(TruncateToInt32(temperatureSpan)));
-    Put16(request + 10, static_cast<uint32_t>(minFtSamples));
-    Put16(request + 12, static_cast<uint32_t>(maxFtSamples));
-    Put16(request + 14, static_cast<uint32_t>(TruncateToInt32(substageTime)));
-    Put16(request + 16, static_cast<uint32_t>(pdmValue));
-    Put16(request + 18, static_cast<uint8_t>(paRange));
-    Put16(request + 20, static_cast<uint32_t>(TruncateToInt32(timeout)));
-    Put32(request + 22, static_cast<uint32_t>(writeNv));
+    XO_Cal_Params params;
+    params.Offset = TruncateToInt32(offset * 1000);
+    params.Temp_Span = static_cast<uint32_t>(TruncateToInt32(temperatureSpan));
+    params.Min_FT_Samples = static_cast<uint16_t>(minFtSamples);
+    params.Max_FT_Samples = static_cast<uint16_t>(maxFtSamples);
+    params.Substage_Time = static_cast<uint16_t>(TruncateToInt32(substageTime));
+    params.PDM_Value = static_cast<uint16_t>(pdmValue);
+    params.PA_Range = static_cast<uint8_t>(paRange);
+    params.TimeOut = static_cast<uint16_t>(TruncateToInt32(timeout));
+    params.Write_NV = writeNv;
+    static_assert(sizeof(params) == kXoRequestSize);
+    std::memcpy(request, &params, kXoRequestSize);
 }
 
 // Copies a caller's list into a record list from its first entry; entries
