@@ -7,24 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "phonelib/ftm/SequencePayloads.h"
 #include "sweep/CSequenceBuilder.h"
 
 namespace DataRequest {
-constexpr size_t kVersion = 0;
-constexpr size_t kNvCommitMode = 2;
-constexpr size_t kTechnology = 4;
-constexpr size_t kChannel = 5;
-constexpr size_t kIndexByte = 9;
-constexpr size_t kMarker = 14;
-constexpr size_t kFbrxAttached = 18;
-constexpr size_t kFbrxKind = 19;
-constexpr size_t kPlainDataStep = 1276;
-constexpr size_t kCalFlags = 1277;
-constexpr size_t kNvWriteMask = 1281;
-constexpr size_t kBand = 1285;
-constexpr size_t kSubBand = 1287;
-constexpr size_t kPresent = 1304;
-constexpr size_t kSize = 1305;
+// Size of the request block's byte image and the marker of a data step.
+constexpr size_t kSize = sizeof(ftm_seq_cal_data_opcode_req);
 constexpr uint32_t kDataRequestMarker = 4096;
 } // namespace DataRequest
 

@@ -8,6 +8,9 @@
 #include <tuple>
 #include <vector>
 
+#include "sweep/ESCLookupMap.h"
+#include "sweep/RZCFBRxGainParams.h"
+
 struct RZCRxCommonOptions {
     uint8_t Enable_Full_Bias_Linearizers = 0;
     uint8_t Enable_APT_Linearizers = 0;
@@ -179,6 +182,8 @@ struct RZCSweepParamBlock {
     RZCRxGainParams rxGain;
     // Per-path overrides; looking a key up inserts a default record.
     std::map<RZCPathKey, RZCRxGainParams> rxGainByPath;
+    // FBRx gain parameters by path key (wildcard matching).
+    ESCLookupMap<RZCFBRxGainParams> fbrxGainByPath;
 };
 
 // The Tx-side parameters of the sweep's current lookup entry (the fields the
