@@ -40,12 +40,35 @@ LAYOUTS = {
         ("poll_header", "<I", 58110), ("poll_timeout_us", "<I", 58114), ("poll_condition", "<I", 58118),
         ("poll_reserved", "<I", 58122), ("poll_build_code", "<I", 58126), ("poll_build_id", "<i", 58130),
         ("tx_level_key", "<H", 58142), ("in_use", "<B", 58145), ("sweep_number", "<H", 58146),
+        # data area
+        ("nv_commit_mode", "<H", 4295), ("technology", "<B", 4297), ("channel", "<i", 4298), ("index_byte", "<B", 4302),
+        ("marker", "<I", 4303), ("fbrx_attached", "<B", 5417), ("fbrx_kind", "<I", 5418),
+        ("flags_present", "<B", 6953), ("cal_flags", "<I", 6954), ("nv_write_mask", "<I", 6958), ("band", "<H", 6962),
+        ("sub_band", "<B", 6964), ("bandwidth_count", "<B", 6965), ("bandwidth0", "<H", 6966),
+        ("rxchar_attached", "<B", 7687), ("rxchar_count", "<B", 7688), ("data_present", "<B", 7702),
+        ("volterra_mark", "<B", 58088),
+    ]),
+    # One Rx characterization record of a push: header, 16 gain-state values,
+    # then 299-byte paths from 108 (offsets at 11 + 2 (g + 16 l), limit
+    # pairs at 267 + 4 i).
+    "rxcharpush": (7284, [
+        ("zero0", "<H", 0), ("technology", "<B", 2), ("sub_band", "<B", 3), ("zero4", "<B", 4), ("format", "<B", 5),
+        ("gain_states", "<B", 6), ("paths", "<B", 7), ("band", "<H", 8), ("lna_mask", "<H", 10),
+        ("gs0_value", "<i", 12), ("gs1_value", "<i", 16), ("gs15_value", "<i", 72),
+        ("p0_rfm_device", "<H", 108), ("p0_signal_path", "<I", 110), ("p0_antenna_path", "<H", 114),
+        ("p0_pll_id", "<H", 116), ("p0_zero10", "<B", 118),
+        ("p0_off_g0_l0", "<h", 108 + 11), ("p0_off_g1_l0", "<h", 108 + 13), ("p0_off_g0_l2", "<h", 108 + 11 + 64),
+        ("p0_off_g15_l7", "<h", 108 + 11 + 2 * (15 + 16 * 7)),
+        ("p0_lim0_max", "<h", 108 + 267), ("p0_lim0_min", "<h", 108 + 269), ("p0_lim1_max", "<h", 108 + 271),
+        ("p0_lim1_min", "<h", 108 + 273), ("p0_lim2_max", "<h", 108 + 275),
+        ("p1_rfm_device", "<H", 108 + 299), ("p1_signal_path", "<I", 108 + 301), ("p1_off_g0_l1", "<h", 108 + 299 + 11 + 32),
     ]),
     "datareq": (1305, [
         ("version", "<B", 0), ("nv_commit_mode", "<H", 2), ("technology", "<B", 4), ("channel", "<i", 5),
-        ("index_byte", "<B", 9), ("marker", "<I", 14), ("fbrx_attached", "<B", 18), ("fbrx_kind", "<I", 19),
+        ("index_byte", "<B", 9), ("frequency_khz", "<I", 10), ("marker", "<I", 14), ("fbrx_attached", "<B", 18), ("fbrx_kind", "<I", 19),
         ("plain_data_step", "<B", 1276), ("cal_flags", "<I", 1277), ("nv_write_mask", "<I", 1281),
-        ("band", "<H", 1285), ("sub_band", "<B", 1287), ("reserved1300", "<I", 1300), ("present", "<B", 1304),
+        ("band", "<H", 1285), ("sub_band", "<B", 1287), ("typed_items", "<B", 1295), ("item_count", "<H", 1298),
+        ("reserved1300", "<I", 1300), ("present", "<B", 1304),
     ]),
     "fbrxresults": (176837, [
         ("format", "<B", 0), ("band", "<H", 1), ("sub_band", "<B", 3), ("paths", "<B", 4),
