@@ -81,6 +81,19 @@ LAYOUTS = {
         ("p0_g0_c0_m0_v23", "<B", 67), ("p0_g0_c0_m0_v24", "<H", 68), ("p0_g0_c0_m0_v26", "<H", 70),
         ("p0_g0_c0_m1_gain", "<h", 62 + 28),
     ]),
+    # Rx gain build block: gain-state entries of 3 bytes from 2, devices of
+    # 42 bytes from 27 (10 header bytes, then max/min limit pairs).
+    "rxgain": (201, [
+        ("version", "<B", 0), ("gain_states", "<B", 1),
+        ("gs0_state", "<B", 2), ("gs0_agc", "<h", 3), ("gs1_state", "<B", 5), ("gs1_agc", "<h", 6),
+        ("gs2_state", "<B", 8), ("gs2_agc", "<h", 9),
+        ("devices", "<B", 26),
+        ("d0_rfm_device", "<H", 27), ("d0_signal_path", "<H", 29), ("d0_antenna_path", "<H", 31),
+        ("d0_reserved", "<H", 33), ("d0_pll_id", "<H", 35), ("d0_k0_max", "<h", 37), ("d0_k0_min", "<h", 39),
+        ("d0_k1_max", "<h", 41), ("d0_k1_min", "<h", 43),
+        ("d1_rfm_device", "<H", 69), ("d1_signal_path", "<H", 71), ("d1_k0_max", "<h", 79), ("d1_k1_min", "<h", 85),
+        ("waveform", "<B", 195), ("reserved196", "<B", 196), ("agc_settling", "<H", 197), ("accumulation", "<H", 199),
+    ]),
     "idc": (370, [
         ("w0", "<i", 0), ("b4", "<B", 4), ("w5", "<i", 5), ("w9", "<i", 9), ("h13", "<H", 13),
         ("g1_marker", "<I", 18), ("g1_marker105", "<H", 105), ("g2_marker187", "<H", 187),
