@@ -10,6 +10,7 @@
 
 #include "sweep/ESCLookupMap.h"
 #include "sweep/RZCFBRxGainParams.h"
+#include "sweep/RZCRxTriggerParams.h"
 
 struct RZCRxCommonOptions {
     uint8_t Enable_Full_Bias_Linearizers = 0;
@@ -182,6 +183,7 @@ struct RZCSweepParamBlock {
     RZCRxGainParams rxGain;
     // Per-path overrides; looking a key up inserts a default record.
     std::map<RZCPathKey, RZCRxGainParams> rxGainByPath;
+    RZCRxTriggerParams rxTrigger;
     // FBRx gain parameters by path key (wildcard matching).
     ESCLookupMap<RZCFBRxGainParams> fbrxGainByPath;
 };

@@ -39,6 +39,8 @@ LAYOUTS = {
         ("xo_lna_gain_state", "<B", 48263), ("xo_duty_cycle_cal", "<B", 48264),
         ("poll_header", "<I", 58110), ("poll_timeout_us", "<I", 58114), ("poll_condition", "<I", 58118),
         ("poll_reserved", "<I", 58122), ("poll_build_code", "<I", 58126), ("poll_build_id", "<i", 58130),
+        ("poll_exec_code", "<I", 58134), ("poll_exec_id", "<i", 58138), ("marker4", "<B", 4), ("te_measures", "<B", 58144),
+        ("exec_header", "<I", 58054), ("exec_parallel", "<B", 58066),
         ("tx_level_key", "<H", 58142), ("in_use", "<B", 58145), ("sweep_number", "<H", 58146),
         # data area
         ("nv_commit_mode", "<H", 4295), ("technology", "<B", 4297), ("channel", "<i", 4298), ("index_byte", "<B", 4302),
@@ -93,6 +95,19 @@ LAYOUTS = {
         ("d0_k1_max", "<h", 41), ("d0_k1_min", "<h", 43),
         ("d1_rfm_device", "<H", 69), ("d1_signal_path", "<H", 71), ("d1_k0_max", "<h", 79), ("d1_k1_min", "<h", 85),
         ("waveform", "<B", 195), ("reserved196", "<B", 196), ("agc_settling", "<H", 197), ("accumulation", "<H", 199),
+    ]),
+    # Rx trigger block (segment form) and its record form (u32 signal path).
+    "rxtrigger": (28, [
+        ("version", "<B", 0), ("rfm_device", "<H", 1), ("signal_path", "<H", 3), ("antenna_path", "<H", 5),
+        ("key_field5", "<H", 7), ("pll_id", "<H", 9), ("gain_state", "<H", 11), ("agc", "<h", 13),
+        ("waveform", "<B", 15), ("poll_us", "<I", 16), ("samples_given", "<B", 20), ("samples", "<I", 21),
+        ("threshold_given", "<B", 25), ("threshold_db10", "<h", 26),
+    ]),
+    "rxtrigger_rec": (28, [
+        ("head", "<B", 0), ("rfm_device", "<H", 1), ("signal_path", "<i", 3), ("antenna_path", "<H", 7),
+        ("zero9", "<H", 9), ("gain_state", "<H", 11), ("agc", "<h", 13), ("waveform", "<B", 15),
+        ("poll_us", "<I", 16), ("samples_given", "<B", 20), ("samples", "<I", 21), ("threshold_given", "<B", 25),
+        ("threshold_db10", "<h", 26),
     ]),
     "idc": (370, [
         ("w0", "<i", 0), ("b4", "<B", 4), ("w5", "<i", 5), ("w9", "<i", 9), ("h13", "<H", 13),
