@@ -23,6 +23,17 @@ struct ESCLookupKey {
         k.fields[3] = antennaPath;
         return k;
     }
+    // The full key of an RF path: signal path, RFM device, antenna path, PLL
+    // id and the value after it.
+    static ESCLookupKey ForPathKey(int32_t signalPath, uint16_t rfmDevice, uint16_t antennaPath, uint16_t pllId,
+                                   uint16_t extra)
+    {
+        ESCLookupKey k = ForPath(signalPath, rfmDevice, antennaPath);
+        k.fields[4] = pllId;
+        k.fields[5] = extra;
+        return k;
+    }
+    int32_t SignalPath() const { return int32_t(Pair()); }
     uint32_t Pair() const { return uint32_t(fields[0]) | (uint32_t(fields[1]) << 16); }
     // Whether this stored key answers the query: the leading pair equal (or
     // the query's pair 0xFFFF, 0) and every other field equal or 0xFFFF in
@@ -53,6 +64,23 @@ public:
     bool Empty() const { return m_entries.empty(); }
     size_t Size() const { return m_entries.size(); }
     const std::vector<Entry>& Entries() const { return m_entries; }
+
+    // The value stored under exactly this key, or null.
+    Value* FindExact(const ESCLookupKey& key)
+    {
+        for (Entry& e : m_entries)
+            if (e.first == key)
+                return &e.second;
+        return nullptr;
+    }
+    // Replaces the value under exactly this key, or adds it.
+    void Set(const ESCLookupKey& key, Value value)
+    {
+        if (Value* v = FindExact(key))
+            *v = std::move(value);
+        else
+            Insert(key, std::move(value));
+    }
 
     // The first entry the query matches becomes the current entry.
     bool FindMatching(const ESCLookupKey& query)

@@ -16,7 +16,7 @@ LAYOUTS = {
         ("build_header", "<I", 30), ("build_enable", "<B", 31), ("build_code", "<H", 34),
         ("build_id", "<i", 36), ("build_parallel", "<B", 40),
         ("exec_header", "<I", 89), ("exec_enable", "<B", 90), ("exec_code", "<H", 93),
-        ("exec_id", "<i", 95), ("exec_parallel", "<B", 99), ("marker105", "<B", 105),
+        ("exec_id", "<i", 95), ("exec_parallel", "<B", 99), ("marker105", "<B", 105), ("word16", "<H", 16),
     ]),
     "polling": (32, [
         ("head0", "<B", 0), ("enable", "<B", 1), ("reserved2", "<H", 2), ("timeout_us", "<I", 4),
@@ -40,7 +40,8 @@ LAYOUTS = {
         ("poll_header", "<I", 58110), ("poll_timeout_us", "<I", 58114), ("poll_condition", "<I", 58118),
         ("poll_reserved", "<I", 58122), ("poll_build_code", "<I", 58126), ("poll_build_id", "<i", 58130),
         ("poll_exec_code", "<I", 58134), ("poll_exec_id", "<i", 58138), ("marker4", "<B", 4), ("te_measures", "<B", 58144),
-        ("exec_header", "<I", 58054), ("exec_parallel", "<B", 58066),
+        ("exec_header", "<I", 58054), ("exec_parallel", "<B", 58066), ("exec_gain_state", "<H", 58068),
+        ("group_key", "<i", 58150), ("group_position", "<i", 58154),
         ("tx_level_key", "<H", 58142), ("in_use", "<B", 58145), ("sweep_number", "<H", 58146),
         # data area
         ("nv_commit_mode", "<H", 4295), ("technology", "<B", 4297), ("channel", "<i", 4298), ("index_byte", "<B", 4302),
@@ -109,6 +110,16 @@ LAYOUTS = {
         ("poll_us", "<I", 16), ("samples_given", "<B", 20), ("samples", "<I", 21), ("threshold_given", "<B", 25),
         ("threshold_db10", "<h", 26),
     ]),
+    # FBRx gain build block: 3-byte gain-state entries from 4, 24-byte Tx
+    # settings from 304, the RGI-sweep marker in the last byte.
+    "fbrxbuild": (2705, [
+        ("version", "<B", 0), ("mode", "<B", 1), ("count", "<H", 2),
+        ("e0_gain_state", "<B", 4), ("e0_power", "<h", 5), ("e0_reserved", "<B", 304), ("e0_mask", "<B", 305), ("e0_pa_state", "<B", 306), ("e0_rgi", "<H", 307), ("e0_bias", "<H", 309), ("e0_iq_kind", "<B", 311), ("e0_iq", "<I", 312), ("e0_second_kind", "<B", 316), ("e0_second", "<I", 317), ("e0_icq", "<H", 321), ("e0_third_kind", "<B", 323), ("e0_third", "<I", 324),
+        ("e1_gain_state", "<B", 7), ("e1_power", "<h", 8), ("e1_reserved", "<B", 328), ("e1_mask", "<B", 329), ("e1_pa_state", "<B", 330), ("e1_rgi", "<H", 331), ("e1_bias", "<H", 333), ("e1_iq_kind", "<B", 335), ("e1_iq", "<I", 336), ("e1_second_kind", "<B", 340), ("e1_second", "<I", 341), ("e1_icq", "<H", 345), ("e1_third_kind", "<B", 347), ("e1_third", "<I", 348),
+        ("e2_gain_state", "<B", 10), ("e2_power", "<h", 11), ("e2_reserved", "<B", 352), ("e2_mask", "<B", 353), ("e2_pa_state", "<B", 354), ("e2_rgi", "<H", 355), ("e2_bias", "<H", 357), ("e2_iq_kind", "<B", 359), ("e2_iq", "<I", 360), ("e2_second_kind", "<B", 364), ("e2_second", "<I", 365), ("e2_icq", "<H", 369), ("e2_third_kind", "<B", 371), ("e2_third", "<I", 372),
+        ("e3_gain_state", "<B", 13), ("rgi_sweep", "<B", 2704),
+    ]),
+    "fbrxexec": (5, [("version", "<B", 0), ("index", "<H", 1), ("reserved", "<B", 3), ("captures", "<B", 4)]),
     "idc": (370, [
         ("w0", "<i", 0), ("b4", "<B", 4), ("w5", "<i", 5), ("w9", "<i", 9), ("h13", "<H", 13),
         ("g1_marker", "<I", 18), ("g1_marker105", "<H", 105), ("g2_marker187", "<H", 187),
