@@ -10,6 +10,7 @@
 
 #include "sweep/ESCLookupMap.h"
 #include "sweep/RZCFBRxGainParams.h"
+#include "sweep/RZCGsmTxParams.h"
 #include "sweep/RZCRxTriggerParams.h"
 
 struct RZCRxCommonOptions {
@@ -195,6 +196,7 @@ struct RZCTxSweepParams {
     RZCCommonParams common;
     std::vector<int32_t> bwList;
     std::vector<int32_t> gsmChannels;
+    RZCGsmTxParams gsm;
     uint8_t enableVolterraChar = 0;  // run the Volterra kernel characterization
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
 };

@@ -120,6 +120,18 @@ LAYOUTS = {
         ("e3_gain_state", "<B", 13), ("rgi_sweep", "<B", 2704),
     ]),
     "fbrxexec": (5, [("version", "<B", 0), ("index", "<H", 1), ("reserved", "<B", 3), ("captures", "<B", 4)]),
+    # GSM Tx block: six 269-byte PA state entries from 5, the DPD fields after.
+    "gsmtx": (1627, [
+        ("reserved", "<B", 0), ("mode", "<B", 1), ("states", "<B", 2), ("step_duration", "<H", 3),
+        ("e0_pa_state", "<B", 5), ("e0_mod_mask", "<B", 6), ("e0_rgi_count", "<B", 7), ("e0_rgi0", "<h", 8),
+        ("e0_rgi1", "<h", 10), ("e0_rgi2", "<h", 12), ("e0_option", "<B", 136), ("e0_power0", "<h", 137),
+        ("e0_power1", "<h", 139), ("e0_power2", "<h", 141), ("e0_reserved260", "<H", 265), ("e0_limits_given", "<B", 267),
+        ("e0_max", "<h", 268), ("e0_min", "<h", 270), ("e0_min_delta", "<h", 272),
+        ("e1_pa_state", "<B", 274), ("e1_rgi_count", "<B", 276), ("e1_rgi0", "<h", 277), ("e1_rgi2", "<h", 281),
+        ("e1_power0", "<h", 406), ("e1_power1", "<h", 408), ("e2_pa_state", "<B", 543),
+        ("dpd_channels", "<B", 1619), ("dpd_included", "<B", 1620), ("dpd_pa_state", "<B", 1621),
+        ("dpd_rgi_given", "<B", 1622), ("dpd_rgi", "<H", 1623), ("dpd_power", "<h", 1625),
+    ]),
     "idc": (370, [
         ("w0", "<i", 0), ("b4", "<B", 4), ("w5", "<i", 5), ("w9", "<i", 9), ("h13", "<H", 13),
         ("g1_marker", "<I", 18), ("g1_marker105", "<H", 105), ("g2_marker187", "<H", 187),
