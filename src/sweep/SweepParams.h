@@ -12,6 +12,7 @@
 #include "sweep/RZCFBRxGainParams.h"
 #include "sweep/RZCGsmTxParams.h"
 #include "sweep/RZCRxTriggerParams.h"
+#include "sweep/RZCXptDelayParams.h"
 
 struct RZCRxCommonOptions {
     uint8_t Enable_Full_Bias_Linearizers = 0;
@@ -197,6 +198,7 @@ struct RZCTxSweepParams {
     std::vector<int32_t> bwList;
     std::vector<int32_t> gsmChannels;
     RZCGsmTxParams gsm;
+    RZCXptDelayParams xptDelay;
     uint8_t enableVolterraChar = 0;  // run the Volterra kernel characterization
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
 };

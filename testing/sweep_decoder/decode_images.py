@@ -132,6 +132,15 @@ LAYOUTS = {
         ("dpd_channels", "<B", 1619), ("dpd_included", "<B", 1620), ("dpd_pa_state", "<B", 1621),
         ("dpd_rgi_given", "<B", 1622), ("dpd_rgi", "<H", 1623), ("dpd_power", "<h", 1625),
     ]),
+    # XPT delay block: 128 reserved bytes, three values, the 128-entry delay
+    # table from 134, then the Tx settings from 390.
+    "xptdelay": (414, [
+        ("reserved0", "<Q", 0), ("reserved120", "<Q", 120), ("extra_delay", "<H", 128), ("min_delay_us", "<H", 130),
+        ("extra_delay2_x10", "<H", 132), ("table0", "<h", 134), ("table1", "<h", 136), ("table127", "<h", 388),
+        ("byte390", "<B", 390), ("byte391", "<B", 391), ("pa_state", "<B", 392), ("rgi", "<H", 393), ("bias", "<H", 395),
+        ("kind397", "<B", 397), ("value398", "<I", 398), ("kind402", "<B", 402), ("value403", "<I", 403),
+        ("icq", "<H", 407), ("kind409", "<B", 409), ("value410", "<I", 410),
+    ]),
     "idc": (370, [
         ("w0", "<i", 0), ("b4", "<B", 4), ("w5", "<i", 5), ("w9", "<i", 9), ("h13", "<H", 13),
         ("g1_marker", "<I", 18), ("g1_marker105", "<H", 105), ("g2_marker187", "<H", 187),
