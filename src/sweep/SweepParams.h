@@ -11,6 +11,7 @@
 #include "sweep/ESCLookupMap.h"
 #include "sweep/RZCFBRxGainParams.h"
 #include "sweep/RZCGsmTxParams.h"
+#include "sweep/RZCIDCParams.h"
 #include "sweep/RZCRxTriggerParams.h"
 #include "sweep/RZCXptDelayParams.h"
 
@@ -202,30 +203,6 @@ struct RZCTxSweepParams {
     uint8_t enableVolterraChar = 0;  // run the Volterra kernel characterization
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
 };
-
-// The five IDC enables of an IDC parameter record's CalType section.
-struct IDCCalTypeEnables {
-    uint8_t Enable_JRF_IDC = 0;
-    uint8_t Enable_IP2_IDC = 0;
-    uint8_t Enable_Rx_RSB_IDC = 0;
-    uint8_t Enable_Tx_RSB_IDC = 0;
-    uint8_t Enable_CA_Rx_RSB_IDC = 0;
-};
-
-// One band of an IDC sweep; the settings matched by the all-wildcard key.
-struct IDCSweepBand {
-    int32_t band = 0;
-    uint8_t subBand = 0;
-    IDCCalTypeEnables wildcardEnables;
-};
-
-// Whether the band's IDC settings enable any IDC kind.
-inline bool IDCAnyKindEnabled(const IDCSweepBand& b)
-{
-    const IDCCalTypeEnables& e = b.wildcardEnables;
-    return e.Enable_JRF_IDC == 1 || e.Enable_IP2_IDC == 1 || e.Enable_Rx_RSB_IDC == 1 || e.Enable_Tx_RSB_IDC == 1 ||
-           e.Enable_CA_Rx_RSB_IDC == 1;
-}
 
 struct ESCSweepParams {
     uint16_t sweepType = 0;

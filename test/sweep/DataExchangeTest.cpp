@@ -287,7 +287,9 @@ TEST(DataExchange, NonRzcIdcAndTxSweeps)
         ESCSweepParams p;
         p.currentTx = &tx;
         p.idcBands.resize(1);
-        p.idcBands[0].wildcardEnables.Enable_IP2_IDC = c.idc ? 1 : 0;
+        IDCParamRecord idc;
+        idc.calType.Enable_IP2_IDC = c.idc ? 1 : 0;
+        p.idcBands[0].params.Insert(IDCDefaultKey(), idc);
         SweepContext ctx;
         ctx.bandIndex = 0;
         ctx.channelIndex = c.channelIndex;

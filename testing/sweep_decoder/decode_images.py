@@ -141,6 +141,28 @@ LAYOUTS = {
         ("kind397", "<B", 397), ("value398", "<I", 398), ("kind402", "<B", 402), ("value403", "<I", 403),
         ("icq", "<H", 407), ("kind409", "<B", 409), ("value410", "<I", 410),
     ]),
+    # IDC block as filled: common data, the five sections from 18 (JRF 5,
+    # Rx RSB 88, IP2 82, Tx RSB 82, CA Rx RSB 88 bytes), the entry count.
+    "idcblock": (370, [
+        ("technology", "<H", 0), ("band", "<H", 2), ("sub_band", "<B", 4), ("ul_khz", "<I", 5), ("dl_khz", "<I", 9),
+        ("type_mask", "<H", 13), ("use_cal_params", "<B", 15), ("version", "<B", 16), ("any_enabled", "<B", 17),
+        ("jrf_enabled", "<B", 18), ("jrf_lna", "<B", 19), ("jrf_bw_mask", "<H", 20), ("jrf_action", "<B", 22),
+        ("rxrsb_enabled", "<B", 23), ("rxrsb_lna", "<B", 24), ("rxrsb_bw_mask", "<H", 25), ("rxrsb_action", "<B", 27),
+        ("rxrsb_lna_present", "<B", 30), ("rxrsb_lna_count", "<B", 52), ("rxrsb_rgi", "<B", 106),
+        ("ip2_enabled", "<B", 111), ("ip2_bw_mask", "<H", 112), ("ip2_action", "<B", 114), ("ip2_freq_present", "<B", 115),
+        ("ip2_bw_present", "<B", 116), ("ip2_freq_count", "<B", 117), ("ip2_freq0", "<I", 118), ("ip2_freq1", "<I", 122),
+        ("ip2_bw_count", "<B", 138), ("ip2_bw0", "<I", 139), ("ip2_rgi_present", "<B", 187), ("ip2_rgi", "<B", 188),
+        ("ip2_reserved", "<I", 189),
+        ("txrsb_enabled", "<B", 193), ("txrsb_rgi_present", "<B", 199), ("txrsb_rgi", "<B", 200),
+        ("carxrsb_enabled", "<B", 275), ("carxrsb_rgi", "<B", 358),
+        ("entries_present", "<B", 363), ("entry_count", "<H", 364), ("entries_slot", "<I", 366),
+    ]),
+    "idcentry": (358, [
+        ("key2", "<H", 0), ("key0", "<H", 2), ("key3", "<H", 4), ("reserved6", "<H", 6), ("key4", "<H", 8),
+        ("type_mask", "<H", 10), ("any_enabled", "<B", 12), ("jrf_enabled", "<B", 13), ("jrf_lna", "<B", 14),
+        ("rxrsb_enabled", "<B", 18), ("rxrsb_rgi", "<B", 101), ("ip2_enabled", "<B", 106), ("ip2_action", "<B", 109),
+        ("ip2_rgi", "<B", 183), ("txrsb_rgi", "<B", 195), ("carxrsb_rgi", "<B", 353),
+    ]),
     "idc": (370, [
         ("w0", "<i", 0), ("b4", "<B", 4), ("w5", "<i", 5), ("w9", "<i", 9), ("h13", "<H", 13),
         ("g1_marker", "<I", 18), ("g1_marker105", "<H", 105), ("g2_marker187", "<H", 187),
