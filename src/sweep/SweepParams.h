@@ -12,6 +12,8 @@
 #include "sweep/RZCFBRxGainParams.h"
 #include "sweep/RZCGsmTxParams.h"
 #include "sweep/RZCIDCParams.h"
+#include "sweep/RZCIp2Params.h"
+#include "sweep/RZCRxRsbParams.h"
 #include "sweep/RZCRxTriggerParams.h"
 #include "sweep/RZCXptDelayParams.h"
 
@@ -187,6 +189,7 @@ struct RZCSweepParamBlock {
     // Per-path overrides; looking a key up inserts a default record.
     std::map<RZCPathKey, RZCRxGainParams> rxGainByPath;
     RZCRxTriggerParams rxTrigger;
+    RZCRxRsbParams rxRsb;
     // FBRx gain parameters by path key (wildcard matching).
     ESCLookupMap<RZCFBRxGainParams> fbrxGainByPath;
 };
@@ -200,6 +203,7 @@ struct RZCTxSweepParams {
     std::vector<int32_t> gsmChannels;
     RZCGsmTxParams gsm;
     RZCXptDelayParams xptDelay;
+    RZCIp2Params ip2;
     uint8_t enableVolterraChar = 0;  // run the Volterra kernel characterization
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
 };

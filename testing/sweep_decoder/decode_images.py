@@ -42,6 +42,12 @@ LAYOUTS = {
         ("poll_exec_code", "<I", 58134), ("poll_exec_id", "<i", 58138), ("marker4", "<B", 4), ("te_measures", "<B", 58144),
         ("exec_header", "<I", 58054), ("exec_parallel", "<B", 58066), ("exec_gain_state", "<H", 58068),
         ("group_key", "<i", 58150), ("group_position", "<i", 58154),
+        # IP2 settings and FD Rx RSB settings
+        ("ip2_chain_mask", "<B", 58024), ("ip2_devices", "<B", 58025), ("ip2_device0", "<B", 58026),
+        ("ip2_device2", "<B", 58028), ("ip2_limit", "<h", 58036), ("ip2_zero", "<I", 58038),
+        ("rsb_head", "<B", 48231), ("rsb_action", "<H", 48232), ("rsb_lna", "<B", 48234), ("rsb_settling", "<H", 48235),
+        ("rsb_accumulation", "<H", 48237), ("rsb_path", "<B", 48239), ("rsb_pre_limit", "<h", 48240),
+        ("rsb_post_limit", "<h", 48242),
         ("tx_level_key", "<H", 58142), ("in_use", "<B", 58145), ("sweep_number", "<H", 58146),
         # data area
         ("nv_commit_mode", "<H", 4295), ("technology", "<B", 4297), ("channel", "<i", 4298), ("index_byte", "<B", 4302),
