@@ -15,6 +15,7 @@
 #include "sweep/RZCIp2Params.h"
 #include "sweep/RZCRxRsbParams.h"
 #include "sweep/RZCRxTriggerParams.h"
+#include "sweep/RZCXptCharParams.h"
 #include "sweep/RZCXptDelayParams.h"
 
 struct RZCRxCommonOptions {
@@ -190,6 +191,7 @@ struct RZCSweepParamBlock {
     std::map<RZCPathKey, RZCRxGainParams> rxGainByPath;
     RZCRxTriggerParams rxTrigger;
     RZCRxRsbParams rxRsb;
+    RZCXptRgiBiasSection xptRgiBias;
     // FBRx gain parameters by path key (wildcard matching).
     ESCLookupMap<RZCFBRxGainParams> fbrxGainByPath;
 };
@@ -204,7 +206,13 @@ struct RZCTxSweepParams {
     RZCGsmTxParams gsm;
     RZCXptDelayParams xptDelay;
     RZCIp2Params ip2;
-    uint8_t enableVolterraChar = 0;  // run the Volterra kernel characterization
+    // The three XPT characterization steps (1 = run).
+    uint8_t enableRgiBiasChar = 0;  // RGI-bias determination in unconnected mode
+    uint8_t enablePinChar = 0;
+    uint8_t enableVolterraChar = 0;  // Volterra kernel
+    XptPinCharParams xptPin;
+    XptRgiBiasCharParams xptRgiBias;
+    XptVolterraCharParams xptVolterra;
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
 };
 
