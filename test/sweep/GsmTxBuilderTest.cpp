@@ -174,6 +174,8 @@ TEST(GsmTxBuilder, DpdAndNeitherBlocks)
          {{"mode", 0}, {"states", 2}, {"dpd_included", 1}, {"dpd_pa_state", 2}, {"dpd_power", 273}, {"dpd_rgi_given", 0}}},
     };
     const long live = LiveBlocks();
+    // One decoder run over the images of every case.
+    ImageDecoder dec;
     for (const Case& c : cases) {
         GsmFixture f;
         f.tx.txOptions.Enable_GSM_DACal = c.da;
@@ -184,21 +186,23 @@ TEST(GsmTxBuilder, DpdAndNeitherBlocks)
         b.AppendSegments(f.ctx, f.params, f.sw, f.errors);
         EXPECT_TRUE(f.errors.empty()) << c.name;
         ASSERT_EQ(f.sw.segments.size(), 4u) << c.name;
-        ImageDecoder dec;
         dec.Add("gsmtx", f.sw.segments[0].gsmTx->bytes, GsmTx::kSize);
         dec.Add("segment", f.sw.segments[0].bytes.data(), 171);
         dec.Add("polling", f.sw.segments[1].polling.get(), 32);
         dec.Add("segment", f.sw.segments[2].bytes.data(), 171);
         dec.Add("polling", f.sw.segments[3].polling.get(), 32);
-        auto d = dec.Decode();
-        ASSERT_EQ(d.size(), 5u);
-        ExpectFields(d[0], c.fields, c.name);
-        ExpectFields(d[1], {{"content", 1}, {"duration", 2000}, {"build_code", 10}, {"build_id", 11}}, c.name);
-        ExpectFields(d[2], {{"enable", 1}, {"timeout_us", 70000}, {"condition", 8}, {"build_code", 10}, {"build_id", 11},
-                            {"exec_code", 0}}, c.name);
-        ExpectFields(d[3], {{"content", 1}, {"duration", 10000}, {"exec_header", 256}, {"exec_code", 10}, {"exec_id", 11},
-                            {"exec_parallel", 0}}, c.name);
-        ExpectFields(d[4], {{"condition", 16}, {"exec_code", 10}, {"exec_id", 11}, {"build_code", 0}}, c.name);
+    }
+    auto d = dec.Decode();
+    ASSERT_EQ(d.size(), 5u * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ExpectFields(d[5 * i], c.fields, c.name);
+        ExpectFields(d[5 * i + 1], {{"content", 1}, {"duration", 2000}, {"build_code", 10}, {"build_id", 11}}, c.name);
+        ExpectFields(d[5 * i + 2], {{"enable", 1}, {"timeout_us", 70000}, {"condition", 8}, {"build_code", 10},
+                                    {"build_id", 11}, {"exec_code", 0}}, c.name);
+        ExpectFields(d[5 * i + 3], {{"content", 1}, {"duration", 10000}, {"exec_header", 256}, {"exec_code", 10},
+                                    {"exec_id", 11}, {"exec_parallel", 0}}, c.name);
+        ExpectFields(d[5 * i + 4], {{"condition", 16}, {"exec_code", 10}, {"exec_id", 11}, {"build_code", 0}}, c.name);
     }
     EXPECT_EQ(LiveBlocks(), live);
 }

@@ -87,6 +87,7 @@ TEST(InlineSettingsBuilders, FdRxRsbRecord)
     };
     const Case cases[] = {{"primary only", 1, 0, 1, 31}, {"diversity only", 0, 1, 2, 31}, {"both", 1, 1, 0, 31},
                           {"neither: not advanced", 0, 0, 0, 30}};
+    ImageDecoder dec;
     for (const Case& c : cases) {
         InlineFixture f;
         f.params.rxOptions.Enable_PRx_RSB = c.prx;
@@ -97,11 +98,13 @@ TEST(InlineSettingsBuilders, FdRxRsbRecord)
         EXPECT_TRUE(f.errors.empty()) << c.name;
         ASSERT_EQ(f.sw.records.size(), 2u) << c.name;
         EXPECT_EQ(f.ctx.segmentNumber, c.segmentNumber) << c.name;
-        ImageDecoder dec;
         dec.Add("record", f.sw.records[1].bytes.data(), f.sw.records[1].bytes.size());
-        auto d = dec.Decode();
-        ASSERT_EQ(d.size(), 1u);
-        ExpectFields(d[0], {{"duration", 1800}, {"build_header", 256}, {"build_code", 3}, {"build_id", 30},
+    }
+    auto d = dec.Decode();
+    ASSERT_EQ(d.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ExpectFields(d[i], {{"duration", 1800}, {"build_header", 256}, {"build_code", 3}, {"build_id", 30},
                             {"rsb_head", 0}, {"rsb_action", 0x0F}, {"rsb_lna", 2}, {"rsb_settling", 0x64},
                             {"rsb_accumulation", 300}, {"rsb_path", c.path}, {"rsb_pre_limit", -352},
                             {"rsb_post_limit", -409}, {"in_use", 1}, {"sweep_number", 12}}, c.name);
