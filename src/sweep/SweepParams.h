@@ -13,6 +13,7 @@
 #include "sweep/RZCGsmTxParams.h"
 #include "sweep/RZCIDCParams.h"
 #include "sweep/RZCIp2Params.h"
+#include "sweep/RZCMultiRxParams.h"
 #include "sweep/RZCRxRsbParams.h"
 #include "sweep/RZCRxTriggerParams.h"
 #include "sweep/RZCXptCharParams.h"
@@ -191,6 +192,8 @@ struct RZCSweepParamBlock {
     std::map<RZCPathKey, RZCRxGainParams> rxGainByPath;
     RZCRxTriggerParams rxTrigger;
     RZCRxRsbParams rxRsb;
+    RZCMultiRxParams multiRx;
+    RZCRxGainParams bandRxGain;  // the band section's own Rx gain record (single-path multi-Rx)
     RZCXptRgiBiasSection xptRgiBias;
     // FBRx gain parameters by path key (wildcard matching).
     ESCLookupMap<RZCFBRxGainParams> fbrxGainByPath;

@@ -42,6 +42,16 @@ LAYOUTS = {
         ("poll_exec_code", "<I", 58134), ("poll_exec_id", "<i", 58138), ("marker4", "<B", 4), ("te_measures", "<B", 58144),
         ("exec_header", "<I", 58054), ("exec_parallel", "<B", 58066), ("exec_gain_state", "<H", 58068),
         ("group_key", "<i", 58150), ("group_position", "<i", 58154),
+        # Rx gain area of the multi-Rx builders
+        ("mrx_layout", "<B", 33010), ("mrx_band", "<H", 33011), ("mrx_sub_band", "<B", 33013), ("mrx_flags", "<B", 33014),
+        ("mrx_purpose", "<B", 33015), ("mrx_gain_mask", "<H", 33016), ("mrx_devices", "<H", 33018),
+        ("mrx_d0_signal_path", "<i", 33020), ("mrx_d0_rfm_device", "<H", 33024), ("mrx_d0_antenna_path", "<H", 33026),
+        ("mrx_d0_k0_max", "<h", 33030), ("mrx_d0_k0_min", "<h", 33032), ("mrx_d0_k2_max", "<h", 33038),
+        ("mrx_d1_signal_path", "<i", 33062), ("mrx_d1_k0_max", "<h", 33072),
+        ("mrx_power_mode0", "<B", 33188), ("mrx_power_mode1", "<B", 33189), ("mrx_agc0", "<h", 33196),
+        ("mrx_agc2", "<h", 33200), ("mrx_fixed", "<H", 33212), ("mrx_single_k0_max", "<h", 33214),
+        ("mrx_single_k0_min", "<h", 33216), ("mrx_settling", "<H", 33246), ("mrx_accumulation", "<H", 33248),
+        ("mrx_dl_level", "<i", 33252),
         # IP2 settings and FD Rx RSB settings
         ("ip2_chain_mask", "<B", 58024), ("ip2_devices", "<B", 58025), ("ip2_device0", "<B", 58026),
         ("ip2_device2", "<B", 58028), ("ip2_limit", "<h", 58036), ("ip2_zero", "<I", 58038),
