@@ -1,5 +1,8 @@
 #include "sweep/CSequenceBuilderFBRxGain.h"
 
+#include <algorithm>
+
+#include "repository/IGlobalRepository.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/FbrxBuildBlock.h"
 #include "sweep/FbrxGainResults.h"
@@ -105,9 +108,8 @@ void CSequenceBuilderFBRxGain::SelectTxParams(const ESCLookupKey& key, const Swe
                                               std::vector<std::string>& /*errors*/)
 {
     IFbrxRgiSweepResultsSource* repo = FbrxRgiSweepResultsSource();
-    if (repo == nullptr)
-        return;
-    for (size_t i = 0; i < p.Gain_State_List.size() && i < p.PA_State_List.size() && i < p.Tx_Power_dBm_List.size(); ++i) {
+    const size_t n = std::min({p.Gain_State_List.size(), p.PA_State_List.size(), p.Tx_Power_dBm_List.size()});
+    for (size_t i = 0; repo != nullptr && i < n; ++i) {
         FbrxRgiSweepAnswer a;
         if (repo->Find(c.technology, c.band, c.subBand, key.fields[2], key.SignalPath(), 0, p.Gain_State_List[i],
                        p.PA_State_List[i], p.Tx_Power_dBm_List[i], a)) {
@@ -123,4 +125,10 @@ void CSequenceBuilderFBRxGain::SelectTxParams(const ESCLookupKey& key, const Swe
             return;
         }
     }
+    // No RGI sweep result: the APT characterization data, when loaded.
+    IGlobalRepository* global = GetGlobalRepository();
+    IAptCharTxSettingsSource* apt = AptCharTxSettingsSource();
+    if (key.SignalPath() != 0xFFFF && key.fields[2] != 0xFFFF && global != nullptr && global->HasKey("AptCharTblV3Present") &&
+        apt != nullptr)
+        apt->FillTxSettings(c.technology, c.band, c.subBand, c.channel, key.SignalPath(), key.fields[2], key.fields[3], p);
 }

@@ -5,6 +5,7 @@
 namespace detail_FbrxTxSettingsSources {
 std::atomic<ITxLinearizerCharSource*> g_txLin{nullptr};
 std::atomic<IFbrxRgiSweepResultsSource*> g_rgiSweep{nullptr};
+std::atomic<IAptCharTxSettingsSource*> g_aptChar{nullptr};
 } // namespace detail_FbrxTxSettingsSources
 
 ITxLinearizerCharSource* SetTxLinearizerCharSource(ITxLinearizerCharSource* source)
@@ -25,4 +26,14 @@ ITxLinearizerCharSource* TxLinearizerCharSource()
 IFbrxRgiSweepResultsSource* FbrxRgiSweepResultsSource()
 {
     return detail_FbrxTxSettingsSources::g_rgiSweep.load();
+}
+
+IAptCharTxSettingsSource* SetAptCharTxSettingsSource(IAptCharTxSettingsSource* source)
+{
+    return detail_FbrxTxSettingsSources::g_aptChar.exchange(source);
+}
+
+IAptCharTxSettingsSource* AptCharTxSettingsSource()
+{
+    return detail_FbrxTxSettingsSources::g_aptChar.load();
 }

@@ -4,10 +4,12 @@
 #include "PoolCounts.h"
 #include "base/CApplicationException.h"
 #include "phonelib/ftm/SequenceBuildBodies.h"
+#include "sweep/CAptTableInfo.h"
 #include "sweep/CSequenceBuilderFBRxGain.h"
 #include "sweep/CSequenceBuilderFBRxGain_v1.h"
 #include "sweep/FbrxBuildBlock.h"
 #include "sweep/FbrxGainResults.h"
+#include "sweep/FbrxTxSettingsSources.h"
 
 namespace {
 
@@ -364,4 +366,108 @@ TEST(FbrxGainRecords, RgiSweepLevelsAndRefusals)
     } catch (const CApplicationException& e) {
         EXPECT_EQ(e.GetMessageText(), "m_fbrxGainParams is not properly populated");
     }
+}
+
+TEST(AptTableInfo, NearestChannelEntry)
+{
+    CAptTableInfo t;
+    t.entries[{20, 100, 1}] = {AptCharPoint{20.0f, 700, 30}};
+    t.entries[{20, 300, 1}] = {};
+    t.entries[{20, 150, 2}] = {};  // other PA state
+    t.entries[{10, 200, 1}] = {};  // other bandwidth
+    struct Case {
+        int32_t channel;
+        int32_t chosen;  // -1: none
+    };
+    const Case cases[] = {{100, 100}, {199, 100}, {200, 100}, {201, 300}, {50, 100}, {400, 300}};
+    for (const Case& c : cases) {
+        auto it = t.FindNearestChannelEntry(20, c.channel, 1);
+        ASSERT_NE(it, t.entries.end()) << c.channel;
+        EXPECT_EQ(std::get<1>(it->first), c.chosen) << c.channel;
+    }
+    EXPECT_EQ(t.FindNearestChannelEntry(20, 100, 3), t.entries.end());
+    EXPECT_NE(t.FindEntry(20, 100, 1), t.entries.end());
+    EXPECT_EQ(t.FindEntry(20, 101, 1), t.entries.end());
+}
+
+namespace {
+
+class TxLinChar : public ITxLinearizerCharSource {
+public:
+    bool has = true;
+    int failAt = -1;
+    int calls = 0;
+    bool HasData(int32_t, int32_t, uint8_t) override { return has; }
+    TxLinCharAnswer Query(int32_t, int32_t, uint8_t, int32_t, uint16_t, uint16_t, uint16_t, double power) override
+    {
+        TxLinCharAnswer a;
+        a.valid = calls++ != failAt;
+        a.rgi = uint16_t(100 + power);
+        a.bias = 5;
+        a.icq = 6;
+        a.paState = 7;
+        return a;
+    }
+};
+
+class RgiSweepResults : public IFbrxRgiSweepResultsSource {
+public:
+    bool Find(int32_t, int32_t, uint8_t, uint16_t, int32_t, int32_t, uint16_t gainState, uint16_t, int16_t,
+              FbrxRgiSweepAnswer& out) override
+    {
+        if (gainState != 3)
+            return false;
+        out = FbrxRgiSweepAnswer{77, 88, 99};
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(FbrxGainSegments, TransmitSettingsFromTheTxLinearizerCharacterization)
+{
+    TxLinChar store;
+    ITxLinearizerCharSource* previous = SetTxLinearizerCharSource(&store);
+    FbrxFixture f;
+    f.params.bands[0].fbrxGainByPath.GetMatchingValue(ESCLookupKey::Wildcard()).Use_Tx_Char_Data = 1;
+    CSequenceBuilderFBRxGain_v1 b;
+    b.AppendSegments(f.ctx, f.params, f.sw, f.errors);
+    EXPECT_TRUE(f.errors.empty());
+    // Stored under the path's signal path and device for later calls.
+    const RZCFBRxGainParams* stored = f.params.bands[0].fbrxGainByPath.FindExact(ESCLookupKey::ForPath(20, 1, 0xFFFF));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->RGI_List, (std::vector<uint16_t>{110, 100, 90}));
+    ASSERT_EQ(f.sw.segments.size(), 4u);
+    uint16_t rgi = 0;
+    std::memcpy(&rgi, f.sw.segments[0].fbrxGain->bytes + FbrxBuild::kSettings + FbrxBuild::Setting::kRgi, 2);
+    EXPECT_EQ(rgi, 110);
+
+    FbrxFixture g;
+    g.params.bands[0].fbrxGainByPath.GetMatchingValue(ESCLookupKey::Wildcard()).Use_Tx_Char_Data = 1;
+    store.failAt = store.calls + 1;
+    b.AppendSegments(g.ctx, g.params, g.sw, g.errors);
+    ASSERT_FALSE(g.errors.empty());
+    EXPECT_EQ(g.errors[0].rfind("Tx Parameter selection could not be made for Tx Power: 0\n", 0), 0u) << g.errors[0];
+    SetTxLinearizerCharSource(previous);
+}
+
+TEST(FbrxGainRecords, TransmitSettingsFromTheRgiSweepResults)
+{
+    RgiSweepResults results;
+    IFbrxRgiSweepResultsSource* previous = SetFbrxRgiSweepResultsSource(&results);
+    FbrxFixture f;
+    f.ctx.paths[0].deviceId = 0;
+    f.params.bands[0].fbrxGainByPath.GetMatchingValue(ESCLookupKey::Wildcard()).Use_Tx_Char_Data = 1;
+    CSequenceBuilderFBRxGain b(1, 0);
+    b.AppendSquenceActivities(f.ctx, f.params, f.sw, f.info, f.errors);
+    SetFbrxRgiSweepResultsSource(previous);
+    ASSERT_FALSE(f.sw.records.empty());
+    const uint8_t* s = f.sw.records[0].bytes.data() + EscRec::kFbrxGainBlock + FbrxBuild::kSettings + FbrxBuild::kSetting;
+    uint16_t rgi = 0, bias = 0, icq = 0;
+    std::memcpy(&rgi, s + FbrxBuild::Setting::kRgi, 2);
+    std::memcpy(&bias, s + FbrxBuild::Setting::kBias, 2);
+    std::memcpy(&icq, s + FbrxBuild::Setting::kIcq, 2);
+    EXPECT_EQ(rgi, 77);  // gain state 3 is the second entry
+    EXPECT_EQ(bias, 88);
+    EXPECT_EQ(icq, 99);
 }

@@ -250,3 +250,30 @@ TEST(MultiRxBuilders, MatrixModePlaceholdersForRepeatedPaths)
                                                  "CSequenceBuilderMultiRxMatrixModeV1::AppendSquenceActivities"});
     EXPECT_EQ(f.sw.keyedRecords[4].size(), 5u);
 }
+
+TEST(MultiRxBuilders, BaseBuilderOnePathWithTheSingleLimits)
+{
+    MultiRxFixture f;
+    f.params.rxOptions.Enable_DRx_Gain = 0;
+    f.params.bands[0].bandRxGain = RxParams({-60, -60}, 2);
+    f.params.bands[0].common.DL_WaveformType = 1;  // the base keeps its CW offset anyway
+    CSequenceBuilderMultiRx b;
+    b.AppendSquenceActivities(f.ctx, f.params, f.sw, f.info, f.errors);
+    EXPECT_TRUE(f.errors.empty());
+    ASSERT_EQ(f.sw.records.size(), 3u);
+    const ESCSweepRecord& r = f.sw.records[1];
+    EXPECT_EQ(r.bytes[MultiRxArea::kLayout], 0);
+    EXPECT_EQ(r.bytes[MultiRxArea::kFlags], 1);  // PRx only
+    EXPECT_EQ(r.U16(MultiRxArea::kDeviceCount), 0);
+    EXPECT_EQ(r.Get<int16_t>(MultiRxArea::kSingleLimits + 4), 11);
+    EXPECT_EQ(r.Get<int16_t>(MultiRxArea::kSingleLimits + 6), -11);
+    EXPECT_EQ(r.Get<int32_t>(MultiRxArea::kDevices), 0);
+    EXPECT_EQ(f.sw.testerSteps.back().cwOffsetKHz, 100);
+
+    MultiRxFixture g;
+    g.sw.records.clear();
+    CSequenceBuilderMultiRx c;
+    c.AppendSquenceActivities(g.ctx, g.params, g.sw, g.info, g.errors);
+    EXPECT_EQ(g.errors, std::vector<std::string>{"Multi-Rx cannot be the first segment in a sweep. "
+                                                 "CSequenceBuilderMultiRx::AppendSquenceActivities"});
+}
