@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/FbrxBuildBlock.h"
 #include "sweep/FbrxGainResults.h"
@@ -35,15 +36,6 @@ bool AtFirstChannel(const SweepContext& c)
 bool AtLastChannel(const SweepContext& c)
 {
     return (c.frequencyMode != 0 ? c.frequencyIndex : c.channelIndex) == c.channelCount - 1;
-}
-
-CalSeqSegment& AppendFreshSegment(sweep& sw)
-{
-    sw.segments.emplace_back();
-    CalSeqSegment& s = sw.segments.back();
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
-    return s;
 }
 
 } // namespace detail_CSequenceBuilderFBRxGain_v1
@@ -133,7 +125,7 @@ void CSequenceBuilderFBRxGain_v1::AppendSegments(SweepContext& context, ESCSweep
     const uint8_t parallel = band.rxOptions.Enable_Parallel_Bld_Exe ? 1 : 0;
     const int32_t id = context.segmentNumber;
     const uint8_t bw = band.common.bandwidthType;
-    CalSeqSegment& build = AppendFreshSegment(sw);
+    CalSeqSegment& build = AppendInitialisedSegment(sw);
     sw.testerSteps.emplace_back();
     sw.testerSteps.back().segmentIndex = int32_t(sw.segments.size() - 1);
     CRZCSegmentHandler::AllocMemoryFBRxGainCalBldSeq(build);
@@ -149,7 +141,7 @@ void CSequenceBuilderFBRxGain_v1::AppendSegments(SweepContext& context, ESCSweep
     FillFbrxBuildBlock(build.fbrxGain->bytes, 1, uint8_t(m_mode), p, indexes, 0);
 
     for (size_t k = 0; k < indexes.size(); ++k) {
-        CalSeqSegment& ex = AppendFreshSegment(sw);
+        CalSeqSegment& ex = AppendInitialisedSegment(sw);
         sw.testerSteps.emplace_back();
         TesterStepRecord& t = sw.testerSteps.back();
         t.segmentIndex = int32_t(sw.segments.size() - 1);

@@ -55,6 +55,19 @@ void Measuring(TesterStepRecord& t, const SweepContext& c, int32_t cw, uint16_t 
     t.expectedUplinkDbm = 10.0;
 }
 
+// The Rx gain execute activity, run in parallel, measured by the tester.
+void SetExecuteFields(ESCSweepRecord& r, uint16_t meas, int32_t id)
+{
+    using namespace SweepSlot;
+    r.bytes[58144] = 1;
+    r.bytes[kRecInUse] = 1;
+    r.Set<uint16_t>(kRecDuration, meas);
+    r.Set<uint32_t>(kRecExecHeader, kHeader);
+    r.Set<uint16_t>(kRecExecCode, MultiRxArea::kActivityCode);
+    r.Set<int32_t>(kRecExecId, id);
+    r.bytes[kRecExecParallel] = 1;
+}
+
 template <typename T>
 T At(const std::vector<T>& list, size_t i)
 {
@@ -181,14 +194,7 @@ void CSequenceBuilderMultiRx::AppendSquenceActivities(SweepContext& context, ESC
             lists.AddRecord();
             lists.AddStep();
         }
-        ESCSweepRecord& ex = sw.records.back();
-        ex.bytes[58144] = 1;
-        ex.bytes[kRecInUse] = 1;
-        ex.Set<uint16_t>(kRecDuration, meas);
-        ex.Set<uint32_t>(kRecExecHeader, kHeader);
-        ex.Set<uint16_t>(kRecExecCode, A::kActivityCode);
-        ex.Set<int32_t>(kRecExecId, context.segmentNumber);
-        ex.bytes[kRecExecParallel] = 1;
+        SetExecuteFields(sw.records.back(), meas, context.segmentNumber);
         Measuring(sw.testerSteps.back(), context, cw, meas, dl);
         context.segmentNumber += 1;
     }
@@ -448,14 +454,7 @@ void CSequenceBuilderMultiRx::AppendV1(SweepContext& context, ESCSweepParams& pa
                 recordIndex = lists.records.size() - 1;
                 stepIndex = lists.steps.size() - 1;
             }
-            ESCSweepRecord& ex = lists.records[recordIndex];
-            ex.bytes[58144] = 1;
-            ex.bytes[kRecInUse] = 1;
-            ex.Set<uint16_t>(kRecDuration, meas);
-            ex.Set<uint32_t>(kRecExecHeader, kHeader);
-            ex.Set<uint16_t>(kRecExecCode, A::kActivityCode);
-            ex.Set<int32_t>(kRecExecId, context.segmentNumber);
-            ex.bytes[kRecExecParallel] = 1;
+            SetExecuteFields(lists.records[recordIndex], meas, context.segmentNumber);
             Measuring(lists.steps[stepIndex], context, cw, meas, dl);
             context.segmentNumber += 1;
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 
 namespace detail_CSequenceBuilderRxGain {
@@ -15,15 +16,6 @@ template <typename T>
 void Put(ftm_seq_cal_bld_rxgain_parameters& b, size_t offset, T value)
 {
     std::memcpy(b.bytes + offset, &value, sizeof(T));
-}
-
-CalSeqSegment& AppendFreshSegment(sweep& sw)
-{
-    sw.segments.emplace_back();
-    CalSeqSegment& s = sw.segments.back();
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
-    return s;
 }
 
 void SetBuildSlot(CalSeqSegment& s, int32_t id, uint8_t parallel)
@@ -232,7 +224,7 @@ void CSequenceBuilderRxGain::AppendSegments(SweepContext& context, ESCSweepParam
     for (const std::vector<size_t>& g : groups) {
         const double dl = d.DL_Powers[g.front()];
         if (!parallel) {
-            CalSeqSegment& build = AppendFreshSegment(sw);
+            CalSeqSegment& build = AppendInitialisedSegment(sw);
             sw.testerSteps.emplace_back();
             sw.testerSteps.back().segmentIndex = int32_t(sw.segments.size() - 1);
             CRZCSegmentHandler::AllocMemoryRxGainCalBldSeq(build);
@@ -244,7 +236,7 @@ void CSequenceBuilderRxGain::AppendSegments(SweepContext& context, ESCSweepParam
             SetBuildSlot(build, context.segmentNumber, 0);
             fill(*build.rxGainBuild, g);
 
-            CalSeqSegment& exec = AppendFreshSegment(sw);
+            CalSeqSegment& exec = AppendInitialisedSegment(sw);
             if (!split)
                 sw.testerSteps.emplace_back();
             sw.testerSteps.back().segmentIndex = int32_t(sw.segments.size() - 1);
@@ -259,13 +251,13 @@ void CSequenceBuilderRxGain::AppendSegments(SweepContext& context, ESCSweepParam
         }
         // Parallel layout: the build rides on the segment at the end of the sweep.
         if (sw.segments.empty())
-            AppendFreshSegment(sw);
+            AppendInitialisedSegment(sw);
         if (sw.testerSteps.empty())
             sw.testerSteps.emplace_back();
         const double uplink = sw.testerSteps.back().expectedUplinkDbm;
         sw.testerSteps.back().segmentIndex = int32_t(sw.segments.size() - 1);
         if (!IsBuildSlotFree(sw.segments.back())) {
-            AppendFreshSegment(sw);
+            AppendInitialisedSegment(sw);
             TesterStepRecord t;
             t.execute = 0;
             t.expectedUplinkDbm = uplink;
@@ -284,7 +276,7 @@ void CSequenceBuilderRxGain::AppendSegments(SweepContext& context, ESCSweepParam
         SetBuildSlot(last, context.segmentNumber, 0);
         fill(*last.rxGainBuild, g);
         if (!IsExecSlotFree(sw.segments.back())) {
-            AppendFreshSegment(sw);
+            AppendInitialisedSegment(sw);
             sw.testerSteps.emplace_back();
         }
         CalSeqSegment& ex = sw.segments.back();

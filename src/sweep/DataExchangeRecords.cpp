@@ -77,6 +77,26 @@ TesterStepRecord Template(const sweep& sw)
     return t;
 }
 
+// Matrix placement: the data record gets a group of its own, under the next
+// record-group key, with the durations and the tester steps of the last
+// group; false (nothing added, the key still advanced) without a frame.
+bool PlaceInOwnGroup(sweep& sw, SweepContext& context, ESCSweepRecord& r)
+{
+    const int32_t key = ++context.recordGroupKey;
+    if (sw.keyedRecords.empty() || sw.keyedTesterSteps.empty()) {
+        BuilderErrorStream("Sweep UE/TE Frame Empty");
+        return false;
+    }
+    const uint32_t sum = SumRecordDurations(sw.keyedRecords.rbegin()->second);
+    const std::vector<TesterStepRecord> steps = sw.keyedTesterSteps.rbegin()->second;
+    if (sum <= 60000)
+        r.Set<uint16_t>(SweepSlot::kRecDuration, uint16_t(sum));
+    sw.keyedRecords[key] = {r};
+    sw.keyedTesterSteps[key] = steps;
+    ++context.recordGroupKey;
+    return true;
+}
+
 } // namespace detail_DataExchangeRecords
 
 void CSequenceBuilderDataExchange::RecordFlagsAndMask(SweepContext& c, const ESCSweepParams& p, uint32_t& flags, uint32_t& mask)
@@ -213,19 +233,8 @@ void CSequenceBuilderDataExchange::AppendSquenceActivities(SweepContext& context
             r.bytes[kRecInUse] = 1;
 
             if (sw.testerSteps.empty()) {
-                // Matrix placement: the data record gets a group of its own.
-                const int32_t key = ++context.recordGroupKey;
-                if (sw.keyedRecords.empty() || sw.keyedTesterSteps.empty()) {
-                    BuilderErrorStream("Sweep UE/TE Frame Empty");
+                if (!PlaceInOwnGroup(sw, context, r))
                     return;
-                }
-                const uint32_t sum = SumRecordDurations(sw.keyedRecords.rbegin()->second);
-                const std::vector<TesterStepRecord> steps = sw.keyedTesterSteps.rbegin()->second;
-                if (sum <= 60000)
-                    r.Set<uint16_t>(kRecDuration, uint16_t(sum));
-                sw.keyedRecords[key] = {r};
-                sw.keyedTesterSteps[key] = steps;
-                ++context.recordGroupKey;
             } else if (params.rzc && sw.records.size() > 2 && sw.records.back().bytes[kFlagsPresent] != 0 &&
                        sw.records.back().Get<uint32_t>(kFlags) == flags) {
                 ESCSweepRecord& last = sw.records.back();
@@ -275,18 +284,8 @@ bool CSequenceBuilderDataExchange::AppendVolterraDataRecord(SweepContext& contex
     r.bytes[kRecInUse] = 1;
 
     if (sw.testerSteps.empty()) {
-        const int32_t key = ++context.recordGroupKey;
-        if (sw.keyedRecords.empty() || sw.keyedTesterSteps.empty()) {
-            BuilderErrorStream("Sweep UE/TE Frame Empty");
+        if (!PlaceInOwnGroup(sw, context, r))
             return false;
-        }
-        const uint32_t sum = SumRecordDurations(sw.keyedRecords.rbegin()->second);
-        const std::vector<TesterStepRecord> steps = sw.keyedTesterSteps.rbegin()->second;
-        if (sum <= 60000)
-            r.Set<uint16_t>(kRecDuration, uint16_t(sum));
-        sw.keyedRecords[key] = {r};
-        sw.keyedTesterSteps[key] = steps;
-        ++context.recordGroupKey;
     } else {
         TesterStepRecord step = sw.testerSteps.back();
         step.execute = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 
 namespace detail_XptCharBlocks {
@@ -242,10 +243,7 @@ ESCSweepRecord& AppendXptCharExecRecord(sweep& sw, uint16_t duration, int32_t id
 CalSeqSegment& AppendXptCharBuildSegment(sweep& sw, uint16_t duration, int32_t id)
 {
     using namespace SweepSlot;
-    sw.segments.emplace_back();
-    CalSeqSegment& s = sw.segments.back();
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
+    CalSeqSegment& s = AppendInitialisedSegment(sw);
     s.bytes[kSegContent] = 1;
     s.Set<uint16_t>(kSegDuration, duration);
     s.Set<uint32_t>(kSegBuildHeader, kHeader);
@@ -259,10 +257,7 @@ CalSeqSegment& AppendXptCharBuildSegment(sweep& sw, uint16_t duration, int32_t i
 CalSeqSegment& AppendXptCharExecSegment(sweep& sw, uint16_t duration, int32_t id)
 {
     using namespace SweepSlot;
-    sw.segments.emplace_back();
-    CalSeqSegment& s = sw.segments.back();
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
+    CalSeqSegment& s = AppendInitialisedSegment(sw);
     s.bytes[kSegContent] = 1;
     s.bytes[2] = 1;
     s.Set<uint16_t>(kSegDuration, duration);
