@@ -106,23 +106,6 @@ bool FillSection(const IDCSectionParams& p, const SectionLayout& l, uint8_t vers
     return true;
 }
 
-// Defaults of one path entry: the leading fields unset, the sections'
-// "none" markers.
-void InitIDCPathEntry(uint8_t* e)
-{
-    std::memset(e, 0, 358);
-    Put<int32_t>(e, 0, -1);
-    Put<int32_t>(e, 4, -1);
-    Put<uint32_t>(e, 8, 0xFFFF);
-    e[12] = 255;
-    uint8_t* s = e + IDCBlock::kEntrySections;
-    s[IDCBlock::kJrf + 1] = 0xFF;
-    s[IDCBlock::kRxRsb + 83] = 0xFF;
-    s[IDCBlock::kIp2 + 77] = 0xFF;
-    s[IDCBlock::kTxRsb + 7] = 0xFF;
-    s[IDCBlock::kCaRxRsb + 83] = 0xFF;
-}
-
 } // namespace detail_CSequenceBuilderIDC
 
 bool CSequenceBuilderIDC::FillIDCCalTypeSections(const IDCParamRecord& r, uint8_t* out, uint8_t& anyEnabled, std::string& error)
@@ -272,7 +255,6 @@ void CSequenceBuilderIDC::AddIDCSegment(SweepContext context, IDCSweepBand band,
                 continue;
             if (filled < n) {
                 uint8_t* e = s.idcEntries[filled]->bytes;
-                InitIDCPathEntry(e);
                 Put<uint16_t>(e, 0, key.fields[2]);
                 Put<uint16_t>(e, 2, key.fields[0]);
                 Put<uint16_t>(e, 4, key.fields[3]);
