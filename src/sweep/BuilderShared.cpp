@@ -72,3 +72,12 @@ void AppendSplitIntoGroups(sweep& sw, int32_t& g, ESCSweepRecord& r, uint32_t d,
         AppendToGroup(sw, g, r, (e + m - 1) / m, s);
     }
 }
+
+CalSeqSegment& AppendInitialisedSegment(sweep& sw)
+{
+    sw.segments.emplace_back();
+    CalSeqSegment& s = sw.segments.back();
+    CalSeqSegment_Init(&s);
+    CalSeqSegmentHeader_Init(s);
+    return s;
+}

@@ -34,3 +34,7 @@ void AppendSplitIntoGroups(sweep& sw, int32_t& groupKey, ESCSweepRecord& record,
 
 // Appends a record and copies of a tester step to the lists of a group.
 void AppendToGroup(sweep& sw, int32_t groupKey, const ESCSweepRecord& record, size_t steps, const TesterStepRecord& step);
+
+// Appends a segment initialised with its header defaults and returns it (the
+// reference lasts until the next append).
+CalSeqSegment& AppendInitialisedSegment(sweep& sw);

@@ -1,49 +1,66 @@
 #include "sweep/CAptTableInfo.h"
 
-#include <algorithm>
-#include <functional>
-
 CAptTableInfo& CAptTableInfo::GetInstance()
 {
     static CAptTableInfo instance;
     return instance;
 }
 
-void CAptTableInfo::Reset()
+void CAptTableInfo::Clear()
 {
-    table_.clear();
     loaded = 0;
+    manufactureId = productId = revisionId = 0;
+    lookupSucceeded = 0;
+    entries.clear();
 }
 
-const CAptTableInfo::Entry* CAptTableInfo::Find(uint32_t txPurpose, uint32_t channel, uint16_t paState) const
+CAptTableInfo::Map::const_iterator CAptTableInfo::FindEntry(int32_t first, int32_t channel, int32_t paState) const
 {
-    for (const Entry& e : table_)
-        if (e.txPurpose == txPurpose && e.channel == channel && e.paState == paState)
-            return &e;
-    return nullptr;
+    return entries.find(Key{first, channel, paState});
 }
 
-std::vector<uint32_t> CAptTableInfo::ChannelsFor(uint32_t txPurpose, uint16_t paState) const
+std::vector<int32_t> CAptTableInfo::ChannelsFor(int32_t first, int32_t paState) const
 {
-    std::vector<uint32_t> channels;
-    for (const Entry& e : table_)
-        if (e.txPurpose == txPurpose && e.paState == paState)
-            channels.push_back(e.channel);
+    std::vector<int32_t> channels;
+    for (const auto& entry : entries)
+        if (std::get<0>(entry.first) == first && std::get<2>(entry.first) == paState)
+            channels.push_back(std::get<1>(entry.first));
     return channels;
 }
 
-const CAptTableInfo::Entry* CAptTableInfo::FindNearestChannel(uint32_t txPurpose, uint32_t channel,
-                                                              uint16_t paState) const
+CAptTableInfo::Map::const_iterator CAptTableInfo::FindNearestLowerChannelEntry(int32_t first, int32_t channel,
+                                                                               int32_t paState) const
 {
-    std::vector<uint32_t> channels = ChannelsFor(txPurpose, paState);
-    if (channels.empty())
-        return nullptr;
-    if (std::find(channels.begin(), channels.end(), channel) == channels.end()) {
-        std::sort(channels.begin(), channels.end(), std::greater<uint32_t>());
-        auto lower = std::find_if(channels.begin(), channels.end(), [&](uint32_t c) { return c <= channel; });
-        if (lower == channels.end())
-            return nullptr;
-        channel = *lower;
+    const std::vector<int32_t> channels = ChannelsFor(first, paState);
+    for (auto it = channels.rbegin(); it != channels.rend(); ++it)
+        if (*it <= channel)
+            return FindEntry(first, *it, paState);
+    return entries.end();
+}
+
+CAptTableInfo::Map::const_iterator CAptTableInfo::FindNearestChannelEntry(int32_t bandwidth, int32_t c,
+                                                                          int32_t paState) const
+{
+    bool haveAbove = false, haveBelow = false;
+    int32_t above = 0, below = 0;
+    for (const int32_t ch : ChannelsFor(bandwidth, paState)) {
+        if (ch >= c && (!haveAbove || ch < above)) {
+            above = ch;
+            haveAbove = true;
+        }
+        if (ch <= c && (!haveBelow || ch > below)) {
+            below = ch;
+            haveBelow = true;
+        }
     }
-    return Find(txPurpose, channel, paState);
+    if (!haveAbove && !haveBelow)
+        return entries.end();
+    int32_t chosen;
+    if (!haveAbove)
+        chosen = below;
+    else if (!haveBelow)
+        chosen = above;
+    else
+        chosen = (int64_t(above) - c) < (int64_t(c) - below) ? above : below;
+    return FindEntry(bandwidth, chosen, paState);
 }

@@ -1,43 +1,52 @@
 #pragma once
 // The process-wide cache of APT characterization data that the
 // self-calibration agents load and the APT, full-bias, automatic APT and FBRx
-// gain builders read: per Tx purpose, channel and PA state, the points of
-// power to setting, plus the identification of the power amplifier.
+// gain builders read: the power amplifier's identifiers and the
+// characterization points by (first value, channel, PA state). The first value
+// is the Tx purpose (version-3 table) or the bandwidth in MHz (version 3.1).
 #include <cstdint>
 #include <map>
-#include <optional>
+#include <tuple>
 #include <vector>
+
+struct AptCharPoint {
+    float targetPowerDbm = 0.0f;
+    uint32_t bias = 0;  // low 16 bits used
+    uint32_t icq = 0;   // low 16 bits used
+};
 
 class CAptTableInfo {
 public:
-    struct Entry {
-        uint32_t txPurpose = 0;
-        uint32_t channel = 0;
-        uint16_t paState = 0;
-        std::map<double, uint16_t> points;  // power (dBm) -> setting
-    };
+    using Key = std::tuple<int32_t, int32_t, int32_t>;  // first value, channel, PA state
+    using Map = std::map<Key, std::vector<AptCharPoint>>;
 
     // The single instance, made empty on first use.
     static CAptTableInfo& GetInstance();
     virtual ~CAptTableInfo() = default;
 
-    // Empties the table; `loaded` becomes 0.
-    void Reset();
-    void Add(const Entry& entry) { table_.push_back(entry); }
-    // The entry with all three equal, in table order; none when there is none.
-    const Entry* Find(uint32_t txPurpose, uint32_t channel, uint16_t paState) const;
-    // The channels of all entries of the purpose and PA state, in table order.
-    std::vector<uint32_t> ChannelsFor(uint32_t txPurpose, uint16_t paState) const;
-    // The entry of the channel when stored, else of the nearest lower stored
-    // channel; none when every stored channel is above it.
-    const Entry* FindNearestChannel(uint32_t txPurpose, uint32_t channel, uint16_t paState) const;
-
+    uint8_t loaded = 0;  // 1 once an agent filled the table for the current run
     uint16_t manufactureId = 0;
     uint16_t productId = 0;
     uint16_t revisionId = 0;
-    uint8_t loaded = 0;  // 1 once an agent filled the table for the current run
+    uint8_t lookupSucceeded = 0;
+    Map entries;
 
-private:
-    CAptTableInfo() = default;
-    std::vector<Entry> table_;
+    // Empties the table and the identifiers; `loaded` becomes 0.
+    void Clear();
+    void Reset() { Clear(); }
+    void Add(int32_t first, int32_t channel, int32_t paState, std::vector<AptCharPoint> points)
+    {
+        entries[Key{first, channel, paState}] = std::move(points);
+    }
+
+    // The entry with exactly this key, or end().
+    Map::const_iterator FindEntry(int32_t first, int32_t channel, int32_t paState) const;
+    // The channels of all entries of this first value and PA state, ascending.
+    std::vector<int32_t> ChannelsFor(int32_t first, int32_t paState) const;
+    // The entry of the channel when stored, else of the nearest lower stored
+    // channel; end() when every stored channel is above it.
+    Map::const_iterator FindNearestLowerChannelEntry(int32_t first, int32_t channel, int32_t paState) const;
+    // The entry of the channel nearest to c among the entries of this
+    // bandwidth and PA state (the lower one on equal distance), or end().
+    Map::const_iterator FindNearestChannelEntry(int32_t bandwidth, int32_t channel, int32_t paState) const;
 };

@@ -1,5 +1,6 @@
 #include "sweep/CRZCSegmentHandler.h"
 
+#include <cstring>
 #include <memory>
 
 namespace detail_CRZCSegmentHandler {
@@ -60,7 +61,24 @@ void CRZCSegmentHandler::InitIDCSeqData(CalSeqSegment& s, int32_t entryCount)
     if (entryCount >= 1) {
         b.Set<uint16_t>(364, uint16_t(entryCount));
         s.idcEntries.reserve(size_t(entryCount));
-        for (int32_t k = 0; k < entryCount; ++k)
+        for (int32_t k = 0; k < entryCount; ++k) {
             s.idcEntries.emplace_back(new ftm_cal_seq_bld_idc_entry());
+            InitIDCPathEntry(s.idcEntries.back()->bytes);
+        }
     }
+}
+
+void CRZCSegmentHandler::InitIDCPathEntry(uint8_t* e)
+{
+    std::memset(e, 0, 358);
+    const int32_t unset = -1;
+    const uint32_t wide = 0xFFFF;
+    std::memcpy(e, &unset, 4);
+    std::memcpy(e + 4, &unset, 4);
+    std::memcpy(e + 8, &wide, 4);
+    e[12] = 255;
+    // The sections from 13: JRF LNA gain state, Rx RSB RGI, IP2 RGI, Tx RSB
+    // RGI and CA Rx RSB RGI ("none").
+    for (size_t at : {size_t(13 + 1), size_t(13 + 5 + 83), size_t(13 + 93 + 77), size_t(13 + 175 + 7), size_t(13 + 257 + 83)})
+        e[at] = 0xFF;
 }

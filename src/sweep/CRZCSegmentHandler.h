@@ -29,4 +29,7 @@ public:
     // The IDC sequence block with its defaults and, for a count of at least
     // 1, the array of that many zero-filled per-entry records.
     static void InitIDCSeqData(CalSeqSegment& s, int32_t entryCount);
+    // Defaults of one 358-byte entry: the first two 32-bit fields -1, a
+    // 32-bit 0xFFFF, a byte 255 and the sections' "none" markers.
+    static void InitIDCPathEntry(uint8_t* entry);
 };

@@ -20,18 +20,6 @@ bool IdcCase(const SweepContext& context, const ESCSweepParams& params)
            IDCAnyKindEnabled(params.idcBands[size_t(context.bandIndex)]);
 }
 
-// The request block as its packed byte image.
-uint8_t* RequestBytes(ftm_seq_cal_data_opcode_req& r)
-{
-    return reinterpret_cast<uint8_t*>(&r);
-}
-
-template <typename T>
-void Put(uint8_t* b, size_t off, T v)
-{
-    std::memcpy(b + off, &v, sizeof(v));
-}
-
 } // namespace detail_DataExchange
 
 bool CSequenceBuilderDataExchange::ComputeDataStepTiming(int32_t d, uint16_t m, bool shortStep, DataStepTiming& out)
@@ -113,7 +101,6 @@ void CSequenceBuilderDataExchange::AppendSegments(SweepContext& context, ESCSwee
                                                   std::vector<std::string>& errors)
 {
     using namespace detail_DataExchange;
-    namespace Rq = DataRequest;
 
     // Timing first: a zero step duration is refused before anything is made.
     DataStepTiming timing;
@@ -149,30 +136,30 @@ void CSequenceBuilderDataExchange::AppendSegments(SweepContext& context, ESCSwee
     step.execute = 0;
     s.Set<uint16_t>(SweepSlot::kSegDuration, timing.durationUs);
 
-    uint8_t* rq = RequestBytes(*s.dataRequest);
-    Put<uint8_t>(rq, Rq::kPresent, 1);
-    Put<uint16_t>(rq, Rq::kNvCommitMode, params.rxOptions.Enable_Rx_OffsetNV_Write ? 1 : 0);
-    Put<uint8_t>(rq, Rq::kPlainDataStep, 1);
-    Put<uint32_t>(rq, Rq::kMarker, Rq::kDataRequestMarker);
-    Put<uint8_t>(rq, Rq::kFbrxAttached, 0);
-    Put<uint8_t>(rq, Rq::kVersion, 2);
-    Put<uint8_t>(rq, Rq::kTechnology, uint8_t(context.technology));
-    Put<uint8_t>(rq, Rq::kIndexByte, params.indexTable[0]);
-    Put<int32_t>(rq, Rq::kChannel, context.channel);
+    ftm_seq_cal_data_opcode_req& rq = *s.dataRequest;
+    rq.isDataRequest = 1;
+    rq.nvCommitMode = params.rxOptions.Enable_Rx_OffsetNV_Write ? 1 : 0;
+    rq.action4096 = 1;
+    rq.requestMarker = DataRequest::kDataRequestMarker;
+    rq.action2048 = 0;
+    rq.version = 2;
+    rq.technology = uint8_t(context.technology);
+    rq.indexByte = params.indexTable[0];
+    rq.channel = context.channel;
 
     uint32_t flags = 0;
     uint32_t mask = 0;
     SegmentFlagsAndMask(context, params, flags, mask);
     if (flags != 0) {
-        Put<uint32_t>(rq, Rq::kNvWriteMask, mask);
-        Put<uint32_t>(rq, Rq::kCalFlags, flags);
-        Put<uint16_t>(rq, Rq::kBand, uint16_t(context.band));
-        Put<uint8_t>(rq, Rq::kSubBand, context.subBand);
+        rq.value4096[1] = mask;
+        rq.value4096[0] = flags;
+        rq.word4096 = uint16_t(context.band);
+        rq.byte4096 = context.subBand;
         s.bytes[SweepSlot::kSegContent] = 1;
     }
 
     if (context.fbrxPushSelector == 0) {
-        Put<uint8_t>(rq, Rq::kPlainDataStep, 0);
+        rq.action4096 = 0;
         const int32_t bandKey = context.technology == 2 ? context.rfMode : context.band;
         const std::vector<FbrxGainPathResult> results = QueryFbrxGainResults(context.technology, bandKey, context.subBand);
         if (results.empty()) {
@@ -182,8 +169,8 @@ void CSequenceBuilderDataExchange::AppendSegments(SweepContext& context, ESCSwee
             return;
         }
         s.bytes[SweepSlot::kSegContent] = 1;
-        Put<uint8_t>(rq, Rq::kFbrxAttached, 1);
-        Put<uint32_t>(rq, Rq::kFbrxKind, context.frequencyMode != 0 ? 6 : 4);
+        rq.action2048 = 1;
+        rq.subType2048 = context.frequencyMode != 0 ? 6 : 4;
         if (!s.fbrxGainPaths)
             s.fbrxGainPaths.reset(new cal_sweep_fbrx_gain_paths_results());
         bool extra = false;
@@ -202,9 +189,7 @@ void CSequenceBuilderDataExchange::AppendSegments(SweepContext& context, ESCSwee
             return;
         }
         const uint32_t kind = context.frequencyMode != 0 ? (extra ? 7 : 6) : (extra ? 5 : 4);
-        Put<uint32_t>(rq, Rq::kFbrxKind, kind);
-        // The request type the result walk reads: the phone generates FBRx NV.
-        s.dataRequest->requestType = int32_t(kind);
+        rq.subType2048 = kind;  // the request type: the phone generates FBRx NV
     }
 
     sw.testerSteps.insert(sw.testerSteps.end(), timing.testerSteps, step);

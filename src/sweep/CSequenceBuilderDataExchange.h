@@ -7,24 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "phonelib/ftm/SequencePayloads.h"
 #include "sweep/CSequenceBuilder.h"
 
 namespace DataRequest {
-constexpr size_t kVersion = 0;
-constexpr size_t kNvCommitMode = 2;
-constexpr size_t kTechnology = 4;
-constexpr size_t kChannel = 5;
-constexpr size_t kIndexByte = 9;
-constexpr size_t kMarker = 14;
-constexpr size_t kFbrxAttached = 18;
-constexpr size_t kFbrxKind = 19;
-constexpr size_t kPlainDataStep = 1276;
-constexpr size_t kCalFlags = 1277;
-constexpr size_t kNvWriteMask = 1281;
-constexpr size_t kBand = 1285;
-constexpr size_t kSubBand = 1287;
-constexpr size_t kPresent = 1304;
-constexpr size_t kSize = 1305;
+// Size of the request block's byte image and the marker of a data step.
+constexpr size_t kSize = sizeof(ftm_seq_cal_data_opcode_req);
 constexpr uint32_t kDataRequestMarker = 4096;
 } // namespace DataRequest
 
@@ -34,9 +22,18 @@ struct DataStepTiming {
     uint16_t testerSteps = 0;
 };
 
-// The Rx offset characterization table (version 3) is built later: until
-// then no band has entries and Rx characterization pushes report that.
-bool RxOffsetCharV3HasEntries(int32_t technology, int32_t band, uint8_t subBand);
+// Layout of one Rx characterization record of a push (7284 bytes).
+namespace RxCharPush {
+constexpr size_t kSize = 7284;
+constexpr size_t kTechnology = 2, kSubBand = 3, kFormat = 5, kGainStates = 6, kPathCount = 7, kBand = 8, kLnaMask = 10,
+                 kGainStateValues = 12, kPaths = 108, kPath = 299, kMaxPaths = 24, kMaxGainStates = 16, kMaxLna = 8,
+                 kMaxLimits = 8;
+namespace Path {
+constexpr size_t kRfmDevice = 0, kSignalPath = 2, kAntennaPath = 6, kPllId = 8, kOffsets = 11, kLimits = 267;
+}
+static_assert(kPaths + kMaxPaths * kPath == kSize && Path::kLimits + 4 * kMaxLimits == kPath &&
+              Path::kOffsets + 2 * kMaxGainStates * kMaxLna == Path::kLimits);
+} // namespace RxCharPush
 
 class CSequenceBuilderDataExchange : public CSequenceBuilder {
 public:
@@ -55,6 +52,14 @@ public:
     // Sets the NV write mask of the sweep's last data record to its
     // calibration flags without bit 0x8 (when the flag is set).
     static void EnableNVWriteOnLastDataRecord(sweep& sw, bool enable);
+
+private:
+    // The bulk data record of the Volterra kernel characterization and its
+    // copies before the marked records.
+    // False when the matrix placement finds no frame (nothing added).
+    bool AppendVolterraDataRecord(SweepContext& context, ESCSweepParams& params, sweep& sw, std::vector<std::string>& errors);
+
+public:
 
     // T = M x ceil(D' / M), D' = D capped at 60000 (36000 when asked for and
     // D does not exceed 60000); false when M is 0.

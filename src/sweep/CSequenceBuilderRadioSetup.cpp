@@ -210,6 +210,25 @@ void CSequenceBuilderRadioSetup::FillRadioConfigEntry(uint8_t* entries, size_t i
     put(55, rbStart);
 }
 
+bool CSequenceBuilderRadioSetup::FbrxSkipsPath(ESCSweepParams& params, const SweepContext& context,
+                                               const std::vector<RadioPathEntry>& paths)
+{
+    if (context.bandIndex < 0 || size_t(context.bandIndex) >= params.bands.size())
+        return false;
+    RZCSweepParamBlock& band = params.bands[size_t(context.bandIndex)];
+    if (band.rxOptions.Enable_FBRx_Gain == 0)
+        return false;
+    for (const RadioPathEntry& p : paths) {
+        if (p.role != 0)
+            continue;
+        const RZCFBRxGainParams& fb =
+            band.fbrxGainByPath.GetMatchingValue(ESCLookupKey::ForPath(p.signalPath, p.rfmDevice, p.antennaPath));
+        if (fb.Skip_Path != 0)
+            return true;
+    }
+    return false;
+}
+
 bool CSequenceBuilderRadioSetup::PrepareSetUpPaths(const SweepContext& context, const char* where,
                                                    std::vector<std::string>& errors, std::vector<RadioPathEntry>& paths) const
 {
@@ -308,6 +327,9 @@ void CSequenceBuilderRadioSetup::AppendListModeRadioSetup(SweepContext& context,
     const uint16_t n = uint16_t((d + m - 1) / m);
     std::vector<RadioPathEntry> paths;
     if (!PrepareSetUpPaths(context, kWhereList, errors, paths))
+        return;
+    // A skipped FBRx path suppresses the whole set-up; the stored context stays.
+    if (st == 1000 && FbrxSkipsPath(params, context, paths))
         return;
     const int32_t id = context.AdvanceSegmentNumber();
     ESCSweepRecord r;

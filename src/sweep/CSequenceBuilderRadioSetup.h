@@ -43,6 +43,9 @@ public:
 protected:
     // The path list of a set-up (with the notice for an empty bandwidth
     // list); false, with an error entry, when the area cannot hold it.
+    // Whether a primary path of the list has its FBRx Skip_Path set (the
+    // band's FBRx gain on; checked for the sweep types the caller names).
+    static bool FbrxSkipsPath(ESCSweepParams& params, const SweepContext& context, const std::vector<RadioPathEntry>& paths);
     bool PrepareSetUpPaths(const SweepContext& context, const char* where, std::vector<std::string>& errors,
                            std::vector<RadioPathEntry>& paths) const;
     // Writes the format-0 set-up area (header and one entry per path, RB

@@ -53,6 +53,8 @@ void CSequenceBuilderRadioSetupV01::AppendSegments(SweepContext& context, ESCSwe
     std::vector<RadioPathEntry> paths;
     if (!PrepareSetUpPaths(context, where, errors, paths))
         return;
+    if ((st == 1000 || st == 2000) && FbrxSkipsPath(params, context, paths))
+        return;
     const int32_t id = context.AdvanceSegmentNumber();
 
     CalSeqSegment build;

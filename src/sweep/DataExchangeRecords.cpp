@@ -1,10 +1,16 @@
 // Record-mode data steps of the data-exchange builder.
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
 
 #include "repository/IGlobalRepository.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
+#include "phonelib/band/CBandHelper.h"
+#include "sweep/DataResponseBuffers.h"
 #include "sweep/FbrxGainResults.h"
+#include "sweep/RxOffsetCharTable.h"
 
 namespace detail_DataExchangeRecords {
 
@@ -25,6 +31,8 @@ constexpr size_t kSubBand = 6964;
 constexpr size_t kBandwidthCount = 6965;
 constexpr size_t kBandwidths = 6966;
 constexpr size_t kRxCharAttached = 7687;
+constexpr size_t kRxCharCount = 7688;
+constexpr size_t kVolterraMark = 58088;
 constexpr size_t kMaxBandwidths = (kRxCharAttached - kBandwidths) / 2;
 constexpr size_t kDataPresent = 7702;
 constexpr size_t kReserved = 58142;
@@ -69,12 +77,27 @@ TesterStepRecord Template(const sweep& sw)
     return t;
 }
 
-} // namespace detail_DataExchangeRecords
-
-bool RxOffsetCharV3HasEntries(int32_t /*technology*/, int32_t /*band*/, uint8_t /*subBand*/)
+// Matrix placement: the data record gets a group of its own, under the next
+// record-group key, with the durations and the tester steps of the last
+// group; false (nothing added, the key still advanced) without a frame.
+bool PlaceInOwnGroup(sweep& sw, SweepContext& context, ESCSweepRecord& r)
 {
-    return false;
+    const int32_t key = ++context.recordGroupKey;
+    if (sw.keyedRecords.empty() || sw.keyedTesterSteps.empty()) {
+        BuilderErrorStream("Sweep UE/TE Frame Empty");
+        return false;
+    }
+    const uint32_t sum = SumRecordDurations(sw.keyedRecords.rbegin()->second);
+    const std::vector<TesterStepRecord> steps = sw.keyedTesterSteps.rbegin()->second;
+    if (sum <= 60000)
+        r.Set<uint16_t>(SweepSlot::kRecDuration, uint16_t(sum));
+    sw.keyedRecords[key] = {r};
+    sw.keyedTesterSteps[key] = steps;
+    ++context.recordGroupKey;
+    return true;
 }
+
+} // namespace detail_DataExchangeRecords
 
 void CSequenceBuilderDataExchange::RecordFlagsAndMask(SweepContext& c, const ESCSweepParams& p, uint32_t& flags, uint32_t& mask)
 {
@@ -210,19 +233,8 @@ void CSequenceBuilderDataExchange::AppendSquenceActivities(SweepContext& context
             r.bytes[kRecInUse] = 1;
 
             if (sw.testerSteps.empty()) {
-                // Matrix placement: the data record gets a group of its own.
-                const int32_t key = ++context.recordGroupKey;
-                if (sw.keyedRecords.empty() || sw.keyedTesterSteps.empty()) {
-                    BuilderErrorStream("Sweep UE/TE Frame Empty");
+                if (!PlaceInOwnGroup(sw, context, r))
                     return;
-                }
-                const uint32_t sum = SumRecordDurations(sw.keyedRecords.rbegin()->second);
-                const std::vector<TesterStepRecord> steps = sw.keyedTesterSteps.rbegin()->second;
-                if (sum <= 60000)
-                    r.Set<uint16_t>(kRecDuration, uint16_t(sum));
-                sw.keyedRecords[key] = {r};
-                sw.keyedTesterSteps[key] = steps;
-                ++context.recordGroupKey;
             } else if (params.rzc && sw.records.size() > 2 && sw.records.back().bytes[kFlagsPresent] != 0 &&
                        sw.records.back().Get<uint32_t>(kFlags) == flags) {
                 ESCSweepRecord& last = sw.records.back();
@@ -237,7 +249,62 @@ void CSequenceBuilderDataExchange::AppendSquenceActivities(SweepContext& context
             context.segmentNumber += 1;
         }
     }
+    if (kind == 15 && tx.enableVolterraChar != 0 && !AppendVolterraDataRecord(context, params, sw, errors))
+        return;
     SaveSweepContext(context);
+}
+
+bool CSequenceBuilderDataExchange::AppendVolterraDataRecord(SweepContext& context, ESCSweepParams& params, sweep& sw,
+                                                            std::vector<std::string>& errors)
+{
+    using namespace detail_DataExchangeRecords;
+    using namespace SweepSlot;
+    const RZCCommonParams& timing = TxParams(params).common;
+    DataStepTiming ts;
+    if (!ComputeDataStepTiming(timing.Data_Seg_Duration_us, timing.Meas_Seg_Duration_us, false, ts)) {
+        errors.push_back(BuilderMessage("Invalid Meas_Seg_Duration_us: ", timing.Meas_Seg_Duration_us, " passed.", kWhere));
+        return true;
+    }
+    ESCSweepRecord r;
+    ESC_ResetSweepRecord(&r);
+    r.bytes[kDataPresent] = 1;
+    r.bytes[kFlagsPresent] = 1;
+    r.Set<uint32_t>(kMarker, 4096);
+    r.Set<uint16_t>(kRecDuration, ts.durationUs);
+    r.Set<uint16_t>(kReserved, 255);
+    r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
+    r.bytes[kTechnology] = uint8_t(context.technology);
+    r.bytes[kIndexByte] = params.indexTable[0];
+    r.Set<int32_t>(kChannel, context.channel);
+    r.dataResponseBuffers = MakeEscDataResponseBuffers();
+    r.Set<uint32_t>(kFlags, 0x20);
+    r.Set<uint32_t>(kMask, 0);
+    r.Set<uint16_t>(kBand, uint16_t(context.band));
+    r.bytes[kSubBand] = context.subBand;
+    r.bytes[kRecInUse] = 1;
+
+    if (sw.testerSteps.empty()) {
+        if (!PlaceInOwnGroup(sw, context, r))
+            return false;
+    } else {
+        TesterStepRecord step = sw.testerSteps.back();
+        step.execute = 0;
+        sw.testerSteps.insert(sw.testerSteps.end(), ts.testerSteps, step);
+        sw.records.push_back(r);
+    }
+
+    // A copy with buffers of its own goes before every marked record but the first.
+    std::vector<size_t> marked;
+    for (size_t i = 0; i < sw.records.size(); ++i)
+        if (sw.records[i].bytes[kVolterraMark] != 0)
+            marked.push_back(i);
+    for (size_t m = marked.size(); m > 1; --m) {
+        ESCSweepRecord copy = r;
+        copy.dataResponseBuffers = MakeEscDataResponseBuffers();
+        sw.records.insert(sw.records.begin() + std::ptrdiff_t(marked[m - 1]), std::move(copy));
+    }
+    context.segmentNumber += 1;
+    return true;
 }
 
 void CSequenceBuilderDataExchange::AppendPushFBRxGainResultSegment(SweepContext& context, ESCSweepParams& params,
@@ -296,16 +363,115 @@ void CSequenceBuilderDataExchange::AppendPushFBRxGainResultSegment(SweepContext&
 }
 
 void CSequenceBuilderDataExchange::AppendPushRxCharDataSegment(SweepContext& context, ESCSweepParams& params,
-                                                               sweep& /*sw*/, ESCSweepInfo& /*info*/,
+                                                               sweep& sw, ESCSweepInfo& /*info*/,
                                                                std::vector<std::string>& errors)
 {
-    bool any = false;
-    for (const RZCSweepParamBlock& b : params.bands)
-        any = any || RxOffsetCharV3HasEntries(context.technology, b.band, b.subBand);
-    if (!any) {
-        errors.push_back(BuilderMessage("No Rx Char data found.", "CSequenceBuilderDataExchange::AppendPushRxCharDataSegment"));
+    using namespace detail_DataExchangeRecords;
+    using namespace SweepSlot;
+    namespace Rc = RxCharPush;
+    static const char* const where = "CSequenceBuilderDataExchange::AppendPushRxCharDataSegment";
+
+    // The bands with table entries, by (band, sub-band); the first block of a key wins.
+    struct Found {
+        RxOffsetCharEntries entries;
+        RZCSweepParamBlock* block = nullptr;
+    };
+    std::map<std::pair<int32_t, uint8_t>, Found> found;
+    for (RZCSweepParamBlock& b : params.bands) {
+        RxOffsetCharEntries e;
+        if (found.count({b.band, b.subBand}) == 0 && LookupRxOffsetCharV3(context.technology, b.band, b.subBand, e))
+            found[{b.band, b.subBand}] = Found{std::move(e), &b};
+    }
+    if (found.empty()) {
+        errors.push_back(BuilderMessage("No Rx Char data found.", where));
         return;
     }
-    // The table's entries come with the Rx characterization tables; no band
-    // has any before then, so nothing is pushed here.
+    if (found.size() > 255) {
+        errors.push_back(BuilderMessage("Too many bands with Rx Char data: ", found.size(), " (at most 255). ", where));
+        return;
+    }
+    const RZCSweepParamBlock& first = params.bands.front();
+    if (first.rxGain.Channel_List.empty()) {
+        errors.push_back(BuilderMessage("Empty Rx gain Channel_List of band ", first.band, ". ", where));
+        return;
+    }
+    auto records = std::make_shared<std::vector<uint8_t>>(found.size() * Rc::kSize, uint8_t(0));
+    size_t position = 0;
+    for (auto& [key, f] : found) {
+        uint8_t* rec = records->data() + position * Rc::kSize;
+        ++position;
+        auto put16 = [](uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); };
+        auto put32 = [](uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); };
+        const RxOffsetCharEntries& e = f.entries;
+        if (e.paths.size() > Rc::kMaxPaths) {
+            errors.push_back(BuilderMessage("Too many Rx Char paths: ", e.paths.size(), " (at most ", Rc::kMaxPaths, "). ", where));
+            return;
+        }
+        rec[Rc::kTechnology] = e.technology;
+        rec[Rc::kSubBand] = key.second;
+        rec[Rc::kFormat] = 2;
+        rec[Rc::kGainStates] = e.paths.empty() ? 0 : e.paths.front().gainStateCount;
+        rec[Rc::kPathCount] = uint8_t(e.paths.size());
+        put16(rec + Rc::kBand, uint16_t(key.first));
+        for (size_t g = 0; g < e.gainStateValues.size() && g < Rc::kMaxGainStates; ++g)
+            put32(rec + Rc::kGainStateValues + 4 * g, uint32_t(e.gainStateValues[g]));
+        uint16_t lnaMask = 0;
+        for (size_t k = 0; k < e.paths.size(); ++k) {
+            const RxOffsetCharPath& p = e.paths[k];
+            uint8_t* path = rec + Rc::kPaths + k * Rc::kPath;
+            put16(path + Rc::Path::kRfmDevice, p.rfmDevice);
+            put32(path + Rc::Path::kSignalPath, uint32_t(p.signalPath));
+            put16(path + Rc::Path::kAntennaPath, p.antennaPath);
+            put16(path + Rc::Path::kPllId, p.pllId);
+            for (const RxOffsetCharCell& c : p.offsets) {
+                if (c.gainStatePosition >= Rc::kMaxGainStates)
+                    continue;
+                if (c.lnaIndex >= Rc::kMaxLna) {
+                    errors.push_back(BuilderMessage("Invalid Rx Char LNA index: ", c.lnaIndex, " (at most ", Rc::kMaxLna - 1, "). ", where));
+                    return;
+                }
+                if (c.gainStatePosition == 0)
+                    lnaMask = uint16_t(lnaMask | (1u << c.lnaIndex));
+                put16(path + Rc::Path::kOffsets + 2 * (c.gainStatePosition + Rc::kMaxGainStates * c.lnaIndex), uint16_t(c.offset));
+            }
+            // The path's limits: its own Rx gain section, any PLL id.
+            const RZCRxGainParams* limits = nullptr;
+            for (const auto& [pk, rx] : f.block->rxGainByPath) {
+                if (pk.signalPath == p.signalPath && pk.rfmDevice == p.rfmDevice && pk.antennaPath == p.antennaPath) {
+                    limits = &rx;
+                    break;
+                }
+            }
+            if (limits == nullptr) {
+                errors.push_back(BuilderMessage("No LNA offset limit per path info.", where));
+                return;
+            }
+            for (size_t i = 0; i < Rc::kMaxLimits && i < limits->Gain_Limit_Max.size(); ++i) {
+                put16(path + Rc::Path::kLimits + 4 * i, uint16_t(limits->Gain_Limit_Max[i]));
+                if (i < limits->Gain_Limit_Min.size())
+                    put16(path + Rc::Path::kLimits + 4 * i + 2, uint16_t(limits->Gain_Limit_Min[i]));
+            }
+        }
+        put16(rec + Rc::kLnaMask, lnaMask);
+    }
+
+    const uint16_t duration = uint16_t(std::clamp<int32_t>(first.common.Data_Seg_Duration_us, 0, 60000));
+    TesterStepRecord step = BlankTesterStep();
+    ESC_InitSegmentTiming(step, first.rxGain.Channel_List.front(), 25.0, double(duration), -115.0,
+                          CBandHelper::BandNumberToRFMode(first.band, context.technology), first.common.bandwidthType,
+                          first.common.bandwidthType, 0, 0, -1);
+    ESCSweepRecord r;
+    ESC_ResetSweepRecord(&r);
+    r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
+    r.bytes[kDataPresent] = 1;
+    r.bytes[kTechnology] = uint8_t(context.technology);
+    r.bytes[kIndexByte] = params.indexTable[0];
+    r.Set<int32_t>(kChannel, context.channel);
+    r.bytes[kRecInUse] = 1;
+    r.Set<uint16_t>(kRecDuration, duration);
+    r.bytes[kRxCharAttached] = 1;
+    r.bytes[kRxCharCount] = uint8_t(found.size());
+    r.rxCharRecords = std::move(records);
+    sw.records.push_back(r);
+    sw.testerSteps.push_back(step);
 }

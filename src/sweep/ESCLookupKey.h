@@ -18,8 +18,29 @@ struct ESCLookupKey {
         field[1] = uint16_t(value >> 16);
     }
 
+    uint32_t Pair() const { return SignalPath(); }
+
     // The all-wildcard key (second field 0): the entry holding a band's values.
     static ESCLookupKey Wildcard() { return ESCLookupKey{}; }
+    // A key for a path: the given values, every other field the wildcard.
+    static ESCLookupKey ForPath(uint32_t signalPath, uint16_t rfmDevice, uint16_t antennaPath)
+    {
+        ESCLookupKey k;
+        k.SetSignalPath(signalPath);
+        k.field[2] = rfmDevice;
+        k.field[3] = antennaPath;
+        return k;
+    }
+    // The full key of an RF path: signal path, RFM device, antenna path, PLL
+    // id and the value after it.
+    static ESCLookupKey ForPathKey(uint32_t signalPath, uint16_t rfmDevice, uint16_t antennaPath, uint16_t pllId,
+                                   uint16_t extra)
+    {
+        ESCLookupKey k = ForPath(signalPath, rfmDevice, antennaPath);
+        k.field[4] = pllId;
+        k.field[5] = extra;
+        return k;
+    }
 
     // True when `query`'s signal path equals this key's or is 0x0000FFFF and
     // each of its fields 2 to 6 equals this key's or is 0xFFFF (the argument

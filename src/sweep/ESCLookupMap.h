@@ -3,7 +3,9 @@
 // record, with a cached current entry found by wildcard search and the last
 // query key. Copies re-establish the cached entry on their own map.
 #include <cstdint>
+#include <cstddef>
 #include <map>
+#include <utility>
 
 #include "sweep/ESCLookupKey.h"
 
@@ -36,6 +38,40 @@ public:
     // Find-or-insert by exact key (a new key gets a default record).
     T& operator[](const ESCLookupKey& key) { return entries[key]; }
     bool Contains(const ESCLookupKey& key) const { return entries.find(key) != entries.end(); }
+    bool Empty() const { return entries.empty(); }
+    size_t Size() const { return entries.size(); }
+    const Map& Entries() const { return entries; }
+    Map& Entries() { return entries; }
+
+    // Stores the value under exactly this key, replacing what was there.
+    void Insert(const ESCLookupKey& key, T value) { Set(key, std::move(value)); }
+    void Set(const ESCLookupKey& key, T value)
+    {
+        entries.insert_or_assign(key, std::move(value));
+        Recache();
+    }
+    // The value stored under exactly this key, or null.
+    T* FindExact(const ESCLookupKey& key)
+    {
+        const auto it = entries.find(key);
+        return it == entries.end() ? nullptr : &it->second;
+    }
+    const T* FindExact(const ESCLookupKey& key) const
+    {
+        const auto it = entries.find(key);
+        return it == entries.end() ? nullptr : &it->second;
+    }
+    // The value under the query key itself, else of the entry the query
+    // matches, else of the all-wildcard key (added default-made when absent).
+    // Never fails.
+    T& GetMatchingValue(const ESCLookupKey& query)
+    {
+        if (T* exact = FindExact(query))
+            return *exact;
+        if (FindMatching(query))
+            return current_->second;
+        return entries[ESCLookupKey::Wildcard()];
+    }
 
     // The first entry (lower bound of the query, then a forward scan) whose key
     // matches the query, a stored 0xFFFF field matching any value; it becomes
@@ -51,6 +87,7 @@ public:
             }
         return false;
     }
+    bool HasCurrent() const { return current_ != entries.end(); }
     // The current entry (null when none was found yet).
     T* Current() { return current_ == entries.end() || entries.empty() ? nullptr : &current_->second; }
     const ESCLookupKey& LastQuery() const { return lastQuery_; }

@@ -31,6 +31,13 @@ std::vector<FbrxGainPathResult> QueryFbrxGainResults(int32_t technology, int32_t
     return s != nullptr ? s->GetResults(technology, band, subBand) : std::vector<FbrxGainPathResult>{};
 }
 
+void RemoveFbrxGainResults(int32_t technology, int32_t band, uint8_t subBand, int32_t signalPath, uint16_t rfmDevice,
+                           uint16_t antennaPath, uint16_t pllId)
+{
+    if (IFbrxGainResultsSource* s = detail_FbrxGainResults::g_source.load())
+        s->RemoveResults(technology, band, subBand, signalPath, rfmDevice, antennaPath, pllId);
+}
+
 uint16_t FbrxResultsBand(int32_t technology, int32_t rfMode, int32_t band)
 {
     if (technology == 2) {

@@ -47,12 +47,21 @@ class IFbrxGainResultsSource {
 public:
     virtual ~IFbrxGainResultsSource() = default;
     virtual std::vector<FbrxGainPathResult> GetResults(int32_t technology, int32_t band, uint8_t subBand) = 0;
+    // Erases the stored result of a path (-1 / 0xFFFF fields match any).
+    virtual void RemoveResults(int32_t /*technology*/, int32_t /*band*/, uint8_t /*subBand*/, int32_t /*signalPath*/,
+                               uint16_t /*rfmDevice*/, uint16_t /*antennaPath*/, uint16_t /*pllId*/)
+    {
+    }
 };
 
 // Installs the source (null: none); returns the previous one.
 IFbrxGainResultsSource* SetFbrxGainResultsSource(IFbrxGainResultsSource* source);
 // The results of a band; empty with no source installed.
 std::vector<FbrxGainPathResult> QueryFbrxGainResults(int32_t technology, int32_t band, uint8_t subBand);
+
+// Erases the stored result of a path; nothing with no source installed.
+void RemoveFbrxGainResults(int32_t technology, int32_t band, uint8_t subBand, int32_t signalPath, uint16_t rfmDevice,
+                           uint16_t antennaPath, uint16_t pllId);
 
 enum class FbrxFillResult { Ok, InvalidMeasurement, TooLarge };
 

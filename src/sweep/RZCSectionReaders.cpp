@@ -87,7 +87,7 @@ void ReadRZCRxTriggerSection(const XmlElement& e, RZCRxTriggerParams& r)
     if (!e)
         return;
     ReadXmlUShortListParam(e, "Gain_State", r.Gain_State);
-    ReadXmlUIntListParam(e, "Trigger_Threshold_dB", r.Trigger_Threshold_dB);
+    ReadXmlIntListParam(e, "Trigger_Threshold_dB", r.Trigger_Threshold_dB);
     ReadXmlUIntListParam(e, "Number_Of_Samples", r.Number_Of_Samples);
     ReadXmlUIntListParam(e, "Poll_Interval_us", r.Poll_Interval_us);
     ReadXmlIntAsDouble(e, "Trigger_DL_Level_dBm", r.Trigger_DL_Level_dBm);

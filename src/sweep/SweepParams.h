@@ -9,9 +9,16 @@
 #include <vector>
 
 #include "sweep/ESCLookupMap.h"
+#include "sweep/RZCFBRxGainParams.h"
+#include "sweep/RZCGsmTxParams.h"
+#include "sweep/RZCIDCParams.h"
+#include "sweep/RZCIp2Params.h"
+#include "sweep/RZCMultiRxParams.h"
 #include "sweep/RZCRxRsbParams.h"
 #include "sweep/RZCRxTriggerParams.h"
 #include "sweep/RZCTxLinCharParams.h"
+#include "sweep/RZCXptCharParams.h"
+#include "sweep/RZCXptDelayParams.h"
 
 // The calibration-type flags of an RZC node (CalType section). The member
 // defaults are zero for the builders' own records; the parameter reader
@@ -220,6 +227,11 @@ struct RZCSweepParamBlock {
     ESCLookupMap<RZCTxLinCharParams> txLinChar;
     RZCRxRsbParams rxRsb;
     RZCRxTriggerParams rxTrigger;
+    RZCMultiRxParams multiRx;
+    RZCRxGainParams bandRxGain;  // the band section's own Rx gain record (single-path multi-Rx)
+    RZCXptRgiBiasSection xptRgiBias;
+    // FBRx gain parameters by path key (wildcard matching).
+    ESCLookupMap<RZCFBRxGainParams> fbrxGainByPath;
 };
 
 // A band entry with the reader's initial values (band -1, Rx RSB and XO
@@ -233,33 +245,18 @@ struct RZCTxSweepParams {
     RZCCommonParams common;
     std::vector<int32_t> bwList;
     std::vector<int32_t> gsmChannels;
-    uint8_t enableVolterraChar = 0;  // run the Volterra kernel characterization
+    RZCGsmTxParams gsm;
+    RZCXptDelayParams xptDelay;
+    RZCIp2Params ip2;
+    // The three XPT characterization steps (1 = run).
+    uint8_t enableRgiBiasChar = 0;  // RGI-bias determination in unconnected mode
+    uint8_t enablePinChar = 0;
+    uint8_t enableVolterraChar = 0;  // Volterra kernel
+    XptPinCharParams xptPin;
+    XptRgiBiasCharParams xptRgiBias;
+    XptVolterraCharParams xptVolterra;
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
 };
-
-// The five IDC enables of an IDC parameter record's CalType section.
-struct IDCCalTypeEnables {
-    uint8_t Enable_JRF_IDC = 0;
-    uint8_t Enable_IP2_IDC = 0;
-    uint8_t Enable_Rx_RSB_IDC = 0;
-    uint8_t Enable_Tx_RSB_IDC = 0;
-    uint8_t Enable_CA_Rx_RSB_IDC = 0;
-};
-
-// One band of an IDC sweep; the settings matched by the all-wildcard key.
-struct IDCSweepBand {
-    int32_t band = 0;
-    uint8_t subBand = 0;
-    IDCCalTypeEnables wildcardEnables;
-};
-
-// Whether the band's IDC settings enable any IDC kind.
-inline bool IDCAnyKindEnabled(const IDCSweepBand& b)
-{
-    const IDCCalTypeEnables& e = b.wildcardEnables;
-    return e.Enable_JRF_IDC == 1 || e.Enable_IP2_IDC == 1 || e.Enable_Rx_RSB_IDC == 1 || e.Enable_Tx_RSB_IDC == 1 ||
-           e.Enable_CA_Rx_RSB_IDC == 1;
-}
 
 struct ESCSweepParams {
     uint16_t sweepType = 0;

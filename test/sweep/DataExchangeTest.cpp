@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ImageDecoder.h"
+#include "phonelib/ftm/RzcSegmentPacker.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
 #include "sweep/FbrxGainResults.h"
 
@@ -104,6 +105,25 @@ TEST(DataExchange, RzcDataSegmentDecodesAsTabled)
     EXPECT_EQ(f.ctx.segmentNumber, 31);
     EXPECT_EQ(f.ctx.pendingResultSize, 400);
     EXPECT_EQ(b.m_context.segmentNumber, 31);
+
+    // The packer sends what the builder wrote: the head, then the 4096
+    // action with the flags, the mask, the band and the sub-band.
+    std::vector<uint8_t> wire;
+    uint32_t expected = 0;
+    std::string error;
+    ASSERT_TRUE(PackRzcDataOpcode(*s.dataRequest, nullptr, {}, wire, expected, error)) << error;
+    const std::vector<uint8_t> want{2,    1, 0, 0, 10, 0x77, 0x4C, 0, 0, 2,  // head: version, 1, NV commit, tech, channel, index
+                                    0,    0x10, 0, 0,                            // 4096
+                                    0x06, 0, 0, 0, 0x06, 0, 0, 0,                // flags, NV write mask
+                                    3,    0, 1, 0};                              // band, sub-band, 0
+    EXPECT_EQ(wire, want);
+    EXPECT_EQ(expected, 4000u);
+    CalSeqSegment& built = sw.segments[0];
+    ASSERT_TRUE(GenerateRzcOpcode(&built));
+    uint16_t sizeWord = 0;
+    uint64_t opcode = 0;
+    GetRzcOpcodeMask(built, sizeWord, opcode);
+    EXPECT_EQ(opcode & 0x800u, 0x800u);  // the request flag in the last byte makes it a DATA segment
 }
 
 TEST(DataExchange, TimingAndNvWriteRules)
@@ -186,8 +206,15 @@ TEST(DataExchange, FbrxPushCarriesTheResultsInHundredths)
     auto d = dec.Decode();
     ASSERT_EQ(d.size(), 2u);
     ExpectFields(d[0], {{"fbrx_attached", 1}, {"fbrx_kind", 5}, {"plain_data_step", 0}}, "request");
-    const int32_t requestType = s.dataRequest->requestType;  // packed: read by value
-    EXPECT_EQ(requestType, 5);                                // the kind the result walk reads
+    EXPECT_EQ(s.dataRequest->RequestType(), 5);  // the kind the result walk reads
+    // On the wire: the 2048 action with sub-type 5 and the results' head.
+    std::vector<uint8_t> wire;
+    uint32_t expected = 0;
+    std::string error;
+    ASSERT_TRUE(PackRzcDataOpcode(*s.dataRequest, s.fbrxGainPaths.get(), {}, wire, expected, error)) << error;
+    ASSERT_GE(wire.size(), 20u);
+    EXPECT_EQ(std::vector<uint8_t>(wire.begin() + 10, wire.begin() + 20),
+              (std::vector<uint8_t>{0, 8, 0, 0, 5, 2, 3, 0, 1, 1}));  // 2048, sub-type, format, band, sub-band, paths
     ExpectFields(d[1],
                  {{"format", 2}, {"band", 3}, {"sub_band", 1}, {"paths", 1}, {"p0_signal_path", 21}, {"p0_rfm_device", 3},
                   {"p0_antenna_path", 1}, {"p0_pll_id", 0}, {"p0_segment_duration", 2000}, {"p0_nv_container", 4},
@@ -260,7 +287,9 @@ TEST(DataExchange, NonRzcIdcAndTxSweeps)
         ESCSweepParams p;
         p.currentTx = &tx;
         p.idcBands.resize(1);
-        p.idcBands[0].wildcardEnables.Enable_IP2_IDC = c.idc ? 1 : 0;
+        IDCParamRecord idc;
+        idc.calType.Enable_IP2_IDC = c.idc ? 1 : 0;
+        p.idcBands[0].params.Insert(IDCDefaultKey(), idc);
         SweepContext ctx;
         ctx.bandIndex = 0;
         ctx.channelIndex = c.channelIndex;

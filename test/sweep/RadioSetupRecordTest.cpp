@@ -354,3 +354,57 @@ TEST(RadioSetupV01, SegmentsFromTheStepFrequency)
     EXPECT_EQ(f.errors, std::vector<std::string>{"Invalid frequency -1. CSequenceBuilderRadioSetupV01::AppendSegments345"});
     EXPECT_EQ(f.sw.segments.size(), 4u);
 }
+
+TEST(RadioSetupRecord, FbrxSkipPathSuppressesTheSetUp)
+{
+    Band7Paths();
+    struct Case {
+        const char* name;
+        uint8_t fbrxOn;
+        ESCLookupKey key;  // the entry that carries Skip_Path
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"primary path skipped", 1, ESCLookupKey::ForPath(40, 1, 0), true},
+        {"wildcard entry answers every path", 1, ESCLookupKey::Wildcard(), true},
+        {"only the paired Rx path skipped: not a primary path", 1, ESCLookupKey::ForPath(41, 2, 1), false},
+        {"band without FBRx gain", 0, ESCLookupKey::ForPath(40, 1, 0), false},
+    };
+    for (const Case& c : cases) {
+        for (uint16_t sweepType : {uint16_t(1000), uint16_t(2000)}) {
+            ListFixture f;
+            f.params.sweepType = sweepType;
+            f.ctx.paths[0].recordIndex = 0;
+            f.params.bands[0].rxOptions.Enable_FBRx_Gain = c.fbrxOn;
+            RZCFBRxGainParams skip;
+            skip.Skip_Path = 1;
+            f.params.bands[0].fbrxGainByPath.Insert(c.key, skip);
+            const int32_t before = f.ctx.segmentNumber;
+            size_t built = 0;
+            int32_t storedTechnology = 0;
+            if (sweepType == 1000) {
+                CSequenceBuilderRadioSetup b;
+                b.AppendSquenceActivities(f.ctx, f.params, f.sw, f.info, f.errors);
+                built = f.sw.records.size();
+                storedTechnology = b.m_context.technology;
+            } else {
+                f.ctx.frequencyMode = 1;  // this form always converts the step frequency
+                f.ctx.frequencyKHz = 2535000;
+                f.ctx.frequencyIndex = 0;
+                CSequenceBuilderRadioSetupV01 b;
+                b.AppendSegments(f.ctx, f.params, f.sw, f.errors);
+                built = f.sw.segments.size();
+                storedTechnology = b.m_context.technology;
+            }
+            EXPECT_TRUE(f.errors.empty()) << c.name;
+            if (c.skipped) {
+                EXPECT_EQ(built, 0u) << c.name << " " << sweepType;
+                EXPECT_TRUE(f.sw.testerSteps.empty()) << c.name;
+                EXPECT_EQ(f.ctx.segmentNumber, before) << c.name;
+                EXPECT_EQ(storedTechnology, -1) << c.name << ": the stored context is not updated";
+            } else {
+                EXPECT_GT(built, 0u) << c.name << " " << sweepType;
+            }
+        }
+    }
+}

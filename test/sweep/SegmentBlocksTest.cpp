@@ -116,8 +116,13 @@ TEST(SegmentBlocks, IdcDefaultsDecodeAsTabled)
     ImageDecoder dec;
     dec.Add("idc", none.idcSeqData->bytes, 370);
     dec.Add("idc", three.idcSeqData->bytes, 370);
+    dec.Add("idcentry", three.idcEntries[2]->bytes, 358);
     auto f = dec.Decode();
-    ASSERT_EQ(f.size(), 2u);
+    ASSERT_EQ(f.size(), 3u);
+    ExpectFields(f[2], {{"key2", 0xFFFF}, {"key0", 0xFFFF}, {"key3", 0xFFFF}, {"reserved6", 0xFFFF}, {"key4", 0xFFFF},
+                        {"type_mask", 0}, {"any_enabled", 255}, {"jrf_enabled", 0}, {"jrf_lna", 255},
+                        {"rxrsb_rgi", 255}, {"ip2_rgi", 255}, {"txrsb_rgi", 255}, {"carxrsb_rgi", 255}},
+                 "entry defaults");
     const std::vector<std::pair<std::string, long long>> defaults = {
         {"w0", -1},           {"b4", 255},           {"w5", -1},           {"w9", -1},
         {"h13", 0},           {"g1_marker", 0xFF00}, {"g1_marker105", 0xFF00}, {"g2_marker187", 0xFF00},

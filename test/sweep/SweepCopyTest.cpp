@@ -134,7 +134,7 @@ TEST(SegmentCopy, DataRequestCarriesOnlyItsRequestFields)
     CRZCSegmentHandler::AllocMemoryDataReqSeq(s);
     std::memset(static_cast<void*>(s.dataRequest.get()), 0xAB, 1305);
     s.dataRequest->word4096 = 0x1234;
-    s.dataRequest->requestType = 5;
+    s.dataRequest->subType2048 = 5;
     s.fbrxGainPaths.reset(new cal_sweep_fbrx_gain_paths_results());
     s.fbrxGainPaths->bytes[FbrxGainPaths::kSize - 1] = 9;
     s.dataItems.resize(2);
@@ -143,13 +143,16 @@ TEST(SegmentCopy, DataRequestCarriesOnlyItsRequestFields)
     CalSeqSegment c(s);
     const auto* b = reinterpret_cast<const uint8_t*>(c.dataRequest.get());
     auto copied = [](size_t off) {
-        return off <= 1 || (off >= 4 && off <= 36) || (off >= 1276 && off <= 1295) || off == 1297 || off == 1298 ||
+        return off <= 36 || (off >= 1276 && off <= 1295) || off == 1297 || off == 1298 ||
                off == 1299 || off == 1304;
     };
-    for (size_t off = 0; off < 1305; ++off)
+    for (size_t off = 0; off < 1305; ++off) {
+        if ((off >= 19 && off <= 22) || off == 1285 || off == 1286)
+            continue;  // the request type and the band, checked below
         ASSERT_EQ(b[off], copied(off) ? 0xAB : 0) << "byte " << off;
+    }
     const uint16_t word = c.dataRequest->word4096;
-    const int32_t type = c.dataRequest->requestType;
+    const int32_t type = c.dataRequest->RequestType();
     EXPECT_EQ(word, 0x1234);
     EXPECT_EQ(type, 5);
     ASSERT_TRUE(c.fbrxGainPaths);

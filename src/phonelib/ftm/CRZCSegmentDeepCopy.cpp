@@ -89,15 +89,15 @@ void CRZCSegmentDeepCopy::CopyMemoryDataReqSeq(const CalSeqSegment& s, CalSeqSeg
     d.dataRequest.reset();
     std::unique_ptr<ftm_seq_cal_data_opcode_req> block = Allocate<ftm_seq_cal_data_opcode_req>(member, __LINE__);
     // Only the request fields; everything else of the new block stays zero.
+    // Bytes 2-3 carry the NV commit mode of the request image, so they are
+    // copied too: a copied segment must commit as its source does.
     static constexpr struct {
         size_t offset, count;
-    } kFields[] = {{0, 1},  {1, 1},   {4, 1},     {5, 4},    {9, 1},    {10, 4},   {14, 4},   {18, 1},  {19, 4},
-                   {23, 1}, {24, 13}, {1276, 16}, {1292, 2}, {1294, 1}, {1295, 1}, {1297, 1}, {1298, 2}, {1304, 1}};
+    } kFields[] = {{0, 1},     {1, 1},    {2, 2},    {4, 1},    {5, 4},    {9, 1},    {10, 4},
+                   {14, 4},    {18, 1},   {19, 4},   {23, 1},   {24, 13},  {1276, 16}, {1292, 2},
+                   {1294, 1},  {1295, 1}, {1297, 1}, {1298, 2}, {1304, 1}};
     for (const auto& f : kFields)
         CopyBytes(s.dataRequest.get(), block.get(), f.offset, f.count);
-    // The values the request's slots name, kept beside the image.
-    block->word4096 = s.dataRequest->word4096;
-    block->requestType = s.dataRequest->requestType;
     std::unique_ptr<cal_sweep_fbrx_gain_paths_results> paths;
     if (s.fbrxGainPaths) {
         paths = Allocate<cal_sweep_fbrx_gain_paths_results>(member, __LINE__);

@@ -12,6 +12,8 @@ void ESC_ResetSweepRecord(ESCSweepRecord* record)
     record->rfCalResults.reset();
     record->charResults.reset();
     record->deviceInfo.reset();
+    record->rxCharRecords.reset();
+    record->dataResponseBuffers.reset();
     record->Set<uint16_t>(kRxAction, 0xFFFF);
     for (unsigned k = 0; k < 8; ++k) {
         record->bytes[TxOverrideEntry(k) + TxOv::kPaState] = 255;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/SequencePayloads.h"
@@ -278,6 +279,7 @@ struct XptCaptureResults {
 struct RfCalResults;
 struct CharacterizationResults;
 struct DeviceInfoNode;
+struct EscDataResponseBuffers;
 
 struct ESCSweepRecord {
     std::array<uint8_t, EscRec::kSize> bytes{};
@@ -298,6 +300,11 @@ struct ESCSweepRecord {
     std::shared_ptr<DeviceInfoNode> deviceInfo;
     // The group list of the APT block's version-8 record.
     AptV8GroupList aptV8Groups;
+    // Rx characterization records pushed with a data record (7284 bytes
+    // each; its slot at 7689); copies of the record share them.
+    std::shared_ptr<const std::vector<uint8_t>> rxCharRecords;
+    // Response buffers of a bulk data record (its slot at 16033).
+    std::shared_ptr<EscDataResponseBuffers> dataResponseBuffers;
 
     template <typename T>
     T Get(size_t offset) const

@@ -234,10 +234,10 @@ bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, const cal_sweep_fbr
     const size_t versionAt = out.size();
     w.U8(q.version);
     w.U8(1);
-    w.U16(q.word);
-    w.U8(q.byte3);
-    w.U32(q.value);
-    w.U8(q.byte8);
+    w.U16(q.nvCommitMode);
+    w.U8(q.technology);
+    w.U32(static_cast<uint32_t>(q.channel));
+    w.U8(q.indexByte);
     expected = 0;
     if (q.action2048 != 0) {
         const uint32_t sub = q.subType2048;

@@ -116,7 +116,7 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
                         log.TextOut(LOG_ERR, "%s -- [Segment %3d], ERROR: Memory not allocated for Data Opcode Result", kPrefix, segment);
                         return false;
                     }
-                    const int32_t requestType = s.dataRequest->requestType;
+                    const int32_t requestType = s.dataRequest->RequestType();
                     if (requestType >= 2 && requestType <= 7) {
                         uint8_t block[7];  // the response's status, NV id and time
                         block[0] = s.dataResponse->status;

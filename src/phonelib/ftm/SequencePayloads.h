@@ -25,34 +25,66 @@ struct cal_sweep_polling {
 };
 static_assert(sizeof(cal_sweep_polling) == 32);
 
-// Data opcode request (1305 bytes): the 10-byte head's values, the request
-// flag and the three action groups; the rest of the record is the phone's.
+// Data opcode request (1305 bytes) at the positions its writers use: the
+// 10-byte head (version, a byte the packer sends as 1, NV commit mode,
+// technology, channel, index byte), the frequency and the request marker,
+// the action-2048 group (FBRx results attached, their kind = the request
+// type, the slot of the nested results block), the action-4096 group
+// (flag, calibration flags, NV write mask, band, sub-band), the typed-item
+// group (flag, two bytes, item count, items slot) and the request flag in
+// the last byte. Pointer slots stay zero; nested blocks are owned beside
+// the segment.
 struct ftm_seq_cal_data_opcode_req {
     uint8_t version;
-    uint16_t word;
-    uint8_t byte3;
-    uint32_t value;
-    uint8_t byte8;
-    uint8_t isDataRequest;    // nonzero: a data request
-    uint8_t action2048;       // flag
-    uint32_t subType2048;
+    uint8_t headByte1;
+    uint16_t nvCommitMode;
+    uint8_t technology;
+    int32_t channel;
+    uint8_t indexByte;
+    uint32_t frequencyKHz;
+    uint32_t requestMarker;   // 4096 on the data steps of a sweep
+    uint8_t action2048;       // FBRx gain results attached
+    uint32_t subType2048;     // their kind (2 to 7): the request type
+    uint8_t reserved23[1272 - 23];
     uint32_t listSlot2048;    // pointer slot, zero
-    uint8_t action4096;       // flag
-    uint32_t value4096[2];
-    uint32_t wordSlot4096;    // pointer slot, zero (the value is word4096 below)
-    uint8_t byte4096;
+    uint8_t action4096;       // plain data step
+    uint32_t value4096[2];    // calibration flags, NV write mask
+    uint16_t word4096;        // band
+    uint8_t byte4096;         // sub-band
+    uint8_t reserved1288[1295 - 1288];
     uint8_t typedItems;       // flag
     uint8_t typedA;
     uint8_t typedFlag;
-    uint8_t rest[1305 - 36];
-    uint16_t word4096;        // the uint16 the 4096 action sends (owned here)
-    int32_t requestType;      // FBRx results kind: 2 to 7 = the phone generates FBRx NV (owned here)
+    uint16_t itemCount;
+    uint32_t itemsSlot;       // pointer slot, zero
+    uint8_t isDataRequest;    // nonzero: a data request
+
+    // The 32-bit request type the result walk reads (FBRx NV generation when
+    // 2 to 7).
+    int32_t RequestType() const { return static_cast<int32_t>(subType2048); }
 
     // Taken from and returned to the pool of this block type.
     static void* operator new(std::size_t n) { return PayloadBlockPool<ftm_seq_cal_data_opcode_req>::Allocate(n); }
     static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_seq_cal_data_opcode_req>::Deallocate(p, n); }
 };
-static_assert(sizeof(ftm_seq_cal_data_opcode_req) == 1305 + 6);
+static_assert(sizeof(ftm_seq_cal_data_opcode_req) == 1305);
+static_assert(offsetof(ftm_seq_cal_data_opcode_req, nvCommitMode) == 2 &&
+              offsetof(ftm_seq_cal_data_opcode_req, technology) == 4 &&
+              offsetof(ftm_seq_cal_data_opcode_req, channel) == 5 &&
+              offsetof(ftm_seq_cal_data_opcode_req, indexByte) == 9 &&
+              offsetof(ftm_seq_cal_data_opcode_req, frequencyKHz) == 10 &&
+              offsetof(ftm_seq_cal_data_opcode_req, requestMarker) == 14 &&
+              offsetof(ftm_seq_cal_data_opcode_req, action2048) == 18 &&
+              offsetof(ftm_seq_cal_data_opcode_req, subType2048) == 19 &&
+              offsetof(ftm_seq_cal_data_opcode_req, listSlot2048) == 1272 &&
+              offsetof(ftm_seq_cal_data_opcode_req, action4096) == 1276 &&
+              offsetof(ftm_seq_cal_data_opcode_req, value4096) == 1277 &&
+              offsetof(ftm_seq_cal_data_opcode_req, word4096) == 1285 &&
+              offsetof(ftm_seq_cal_data_opcode_req, byte4096) == 1287 &&
+              offsetof(ftm_seq_cal_data_opcode_req, typedItems) == 1295 &&
+              offsetof(ftm_seq_cal_data_opcode_req, itemCount) == 1298 &&
+              offsetof(ftm_seq_cal_data_opcode_req, itemsSlot) == 1300 &&
+              offsetof(ftm_seq_cal_data_opcode_req, isDataRequest) == 1304);
 
 // FBRx gain results of one band pushed to the phone with a data request
 // (action 2048, sub-types 4 to 7): format, uint16 band, sub-band, path

@@ -455,7 +455,7 @@ TEST_F(RzcDataResultTest, FbrxNvGenerationAndCharacterizationIntoTheSegment)
 {
     std::vector<CalSeqSegment> segments = DataSegment();
     CalSeqSegment& s = segments[0];
-    s.dataRequest->requestType = 5;
+    s.dataRequest->subType2048 = 5;  // the request type
     s.dataResponse = std::make_unique<ftm_seq_cal_data_opcode_res>();
     auto run = [&]() {
         EXPECT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 1, 0, 1, 0), 1) << LogText();
