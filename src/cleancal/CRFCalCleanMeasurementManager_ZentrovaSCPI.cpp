@@ -106,6 +106,11 @@ bool CRFCalCleanMeasurementManager_ZentrovaSCPI::ReadDouble(const std::string& f
     return true;
 }
 
+std::string CRFCalCleanMeasurementManager_ZentrovaSCPI::Shown(std::string reply) {
+    while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.pop_back();
+    return reply;
+}
+
 void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Set_Technology(int32_t technology) {
     IRFCalCleanMeasurementManager::TE_Set_Technology(technology);
     m_technology = technology;

@@ -149,6 +149,8 @@ private:
     // the field holds none.
     static bool ReadInt(const std::string& field, int32_t& value);
     static bool ReadDouble(const std::string& field, double& value);
+    // A reply as a message shows it: without its line end.
+    static std::string Shown(std::string reply);
 
     // m_ExpectedLevel is the base's m_ulExpectedLevel, m_LevelCorrectionRange
     // its m_timeBudget, m_LossTableReloadNeeded its m_applyPathLoss,

@@ -412,7 +412,7 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Get_Tx_Sweep_Results(std::ve
         double power = 0.0;
         m_message.str("");
         if (!ReadInt(fields[2 * k], code)) {
-            m_message << "Measurement index " << k << " has no status code: \"" << fields[2 * k] << "\". " << method;
+            m_message << "Measurement index " << k << " has no status code: \"" << Shown(fields[2 * k]) << "\". " << method;
             Fail(m_message.str());
         }
         if (code != 0) {
@@ -421,7 +421,7 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Get_Tx_Sweep_Results(std::ve
             Fail(m_message.str());
         }
         if (!ReadDouble(fields[2 * k + 1], power)) {
-            m_message << "Measurement index " << k << " has no power: \"" << fields[2 * k + 1] << "\". " << method;
+            m_message << "Measurement index " << k << " has no power: \"" << Shown(fields[2 * k + 1]) << "\". " << method;
             Fail(m_message.str());
         }
         results.push_back(power);

@@ -209,16 +209,16 @@ double CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Measure_Tx_Power() {
             const std::vector<std::string> amplitudes = SplitString(ampReply, ',');
             // Every amplitude needs its status, and an average needs one amplitude.
             if (amplitudes.empty() || statuses.size() < amplitudes.size())
-                Fail("The tester's APVT replies do not match: status \"" + statusReply + "\", amplitudes \"" +
-                     ampReply + "\". " + method);
+                Fail("The tester's APVT replies do not match: status \"" + Shown(statusReply) +
+                     "\", amplitudes \"" + Shown(ampReply) + "\". " + method);
             bool failed = false;
             double sum = 0.0;
             for (size_t i = 0; i < amplitudes.size(); ++i) {
                 int32_t segmentStatus = 0;
                 double amplitude = 0.0;
                 if (!ReadInt(statuses[i], segmentStatus) || !ReadDouble(amplitudes[i], amplitude))
-                    Fail("The tester's APVT replies hold no number: status \"" + statusReply + "\", amplitudes \"" +
-                         ampReply + "\". " + method);
+                    Fail("The tester's APVT replies hold no number: status \"" + Shown(statusReply) +
+                         "\", amplitudes \"" + Shown(ampReply) + "\". " + method);
                 if (segmentStatus != 0)
                     failed = true;
                 else
@@ -239,7 +239,7 @@ double CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Measure_Tx_Power() {
             const std::string reply = m_session->Query("ZNTV:FETCh:SENSe:POWer?");
             const std::vector<std::string> fields = SplitString(reply, ',');
             if (fields.size() < 2 || !ReadInt(fields[0], status) || !ReadDouble(fields[1], result))
-                Fail("The tester's power reply \"" + reply + "\" holds no status and power. " + method);
+                Fail("The tester's power reply \"" + Shown(reply) + "\" holds no status and power. " + method);
         }
         ++attempts;
         if (status == 0) break;
