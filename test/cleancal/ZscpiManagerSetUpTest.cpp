@@ -2,6 +2,7 @@
 // tables and list-mode sweep lists against an emulated tester.
 #include "ZscpiManagerTestSupport.h"
 
+#include "cleancal/MeasurementManagerMessages.h"
 #include "logging/streams/MessageCallback.h"
 
 namespace {
@@ -132,10 +133,8 @@ TEST_F(ZscpiSetUp, ExpectedLevelLimitFormatAndShortSegments) {
         d = maximum + 1;
         EXPECT_FALSE(Manager().Round_Up_TxRx_Segment_Duration(d, adjusted));
     }
-    // 255 (any length) was appended at every call.
-    int32_t d = 7;
-    bool adjusted = true;
-    EXPECT_TRUE(Manager().Is_TxRx_Segment_Duration_Supported(d));
+    // 255 stands for any length up to the maximum.
+    EXPECT_TRUE(Manager().Is_TxRx_Segment_Duration_Supported(7));
 }
 
 TEST_F(ZscpiSetUp, CapabilitiesKeepTheUnlistedFlags) {
@@ -201,6 +200,8 @@ TEST_F(ZscpiSetUp, RefusedOperationsNameThemselves) {
     }
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Manager().TE_Get_PAvT_Freq_Error(), 0.0);
+    EXPECT_EQ(MeasMgr_UnsignedToText(4294967295u), "4294967295");
+    EXPECT_EQ(MeasMgr_UShortToText(65535), "65535");
 }
 
 TEST_F(ZscpiSetUp, TxSweepResultsAreCheckedPerPair) {
