@@ -141,6 +141,20 @@ TEST(RfBench, PhoneEmulatorReportsItsRadioState) {
     EXPECT_EQ(bench.PhoneState(), (rfbench::TxState{9, 0, 9750, 77, 1, 810, true}));
     DLIX_FTM_SET_TX_OFF(h);
     EXPECT_FALSE(bench.PhoneState().txOn);
+    // The Rx AGC follows the generator level less the downlink loss.
+    rfbench::RxModel rx;
+    rx.referenceDbm = -60.0;
+    rx.agcAtReference = -100;
+    rx.agcPerDb = 10.0;
+    bench.SetRxModel(9, 0, rx);
+    bench.SetDownlinkLoss({{2140.0, 1.5}});
+    const std::pair<double, int32_t> levels[] = {{-58.5, -100}, {-48.5, 0}, {-78.5, -300}};
+    for (const auto& [dbm, agc] : levels) {
+        bench.ReportDownlink(2140.0, dbm, true);
+        uint16_t reading = 0;
+        EXPECT_EQ(DLIX_FTM_GET_RX_AGC(h, &reading), 1);
+        EXPECT_EQ(static_cast<int16_t>(reading), agc) << dbm;
+    }
     DLIX_DisconnectServer(h);
     phone.Stop();
 }

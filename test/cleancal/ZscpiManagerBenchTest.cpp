@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
+#include "phonelib/ftm/DlixFtmControlApi.h"
+#include "phonelib/ftm/DlixFtmModeApi.h"
 
 namespace {
 
@@ -53,7 +55,16 @@ TEST_P(ZscpiOnBench, TxPowerOfTheBenchPhoneAfterSetUp) {
 
     Manager().TE_Set_Channel_Frequency(1950.0);
     EXPECT_EQ(Sent(), (Lines{"ZNTV:SENSe:FREQ:CENTer 1.95e+009", "ZNTV:SYSTem:OPC?"}));
-    Phone(86);  // 3 dBm at the phone, 0.7 dB of uplink loss at 1950 MHz
+    // The phone emulator reports what the library sets: 3 dBm at the phone,
+    // 0.7 dB of uplink loss at 1950 MHz.
+    PhoneModel();
+    phone = std::make_unique<BenchPhone>(*bench);
+    ASSERT_NE(phone->handle, nullptr);
+    DLIX_FTM_SET_MODE(phone->handle, 9);
+    DLIX_FTM_SET_CHAN(phone->handle, 9750);
+    DLIX_FTM_SET_PA_RANGE(phone->handle, 0);
+    DLIX_FTM_SET_TX_GAIN_INDEX(phone->handle, 86);
+    DLIX_FTM_SET_TX_ON(phone->handle);
     Manager().TE_Set_UL_Expected_Level(3.0);
     Manager().TE_Config_Tx_Power_Meas();
     EXPECT_EQ(Sent(), (Lines{Level("3"), "ZNTV:SYSTem:OPC?", "ZNTV:SENSe:TRIGger:TYPE FREE",
@@ -67,7 +78,7 @@ TEST_P(ZscpiOnBench, TxPowerOfTheBenchPhoneAfterSetUp) {
 
     // From an expected level far below the phone's power: the tester reports
     // over range and the manager raises the level 5 dB at a time.
-    Phone(105);  // 12.5 dBm
+    DLIX_FTM_SET_TX_GAIN_INDEX(phone->handle, 105);  // 12.5 dBm
     Manager().TE_Set_UL_Expected_Level(-5.0);
     Sent();
     EXPECT_NEAR(Manager().TE_Measure_Tx_Power(), 12.5, 0.01);

@@ -5,6 +5,7 @@
 // bench the tester measures from.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <string>
@@ -24,6 +25,12 @@
 #include "repository/pathloss/CCalibrationManagerFactory.h"
 #include "repository/pathloss/CalibrationRecords.h"
 #include "repository/pathloss/ICalibrationManager.h"
+#include "phone_emulator/PhoneEmulator.h"
+#include "phone_emulator/PhoneModel.h"
+#include "phonelib/diag/CSerialPort.h"
+#include "phonelib/diag/Diag_FTM.h"
+#include "phonelib/diag/DlixApi.h"
+#include "rfbench/PhoneBench.h"
 #include "rfbench/RfBench.h"
 #include "rfbench/ZscpiBenchTester.h"
 
@@ -39,6 +46,27 @@ constexpr const char* kClass = "CRFCalCleanMeasurementManager_ZentrovaSCPI::";
 class NoPhone : public phone_seam::IPhoneServices {
 public:
     phone_seam::PhoneHandle GetPhoneHandle(uint16_t, int32_t, int32_t) override { return nullptr; }
+};
+
+// The emulated phone on a pseudo-terminal, reporting into a bench, and the
+// library's connection to it.
+struct BenchPhone {
+    explicit BenchPhone(rfbench::RfBench& bench) {
+        static std::atomic<uint16_t> next{2720};
+        model.Install();
+        rfbench::AttachPhone(model, bench);
+        const uint16_t port = next++;
+        CSerialPort::SetDevicePath(port, phone.OpenPty());
+        handle = DLIX_ConnectServer(port);
+        if (handle) DLIX_ConfigureTimeOut(handle, TRUX_Timeout_SendSync, 400);
+    }
+    ~BenchPhone() {
+        if (handle) DLIX_DisconnectServer(handle);
+        phone.Stop();
+    }
+    emu::PhoneEmulator phone;
+    emu::PhoneModel model{phone};
+    DLIX_HANDLE handle = nullptr;
 };
 
 // Tester input 11, output 12, auxiliary output 13; tests may change them.
@@ -117,6 +145,7 @@ protected:
         Sent();
     }
     void Stop() {
+        phone.reset();
         if (emulator) emulator->SetBenchHook(nullptr);
         owned.reset();
         CRFCalCleanMeasurementManager_ZentrovaSCPI::ReleaseInstance();
@@ -154,13 +183,18 @@ protected:
                 }
         return out;
     }
-    // A phone of WCDMA band I transmitting with the given gain index.
-    void Phone(int32_t gainIndex, int32_t paState = 0) {
+    // The bench's WCDMA band I phone: -40 dBm at gain index 0, 0.5 dB per
+    // index, PA state 1 12.25 dB lower.
+    void PhoneModel() {
         rfbench::TxModel model;
         model.dbmAtGainZero = -40.0;
         model.dbPerGainIndex = 0.5;
         model.paStateOffsetDb = {{0, 0.0}, {1, -12.25}};
         bench->SetTxModel(9, 0, model);
+    }
+    // That phone transmitting with the given gain index.
+    void Phone(int32_t gainIndex, int32_t paState = 0) {
+        PhoneModel();
         bench->ReportRfMode(9);
         bench->ReportTx(true);
         bench->ReportGainIndex(gainIndex);
@@ -187,6 +221,7 @@ protected:
     CRFCalCleanMeasurementManager_ZentrovaSCPI* manager = nullptr;
     std::deque<std::string> scripted;
     size_t seen = 0;
+    std::unique_ptr<BenchPhone> phone;
 };
 
 // The segments of a sweep on one WCDMA band I channel.

@@ -17,7 +17,7 @@ uint32_t Little(const emu::Bytes& r, size_t at, size_t bytes)
 
 void AttachPhone(emu::PhoneModel& model, RfBench& bench)
 {
-    model.AddFtmHook([&bench](const emu::Bytes& r, std::vector<emu::Reply>&) {
+    model.AddFtmHook([&bench](const emu::Bytes& r, std::vector<emu::Reply>& replies) {
         // {75, 11, mode id (2), command (2), parameters}
         if (r.size() < 6 || r[0] != 75 || r[1] != 11)
             return false;
@@ -46,6 +46,15 @@ void AttachPhone(emu::PhoneModel& model, RfBench& bench)
                 if (word)
                     bench.ReportGainIndex(static_cast<int32_t>(Little(r, 6, 2)));
                 break;
+            case 53: {
+                // The Rx AGC reading for the generator level at the phone.
+                const uint16_t agc = static_cast<uint16_t>(static_cast<int16_t>(bench.RxAgc()));
+                emu::Bytes out(r.begin(), r.begin() + 6);
+                out.push_back(static_cast<uint8_t>(agc));
+                out.push_back(static_cast<uint8_t>(agc >> 8));
+                replies = {emu::Reply{out}};
+                return true;
+            }
             default: break;
         }
         return false;

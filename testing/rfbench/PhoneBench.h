@@ -1,7 +1,8 @@
 #pragma once
 // The emulated phone's FTM radio state reported into the RF bench: RF mode,
 // channel, Tx on and off, PA state, Tx gain index and PA bias, as the phone
-// receives them. The phone's own answers are left to its other engines.
+// receives them, and answers the Rx AGC request from the bench's Rx model.
+// The phone's other answers are left to its other engines.
 #include "rfbench/RfBench.h"
 
 namespace emu {
