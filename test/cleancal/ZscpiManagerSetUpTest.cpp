@@ -337,3 +337,49 @@ TEST_F(ZscpiSetUp, CombinedListLimitAndOperationList) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zscpi_manager_test;
+
+class ZscpiListGates : public ZscpiManagerFixture {};
+
+TEST_F(ZscpiListGates, OperationListFetchAndLevelSpellings) {
+    struct Case {
+        const char* version;
+        size_t operationLists;
+        const char* fetch;
+        const char* relevel;
+    };
+    const Case cases[] = {
+        {"1.29", 0, "ZNTV:FETCH:SENSe:POWer:LIST?", "ZNTV:SENSe:LIST:SEGMent:RLEVl -15,-15"},
+        {"1.3", 1, "ZNTV:FETCH:SENSe:POWer:LIST?", "ZNTV:SENSe:LIST:SEGMent:RLEVl -15,-15"},
+        {"1.79", 1, "ZNTV:FETCH:SENSe:POWer:LIST?", "ZNTV:SENSe:LIST:SEGMent:RLEVel -15,-15"},
+        {"1.8", 1, "ZNTV:FETCh:SENSe:POWer:LIST?", "ZNTV:SENSe:LIST:SEGMent:RLEVel -15,-15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Start(c.version);
+        emulator->SetBenchHook(nullptr);
+        Manager().TE_Set_Technology(1);
+        std::vector<TE_Segment> segments = Segments(2, 9750, 2.0);
+        int32_t start = 0;
+        double time = 0.0;
+        Manager().TE_Config_Cal_Lin_Sweep(segments, start, time);
+        EXPECT_EQ(SentStarting({"ZNTV:SENSe:LIST:SEGMent:OPERation"}).size(), c.operationLists);
+        emulator->SetStateValue("list_reply", "0,-1.5,0,-2.5");
+        std::vector<double> results;
+        Manager().TE_Get_Cal_Lin_Sweep_Results(results);
+        EXPECT_EQ(results, (std::vector<double>{-1.5, -2.5}));
+        EXPECT_EQ(SentStarting({"ZNTV:FETC"}), Lines{c.fetch});
+        // One under-range answer, then done: the list is re-levelled once.
+        emulator->SetStateValue("list_reply", "3,-60,3,-60");
+        std::vector<std::string> texts;
+        Manager().SetLevelCorrectionRange(5.0);
+        EXPECT_EQ(Manager().TE_Perform_Measurements(texts, -10.0, 2), 3);
+        EXPECT_EQ(SentStarting({"ZNTV:SENSe:LIST:SEGMent:RLEV", "ZNTV:POWer:LIST"}),
+                  (Lines{c.relevel, "ZNTV:POWer:LIST:INITiate"}));
+    }
+}
+
+}  // namespace
