@@ -87,6 +87,13 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TechnologyNotSupported(const ch
     Fail(m_message.str());
 }
 
+void CRFCalCleanMeasurementManager_ZentrovaSCPI::RequireTechnology(std::span<const int32_t> allowed,
+                                                                   const char* method) {
+    for (int32_t t : allowed)
+        if (t == m_technology) return;
+    TechnologyNotSupported(method);
+}
+
 bool CRFCalCleanMeasurementManager_ZentrovaSCPI::ReadInt(const std::string& field, int32_t& value) {
     const char* text = field.c_str();
     char* end = nullptr;

@@ -7,6 +7,7 @@
 // tester's path-loss correction tables. Command spellings follow the
 // tester's dialect version, which the shared common manager reads once.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,11 @@ private:
     [[noreturn]] void FailAt(const std::string& text, int32_t line) const;
     [[noreturn]] void Refuse(const char* text, const char* method) const;
     [[noreturn]] void TechnologyNotSupported(const char* method);
+    // Refuses the current technology unless it is one of `allowed`.
+    void RequireTechnology(std::span<const int32_t> allowed, const char* method);
+    // CDMA, WCDMA, GSM, LTE, TD-SCDMA and NR5G SUB6; the power lists without GSM.
+    static constexpr int32_t kListTechnologies[] = {0, 1, 2, 10, 11, 18};
+    static constexpr int32_t kPowerListTechnologies[] = {0, 1, 10, 11, 18};
     void ReadPortConfiguration(std::string& uplinkPort, std::vector<std::string>& downlinkPorts, bool& present);
     void WritePathLossTables(const std::vector<int32_t>& inputSelectors, const std::vector<int32_t>& outputSelectors);
     void WriteLossTable(const std::string& table, const char* assign, const std::string& port,

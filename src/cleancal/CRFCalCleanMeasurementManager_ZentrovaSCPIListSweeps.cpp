@@ -327,15 +327,7 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_DL_Waveform(int32_t t
 void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Start_Cal_Rx_Sweep() {
     ManagerProfile profile("TE_Start_Cal_Rx_Sweep", detail_ZentrovaSCPIListSweeps::kMeasMgr);
     Is_Equip_Present();
-    switch (m_technology) {
-        case 0:
-        case 1:
-        case 2:
-        case 10:
-        case 11:
-        case 18: break;
-        default: TechnologyNotSupported("TE_Start_Cal_Rx_Sweep");
-    }
+    RequireTechnology(kListTechnologies, "TE_Start_Cal_Rx_Sweep");
     m_session->Write("ZNTV:SOURce:LIST:INITiate");
     Wait();
 }
@@ -343,14 +335,7 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Start_Cal_Rx_Sweep() {
 void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Start_Tx_Sweep() {
     ManagerProfile profile("TE_Start_Tx_Sweep", detail_ZentrovaSCPIListSweeps::kMeasMgr);
     Is_Equip_Present();
-    switch (m_technology) {
-        case 0:
-        case 1:
-        case 10:
-        case 11:
-        case 18: break;
-        default: TechnologyNotSupported("TE_Start_Tx_Sweep");
-    }
+    RequireTechnology(kPowerListTechnologies, "TE_Start_Tx_Sweep");
     m_session->Write(Version() >= 1.9 ? "ZNTV:POWer:LIST:INITiate" : "ZNTV:INIT:POWer:LIST");
     Wait();
 }
@@ -358,15 +343,7 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Start_Tx_Sweep() {
 void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Start_List_Mode_Sweep() {
     ManagerProfile profile("TE_Start_List_Mode_Sweep", detail_ZentrovaSCPIListSweeps::kMeasMgr);
     Is_Equip_Present();
-    switch (m_technology) {
-        case 0:
-        case 1:
-        case 2:
-        case 10:
-        case 11:
-        case 18: break;
-        default: TechnologyNotSupported("TE_Start_List_Mode_Sweep");
-    }
+    RequireTechnology(kListTechnologies, "TE_Start_List_Mode_Sweep");
     const bool v19 = Version() >= 1.9;
     m_message.str("");
     m_message << (v19 ? "ZNTV:SOURce:LIST:INITiate" : "ZNTV:INIT:SOURce:LIST");
@@ -394,14 +371,7 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Get_Tx_Sweep_Results(std::ve
     namespace d = detail_ZentrovaSCPIListSweeps;
     ManagerProfile profile("TE_Get_Tx_Sweep_Results", d::kMeasMgr);
     Is_Equip_Present();
-    switch (m_technology) {
-        case 0:
-        case 1:
-        case 10:
-        case 11:
-        case 18: break;
-        default: TechnologyNotSupported("TE_Get_Tx_Sweep_Results");
-    }
+    RequireTechnology(kPowerListTechnologies, "TE_Get_Tx_Sweep_Results");
     const std::string method = std::string(d::kClass) + "TE_Get_Tx_Sweep_Results";
     const std::string reply =
         m_session->Query(Version() >= 1.8 ? "ZNTV:FETCh:SENSe:POWer:LIST?" : "ZNTV:FETCH:SENSe:POWer:LIST?");

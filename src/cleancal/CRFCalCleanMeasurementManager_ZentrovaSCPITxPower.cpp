@@ -24,16 +24,10 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_Tx_Power_Meas() {
     namespace d = detail_ZentrovaSCPITxPower;
     ManagerProfile profile("TE_Config_Tx_Power_Meas", d::kMeasMgr);
     Is_Equip_Present();
-    switch (m_technology) {
-        case 17: m_BandCalType = 30; break;
-        case 0:
-        case 1:
-        case 2:
-        case 10:
-        case 11:
-        case 18: break;
-        default: TechnologyNotSupported("TE_Config_Tx_Power_Meas");
-    }
+    if (m_technology == 17)
+        m_BandCalType = 30;
+    else
+        RequireTechnology(kListTechnologies, "TE_Config_Tx_Power_Meas");
     if (m_BandCalType == 26)
         Fail(std::string("APT Characterization measurements not implemented.  ") + d::kClass +
              "TE_Config_Tx_Power_Meas");
