@@ -146,6 +146,12 @@ private:
     // CDMA, WCDMA, GSM, LTE, TD-SCDMA and NR5G SUB6; the power lists without GSM.
     static constexpr int32_t kListTechnologies[] = {0, 1, 2, 10, 11, 18};
     static constexpr int32_t kPowerListTechnologies[] = {0, 1, 10, 11, 18};
+    // The list sweeps' checks of one segment: its frequency in
+    // [0.4, highest] MHz (the message names `namedHighest`), then its level
+    // against the worst loss so far.
+    void CheckSegmentFrequency(double mhz, double highest, const char* direction, double namedHighest,
+                               const std::string& method);
+    void CheckSegmentLevel(bool uplink, double level, double worstLoss, double worstMHz, const std::string& method);
     void ReadPortConfiguration(std::string& uplinkPort, std::vector<std::string>& downlinkPorts, bool& present);
     void WritePathLossTables(const std::vector<int32_t>& inputSelectors, const std::vector<int32_t>& outputSelectors);
     void WriteLossTable(const std::string& table, const char* assign, const std::string& port,

@@ -49,6 +49,27 @@ struct WorstLoss {
 }  // namespace detail_ZentrovaSCPIListSweeps
 }  // namespace
 
+void CRFCalCleanMeasurementManager_ZentrovaSCPI::CheckSegmentFrequency(double mhz, double highest,
+                                                                       const char* direction, double namedHighest,
+                                                                       const std::string& method) {
+    if (mhz >= 0.4 && mhz <= highest) return;
+    m_message.str("");
+    m_message << "Unsupported " << direction << " frequency of " << mhz << " MHz." << " Use values of 0.4 and "
+              << namedHighest << " MHz inclusive. Check input channel list. " << method;
+    Fail(m_message.str());
+}
+
+void CRFCalCleanMeasurementManager_ZentrovaSCPI::CheckSegmentLevel(bool uplink, double level, double worstLoss,
+                                                                   double worstMHz, const std::string& method) {
+    std::string reason;
+    if (uplink ? Common()->IsValidULLevel(level, worstLoss, reason) : Common()->IsValidDLLevel(level, worstLoss, reason))
+        return;
+    m_message.str("");
+    m_message << "Zentrova SCPI ERROR at " << worstMHz << " MHz " << (uplink ? "uplink" : "downlink") << " frequency. "
+              << reason << ". " << method;
+    Fail(m_message.str());
+}
+
 void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_Cal_Rx_Sweep_Impl(std::vector<TE_Segment>& segments,
                                                                              int32_t& startIndex, double&, int32_t,
                                                                              int32_t options) {
@@ -85,21 +106,10 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_Cal_Rx_Sweep_Impl(std
         if (s.frequencyOffsetKHz != 0) offset = s.frequencyOffsetKHz / 1000.0;
         const double f = CBandHelper::CalculateDLFrequency(CBandHelper::RFModeToNVMode(s.rfMode), s.channel, true) +
                          offset;
-        if (f < 0.4 || f > highest) {
-            m_message.str("");
-            m_message << "Unsupported downlink frequency of " << f << " MHz." << " Use values of 0.4 and " << highest
-                      << " MHz inclusive. Check input channel list. " << method;
-            Fail(m_message.str());
-        }
+        CheckSegmentFrequency(f, highest, "downlink", highest, method);
         worst.See(i, RoundToDecimalPlaces(m_calibrationManager->GetLoss(rxPath, f), 2), f);
         lowest = std::min(lowest, s.dlLevelDbm);
-        std::string reason;
-        if (!Common()->IsValidDLLevel(s.dlLevelDbm, worst.loss, reason)) {
-            m_message.str("");
-            m_message << "Zentrova SCPI ERROR at " << worst.frequency << " MHz downlink frequency. " << reason << ". "
-                      << method;
-            Fail(m_message.str());
-        }
+        CheckSegmentLevel(false, s.dlLevelDbm, worst.loss, worst.frequency, method);
         if (i == start) {
             freq << d::G(f * 1e6) << "," << d::G(f * 1e6);
             level << d::G(lowest) << "," << d::G(s.dlLevelDbm);
@@ -160,12 +170,7 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_Cal_Lin_Sweep(std::ve
     for (size_t i = start; i < end; ++i) {
         const TE_Segment& s = segments[i];
         const double f = CBandHelper::CalculateULFrequency(CBandHelper::RFModeToNVMode(s.rfMode), s.channel, true);
-        if (f < 0.4 || f > highest) {
-            m_message.str("");
-            m_message << "Unsupported uplink frequency of " << f << " MHz."
-                      << " Use values of 0.4 and 6000 MHz inclusive. Check input channel list. " << method;
-            Fail(m_message.str());
-        }
+        CheckSegmentFrequency(f, highest, "uplink", 6000.0, method);
         worst.See(i, RoundToDecimalPlaces(m_calibrationManager->GetLoss(txPath, f), 2), f);
         if (s.channel != channel || s.channel2 != channel2) {
             m_resultBoundaries.push_back(run);
@@ -173,13 +178,7 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_Cal_Lin_Sweep(std::ve
             channel = s.channel;
             channel2 = s.channel2;
         }
-        std::string reason;
-        if (!Common()->IsValidULLevel(s.expectedUlPowerDbm, worst.loss, reason)) {
-            m_message.str("");
-            m_message << "Zentrova SCPI ERROR at " << worst.frequency << " MHz uplink frequency. " << reason << ". "
-                      << method;
-            Fail(m_message.str());
-        }
+        CheckSegmentLevel(true, s.expectedUlPowerDbm, worst.loss, worst.frequency, method);
         if (i > start) {
             freq << ",";
             level << ",";
@@ -245,20 +244,9 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_Cal_TxRx_Sweep(std::v
         secondary = secondary || s.secondaryTesterAction;
         const double f = CBandHelper::CalculateDLFrequency(CBandHelper::RFModeToNVMode(s.rfMode), s.channel, true) +
                          offset;
-        if (f < 0.4 || f > highest) {
-            m_message.str("");
-            m_message << "Unsupported downlink frequency of " << f << " MHz."
-                      << " Use values of 0.4 and 6000 MHz inclusive. Check input channel list. " << method;
-            Fail(m_message.str());
-        }
+        CheckSegmentFrequency(f, highest, "downlink", 6000.0, method);
         worst.See(i, RoundToDecimalPlaces(m_calibrationManager->GetLoss(rxPath, f), 2), f);
-        std::string reason;
-        if (!Common()->IsValidDLLevel(s.dlLevelDbm, worst.loss, reason)) {
-            m_message.str("");
-            m_message << "Zentrova SCPI ERROR at " << worst.frequency << " MHz downlink frequency. " << reason << ". "
-                      << method;
-            Fail(m_message.str());
-        }
+        CheckSegmentLevel(false, s.dlLevelDbm, worst.loss, worst.frequency, method);
         const int flag = static_cast<int>(s.testerAction);
         if (i == start) {
             freq << d::G(f * 1e6);
