@@ -1,5 +1,7 @@
 #include "cleancal/MeasurementManagerMessages.h"
 
+#include <sstream>
+
 #include "logging/streams/CUIManagerV1_0.h"
 
 void MeasurementManager_WriteDebug(const std::string& text) {
@@ -15,4 +17,12 @@ void MeasurementManager_WriteError(const std::string& text) {
         if (CUIManagerV1_0* ui = GetUIManager()) ui->WriteError(text, true);
     } catch (...) {
     }
+}
+
+std::string MeasMgr_UnsignedToText(unsigned value) { return std::to_string(value); }
+
+std::string MeasMgr_UShortToText(uint16_t value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
