@@ -24,7 +24,7 @@ using Row = CRFLinkManager_8820::PathLossEntry;
 // The tester's external-loss table: "LOSSTBLVAL <f>MHZ,<dl>,<ul>,<aux>" adds
 // or replaces the row of a frequency, "DELLOSSTBL" empties it; the queries
 // answer the rows with the frequency in hertz.
-class LossTable {
+class Mt8820LossRows {
 public:
     bool Handle(const std::string& command, std::optional<std::string>& reply) {
         std::lock_guard<std::mutex> g(lock_);
@@ -80,7 +80,7 @@ protected:
         return rows;
     }
 
-    LossTable table;
+    Mt8820LossRows table;
 };
 
 TEST_F(Link8820, FactoryGivesThe8820LinkManager) {
