@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "managers/testenv/ISpectrumAnalyzer.h"
+#include "managers/testenv/AnalyzerDriverInterface.h"
 
 // A whole measurement set-up; the defaults are those of a fresh manager.
 struct CommonMeasurementSettings {
