@@ -19,8 +19,14 @@ void BuildAmplitudeTable(TRUX_NamedFloatVector grid, std::vector<float> a, std::
     }
     std::vector<float> results;
     TRUX_2DVECTOR<float, float>(&x, &y).InterpolateVector(grid, results, static_cast<int>(y.values.size() / 2));
-    for (const float r : results)
-        out.push_back(static_cast<int32_t>(std::pow(10.0, r / 20.0)));
+    for (const float r : results) {
+        // A curve that does not fit the grid (a misaligned capture) can give
+        // levels whose code has no 32-bit value.
+        const double code = std::pow(10.0, r / 20.0);
+        if (!(code > -2147483649.0 && code < 2147483648.0))
+            throw std::range_error("BuildAmplitudeTable: amplitude code outside the 32-bit range");
+        out.push_back(static_cast<int32_t>(code));
+    }
 }
 
 void BuildPhaseTable(std::vector<float> levels, float scale, std::vector<float> phases, std::vector<int32_t>& out)

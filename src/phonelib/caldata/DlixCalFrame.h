@@ -2,6 +2,7 @@
 // The frame shared by the calibration entry points: log the entry, resolve
 // the handle's data manager and run one of its operations.
 #include "phonelib/caldata/CalDataManagerResource.h"
+#include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DlixApi.h"
 
 class TRUX_CalDataManager;

@@ -20,24 +20,4 @@ unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(DLIX_HANDLE handle, ...)
     return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVUD_GSM_Tx_Polar_Cal_Results");
 }
 
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_NV");
-}
-
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Extended_RGI_Generate_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Extended_RGI_Generate_NV");
-}
-
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Consolidated_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Consolidated_NV");
-}
-
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Tree_NV(DLIX_HANDLE handle, ...)
-{
-    return detail_DlixNotAvailableApi::NotAvailable(handle, "DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Tree_NV");
-}
-
 } // extern "C"

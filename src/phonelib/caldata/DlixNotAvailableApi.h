@@ -7,9 +7,5 @@
 extern "C" {
 
 unsigned char DLIX_DEVUD_GSM_Tx_Polar_Cal_Results(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Extended_RGI_Generate_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Consolidated_NV(DLIX_HANDLE handle, ...);
-unsigned char DLIX_DEVud_GSM_Tx_DA_Cal_IQ_Predist_Cal_Generate_Tree_NV(DLIX_HANDLE handle, ...);
 
 } // extern "C"

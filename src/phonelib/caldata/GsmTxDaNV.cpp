@@ -152,27 +152,33 @@ void TRUX_CalDataManager::GsmTxDaResults(const GsmTxDaLayout& L, int nvModeId, c
 }
 
 void TRUX_CalDataManager::GsmTxDaPayload(const GsmTxDaLayout& L, int nvModeId, const uint8_t* input,
-                                         const uint8_t* daResults, uint8_t* buffer, bool write)
+                                         const uint8_t* daResults, uint8_t* buffer, bool write,
+                                         const uint8_t* predist, int n, int secondValue)
 {
     using txlin_record::Get;
     using txlin_record::Put;
-    const detail_GsmTxDaNV::Counts n = detail_GsmTxDaNV::CountsOf(L, input);
+    const detail_GsmTxDaNV::Counts counts = detail_GsmTxDaNV::CountsOf(L, input);
     if (daResults == nullptr || buffer == nullptr)
         throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_NV: buffer is missing");
+    if (n < 0 || n > 3)
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_Predist_NV: %d predistortion channels",
+                                                n);
+    const bool tables = predist != nullptr && n > 0;
     std::vector<uint8_t> payload;
     auto u8 = [&](uint32_t v) { payload.push_back(static_cast<uint8_t>(v)); };
     auto u16 = [&](uint32_t v) {
         u8(v & 0xFF);
         u8((v >> 8) & 0xFF);
     };
-    u8(static_cast<uint32_t>(n.channels));
+    u8(static_cast<uint32_t>(counts.channels));
     for (size_t c = 0; c < 3; ++c)
         u16(Get<uint16_t>(input, gsm_tx_da::kArfcn + 2 * c));
-    u16(0x7FFF);
-    u8(255);
+    u16(predist != nullptr ? Get<uint16_t>(predist, gsm_tx_da::kPredistV) : 0x7FFF);
+    u8(predist != nullptr ? static_cast<uint32_t>(secondValue) : 255);
     u16(0);
-    u16(static_cast<uint32_t>((2 * n.entries + 2 * n.entries * n.channels) % 256));
-    const size_t entries = std::min<size_t>(n.entries, 8);
+    const size_t p = tables ? 2 : 0;
+    u16(static_cast<uint32_t>((2 * counts.entries + (2 * counts.entries + p) * counts.channels) % 256));
+    const size_t entries = std::min<size_t>(counts.entries, 8);
     for (size_t e = 0; e < entries; ++e)
         for (int modulation = 0; modulation < 2; ++modulation) {
             // GSM lists sit in the entry blocks after the eight EDGE ones.
@@ -180,12 +186,12 @@ void TRUX_CalDataManager::GsmTxDaPayload(const GsmTxDaLayout& L, int nvModeId, c
             u16(static_cast<uint32_t>(L.rgiType));
             u8(static_cast<uint32_t>(modulation));
             u8(Get<uint16_t>(input, L.gainStates + 2 * e));
-            u8(static_cast<uint32_t>(n.points));
+            u8(static_cast<uint32_t>(counts.points));
             for (size_t k = 0; k < L.points; ++k)
-                u8(k < n.points ? block[k] : 0);
+                u8(k < counts.points ? block[k] : 0);
         }
-    for (size_t c = 0; c < n.channels; ++c)
-        for (size_t e = 0; e < n.entries; ++e)
+    for (size_t c = 0; c < counts.channels; ++c)
+        for (size_t e = 0; e < counts.entries; ++e)
             for (int modulation = 0; modulation < 2; ++modulation) {
                 const uint8_t* block =
                     daResults + c * L.channelBlock + (modulation == 0 ? L.gsmBase : L.edgeBase) + e * L.entryBlock;
@@ -194,9 +200,29 @@ void TRUX_CalDataManager::GsmTxDaPayload(const GsmTxDaLayout& L, int nvModeId, c
                 u8(static_cast<uint32_t>(c));
                 u8(Get<uint16_t>(input, L.gainStates + 2 * e));
                 for (size_t k = 0; k < L.points; ++k)
-                    u16(k < n.points ? Get<uint16_t>(block, L.power + 2 * k) : 0);
+                    u16(k < counts.points ? Get<uint16_t>(block, L.power + 2 * k) : 0);
+            }
+    if (tables)
+        for (size_t c = 0; c < counts.channels; ++c)
+            for (int table = 0; table < 2; ++table) {
+                // AM-AM: segments 1 and 2 of the channel; AM-PM: 3 and 4.
+                u16(table == 0 ? 108 : 109);
+                u8(static_cast<uint32_t>(table));
+                u8(static_cast<uint32_t>(c));
+                for (size_t segment = 0; segment < 2; ++segment) {
+                    const uint8_t* values =
+                        predist + c * gsm_tx_da::kPredistChannel + (2 * table + segment) * gsm_tx_da::kPredistBlock;
+                    for (size_t k = 0; k < 64; ++k)
+                        u16(Get<uint16_t>(values, 2 * k));
+                }
             }
     std::memcpy(buffer, payload.data(), payload.size());
+    if (predist != nullptr) {
+        std::memcpy(buffer + L.bufferWord, predist + gsm_tx_da::kPredistWord, 4);
+        for (size_t list = 0; list < 3; ++list)
+            std::memcpy(buffer + L.indexArrays + 12 * list, predist + gsm_tx_da::kPredistIndexLists + 12 * list,
+                        4 * static_cast<size_t>(n));
+    }
     const int type = detail_GsmTxDaNV::ChainType(input[gsm_tx_da::kChainByte]);
     if (type != 0)
         SetElementPayload(buffer, payload.size(), nvModeId, type, 0, true, write, buffer + L.bufferRecord);
@@ -224,6 +250,24 @@ void TRUX_CalDataManager::GSM_Tx_DA_NV_ExtendedRGI(int nvModeId, const uint8_t* 
                                                    uint8_t* buffer, bool write)
 {
     GsmTxDaPayload(gsm_tx_da::kExtended, nvModeId, input, daResults, buffer, write);
+}
+
+void TRUX_CalDataManager::GSM_Tx_DA_Predist_NV(int nvModeId, const uint8_t* input, const uint8_t* daResults,
+                                               const uint8_t* predist, int n, int secondValue, uint8_t* buffer,
+                                               bool write)
+{
+    if (predist == nullptr)
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_Predist_NV: results are missing");
+    GsmTxDaPayload(gsm_tx_da::kPlain, nvModeId, input, daResults, buffer, write, predist, n, secondValue);
+}
+
+void TRUX_CalDataManager::GSM_Tx_DA_Predist_NV_ExtendedRGI(int nvModeId, const uint8_t* input,
+                                                           const uint8_t* daResults, const uint8_t* predist, int n,
+                                                           int secondValue, uint8_t* buffer, bool write)
+{
+    if (predist == nullptr)
+        throw new TRUX_CalDataManager_Exception("TRUX_CalDataManager::GSM_Tx_DA_Predist_NV: results are missing");
+    GsmTxDaPayload(gsm_tx_da::kExtended, nvModeId, input, daResults, buffer, write, predist, n, secondValue);
 }
 
 void TRUX_CalDataManager::GSM_Tx_DA_PCL_NV(int nvModeId, const uint8_t* pclRecord, uint8_t* buffer, int staticSize,

@@ -49,4 +49,20 @@ constexpr size_t kConsolidatedRecord = 22760;
 constexpr size_t kConsolidatedWord = 26745;
 constexpr size_t kConsolidatedLayout = 26749;
 
+// Tree-NV structure filled for the caller's tree writer.
+constexpr size_t kTreeSize = 5611;
+constexpr size_t kTreeArfcn = 4;       // int32[3]
+constexpr size_t kTreeEntries = 16;
+constexpr size_t kTreeV = 17;
+constexpr size_t kTreeSecond = 19;
+constexpr size_t kTreeGsmRgi = 20;     // 8 x 35 bytes
+constexpr size_t kTreeEdgeRgi = 300;
+constexpr size_t kTreeGsmPower = 580;  // int16 [entry][channel][32]
+constexpr size_t kTreeEdgePower = 2116;
+constexpr size_t kTreeAmam = 4036;     // int16 [channel][128]
+constexpr size_t kTreeAmpm = 4804;
+constexpr size_t kTreeExtraFlag = 5572;
+constexpr size_t kTreeExtra = 5573;
+constexpr size_t kTreeLists = 5575;    // three int32[3]
+
 } // namespace gsm_tx_da

@@ -250,6 +250,23 @@ public:
     void GSM_Tx_DA_NV_ExtendedRGI(int nvModeId, const uint8_t* input, const uint8_t* daResults, uint8_t* buffer,
                                   bool write);
     void GSM_Tx_DA_PCL_NV(int nvModeId, const uint8_t* pclRecord, uint8_t* buffer, int staticSize, bool write);
+    // The per-chain payload with the predistortion results (layout in
+    // GsmTxDaRecords.h) of n channels and the second predistortion value;
+    // W and the first n index-list entries go to the buffer.
+    void GSM_Tx_DA_Predist_NV(int nvModeId, const uint8_t* input, const uint8_t* daResults, const uint8_t* predist,
+                              int n, int secondValue, uint8_t* buffer, bool write);
+    void GSM_Tx_DA_Predist_NV_ExtendedRGI(int nvModeId, const uint8_t* input, const uint8_t* daResults,
+                                          const uint8_t* predist, int n, int secondValue, uint8_t* buffer,
+                                          bool write);
+    // The second consolidated layout: one flat record list keyed by chain
+    // and keyC, replacing the staged item.
+    void GSM_Tx_DA_Predist_Consolidated_NV_V2(int nvModeId, int keyC, const uint8_t* input, int n, int secondValue,
+                                              uint8_t* buffer, bool write, const uint8_t* daResults,
+                                              const uint8_t* predist);
+    // Fills the caller's tree-NV structure (gsm_tx_da::kTreeSize bytes);
+    // stages nothing.
+    static void GSM_Tx_DA_Predist_Tree_NV(const uint8_t* input, int n, int secondValue, uint8_t* tree,
+                                          const uint8_t* daResults, const uint8_t* predist);
     // The band's consolidated GSM Tx calibration item: the staged blocks of
     // other keys, then a new block for (input byte 1, keyC, keyB) with the
     // DA lists and, with n > 0, the predistortion tables (layout of the
@@ -384,8 +401,11 @@ public:
 private:
     void GsmTxDaResults(const GsmTxDaLayout& layout, int nvModeId, const uint8_t* input, uint8_t* result, bool write,
                         bool stage);
+    // predist == nullptr: the DA-only form (no predistortion header values,
+    // no W); otherwise the predistortion form with n channels of tables.
     void GsmTxDaPayload(const GsmTxDaLayout& layout, int nvModeId, const uint8_t* input, const uint8_t* daResults,
-                        uint8_t* buffer, bool write);
+                        uint8_t* buffer, bool write, const uint8_t* predist = nullptr, int n = 0,
+                        int secondValue = 0);
 
     // The AGC and PDM lists of a linearizer on a PDM grid (slot of the
     // beta-scaling record, n keys), logged; the accepted pairs also go to

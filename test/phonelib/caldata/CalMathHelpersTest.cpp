@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ TEST(CalTableBuilders, AmplitudeCodesTruncate)
     // X = A + B, Y = A: the identity curve, so each code is 10^(g / 20).
     BuildAmplitudeTable(V{"", {0, 20, 6.0205f, 40}}, {-20, 0, 20}, {0, 0, 0}, out);
     EXPECT_EQ(out, (std::vector<int32_t>{-1, 1, 10, 1, 100}));
+    // A grid level far past the curve (200 dB) has no 32-bit code.
+    EXPECT_THROW(BuildAmplitudeTable(V{"", {0, 200}}, {-20, 0, 20}, {0, 0, 0}, out), std::range_error);
 }
 
 TEST(CalTableBuilders, PhaseCodesWrapAndCap)
