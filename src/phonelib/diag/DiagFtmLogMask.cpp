@@ -371,9 +371,15 @@ bool Diag_FTM::FTM_LOG_WaitForNextLog(uint16_t ftmLogCode, uint8_t* buffer, uint
         *size = 0;
     bool found = false;
     auto record = std::make_unique<DiagPacketRecord>();
-    // Waits up to the time-out, also while no packet has arrived yet.
-    while (!found && GetTimerElapsed(timer) < timeoutMs) {
+    // Waits up to the time-out, also while no packet has arrived yet; the
+    // queue is looked at once even with no time-out, so a zero time-out
+    // takes a packet that is already there.
+    bool firstLook = true;
+    while (!found && (firstLook || GetTimerElapsed(timer) < timeoutMs)) {
+        firstLook = false;
         if (m_asyncQueue->IsEmpty()) {
+            if (timeoutMs == 0)
+                break;
             platform::SleepMs(10);
             continue;
         }

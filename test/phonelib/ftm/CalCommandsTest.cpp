@@ -2,10 +2,13 @@
 // V4 results.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../diag/FamilyFixture.h"
 #include "phone_emulator/FtmEngine.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
 #include "phonelib/ftm/DlixFtmCalApi.h"
+#include "phonelib/ftm/DlixFtmGsmApi.h"
 
 namespace {
 
@@ -97,6 +100,33 @@ TEST_F(CalCommandsTest, GsmV4ResultsEndWhenThePhoneNeverMarksTheLastChunk)
     ftm.SetAnswer(17, 866, {true, 0x0000, empty});
     EXPECT_FALSE(Ftm().GsmV4CalGetResults(buffer.data(), true));
     EXPECT_TRUE(Logged("an empty chunk that is not the last one"));
+}
+
+TEST_F(CalCommandsTest, GsmAutocalResultsTakeTheLogAlreadyQueued)
+{
+    const uint16_t rsb[4] = {1, 2, 3, 4};
+    ASSERT_EQ(DLIX_FTM_DO_GSM_AUTOCAL(handle, 10, 20, 30, 5, 0, rsb), 1) << LogText();
+    // Two entries after the log code: count, DAC words, then AM/AM and AM/PM floats.
+    Bytes payload{2, 0, 100, 0, 200, 0};
+    for (float f : {1.5f, 2.5f, -0.5f, 0.25f}) {
+        uint8_t b[4];
+        std::memcpy(b, &f, 4);
+        payload.insert(payload.end(), b, b + 4);
+    }
+    ASSERT_TRUE(model.EmitFtmLog(10, payload));
+    // A synchronous exchange after the log: the log is queued before its answer.
+    ftm.SetAnswer(20, 325, {true, 0, Bytes{0, 0, 0, 0}});
+    ASSERT_TRUE(Ftm().DoSelfCal(1));
+    uint16_t count = 0, dac[4] = {};
+    float amam[4] = {}, ampm[4] = {};
+    ASSERT_EQ(DLIX_FTM_DO_GSM_AUTOCAL_GetResults(handle, &count, dac, amam, ampm, 4), 1) << LogText();
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(dac[1], 200);
+    EXPECT_FLOAT_EQ(amam[1], 2.5f);
+    EXPECT_FLOAT_EQ(ampm[1], 0.25f);
+    // Nothing queued: no wait, a clear failure.
+    EXPECT_EQ(DLIX_FTM_DO_GSM_AUTOCAL_GetResults(handle, &count, dac, amam, ampm, 4), 0);
+    EXPECT_TRUE(Logged("DLIX_FTM_DO_GSM_AUTOCAL_GetResults-Error: FTM2 Log (LOG_FTM2_GSM_AUTOCAL) not found"));
 }
 
 } // namespace
