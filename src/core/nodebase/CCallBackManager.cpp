@@ -6,7 +6,6 @@
 
 #include "base/CApplicationException.h"
 #include "logging/streams/CUIManagerV1_0.h"
-#include "logging/streams/MessageCallback.h"
 #include "phonelib/common/CTRUX_Exception.h"
 
 namespace {
