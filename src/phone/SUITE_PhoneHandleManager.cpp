@@ -5,6 +5,8 @@
 #include "base/CApplicationException.h"
 #include "base/SuiteEnvironment.h"
 #include "logging/streams/CUIManagerV1_0.h"
+#include "phone/CSUITE_PhoneHandleManager_Listener.h"
+#include "phone/CSUITE_TRUX_LibLogListener.h"
 #include "phonelib/diag/DlixApi.h"
 #include "phonelib/handles/CTRUX_HandleManager.h"
 #include "platform/Clock.h"
@@ -89,6 +91,7 @@ void ApplyLibrarySettings()
     }
     CTRUX_HandleManager::SetDefaultComPort(port);
     CTRUX_HandleManager::SetUserDefinedResourceID(resource);
+    GetPhoneLibraryLogListener();
     ApplyPhoneLibraryTargetType();
     g_settingsPending = false;
 }
@@ -117,6 +120,7 @@ uint16_t ResolveComPort(uint16_t comPort, int technology)
 DLIX_HANDLE GetPhoneHandle(uint16_t comPort, uint32_t timeoutMs, int technology)
 {
     using namespace detail_SUITE_PhoneHandleManager;
+    GetPhoneHandleManagerListener();
     ApplyLibrarySettings();
     IGlobalRepository& repository = *GetGlobalRepository();
     uint16_t port = ResolveComPort(comPort, technology);

@@ -95,7 +95,8 @@ protected:
         std::vector<std::filesystem::path> files;
         if (std::filesystem::exists(temp))
             for (const auto& e : std::filesystem::directory_iterator(temp))
-                files.push_back(e.path());
+                if (e.path().filename() != "PhoneLog.txt")  // the phone library's own log lives here too
+                    files.push_back(e.path());
         return files;
     }
     uint32_t Measure(bool verbose, const std::string& base = "")

@@ -6,7 +6,6 @@
 
 #include "base/CApplicationException.h"
 #include "logging/streams/CUIManagerV1_0.h"
-#include "logging/streams/MessageCallback.h"
 #include "phonelib/common/CTRUX_Exception.h"
 
 namespace {
@@ -15,14 +14,6 @@ std::atomic<CCallBackManager*> g_liveManager{nullptr};
 
 [[noreturn]] void Raise(const std::string& message) {
     throw CApplicationException("GENERAL_EXCEPTION", message, "", -1, "");
-}
-
-// The suite's shutdown notice ("SHUTDOWN") reaches the manager through the
-// process-wide shutdown slot.
-void OnShutdownMessage(void* context, const std::string& message) {
-    if (message != "SHUTDOWN") return;
-    int argument = 0;
-    static_cast<TestExecEventCallbackBase*>(context)->Notify(&argument);
 }
 
 }  // namespace
@@ -108,15 +99,15 @@ void CCallBackManager::StaticCallBackListener::Notify(int32_t event, int32_t) {
 // ---- CCallBackManager ----
 
 CCallBackManager::CCallBackManager() {
-    m_testExecCallback = new TestExecEventCallback<CCallBackManager>(this, &CCallBackManager::OnTestExecEvent);
-    ShutdownHook.Bind(m_testExecCallback, &OnShutdownMessage);
+    m_testExecRegistration = std::make_unique<TestExecNotificationRegistry>();
+    m_testExecRegistration->Register(
+        new TestExecEventCallback<CCallBackManager>(this, &CCallBackManager::OnTestExecEvent));
 }
 
 CCallBackManager::~CCallBackManager() {
     CCallBackManager* self = this;
     g_liveManager.compare_exchange_strong(self, nullptr);
-    ShutdownHook.Bind(nullptr, nullptr);
-    delete m_testExecCallback;
+    m_testExecRegistration.reset();
     m_shutdownFunctions.clear();
     for (StaticCallBackListener* s : m_staticListeners) delete s;
     m_staticListeners.clear();

@@ -4,12 +4,14 @@
 // order (0 first, 32 last), then in registration order.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/CallBackEventNames.h"
+#include "logging/streams/TestExecNotificationRegistry.h"
 
 // Callback events; -1 stands for all of 0 to 8 where an operation accepts it.
 enum class CallStateManagerNotification : int32_t {
@@ -62,25 +64,6 @@ protected:
     std::set<std::pair<int32_t, int32_t>> m_subscriptions;
 };
 
-// Callback object of the suite's test-execution notification.
-class TestExecEventCallbackBase {
-public:
-    virtual void Notify(int* argument) { (void)argument; }
-    virtual ~TestExecEventCallbackBase() = default;
-};
-
-template <class T>
-class TestExecEventCallback : public TestExecEventCallbackBase {
-public:
-    using Member = void (T::*)(int*);
-    TestExecEventCallback(T* object, Member member) : object_(object), member_(member) {}
-    void Notify(int* argument) override { (object_->*member_)(argument); }
-
-private:
-    T* object_;
-    Member member_;
-};
-
 class CCallBackManager {
 public:
     using ShutdownFunction = void (*)();
@@ -121,7 +104,8 @@ private:
     std::vector<StaticCallBackListener*> m_staticListeners;
     std::set<ShutdownFunction> m_shutdownFunctions;
     bool m_shutDown = false;
-    TestExecEventCallbackBase* m_testExecCallback = nullptr;
+    // The suite-shutdown registration (calls OnTestExecEvent).
+    std::unique_ptr<TestExecNotificationRegistry> m_testExecRegistration;
     // Events whose broadcast is in progress (a nested broadcast of one of
     // them is dropped, so that a callback cannot re-trigger itself forever).
     std::vector<int32_t> m_broadcasting;
