@@ -3,7 +3,11 @@
 #include <sstream>
 
 #include "base/CApplicationException.h"
+#include "cleancal/CRFLinkManager_8820.h"
+#include "cleancal/CRFLinkManager_8960.h"
+#include "cleancal/CRFLinkManager_CMU.h"
 #include "cleancal/CRFLinkManager_CMW.h"
+#include "cleancal/CRFLinkManager_E6601.h"
 #include "cleancal/CRFLinkManager_ZentrovaSCPI.h"
 #include "cleancal/CleanCalServices.h"
 #include "cleancal/NrTesterLinkManagers.h"
@@ -51,6 +55,10 @@ IRFLinkManager* CRFLinkManagerFactory::getObject() {
         case TesterFamily::E7760: return CRFLinkManager_E7760::GetInstance();
         case TesterFamily::CMW: return CRFLinkManager_CMW::GetInstance();
         case TesterFamily::ZentrovaSCPI: return CRFLinkManager_ZentrovaSCPI::GetInstance();
+        case TesterFamily::E6601: return CRFLinkManager_E6601::GetInstance();
+        case TesterFamily::HP8960: return CRFLinkManager_8960::GetInstance();
+        case TesterFamily::MT8820: return CRFLinkManager_8820::GetInstance();
+        case TesterFamily::CMU: return CRFLinkManager_CMU::GetInstance();
         default: cleancal_services::ThrowNotAvailable(CRFLinkManagerFactory::ClassNameOf(*family));
     }
 }

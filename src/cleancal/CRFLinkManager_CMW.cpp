@@ -7,6 +7,7 @@
 
 #include "base/CApplicationException.h"
 #include "cleancal/CleanCalServices.h"
+#include "cleancal/LinkManagerLosses.h"
 #include "equipment/CIEEE488_EV.h"
 #include "equipment/CModConfig.h"
 #include "equipment/CMultiplexManager.h"
@@ -30,11 +31,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-void RequireCalibration(ICalibrationManager* calibration) {
-    if (!calibration)
-        throw CApplicationException("GENERAL_EXCEPTION", "No calibration manager: the path loss cannot be looked up.",
-                                    "", -1, "");
-}
 }  // namespace detail_CRFLinkManager_CMW
 }  // namespace
 
@@ -260,9 +256,8 @@ void CRFLinkManager_CMW::TE_Set_UL_Frequency(double& mhz, bool applyLoss) {
     m_session->Query("CONFigure:" + cmw->GetTechString() + ":MEASurement:RFSettings:FREQuency " +
                      platform::WinFormat("%.8g", mhz * 1e6) + ";*OPC?");
     if (applyLoss) {
-        detail_CRFLinkManager_CMW::RequireCalibration(m_calibrationManager);
         const int32_t path = cleancal_services::GetCalPathManager()->GetInputCalPath(m_session);
-        double loss = RoundToDecimalPlaces(m_calibrationManager->GetLoss(path, mhz), 1);
+        double loss = RoundToDecimalPlaces(link_losses::PathLoss(m_calibrationManager, path, mhz), 1);
         m_ulLoss = loss;
         cmw->Set_Path_Loss(loss, 1);
     }
@@ -278,14 +273,13 @@ void CRFLinkManager_CMW::TE_Set_DL_Frequency(double& mhz, bool applyLoss) {
     m_session->Query("SOURce:" + cmw->GetTechString() + ":GENerator:RFSettings:FREQuency " +
                      platform::WinFormat("%g", mhz * 1e6) + ";*OPC?");
     if (applyLoss) {
-        detail_CRFLinkManager_CMW::RequireCalibration(m_calibrationManager);
         ICalPathProvider* paths = cleancal_services::GetCalPathManager();
         const int32_t mainPath = paths->GetOutputCalPath(m_session);
-        double loss = RoundToDecimalPlaces(m_calibrationManager->GetLoss(mainPath, mhz), 1);
+        double loss = RoundToDecimalPlaces(link_losses::PathLoss(m_calibrationManager, mainPath, mhz), 1);
         if (m_linkInfo.outputPort == 1) {
             try {
                 const int32_t auxPath = paths->GetAuxOutputCalPath(m_session);
-                loss = RoundToDecimalPlaces(m_calibrationManager->GetLoss(auxPath, mhz), 1);
+                loss = RoundToDecimalPlaces(link_losses::PathLoss(m_calibrationManager, auxPath, mhz), 1);
             } catch (const CApplicationException&) {
                 CUIManagerV1_0* ui = GetUIManager();
                 ui->WriteError("Aux Path losses not available. ", true);

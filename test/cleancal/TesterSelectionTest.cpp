@@ -5,7 +5,11 @@
 #include "CleanCalTestSupport.h"
 #include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
 #include "cleancal/CRFLinkManagerFactory.h"
+#include "cleancal/CRFLinkManager_8820.h"
+#include "cleancal/CRFLinkManager_8960.h"
+#include "cleancal/CRFLinkManager_CMU.h"
 #include "cleancal/CRFLinkManager_CMW.h"
+#include "cleancal/CRFLinkManager_E6601.h"
 #include "cleancal/CRFLinkManager_ZentrovaSCPI.h"
 #include "cleancal/SignalGeneratorLinkManagers.h"
 #include "cleancal/StubMeasurementManagers.h"
@@ -44,6 +48,10 @@ std::string LinkChoice() {
         if (p == CRFLinkManager_EXG::GetInstance()) return "CRFLinkManager_EXG";
         if (p == CRFLinkManager_CMW::GetInstance()) return "CRFLinkManager_CMW";
         if (dynamic_cast<CRFLinkManager_ZentrovaSCPI*>(p)) return "CRFLinkManager_ZentrovaSCPI";
+        if (dynamic_cast<CRFLinkManager_8960*>(p)) return "CRFLinkManager_8960";
+        if (dynamic_cast<CRFLinkManager_8820*>(p)) return "CRFLinkManager_8820";
+        if (dynamic_cast<CRFLinkManager_CMU*>(p)) return "CRFLinkManager_CMU";
+        if (dynamic_cast<CRFLinkManager_E6601*>(p)) return "CRFLinkManager_E6601";
         return "unexpected";
     } catch (const CApplicationException& e) {
         const std::string m = e.GetMessageText();
