@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "base/CApplicationException.h"
+#include "cleancal/CRFCalCleanMeasurementManager_ZentrovaSCPI.h"
 #include "cleancal/CleanCalServices.h"
 #include "cleancal/StubMeasurementManagers.h"
 
@@ -40,6 +41,7 @@ IRFCalCleanMeasurementManager* CRFCalCleanMeasurementManagerFactory::getObject()
         case TesterFamily::MS2830: return CRFCalCleanMeasurementManager_2830::GetInstance();
         case TesterFamily::EXG: return CRFCalCleanMeasurementManager_EXG::GetInstance();
         case TesterFamily::NoCP: return CRFCalCleanMeasurementManager_NoCP::GetInstance();
+        case TesterFamily::ZentrovaSCPI: return CRFCalCleanMeasurementManager_ZentrovaSCPI::GetInstance();
         default: cleancal_services::ThrowNotAvailable(ClassNameOf(*family));
     }
 }

@@ -1,5 +1,7 @@
 #include "cleancal/CleanCalServices.h"
 
+#include <list>
+
 #include "base/CApplicationException.h"
 #include "core/nodebase/PhoneSeams.h"
 #include "equipment/CIEEE488_EVFactory.h"
@@ -22,6 +24,18 @@ public:
     {
         return ::GetCalPathManager()->GetAuxOutputCalPathNumber(session);
     }
+    std::vector<int32_t> GetInputCalPaths(CIEEE488_EV* session, const std::vector<int32_t>& selectors) override
+    {
+        std::list<int> ports(selectors.begin(), selectors.end());
+        const std::list<int> paths = ::GetCalPathManager()->GetInputCalPathNumbers(session, ports);
+        return std::vector<int32_t>(paths.begin(), paths.end());
+    }
+    std::vector<int32_t> GetOutputCalPaths(CIEEE488_EV* session, const std::vector<int32_t>& selectors) override
+    {
+        std::list<int> ports(selectors.begin(), selectors.end());
+        const std::list<int> paths = ::GetCalPathManager()->GetOutputCalPathNumbers(session, ports);
+        return std::vector<int32_t>(paths.begin(), paths.end());
+    }
 };
 
 class StationEnvironment : public ICallProcessorSwitch {
@@ -36,6 +50,14 @@ public:
 
 int32_t ICalPathProvider::GetAuxOutputCalPath(CIEEE488_EV*) {
     cleancal_services::ThrowNotAvailable("The auxiliary output cal path");
+}
+
+std::vector<int32_t> ICalPathProvider::GetInputCalPaths(CIEEE488_EV* session, const std::vector<int32_t>&) {
+    return {GetInputCalPath(session)};
+}
+
+std::vector<int32_t> ICalPathProvider::GetOutputCalPaths(CIEEE488_EV* session, const std::vector<int32_t>&) {
+    return {GetOutputCalPath(session)};
 }
 
 namespace cleancal_services {

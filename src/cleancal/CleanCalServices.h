@@ -4,6 +4,7 @@
 // cal path manager) unless a test installs another.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CIEEE488_EV;
 class ICalibrationManager;
@@ -16,6 +17,10 @@ public:
     virtual int32_t GetInputCalPath(CIEEE488_EV* session) = 0;
     // The auxiliary output's path; a provider without one raises.
     virtual int32_t GetAuxOutputCalPath(CIEEE488_EV* session);
+    // Every input (output) path of the tester, one per port selector; the
+    // default is the single path above.
+    virtual std::vector<int32_t> GetInputCalPaths(CIEEE488_EV* session, const std::vector<int32_t>& selectors);
+    virtual std::vector<int32_t> GetOutputCalPaths(CIEEE488_EV* session, const std::vector<int32_t>& selectors);
 };
 
 // The common test environment manager's call-processor switch.

@@ -69,7 +69,12 @@ public:
     virtual void TE_Set_Personality(int32_t personality) { m_personality = personality; }
     virtual void TE_Set_Band(int32_t band, int32_t algorithmType, bool skipTester);
     virtual void TE_GSM_Set_Format() = 0;
+    // format 2 GSM, 3 EGPRS; training sequence 0..7; MCS.
+    virtual void TE_GSM_Set_Format(int32_t& format, int32_t& tsc, int32_t& mcs) {
+        (void)format, (void)tsc, (void)mcs;
+    }
     virtual void TE_Set_Channel_Frequency() {}
+    virtual void TE_Set_Channel_Frequency(double mhz) { (void)mhz; }
     virtual void TE_Set_UL_Expected_Level(double level) = 0;
     virtual void TE_Config_Tx_Power_Meas() = 0;
     virtual double TE_Measure_Tx_Power(int32_t portIndex);
@@ -95,8 +100,13 @@ public:
     virtual void TE_Load_Stored_CB_State() = 0;
     virtual void TE_Check_Short_Seg_Length_Feat_Supp() = 0;
     virtual void TE_Set_LTE_Power_Meas_Bandwidth() {}
+    virtual void TE_Set_LTE_Power_Meas_Bandwidth(uint32_t code) { (void)code; }
     virtual void TE_Config_Filter_Type_Width() {}
+    virtual void TE_Config_Filter_Type_Width(uint32_t type, uint32_t width) { (void)type, (void)width; }
     virtual void TE_Set_Path_Loss_Tables() {}
+    // Input and output port selectors; the base loads nothing.
+    virtual void TE_Set_Path_Loss_Tables(int32_t input, int32_t output) { (void)input, (void)output; }
+    virtual void TE_Set_Path_Loss_Tables(int32_t unused) { (void)unused; }
     virtual void TE_Config_Cal_TxRx_Sweep_Retrigger() = 0;
     virtual void TE_Config_GSM_RxFtmSeqCal() = 0;
     virtual void TE_Close_GSM_RxFtmSeqCal_Measure() = 0;

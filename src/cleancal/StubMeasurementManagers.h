@@ -21,6 +21,7 @@ public:
     explicit StubMeasurementManager(const StubManagerTexts& texts) : m_texts(texts) {}
     std::string ClassName() const override { return m_texts.className; }
 
+    using IRFCalCleanMeasurementManager::TE_GSM_Set_Format;
     void TE_GSM_Set_Format() override {}
     void TE_Set_UL_Expected_Level(double) override {}
     void TE_Config_Tx_Power_Meas() override {}

@@ -1,11 +1,14 @@
 // instrument-emulator: serves one dialect table until stdin closes or a
 // signal arrives.
 //   instrument-emulator --dialect FILE [--tcp PORT] [--vxi11 PORTMAPPER_PORT]
-//                       [--pty] [--log FILE]
+//                       [--pty] [--log FILE] [--bench FILE]
+// With --bench a ZSCPI tester measures from the RF bench state file FILE.
 // Prints "tcp <port>", "vxi11 <portmapper port> <core port>" and
 // "pty <path>" lines for what it started. The portmapper uses port 111 only
 // when asked for it.
 #include "instrument_emulator/InstrumentEmulator.h"
+#include "rfbench/RfBench.h"
+#include "rfbench/ZscpiBenchTester.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@ int main(int argc, char** argv)
 {
     std::string dialectPath;
     std::string logPath;
+    std::string benchPath;
     int tcp = -1;
     int vxi = -1;
     bool pty = false;
@@ -39,19 +43,25 @@ int main(int argc, char** argv)
             pty = true;
         else if (a == "--log")
             logPath = next();
+        else if (a == "--bench")
+            benchPath = next();
         else {
             std::cerr << "unknown option " << a << "\n";
             return 2;
         }
     }
     if (dialectPath.empty()) {
-        std::cerr << "usage: instrument-emulator --dialect FILE [--tcp PORT] [--vxi11 PORT] [--pty] [--log FILE]\n";
+        std::cerr << "usage: instrument-emulator --dialect FILE [--tcp PORT] [--vxi11 PORT] [--pty] [--log FILE] [--bench FILE]\n";
         return 2;
     }
     try {
         instrument_emulator::InstrumentEmulator emu(instrument_emulator::Dialect::LoadFile(dialectPath));
         if (!logPath.empty())
             emu.SetLogFile(logPath);
+        rfbench::RfBench bench(benchPath);
+        rfbench::ZscpiBenchTester tester(bench);
+        if (!benchPath.empty())
+            tester.Attach(emu);
         if (tcp >= 0)
             std::cout << "tcp " << emu.StartTcp(tcp) << std::endl;
         if (vxi >= 0) {

@@ -3,6 +3,8 @@
 //   phone-emulator --pty               prints the device path to open
 //   phone-emulator --tcp-listen PORT   listens on 127.0.0.1:PORT (0: any)
 //   phone-emulator --tcp-connect PORT  connects to a listening library
+//   ... --bench FILE                   reports the FTM radio state into the
+//                                      RF bench state file FILE
 // The phone has the NV store, file system, modes, masks and sequencer of
 // PhoneModel. Runs until standard input ends.
 #include <cstdlib>
@@ -12,9 +14,24 @@
 
 #include "phone_emulator/PhoneEmulator.h"
 #include "phone_emulator/PhoneModel.h"
+#include "rfbench/PhoneBench.h"
+#include "rfbench/RfBench.h"
+
+#include <memory>
+#include <vector>
 
 int main(int argc, char** argv)
 {
+    std::string benchFile;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--bench") == 0 && i + 1 < argc)
+            benchFile = argv[++i];
+        else
+            args.push_back(argv[i]);
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     if (argc < 2) {
         std::cerr << "usage: phone-emulator --pty | --tcp-listen PORT | --tcp-connect PORT" << std::endl;
         return 2;
@@ -22,6 +39,11 @@ int main(int argc, char** argv)
     emu::PhoneEmulator phone;
     emu::PhoneModel model(phone);
     model.Install();
+    std::unique_ptr<rfbench::RfBench> bench;
+    if (!benchFile.empty()) {
+        bench = std::make_unique<rfbench::RfBench>(benchFile);
+        rfbench::AttachPhone(model, *bench);
+    }
     const std::string mode = argv[1];
     if (mode == "--pty") {
         const std::string path = phone.OpenPty();

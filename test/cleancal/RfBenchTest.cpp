@@ -1,0 +1,217 @@
+// The simulated RF bench: its model, the state file that two emulator
+// processes share, the phone emulator reporting its FTM radio state, and
+// the instrument-emulator program measuring from a bench file.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "phone_emulator/PhoneEmulator.h"
+#include "phone_emulator/PhoneModel.h"
+#include "phonelib/diag/CSerialPort.h"
+#include "phonelib/diag/DlixApi.h"
+#include "phonelib/diag/Diag_FTM.h"
+#include "phonelib/ftm/DlixFtmControlApi.h"
+#include "phonelib/ftm/DlixFtmModeApi.h"
+#include "rfbench/PhoneBench.h"
+#include "rfbench/RfBench.h"
+#include "rfbench/ZscpiBenchTester.h"
+
+namespace {
+
+std::string TempFile(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid())))
+        .string();
+}
+
+rfbench::TxModel Model() {
+    rfbench::TxModel m;
+    m.dbmAtGainZero = -30.0;
+    m.dbPerGainIndex = 0.25;
+    m.paStateOffsetDb = {{0, 0.0}, {1, -10.0}};
+    m.dbPerBiasUnit = 0.01;
+    m.biasReference = 700;
+    m.maxDbm = 25.0;
+    return m;
+}
+
+TEST(RfBench, TxRxAndLossModel) {
+    rfbench::RfBench bench;
+    bench.SetTxModel(9, 0, Model());
+    bench.SetUplinkLoss({{1920.0, 0.5}, {1980.0, 0.9}});
+    bench.SetDownlinkLoss({{2110.0, 1.0}});
+    struct Case {
+        int32_t gain, pa, bias;
+        bool on;
+        double power;
+    };
+    const Case cases[] = {{0, 0, 700, true, -30.0},    {100, 0, 700, true, -5.0}, {100, 1, 700, true, -15.0},
+                          {100, 0, 800, true, -4.0},   {300, 0, 700, true, 25.0}, {100, 0, 700, false, -200.0},
+                          {100, 7, 700, true, -5.0}};
+    for (const Case& c : cases) {
+        const rfbench::TxState s{9, 0, 9750, c.gain, c.pa, c.bias, c.on};
+        EXPECT_DOUBLE_EQ(bench.PhoneTxDbm(s), c.power) << c.gain << " " << c.pa << " " << c.bias;
+    }
+    const rfbench::TxState s{9, 0, 9750, 100, 0, 700, true};
+    EXPECT_DOUBLE_EQ(bench.TesterInputDbm(s, 1950.0), -5.7);
+    EXPECT_DOUBLE_EQ(bench.TesterInputDbm(s, 1900.0), -5.5);  // below the table: its first point
+    EXPECT_DOUBLE_EQ(bench.TesterInputDbm(s, 2000.0), -5.9);
+    // An unmodelled mode uses the default model.
+    EXPECT_DOUBLE_EQ(bench.PhoneTxDbm({1, 0, 0, 0, 0, 0, true}), rfbench::TxModel{}.dbmAtGainZero);
+
+    rfbench::RxModel rx;
+    rx.referenceDbm = -60.0;
+    rx.agcAtReference = 100;
+    rx.agcPerDb = 10.0;
+    rx.agcMin = -500;
+    rx.agcMax = 400;
+    bench.SetRxModel(9, 0, rx);
+    bench.ReportRfMode(9);
+    bench.ReportDownlink(2110.0, -59.0, true);  // -60 dBm at the phone
+    EXPECT_EQ(bench.RxAgc(), 100);
+    bench.ReportDownlink(2110.0, -9.0, true);
+    EXPECT_EQ(bench.RxAgc(), 400);
+    bench.ReportDownlink(2110.0, -59.0, false);
+    EXPECT_EQ(bench.RxAgc(), -500);
+}
+
+TEST(RfBench, SeededNoiseRepeats) {
+    rfbench::RfBench a, b;
+    const rfbench::TxState s{9, 0, 0, 100, 0, 0, true};
+    a.SetNoise(0.5, 42);
+    b.SetNoise(0.5, 42);
+    std::vector<double> first, second;
+    for (int i = 0; i < 5; ++i) {
+        first.push_back(a.TesterInputDbm(s, 1950.0));
+        second.push_back(b.TesterInputDbm(s, 1950.0));
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first[0], first[1]);
+    a.SetNoise(0.0, 42);
+    EXPECT_DOUBLE_EQ(a.TesterInputDbm(s, 1950.0), a.PhoneTxDbm(s));
+}
+
+TEST(RfBench, StateFileSharedBetweenTwoBenches) {
+    const std::string file = TempFile("rfbench_state");
+    std::filesystem::remove(file);
+    {
+        rfbench::RfBench phoneSide(file), testerSide(file);
+        phoneSide.SetTxModel(9, 0, Model());
+        phoneSide.SetUplinkLoss({{1950.0, 0.75}});
+        phoneSide.ReportRfMode(9);
+        phoneSide.ReportTx(true);
+        phoneSide.ReportGainIndex(120);
+        phoneSide.ReportSweep({{9, 0, 9750, 10, 0, 700, true}, {9, 0, 9750, 20, 1, 700, true}});
+        EXPECT_EQ(testerSide.PhoneState(), (rfbench::TxState{9, 0, 0, 120, 0, 0, true}));
+        EXPECT_DOUBLE_EQ(testerSide.TesterInputDbm(testerSide.PhoneState(), 1950.0), -30.0 + 30.0 - 7.0 - 0.75);
+        ASSERT_EQ(testerSide.SweepStates().size(), 2u);
+        EXPECT_DOUBLE_EQ(testerSide.PhoneTxDbm(testerSide.SweepStates()[1]), -30.0 + 5.0 - 10.0);
+        phoneSide.ReportTx(false);
+        EXPECT_FALSE(testerSide.PhoneState().txOn);
+        EXPECT_EQ(testerSide.Serialize(), phoneSide.Serialize());
+    }
+    std::filesystem::remove(file);
+}
+
+TEST(RfBench, PhoneEmulatorReportsItsRadioState) {
+    static std::atomic<uint16_t> next{2680};
+    emu::PhoneEmulator phone;
+    emu::PhoneModel model(phone);
+    model.Install();
+    rfbench::RfBench bench;
+    rfbench::AttachPhone(model, bench);
+    const uint16_t port = next++;
+    CSerialPort::SetDevicePath(port, phone.OpenPty());
+    DLIX_HANDLE h = DLIX_ConnectServer(port);
+    ASSERT_NE(h, nullptr);
+    DLIX_ConfigureTimeOut(h, TRUX_Timeout_SendSync, 400);
+    DLIX_FTM_SET_MODE(h, 9);
+    DLIX_FTM_SET_CHAN(h, 9750);
+    DLIX_FTM_SET_TX_ON(h);
+    DLIX_FTM_SET_PA_RANGE(h, 1);
+    DLIX_FTM_SET_TX_GAIN_INDEX(h, 77);
+    DLIX_FTM_SET_SMPS_PA_BIAS_VAL(h, 810);
+    EXPECT_EQ(bench.PhoneState(), (rfbench::TxState{9, 0, 9750, 77, 1, 810, true}));
+    DLIX_FTM_SET_TX_OFF(h);
+    EXPECT_FALSE(bench.PhoneState().txOn);
+    DLIX_DisconnectServer(h);
+    phone.Stop();
+}
+
+// The instrument-emulator program with "--bench FILE": its ZSCPI tester
+// measures the power that another process put into the bench file.
+TEST(RfBench, InstrumentEmulatorProgramMeasuresFromTheBenchFile) {
+    const std::string file = TempFile("rfbench_program");
+    std::filesystem::remove(file);
+    rfbench::RfBench phoneSide(file);
+    phoneSide.SetTxModel(9, 0, Model());
+    phoneSide.SetUplinkLoss({{1950.0, 0.75}});
+    phoneSide.ReportRfMode(9);
+    phoneSide.ReportTx(true);
+    phoneSide.ReportGainIndex(100);
+    phoneSide.ReportBias(700);  // -5 dBm
+
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(toChild[0], 0);
+        ::dup2(fromChild[1], 1);
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        const std::string dialect =
+            std::string(RFCAL_SOURCE_DIR) + "/testing/instrument_emulator/dialects/zntv_scpi.dialect";
+        ::execl(INSTRUMENT_EMULATOR_PATH, "instrument-emulator", "--dialect", dialect.c_str(), "--tcp", "0",
+                "--bench", file.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    FILE* out = ::fdopen(fromChild[0], "r");
+    char line[128] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+    int tcp = 0;
+    ASSERT_EQ(std::sscanf(line, "tcp %d", &tcp), 1);
+
+    // One program message per query, over the raw socket.
+    const auto ask = [tcp](const std::string& message) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(tcp));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string reply;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const std::string m = message + "\n";
+            (void)::write(fd, m.data(), m.size());
+            char c = 0;
+            while (::read(fd, &c, 1) == 1 && c != '\n') reply += c;
+        }
+        ::close(fd);
+        return reply;
+    };
+    ask("ZNTV:MMEM:ADD:CORRection 'UplinkLosses', 1.95e+009, 0.75;*OPC?");
+    EXPECT_EQ(ask("ZNTV:SENSe:FREQ:CENTer 1.95e+009;ZNTV:SENSe:RLEVl -5;ZNTV:INIT:SENSe:POWer;ZNTV:FETCh:SENSe:POWer?"),
+              "0,-5");
+    EXPECT_EQ(ask("ZNTV:SENSe:RLEVl -20;ZNTV:INIT:SENSe:POWer;ZNTV:FETCh:SENSe:POWer?"), "2,-17");
+    phoneSide.ReportTx(false);
+    EXPECT_EQ(ask("ZNTV:SENSe:RLEVl -5;ZNTV:INIT:SENSe:POWer;ZNTV:FETCh:SENSe:POWer?"), "3,-199.25");  // nothing at the input, after the correction
+
+    ::close(toChild[1]);  // the program ends with its standard input
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::fclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::filesystem::remove(file);
+}
+
+}  // namespace

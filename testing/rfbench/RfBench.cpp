@@ -1,0 +1,282 @@
+#include "rfbench/RfBench.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <unistd.h>
+
+namespace rfbench {
+
+double Interpolate(const LossTable& table, double mhz)
+{
+    if (table.empty())
+        return 0.0;
+    auto above = table.lower_bound(mhz);
+    if (above == table.begin())
+        return above->second;
+    if (above == table.end())
+        return std::prev(above)->second;
+    auto below = std::prev(above);
+    const double t = (mhz - below->first) / (above->first - below->first);
+    return below->second + t * (above->second - below->second);
+}
+
+RfBench::RfBench(std::string stateFile) : file_(std::move(stateFile)) {}
+
+void RfBench::SetTxModel(int32_t rfMode, int32_t path, const TxModel& model)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    tx_[{rfMode, path}] = model;
+    Changed();
+}
+
+void RfBench::SetRxModel(int32_t rfMode, int32_t path, const RxModel& model)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    rx_[{rfMode, path}] = model;
+    Changed();
+}
+
+void RfBench::SetUplinkLoss(const LossTable& table)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    uplink_ = table;
+    Changed();
+}
+
+void RfBench::SetDownlinkLoss(const LossTable& table)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    downlink_ = table;
+    Changed();
+}
+
+void RfBench::SetNoise(double sigmaDb, uint32_t seed)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    noiseDb_ = sigmaDb;
+    seed_ = seed;
+    random_.seed(seed);
+    Changed();
+}
+
+#define RFBENCH_REPORT(body)                                                                                           \
+    std::lock_guard<std::recursive_mutex> g(lock_);                                                                   \
+    Refresh();                                                                                                         \
+    body;                                                                                                              \
+    Changed()
+
+void RfBench::ReportRfMode(int32_t rfMode) { RFBENCH_REPORT(phone_.rfMode = rfMode); }
+void RfBench::ReportPath(int32_t path) { RFBENCH_REPORT(phone_.path = path); }
+void RfBench::ReportChannel(uint32_t channel) { RFBENCH_REPORT(phone_.channel = channel); }
+void RfBench::ReportTx(bool on) { RFBENCH_REPORT(phone_.txOn = on); }
+void RfBench::ReportGainIndex(int32_t gainIndex) { RFBENCH_REPORT(phone_.gainIndex = gainIndex); }
+void RfBench::ReportPaState(int32_t paState) { RFBENCH_REPORT(phone_.paState = paState); }
+void RfBench::ReportBias(int32_t bias) { RFBENCH_REPORT(phone_.bias = bias); }
+void RfBench::ReportSweep(const std::vector<TxState>& states) { RFBENCH_REPORT(sweep_ = states); }
+
+void RfBench::ReportDownlink(double mhz, double dbm, bool on)
+{
+    RFBENCH_REPORT(dlMHz_ = mhz; dlDbm_ = dbm; dlOn_ = on);
+}
+
+#undef RFBENCH_REPORT
+
+TxState RfBench::PhoneState()
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    return phone_;
+}
+
+std::vector<TxState> RfBench::SweepStates()
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    return sweep_;
+}
+
+double RfBench::PhoneTxDbm(const TxState& state)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    if (!state.txOn)
+        return -200.0;
+    auto found = tx_.find({state.rfMode, state.path});
+    const TxModel model = found != tx_.end() ? found->second : TxModel{};
+    auto pa = model.paStateOffsetDb.find(state.paState);
+    const double power = model.dbmAtGainZero + model.dbPerGainIndex * state.gainIndex +
+                         (pa != model.paStateOffsetDb.end() ? pa->second : 0.0) +
+                         model.dbPerBiasUnit * (state.bias - model.biasReference);
+    return std::min(power, model.maxDbm);
+}
+
+double RfBench::UplinkLossDb(double mhz)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    return Interpolate(uplink_, mhz);
+}
+
+double RfBench::DownlinkLossDb(double mhz)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    return Interpolate(downlink_, mhz);
+}
+
+double RfBench::TesterInputDbm(const TxState& state, double mhz)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    const double power = PhoneTxDbm(state);
+    if (power <= -200.0)
+        return power;
+    double noise = 0.0;
+    if (noiseDb_ > 0.0)
+        noise = std::normal_distribution<double>(0.0, noiseDb_)(random_);
+    return power - Interpolate(uplink_, mhz) + noise;
+}
+
+int32_t RfBench::RxAgc()
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    auto found = rx_.find({phone_.rfMode, phone_.path});
+    const RxModel model = found != rx_.end() ? found->second : RxModel{};
+    const double input = dlOn_ ? dlDbm_ - Interpolate(downlink_, dlMHz_) : -200.0;
+    const double agc = model.agcAtReference + model.agcPerDb * (input - model.referenceDbm);
+    return static_cast<int32_t>(std::clamp<double>(agc, model.agcMin, model.agcMax));
+}
+
+// One item per line: "tx <mode> <path> <dbm0> <db/index> <db/bias> <biasref> <max> <pa:offset>...",
+// "rx <mode> <path> <ref> <agc> <agc/db> <min> <max>", "ul <mhz> <db>", "dl <mhz> <db>",
+// "noise <sigma> <seed>", "phone <state>", "sweep <state>", "downlink <mhz> <dbm> <on>".
+std::string RfBench::SerializeLocked() const
+{
+    std::ostringstream o;
+    o << std::setprecision(17);
+    const auto state = [&o](const char* key, const TxState& s) {
+        o << key << ' ' << s.rfMode << ' ' << s.path << ' ' << s.channel << ' ' << s.gainIndex << ' ' << s.paState
+          << ' ' << s.bias << ' ' << (s.txOn ? 1 : 0) << '\n';
+    };
+    for (const auto& [key, m] : tx_) {
+        o << "tx " << key.first << ' ' << key.second << ' ' << m.dbmAtGainZero << ' ' << m.dbPerGainIndex << ' '
+          << m.dbPerBiasUnit << ' ' << m.biasReference << ' ' << m.maxDbm;
+        for (const auto& [pa, offset] : m.paStateOffsetDb)
+            o << ' ' << pa << ':' << offset;
+        o << '\n';
+    }
+    for (const auto& [key, m] : rx_)
+        o << "rx " << key.first << ' ' << key.second << ' ' << m.referenceDbm << ' ' << m.agcAtReference << ' '
+          << m.agcPerDb << ' ' << m.agcMin << ' ' << m.agcMax << '\n';
+    for (const auto& [f, l] : uplink_)
+        o << "ul " << f << ' ' << l << '\n';
+    for (const auto& [f, l] : downlink_)
+        o << "dl " << f << ' ' << l << '\n';
+    o << "noise " << noiseDb_ << ' ' << seed_ << '\n';
+    state("phone", phone_);
+    for (const TxState& s : sweep_)
+        state("sweep", s);
+    o << "downlink " << dlMHz_ << ' ' << dlDbm_ << ' ' << (dlOn_ ? 1 : 0) << '\n';
+    return o.str();
+}
+
+std::string RfBench::Serialize()
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    return SerializeLocked();
+}
+
+void RfBench::Deserialize(const std::string& text)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    tx_.clear();
+    rx_.clear();
+    uplink_.clear();
+    downlink_.clear();
+    sweep_.clear();
+    std::istringstream in(text);
+    std::string line;
+    const auto readState = [](std::istringstream& s) {
+        TxState t;
+        int on = 0;
+        s >> t.rfMode >> t.path >> t.channel >> t.gainIndex >> t.paState >> t.bias >> on;
+        t.txOn = on != 0;
+        return t;
+    };
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string key;
+        s >> key;
+        if (key == "tx") {
+            int32_t mode = 0, path = 0;
+            TxModel m;
+            s >> mode >> path >> m.dbmAtGainZero >> m.dbPerGainIndex >> m.dbPerBiasUnit >> m.biasReference >> m.maxDbm;
+            std::string pair;
+            while (s >> pair) {
+                const size_t colon = pair.find(':');
+                if (colon != std::string::npos)
+                    m.paStateOffsetDb[std::stoi(pair.substr(0, colon))] = std::stod(pair.substr(colon + 1));
+            }
+            tx_[{mode, path}] = m;
+        } else if (key == "rx") {
+            int32_t mode = 0, path = 0;
+            RxModel m;
+            s >> mode >> path >> m.referenceDbm >> m.agcAtReference >> m.agcPerDb >> m.agcMin >> m.agcMax;
+            rx_[{mode, path}] = m;
+        } else if (key == "ul" || key == "dl") {
+            double f = 0.0, l = 0.0;
+            s >> f >> l;
+            (key == "ul" ? uplink_ : downlink_)[f] = l;
+        } else if (key == "noise") {
+            uint32_t seed = 0;
+            s >> noiseDb_ >> seed;
+            if (seed != seed_) {
+                seed_ = seed;
+                random_.seed(seed);
+            }
+        } else if (key == "phone") {
+            phone_ = readState(s);
+        } else if (key == "sweep") {
+            sweep_.push_back(readState(s));
+        } else if (key == "downlink") {
+            int on = 0;
+            s >> dlMHz_ >> dlDbm_ >> on;
+            dlOn_ = on != 0;
+        }
+    }
+}
+
+void RfBench::Changed()
+{
+    if (file_.empty())
+        return;
+    const std::string temp = file_ + "." + std::to_string(::getpid()) + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << SerializeLocked();
+    }
+    std::rename(temp.c_str(), file_.c_str());
+}
+
+void RfBench::Refresh()
+{
+    if (file_.empty())
+        return;
+    std::ifstream in(file_);
+    if (!in)
+        return;
+    std::stringstream text;
+    text << in.rdbuf();
+    Deserialize(text.str());
+}
+
+} // namespace rfbench

@@ -1,0 +1,126 @@
+#pragma once
+// The simulated RF bench between the emulated phone and the emulated radio
+// tester: per RF mode and path the phone's Tx power as a function of its
+// gain index, PA state and bias, its Rx AGC reading as a function of the
+// input level, the station's path losses between the two, and optional
+// seeded noise on what the tester measures. The phone emulator reports its
+// FTM radio state into it (and, for a sweep, the states it steps through);
+// the instrument emulator measures from it. Both share one object in a test
+// process, or a state file named on both command lines: every report
+// writes the file and every reading takes it in again.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rfbench {
+
+// What the phone transmits with: RF mode, path, channel and the Tx gain.
+struct TxState {
+    int32_t rfMode = 0;
+    int32_t path = 0;
+    uint32_t channel = 0;
+    int32_t gainIndex = 0;
+    int32_t paState = 0;
+    int32_t bias = 0;
+    bool txOn = false;
+    bool operator==(const TxState&) const = default;
+};
+
+// Tx power in dBm: dbmAtGainZero + dbPerGainIndex x gain index + the PA
+// state's offset + dbPerBiasUnit x (bias - biasReference), at most maxDbm.
+struct TxModel {
+    double dbmAtGainZero = -40.0;
+    double dbPerGainIndex = 0.5;
+    std::map<int32_t, double> paStateOffsetDb;
+    double dbPerBiasUnit = 0.0;
+    int32_t biasReference = 0;
+    double maxDbm = 28.0;
+};
+
+// Rx AGC: agcAtReference + agcPerDb x (input - referenceDbm), held inside
+// [agcMin, agcMax].
+struct RxModel {
+    double referenceDbm = -60.0;
+    int32_t agcAtReference = 0;
+    double agcPerDb = 10.0;
+    int32_t agcMin = -512;
+    int32_t agcMax = 511;
+};
+
+// A loss table: frequency in MHz to loss in dB.
+using LossTable = std::map<double, double>;
+
+// The loss at a frequency: linear between the table's points, the nearest
+// end point outside them, 0 for an empty table.
+double Interpolate(const LossTable& table, double mhz);
+
+class RfBench {
+public:
+    RfBench() = default;
+    // Shares its state through the file (created on the first report).
+    explicit RfBench(std::string stateFile);
+
+    // The model.
+    void SetTxModel(int32_t rfMode, int32_t path, const TxModel& model);
+    void SetRxModel(int32_t rfMode, int32_t path, const RxModel& model);
+    void SetUplinkLoss(const LossTable& table);
+    void SetDownlinkLoss(const LossTable& table);
+    // Gaussian noise of that deviation on tester readings; 0 switches it off.
+    void SetNoise(double sigmaDb, uint32_t seed);
+
+    // What the phone reports.
+    void ReportRfMode(int32_t rfMode);
+    void ReportPath(int32_t path);
+    void ReportChannel(uint32_t channel);
+    void ReportTx(bool on);
+    void ReportGainIndex(int32_t gainIndex);
+    void ReportPaState(int32_t paState);
+    void ReportBias(int32_t bias);
+    // The states a sweep steps through, one per segment.
+    void ReportSweep(const std::vector<TxState>& states);
+    TxState PhoneState();
+    std::vector<TxState> SweepStates();
+
+    // What the generator sends to the phone.
+    void ReportDownlink(double mhz, double dbm, bool on);
+
+    // Readings.
+    double PhoneTxDbm(const TxState& state);
+    double UplinkLossDb(double mhz);
+    double DownlinkLossDb(double mhz);
+    // The power at the tester's input at that frequency (phone power less
+    // the uplink loss, plus noise); -200 dBm while the phone's Tx is off.
+    double TesterInputDbm(const TxState& state, double mhz);
+    // The phone's Rx AGC reading for the generator level at its antenna.
+    int32_t RxAgc();
+
+    // The whole state as text lines, and back.
+    std::string Serialize();
+    void Deserialize(const std::string& text);
+
+private:
+    void Changed();  // writes the state file
+    void Refresh();  // reads the state file
+    std::string SerializeLocked() const;
+
+    std::recursive_mutex lock_;
+    std::string file_;
+    std::map<std::pair<int32_t, int32_t>, TxModel> tx_;
+    std::map<std::pair<int32_t, int32_t>, RxModel> rx_;
+    LossTable uplink_;
+    LossTable downlink_;
+    double noiseDb_ = 0.0;
+    uint32_t seed_ = 0;
+    std::mt19937 random_;
+    TxState phone_;
+    std::vector<TxState> sweep_;
+    double dlMHz_ = 0.0;
+    double dlDbm_ = -200.0;
+    bool dlOn_ = false;
+};
+
+} // namespace rfbench

@@ -1,0 +1,179 @@
+#include "rfbench/ZscpiBenchTester.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "instrument_emulator/InstrumentEmulator.h"
+
+namespace rfbench {
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+
+// The numbers of a comma-separated list after the command's keyword.
+std::vector<double> Numbers(const std::string& text)
+{
+    std::vector<double> out;
+    const char* p = text.c_str();
+    while (*p) {
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end == p) {
+            ++p;
+            continue;
+        }
+        out.push_back(v);
+        p = end;
+    }
+    return out;
+}
+
+std::string Text(double value)
+{
+    std::ostringstream o;
+    o.precision(10);
+    o << value;
+    return o.str();
+}
+
+std::string Pairs(const std::vector<std::pair<int, double>>& results)
+{
+    std::string out;
+    for (const auto& [status, value] : results)
+        out += (out.empty() ? "" : ",") + std::to_string(status) + "," + Text(value);
+    return out;
+}
+
+} // namespace
+
+void ZscpiBenchTester::Attach(instrument_emulator::InstrumentEmulator& emulator)
+{
+    emulator.SetBenchHook(
+        [this](const std::string& command, std::optional<std::string>& reply) { return Handle(command, reply); });
+}
+
+void ZscpiBenchTester::SetRangeWindow(double overDb, double underDb)
+{
+    std::lock_guard<std::mutex> g(lock_);
+    overDb_ = overDb;
+    underDb_ = underDb;
+}
+
+void ZscpiBenchTester::SetListBusyPolls(int polls)
+{
+    std::lock_guard<std::mutex> g(lock_);
+    busyPolls_ = polls;
+}
+
+std::pair<int, double> ZscpiBenchTester::Measure(const TxState& state, double hz, double reference)
+{
+    const double mhz = hz / 1e6;
+    const double reading = bench_.TesterInputDbm(state, mhz) + Interpolate(correction_, mhz);
+    if (reading > reference + overDb_)
+        return {2, reference + overDb_};
+    if (reading < reference - underDb_)
+        return {3, reading};
+    return {0, reading};
+}
+
+bool ZscpiBenchTester::Handle(const std::string& command, std::optional<std::string>& reply)
+{
+    std::lock_guard<std::mutex> g(lock_);
+    const std::string& c = command;
+    // Observed settings: the dialect records them as well.
+    if (StartsWith(c, "ZNTV:SENSe:FREQ:CENTer ")) {
+        centerHz_ = std::strtod(c.c_str() + 23, nullptr);
+        return false;
+    }
+    for (const char* head : {"ZNTV:SENSe:POWer:REFerence ", "ZNTV:SENSe:RLEVl "}) {
+        if (StartsWith(c, head)) {
+            reference_ = std::strtod(c.c_str() + std::string(head).size(), nullptr);
+            return false;
+        }
+    }
+    if (StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:FREQuency:CENTer ")) {
+        listHz_ = Numbers(c.substr(41));
+        return false;
+    }
+    if (StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:RLEVel ") || StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:RLEVl ")) {
+        listReference_ = Numbers(c.substr(c.find(' ') + 1));
+        return false;
+    }
+    if (StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:COUNt ") || StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:COUNT ")) {
+        listCount_ = std::atoi(c.c_str() + 30);
+        return false;
+    }
+    // The uplink correction table as the tester was loaded with it.
+    const size_t quote = c.find('\'');
+    if (quote != std::string::npos && c.find("'UplinkLosses'") == quote) {
+        if (c.find(":ADD:CORRection") != std::string::npos) {
+            const std::vector<double> v = Numbers(c.substr(quote + 14));
+            for (size_t i = 0; i + 1 < v.size(); i += 2)
+                correction_[v[i] / 1e6] = v[i + 1];
+        } else if (c.find(":STORe:CORRection") != std::string::npos || c.find(":DELete:CORRection") != std::string::npos) {
+            correction_.clear();
+        }
+        return false;
+    }
+    // The generator towards the phone.
+    if (StartsWith(c, "ZNTV:SOURce:POWer ") || StartsWith(c, "ZNTV:SOURce:FREQ:CENTer ") ||
+        StartsWith(c, "ZNTV:SOURce:STATE ")) {
+        const double value = std::strtod(c.c_str() + c.find(' ') + 1, nullptr);
+        if (StartsWith(c, "ZNTV:SOURce:POWer "))
+            dlDbm_ = value;
+        else if (StartsWith(c, "ZNTV:SOURce:FREQ"))
+            dlHz_ = value;
+        else
+            dlOn_ = c.find(" ON") != std::string::npos;
+        bench_.ReportDownlink(dlHz_ / 1e6, dlDbm_, dlOn_);
+        return false;
+    }
+    // Measurements.
+    if (c == "ZNTV:SENSe:POWer:INITiate" || c == "ZNTV:INIT:SENSe:POWer") {
+        single_ = Measure(bench_.PhoneState(), centerHz_, reference_);
+        return true;
+    }
+    if (c == "ZNTV:FETCh:SENSe:POWer?") {
+        reply = Pairs({single_});
+        return true;
+    }
+    if (c == "ZNTV:POWer:LIST:INITiate" || c == "ZNTV:INIT:POWer:LIST") {
+        const std::vector<TxState> states = bench_.SweepStates();
+        const TxState current = bench_.PhoneState();
+        listResults_.clear();
+        for (int i = 0; i < listCount_; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            const double hz = k < listHz_.size() ? listHz_[k] : (listHz_.empty() ? centerHz_ : listHz_.back());
+            const double reference =
+                k < listReference_.size() ? listReference_[k] : (listReference_.empty() ? reference_ : listReference_.back());
+            listResults_.push_back(Measure(k < states.size() ? states[k] : current, hz, reference));
+        }
+        busyLeft_ = busyPolls_;
+        return true;
+    }
+    if (StartsWith(c, "ZNTV:SENSe:") && c.size() > 13 && c.compare(c.size() - 13, 13, ":LIST:STATus?") == 0) {
+        reply = busyLeft_ > 0 ? "0" : "1";
+        if (busyLeft_ > 0)
+            --busyLeft_;
+        return true;
+    }
+    if (c == "ZNTV:FETCh:SENSe:POWer:LIST?" || c == "ZNTV:FETCH:SENSe:POWer:LIST?") {
+        reply = Pairs(listResults_);
+        return true;
+    }
+    if (c == "ZNTV:APVT:MEAS:INIT") {
+        const std::pair<int, double> r = Measure(bench_.PhoneState(), centerHz_, reference_);
+        apvt_.assign(3, r);
+        return true;
+    }
+    if (c == "ZNTV:APVT:MEAS:STAT?" || c == "ZNTV:APVT:SNGL:MEAS:AMP?") {
+        std::string out;
+        for (const auto& [status, value] : apvt_)
+            out += (out.empty() ? "" : ",") + (c == "ZNTV:APVT:MEAS:STAT?" ? std::to_string(status) : Text(value));
+        reply = out;
+        return true;
+    }
+    return false;
+}
+
+} // namespace rfbench
