@@ -84,6 +84,12 @@ void Bench8960Tester::ForceStatus(int status)
     forced_ = status;
 }
 
+void Bench8960Tester::SetStepReadingOffset(double db)
+{
+    std::lock_guard<std::mutex> g(lock_);
+    stepOffsetDb_ = db;
+}
+
 double Bench8960Tester::LastExpectedDbm()
 {
     std::lock_guard<std::mutex> g(lock_);
@@ -138,6 +144,15 @@ bool Bench8960Tester::Handle(const std::string& command, std::optional<std::stri
         correctionOn_ = c.find(" ON") != std::string::npos;
         ReportGenerator();
         return false;
+    }
+    // The table as the test set reports it: frequencies in hertz.
+    if (c == "SYSTEM:CORRECTION:SFREQUENCY?" || c == "SYSTEM:CORRECTION:GAIN?") {
+        const bool frequencies = c == "SYSTEM:CORRECTION:SFREQUENCY?";
+        std::string out;
+        for (double v : frequencies ? correctionMHz_ : correctionGain_)
+            out += (out.empty() ? "" : ",") + b8960::Text(frequencies ? v * 1e6 : v);
+        reply = out;
+        return true;
     }
     if (c == "SYSTEM:CORRECTION:SFREQUENCY" || c == "SYSTEM:CORRECTION:GAIN") {
         correctionMHz_.clear();
@@ -209,7 +224,8 @@ bool Bench8960Tester::Handle(const std::string& command, std::optional<std::stri
             stepResults_.clear();
             for (int i = 0; i < stepCount_; ++i) {
                 const size_t k = static_cast<size_t>(i);
-                stepResults_.push_back(Reading(k < states.size() ? states[k] : current, analyzerMHz_));
+                stepResults_.push_back(Reading(k < states.size() ? states[k] : current, analyzerMHz_) +
+                                       stepOffsetDb_);
             }
         } else if (name == "CFDTUNE") {
             const std::vector<TxState> states = bench_.SweepStates();
@@ -217,7 +233,7 @@ bool Bench8960Tester::Handle(const std::string& command, std::optional<std::stri
             size_t k = 0;
             for (double mhz : fdtTxMHz_)
                 for (int s = 0; s < fdtPowerSteps_; ++s, ++k)
-                    fdtResults_.push_back(Reading(k < states.size() ? states[k] : current, mhz));
+                    fdtResults_.push_back(Reading(k < states.size() ? states[k] : current, mhz) + stepOffsetDb_);
         }
         return false;
     }

@@ -44,6 +44,10 @@ public:
     // The status every channel-power fetch reports instead of the rule
     // (-1: the rule).
     void ForceStatus(int status);
+    // Added to every step-power and fast-device-tune reading (the WCDMA
+    // applications read 0.26 dB high, which the measurement manager takes
+    // off).
+    void SetStepReadingOffset(double db);
     // The expected power the last channel-power measurement used.
     double LastExpectedDbm();
     std::vector<double> ExpectedHistory();
@@ -61,6 +65,7 @@ private:
     int doneLeft_ = 0;
     std::string doneBusy_ = "WAIT";
     int forced_ = -1;
+    double stepOffsetDb_ = 0.0;
     double expected_ = 0.0;
     std::vector<double> expectedHistory_;
     double analyzerMHz_ = 0.0;

@@ -1,0 +1,165 @@
+// The 8960 measurement manager on the RF bench: the station's 8960 link
+// manager tunes the test set (correction table, analyzer frequency), the
+// emulated 8960 measures the modelled phone, and the manager's readings
+// must give back the model's powers: channel power after re-levelling, the
+// Tx step sweep, the fast device tune and the framework's linearizer sweep.
+#include "Manager8960TestSupport.h"
+
+#include "cleancal/CRFLinkManager_8960.h"
+#include "platform/Clock.h"
+
+namespace manager8960_test {
+namespace {
+
+class Manager8960Bench : public Manager8960Fixture {
+protected:
+    void SetUp() override {
+        Manager8960Fixture::SetUp();
+        if (HasFatalFailure()) return;
+        Bench();
+        tester->SetStepReadingOffset(0.26);
+        GetGlobalRepository()->SetString("WCDMA Supported Applications", "8960:WCDMA=A.01=fs1", 2);
+        station = std::make_unique<CRFLinkManager_8960>();
+        int32_t wcdma = 1;
+        station->TE_Set_Personality_To_Use(wcdma, true);
+        std::string name, version;
+        station->TE_Set_Technology(wcdma, name, version);
+        int32_t band = 100;
+        station->TE_Set_Band(band, 9, false);
+        Configure(1, 1);
+        M().SetLinkManager(station.get());
+        Sent();
+    }
+    void TearDown() override {
+        M().SetLinkManager(&link);
+        station.reset();
+        Manager8960Fixture::TearDown();
+    }
+    // The station tunes to a channel: correction points and analyzer.
+    void Tune(int32_t channel) {
+        double none = 0.0;
+        station->TE_Set_Channel(channel, none, none);
+        bench->ReportChannel(static_cast<uint32_t>(channel));
+    }
+    // A sweep of the bench phone stepping its gain index down.
+    std::vector<rfbench::TxState> SweepStates(size_t steps, int32_t firstGain, int32_t gainStep) {
+        std::vector<rfbench::TxState> states;
+        for (size_t i = 0; i < steps; ++i) {
+            rfbench::TxState s = bench->PhoneState();
+            s.gainIndex = firstGain - static_cast<int32_t>(i) * gainStep;
+            states.push_back(s);
+        }
+        bench->ReportSweep(states);
+        return states;
+    }
+
+    std::unique_ptr<CRFLinkManager_8960> station;
+};
+
+TEST_F(Manager8960Bench, TxPowerRelevelsFromTwentyDbTooLowToTheModelledPower) {
+    Tune(9750);
+    bench->SetNoise(0.05, 7);
+    bench->ReportGainIndex(86);  // 3 dBm at the phone, 0.7 dB of loss at 1950 MHz
+    EXPECT_DOUBLE_EQ(station->TE_Get_UL_Loss(), -0.7);
+    M().TE_Config_Tx_Power_Meas();
+    M().TE_Set_UL_Expected_Level(3.0 - 20.0);
+    const double power = M().TE_Measure_Tx_Power();
+    EXPECT_NEAR(power, 3.0, 0.25);
+    EXPECT_EQ(tester->ExpectedHistory(), (std::vector<double>{-17.0, -8.0, 1.0}));
+    EXPECT_DOUBLE_EQ(M().GetExpectedLevel(), 1.0);
+    EXPECT_EQ(Sent().back(), "INITIATE:WCPOWER:OFF");
+}
+
+TEST_F(Manager8960Bench, OverRangeForeverFailsAfterFourAttempts) {
+    Tune(9750);
+    bench->ReportGainIndex(86);
+    tester->ForceStatus(5);
+    M().TE_Set_UL_Expected_Level(0.0);
+    EXPECT_EQ(ThrownText([&] { M().TE_Measure_Tx_Power(); }),
+              std::string("Tx Power measurement status is something other than normal termination. It is 5: Over "
+                          "Range. Retried the measurement 4 times. ") +
+                  kClass + "TE_Measure_Tx_Power");
+    EXPECT_EQ(tester->ExpectedHistory(), (std::vector<double>{0.0, 9.0, 18.0, 27.0}));
+    EXPECT_DOUBLE_EQ(M().GetExpectedLevel(), 36.0);
+}
+
+TEST_F(Manager8960Bench, TxStepSweepGivesTheModelPerStep) {
+    Tune(9750);
+    bench->ReportGainIndex(120);
+    const std::vector<rfbench::TxState> states = SweepStates(25, 120, 4);
+    M().TE_Set_UL_Expected_Level(bench->PhoneTxDbm(states[0]));
+    TE_Tx_Sweep_Cfg config;
+    config.stepCount = 25;
+    config.levelStep = 2.0;
+    config.stepDurationMs = 20;
+    M().TE_Config_Tx_Sweep(config);
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    tester->SetDonePolls(3, "WTDP");
+    M().TE_Start_Tx_Sweep();
+    M().TE_Wait_For_Tx_Sweep_To_Complete(600);
+    std::vector<double> results;
+    M().TE_Get_Tx_Sweep_Results(results);
+    ASSERT_EQ(results.size(), states.size());
+    for (size_t i = 0; i < states.size(); ++i) EXPECT_NEAR(results[i], bench->PhoneTxDbm(states[i]), 1e-6) << i;
+    EXPECT_EQ(clock.TotalSlept(), 100 + 3 * 10);
+}
+
+TEST_F(Manager8960Bench, FastDeviceTuneGivesTheModelPerFrequencyAndStep) {
+    WcdmaApplication();
+    Tune(9750);
+    CTE_RxTx_Vs_Freq_Cfg_Params config;
+    config.Step_Length_ms = 20;
+    config.Channel_List = {9612, 9750, 9888};
+    config.DL_Offset_List = {0, 0, 0};
+    config.UL_Level_List = {10, 0, -10};
+    config.DL_Level_List = {-60, -70, -80};
+    std::vector<rfbench::TxState> states;
+    for (int32_t channel : config.Channel_List)
+        for (int32_t gain : {120, 100, 80}) {
+            rfbench::TxState s = bench->PhoneState();
+            s.channel = static_cast<uint32_t>(channel);
+            s.gainIndex = gain;
+            states.push_back(s);
+        }
+    bench->ReportSweep(states);
+    M().TE_Config_RxTx_Vs_Freq(config);
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    M().TE_Start_RxTx_Vs_Freq();
+    std::vector<std::vector<double>> results;
+    M().TE_Get_Cal_RxTx_Vs_Freq_Results(3, results, 0);
+    ASSERT_EQ(results.size(), 3u);
+    for (size_t f = 0; f < 3; ++f) {
+        ASSERT_EQ(results[f].size(), 3u);
+        for (size_t s = 0; s < 3; ++s)
+            EXPECT_NEAR(results[f][s], bench->PhoneTxDbm(states[f * 3 + s]), 0.002) << f << " " << s;
+    }
+    EXPECT_EQ(Sent().back(), "INITiate:CFDTune:OFF");
+}
+
+TEST_F(Manager8960Bench, FrameworkLinearizerSweepFollowsTheModel) {
+    Tune(9750);
+    const std::vector<rfbench::TxState> states = SweepStates(12, 110, 5);
+    std::vector<TE_Segment> segments(12);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        segments[i].channel = 9750;
+        segments[i].rfMode = 9;
+        segments[i].segmentLengthMs = 20;
+        segments[i].testerAction = 1;
+        segments[i].expectedUlPowerDbm = bench->PhoneTxDbm(states[0]);
+        segments[i].levelStepDb = 2.5;
+    }
+    M().TE_Config_Cal_Sweep(segments, 0, 0, false, 0, 0, false);
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    M().TE_Start_Cal_Sweep(false);
+    std::vector<std::vector<double>> results;
+    M().TE_Get_Cal_Sweep_Results(results, 0, false);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(results[0].size(), states.size());
+    for (size_t i = 0; i < states.size(); ++i) EXPECT_NEAR(results[0][i], bench->PhoneTxDbm(states[i]), 1e-6) << i;
+}
+
+}  // namespace
+}  // namespace manager8960_test
