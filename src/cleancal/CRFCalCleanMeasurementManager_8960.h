@@ -6,6 +6,7 @@
 // GSM step sweeps on the PCAL measurement, the integrity check and the
 // operations the test set does not offer.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,7 +96,15 @@ public:
     virtual void TE_Start_GSM_PAvT();
     virtual void TE_Get_GSM_PAvT(int32_t* expected, std::vector<std::pair<double, double>>& results);
 
-    // GSM V4 frame sweeps.
+    // GSM V4 frame sweeps. Set-ups whose band, channel or frame counts
+    // reach past their lists are refused before anything is sent; a fetch
+    // holding fewer values than frames read is refused.
+    using FrequencyMap = std::map<int32_t, std::map<int32_t, double>>;
+    virtual void TE_Config_GSM_V4_TxRx_Sweep(double* expectedPower, GSM_V4_Sweep_Cfg& config, int32_t unused);
+    virtual void TE_Config_GSM_V4_Tx_Sweep(double* expectedPower, FrequencyMap& uplink, GSM_V4_Sweep_Cfg& config);
+    virtual void TE_Get_GSM_V4_Tx_Sweep_Results(uint16_t* slotCount, const uint8_t* slotMap,
+                                                std::vector<double>& destination, uint16_t valuesPerGroup,
+                                                uint16_t skipSlots);
     void TE_Start_GSM_V4_Sweep() override;
     void TE_End_GSM_V4_Sweep() override;
     void TE_Meas_Delay_GSM_V4_Sweep() {}
@@ -135,6 +144,9 @@ private:
     // "CTDP" for CDMA, "WTDP" for WCDMA and LTE (by personality).
     std::string StepPowerName(const char* method);
     void CheckGsm(const char* method);
+    // Refuses a GSM V4 set-up whose counts reach past its lists or whose
+    // frame groups reach past its frame count.
+    void CheckGsmV4Counts(const GSM_V4_Sweep_Cfg& config, const char* method);
     // A reply split at ",", empty pieces kept, without its line end.
     static std::vector<std::string> SplitReply(std::string reply);
     // A number of a composed list: general notation, six digits.
