@@ -96,6 +96,15 @@ public:
     virtual void TE_Start_GSM_PAvT();
     virtual void TE_Get_GSM_PAvT(int32_t* expected, std::vector<std::pair<double, double>>& results);
 
+    // Pre-distortion capture on the PCAL measurement: 10 MHz sample rate,
+    // trunc(length x 0.25 x 10^7 / 270833) + 1000 samples. The data are
+    // read as IEEE 488.2 definite-length blocks of big-endian floats; the
+    // tester's sample count is bounded by both blocks and the buffers.
+    virtual void TE_Config_PreDist_Capture(uint32_t captureLength, uint32_t* sampleCount, uint32_t* sampleRateHz);
+    virtual void TE_Start_PreDist_Capture();
+    virtual void TE_Get_PreDist_Capture_Data(uint32_t* sampleCount, std::vector<float>& phases,
+                                             std::vector<float>& amplitudes);
+
     // GSM V4 frame sweeps. Set-ups whose band, channel or frame counts
     // reach past their lists are refused before anything is sent; a fetch
     // holding fewer values than frames read is refused.
@@ -144,6 +153,10 @@ private:
     // "CTDP" for CDMA, "WTDP" for WCDMA and LTE (by personality).
     std::string StepPowerName(const char* method);
     void CheckGsm(const char* method);
+    // Writes the query and reads its definite-length block into the
+    // buffer; returns the data length (0 with `ok` false when the block
+    // cannot be read).
+    size_t ReadBlock(const std::string& query, std::vector<char>& buffer, size_t& dataOffset, bool& ok);
     // Refuses a GSM V4 set-up whose counts reach past its lists or whose
     // frame groups reach past its frame count.
     void CheckGsmV4Counts(const GSM_V4_Sweep_Cfg& config, const char* method);
