@@ -276,6 +276,7 @@ void CRFCalCleanMeasurementManager_8960::TE_Check_Integrity(uint32_t& code, std:
         m_message << detail_Manager8960::kIntegrity[code - 1].text;
         name = detail_Manager8960::kIntegrity[code - 1].errorName;
     }
+    if (!m_session) Is_Equip_Present();
     m_session->Write("INIT:PCALibration:OFF");
     throw CApplicationException(name, m_message.str(), "", -1, "");
 }

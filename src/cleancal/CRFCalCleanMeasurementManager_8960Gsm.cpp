@@ -177,7 +177,14 @@ void CRFCalCleanMeasurementManager_8960::TE_Start_GSM_V4_Sweep() {
     ManagerProfile profile("TE_Start_GSM_V4_Sweep", detail_Manager8960Gsm::kMeasMgr);
     Is_Equip_Present();
     m_session->Write("INITiate:TXPower");
-    while (m_session->QueryInt("INITiate:TXPower:GFDTUNe:ARMed?") == 0) {
+    // Polled until armed; a read that brings no reply at all ends the wait
+    // instead of polling forever.
+    for (;;) {
+        const std::string reply = m_session->Query("INITiate:TXPower:GFDTUNe:ARMed?");
+        if (reply.find_first_not_of(" \t\r\n") == std::string::npos)
+            Fail(std::string("The test set did not answer whether the Tx power sequence is armed. ") +
+                 detail_Manager8960Gsm::kClass + "TE_Start_GSM_V4_Sweep");
+        if (CIEEE488_EV::ParseInt(reply) != 0) break;
     }
 }
 

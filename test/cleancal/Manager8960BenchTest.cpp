@@ -5,8 +5,16 @@
 // Tx step sweep, the fast device tune and the framework's linearizer sweep.
 #include "Manager8960TestSupport.h"
 
+#include <atomic>
+
 #include "cleancal/CRFLinkManager_8960.h"
+#include "phone_emulator/PhoneEmulator.h"
+#include "phone_emulator/PhoneModel.h"
+#include "phonelib/diag/CSerialPort.h"
+#include "phonelib/diag/Diag_FTM.h"
+#include "phonelib/diag/DlixApi.h"
 #include "platform/Clock.h"
+#include "rfbench/PhoneBench.h"
 
 namespace manager8960_test {
 namespace {
@@ -159,6 +167,64 @@ TEST_F(Manager8960Bench, FrameworkLinearizerSweepFollowsTheModel) {
     ASSERT_EQ(results.size(), 1u);
     ASSERT_EQ(results[0].size(), states.size());
     for (size_t i = 0; i < states.size(); ++i) EXPECT_NEAR(results[0][i], bench->PhoneTxDbm(states[i]), 1e-6) << i;
+}
+
+// The phone emulator on a pseudo-terminal, reporting its FTM radio state
+// into the bench; the station's phone is that connection.
+class Manager8960PhoneBench : public Manager8960Bench {
+protected:
+    class EmulatedPhone : public phone_seam::IPhoneServices {
+    public:
+        phone_seam::PhoneHandle GetPhoneHandle(uint16_t, int32_t, int32_t) override { return handle; }
+        phone_seam::PhoneHandle handle = nullptr;
+    };
+
+    void SetUp() override {
+        Manager8960Bench::SetUp();
+        if (HasFatalFailure()) return;
+        model = std::make_unique<emu::PhoneModel>(phone);
+        model->Install();
+        rfbench::AttachPhone(*model, *bench);
+        static std::atomic<uint16_t> next{2760};
+        const uint16_t port = next++;
+        CSerialPort::SetDevicePath(port, phone.OpenPty());
+        phoneServices.handle = DLIX_ConnectServer(port);
+        ASSERT_NE(phoneServices.handle, nullptr);
+        DLIX_ConfigureTimeOut(phoneServices.handle, TRUX_Timeout_SendSync, 400);
+        phone_seam::SetPhoneServices(&phoneServices);
+        bench->ReportTx(false);
+        bench->ReportGainIndex(0);
+    }
+    void TearDown() override {
+        phone_seam::SetPhoneServices(&noPhone);
+        if (phoneServices.handle) DLIX_DisconnectServer(phoneServices.handle);
+        phone.Stop();
+        Manager8960Bench::TearDown();
+    }
+
+    emu::PhoneEmulator phone;
+    std::unique_ptr<emu::PhoneModel> model;
+    EmulatedPhone phoneServices;
+};
+
+TEST_F(Manager8960PhoneBench, PhoneSetThroughTheLinkManagerIsMeasuredAtItsModelledPower) {
+    station->UUT_Set_Command_Code(75);
+    station->UUT_Set_RF_Mode(9, 0);
+    station->UUT_Set_UL_Channel(9750);
+    station->UUT_Set_Tx_State(true);
+    station->UUT_Set_Gain_Tx_Index(86);
+    EXPECT_EQ(bench->PhoneState(), (rfbench::TxState{9, 0, 9750, 86, 0, 0, true}));
+    Tune(9750);
+    M().TE_Config_Tx_Power_Meas();
+    M().TE_Set_UL_Expected_Level(3.0 - 20.0);
+    EXPECT_NEAR(M().TE_Measure_Tx_Power(), 3.0, 1e-6);
+    // A new gain index: the next reading follows the model.
+    station->UUT_Set_Gain_Tx_Index(100);
+    EXPECT_NEAR(M().TE_Measure_Tx_Power(), 10.0, 1e-6);
+    station->UUT_Set_Tx_State(false);
+    // With the Tx off the tester sees nothing: under range at every level.
+    EXPECT_NE(ThrownText([&] { M().TE_Measure_Tx_Power(); }).find("It is 6: Under Range. Retried the measurement 4"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -132,10 +132,8 @@ TEST_F(ZscpiSetUp, ExpectedLevelLimitFormatAndShortSegments) {
         d = maximum + 1;
         EXPECT_FALSE(Manager().Round_Up_TxRx_Segment_Duration(d, adjusted));
     }
-    // 255 (any length) was appended at every call.
-    int32_t d = 7;
-    bool adjusted = true;
-    EXPECT_TRUE(Manager().Is_TxRx_Segment_Duration_Supported(d));
+    // 255 stands for any length up to the maximum.
+    EXPECT_TRUE(Manager().Is_TxRx_Segment_Duration_Supported(7));
 }
 
 TEST_F(ZscpiSetUp, CapabilitiesKeepTheUnlistedFlags) {
