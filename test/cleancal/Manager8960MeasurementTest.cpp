@@ -147,6 +147,25 @@ TEST_F(Manager8960Fixture, AclrByTechnologyReadsItsReplyLayout) {
     EXPECT_EQ(ThrownText([&] { M().TE_Measure_Power_ACLR(params, r); }),
               std::string("Technology WCDMA DC-HSUPA not yet supported. ") + kClass + "TE_Measure_Power_ACLR");
     EXPECT_TRUE(Sent().empty());
+    // WCDMA: power, then ACLR at the measured power plus the margin.
+    params.bandwidthType = 0;
+    params.expectedLevel = 10;
+    params.levelMargin = 2.5;
+    params.aclrAverages = 4;
+    Set("fetch_WCPOWER", "0,7.25");
+    EXPECT_DOUBLE_EQ(M().TE_Measure_Power_ACLR(params, r), 7.25);
+    const Lines levels = SentStarting({"RFANALYZER:MANUAL:POWER:SELECTED", "SETup:WACLEAKAGE:COUNt"});
+    EXPECT_EQ(levels, (Lines{"RFANALYZER:MANUAL:POWER:SELECTED 12.5", "RFANALYZER:MANUAL:POWER:SELECTED 9.75",
+                             "SETup:WACLEAKAGE:COUNt 4"}));
+    EXPECT_DOUBLE_EQ(M().GetExpectedLevel(), 9.75);
+    // LTE with bandwidth type 3 passes the DC-HSUPA check and then fails in
+    // ACLR, which LTE does not have on the 8960.
+    Configure(10, 10);
+    params.technology = 10;
+    params.bandwidthType = 3;
+    Set("fetch_WCPOWER", "0,1");
+    EXPECT_EQ(ThrownText([&] { M().TE_Measure_Power_ACLR(params, r); }),
+              std::string("Technology LTE not supported. ") + kClass + "TE_Measure_ACLR");
 }
 
 TEST_F(Manager8960Fixture, OrfsSetUpLimitsAndReadOut) {
