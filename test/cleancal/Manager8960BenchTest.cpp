@@ -5,7 +5,15 @@
 // Tx step sweep, the fast device tune and the framework's linearizer sweep.
 #include "Manager8960TestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 
 #include "cleancal/CRFLinkManager_8960.h"
 #include "phone_emulator/PhoneEmulator.h"
@@ -225,6 +233,77 @@ TEST_F(Manager8960PhoneBench, PhoneSetThroughTheLinkManagerIsMeasuredAtItsModell
     // With the Tx off the tester sees nothing: under range at every level.
     EXPECT_NE(ThrownText([&] { M().TE_Measure_Tx_Power(); }).find("It is 6: Under Range. Retried the measurement 4"),
               std::string::npos);
+}
+
+// The instrument-emulator program with the 8960 dialect and "--bench FILE":
+// its 8960 measures the power another process put into the bench file.
+TEST(Bench8960Program, MeasuresFromTheBenchFile) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("bench8960_" + std::to_string(::getpid()))).string();
+    std::filesystem::remove(file);
+    rfbench::RfBench phoneSide(file);
+    rfbench::TxModel model;
+    model.dbmAtGainZero = -40.0;
+    model.dbPerGainIndex = 0.5;
+    phoneSide.SetTxModel(9, 0, model);
+    phoneSide.SetUplinkLoss({{1950.0, 0.75}});
+    phoneSide.ReportRfMode(9);
+    phoneSide.ReportTx(true);
+    phoneSide.ReportGainIndex(80);  // 0 dBm
+
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(toChild[0], 0);
+        ::dup2(fromChild[1], 1);
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        const std::string dialect =
+            std::string(RFCAL_SOURCE_DIR) + "/testing/instrument_emulator/dialects/agilent_8960.dialect";
+        ::execl(INSTRUMENT_EMULATOR_PATH, "instrument-emulator", "--dialect", dialect.c_str(), "--tcp", "0",
+                "--bench", file.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    FILE* out = ::fdopen(fromChild[0], "r");
+    char line[128] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+    int tcp = 0;
+    ASSERT_EQ(std::sscanf(line, "tcp %d", &tcp), 1);
+    const auto ask = [tcp](const std::string& message) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(tcp));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string reply;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const std::string m = message + "\n";
+            (void)::write(fd, m.data(), m.size());
+            char c = 0;
+            while (::read(fd, &c, 1) == 1 && c != '\n') reply += c;
+        }
+        ::close(fd);
+        return reply;
+    };
+    ask("SYSTem:CORRection:SFREQuency 1950MHz;*OPC?");
+    ask("SYSTem:CORRection:GAIN -0.75;*OPC?");
+    ask("SYSTem:CORRection:STATe ON;*OPC?");
+    ask("RFANalyzer:MANual:MEASurement:MFREQuency 1950MHz;*OPC?");
+    EXPECT_EQ(ask("RFANALYZER:MANUAL:POWER:SELECTED 1;INITIATE:WCPOWER;INITiate:DONE?;FETCH:WCPOWER?"), "NONE;0,0");
+    EXPECT_EQ(ask("RFANALYZER:MANUAL:POWER:SELECTED -20;INITIATE:WCPOWER;FETCH:WCPOWER?"), "5,9.91e+37");
+    EXPECT_EQ(ask("SYSTem:CORRection:GAIN?"), "-0.75");
+
+    ::close(toChild[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::fclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::filesystem::remove(file);
 }
 
 }  // namespace
