@@ -28,6 +28,12 @@ std::string MeasurementChoice() {
     } catch (const CApplicationException& e) {
         const std::string m = e.GetMessageText();
         if (m.size() > kNotAvailable.size() && m.ends_with(kNotAvailable)) return m.substr(0, m.size() - kNotAvailable.size());
+        // The ZSCPI manager is made, but this station has no tester for it.
+        std::string file;
+        int32_t line = 0;
+        e.GetSourceLocation(file, line);
+        if (m == " - no equip present." && file.find("ZentrovaSCPICommonManager") != std::string::npos)
+            return "CRFCalCleanMeasurementManager_ZentrovaSCPI";
         return "throws: " + m;
     }
 }
