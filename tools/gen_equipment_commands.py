@@ -13,6 +13,9 @@ What is converted (sections found by their heading):
 Cells the document does not state are left out; the table marks them "not
 given" and asking for one fails.
 
+Further documents may state call-processor rows of one model in a table
+(Id, row name, text) after a line ending in 'model "<name>":'.
+
 Usage: gen_equipment_commands.py OUT.cpp MARKDOWN [MARKDOWN ...]
 Counts (kinds, models per kind, names per kind where listed in full) are
 checked against the kinds table; a mismatch stops the generation.
@@ -162,6 +165,22 @@ def main():
         i = names['SA'].index(name) + 1
         for mod in ('Advantest R3267', 'HP 85XX'):
             put('SA', mod, i, '!exc')
+
+    # Rows that a manager's own document states for one model: a line ending
+    # in 'model "<model>":' followed by an "| Id | Row name | Text |" table.
+    for path in sys.argv[2:]:
+        text = open(path, encoding='utf-8').read()
+        for tm in re.finditer(r'model "([^"]+)":\n\n\| Id \| Row name \| Text \|\n\|[-| ]+\|\n((?:\|.*\|\n)+)', text):
+            model = tm.group(1)
+            for row in tm.group(2).strip().split('\n'):
+                rm = re.match(r'\| (\d+) \| "([^"]+)" \| "([^"]*)" \|$', row.strip())
+                if not rm:
+                    sys.exit('row not understood: %r' % row)
+                cid, name = int(rm.group(1)), rm.group(2)
+                if names['CP'][cid - 1] not in (None, name):
+                    sys.exit('name mismatch CP %d' % cid)
+                names['CP'][cid - 1] = name
+                put('CP', model, cid, rm.group(3))
 
     # Edge checks stated by the document.
     assert cells[('PS', models['PS'].index('Keysight N6700_3') + 1, 3)] == 'VOLT:LEV %, (@3)'

@@ -13,3 +13,6 @@ std::string ToStringDouble(double value);
 std::string ToStringInt(int value);
 // As ToStringInt, for the 32-bit long of the command interfaces.
 std::string ToStringLong(int32_t value);
+// Decimal, for the unsigned counts of the command interfaces.
+std::string ToStringUInt(uint32_t value);
+std::string ToStringUShort(uint16_t value);

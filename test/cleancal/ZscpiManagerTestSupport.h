@@ -133,7 +133,7 @@ protected:
             "Call_Processor1", callProcessorName, "CP", "TCPIP0::127.0.0.1::" + std::to_string(port) + "::SOCKET",
             options));
         bench = std::make_unique<rfbench::RfBench>();
-        LossTable uplink;
+        ::LossTable uplink;
         GetCalibrationManager()->GetLossTable(11, uplink);
         bench->SetUplinkLoss(rfbench::LossTable(uplink.begin(), uplink.end()));
         tester = std::make_unique<rfbench::ZscpiBenchTester>(*bench);

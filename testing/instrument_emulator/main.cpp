@@ -2,11 +2,13 @@
 // signal arrives.
 //   instrument-emulator --dialect FILE [--tcp PORT] [--vxi11 PORTMAPPER_PORT]
 //                       [--pty] [--log FILE] [--bench FILE]
-// With --bench a ZSCPI tester measures from the RF bench state file FILE.
+// With --bench the tester (an 8960 for that dialect, else a ZSCPI tester)
+// measures from the RF bench state file FILE.
 // Prints "tcp <port>", "vxi11 <portmapper port> <core port>" and
 // "pty <path>" lines for what it started. The portmapper uses port 111 only
 // when asked for it.
 #include "instrument_emulator/InstrumentEmulator.h"
+#include "rfbench/Bench8960Tester.h"
 #include "rfbench/RfBench.h"
 #include "rfbench/ZscpiBenchTester.h"
 
@@ -55,13 +57,20 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        instrument_emulator::InstrumentEmulator emu(instrument_emulator::Dialect::LoadFile(dialectPath));
+        instrument_emulator::Dialect dialect = instrument_emulator::Dialect::LoadFile(dialectPath);
+        const bool is8960 = dialect.Model().find("8960") != std::string::npos;
+        instrument_emulator::InstrumentEmulator emu(std::move(dialect));
         if (!logPath.empty())
             emu.SetLogFile(logPath);
         rfbench::RfBench bench(benchPath);
         rfbench::ZscpiBenchTester tester(bench);
-        if (!benchPath.empty())
-            tester.Attach(emu);
+        rfbench::Bench8960Tester tester8960(bench);
+        if (!benchPath.empty()) {
+            if (is8960)
+                tester8960.Attach(emu);
+            else
+                tester.Attach(emu);
+        }
         if (tcp >= 0)
             std::cout << "tcp " << emu.StartTcp(tcp) << std::endl;
         if (vxi >= 0) {
