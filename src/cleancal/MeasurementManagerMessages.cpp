@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "equipment/NumberText.h"
 #include "logging/streams/CUIManagerV1_0.h"
 
 void MeasurementManager_WriteDebug(const std::string& text) {
@@ -19,10 +20,7 @@ void MeasurementManager_WriteError(const std::string& text) {
     }
 }
 
-std::string MeasMgr_UnsignedToText(unsigned value) { return std::to_string(value); }
+// The measurement managers' names for the equipment layer's number texts.
+std::string MeasMgr_UnsignedToText(unsigned value) { return ToStringUInt(value); }
 
-std::string MeasMgr_UShortToText(uint16_t value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
+std::string MeasMgr_UShortToText(uint16_t value) { return ToStringUShort(value); }

@@ -74,6 +74,12 @@ struct SelectionCase {
     const char* modelInMessage;
 };
 
+// Readable, stable case names (the default prints the record's bytes,
+// pointers included).
+void PrintTo(const SelectionCase& c, std::ostream* os) {
+    *os << (c.name ? c.name : "(no name)") << " / " << (c.language ? c.language : "(no language)");
+}
+
 class TesterSelection : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(TesterSelection, BothFactoriesChooseTheSameFamily) {
