@@ -81,3 +81,8 @@ CalSeqSegment& AppendInitialisedSegment(sweep& sw)
     CalSeqSegmentHeader_Init(s);
     return s;
 }
+
+std::string BuilderNotAvailableText(const std::string& where)
+{
+    return "Not available in this build yet: " + where;
+}

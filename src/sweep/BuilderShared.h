@@ -38,3 +38,7 @@ void AppendToGroup(sweep& sw, int32_t groupKey, const ESCSweepRecord& record, si
 // Appends a segment initialised with its header defaults and returns it (the
 // reference lasts until the next append).
 CalSeqSegment& AppendInitialisedSegment(sweep& sw);
+
+// The error entry of a builder whose activities this build does not have yet
+// ("<where>" is "Class::Method").
+std::string BuilderNotAvailableText(const std::string& where);

@@ -3,6 +3,7 @@
 #include "base/CApplicationException.h"
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 
 void CSequenceBuilder::CompareRadioConfig(const SweepContext& a, const SweepContext& b, int32_t& out) const
 {
@@ -42,4 +43,19 @@ uint64_t CSequenceBuilder::getFrequencyBasedOnRFMPath(uint64_t ulFrequencyHz, in
     throw CApplicationException("", BuilderMessage("Frequency conversion requested for unsupported Radio Config Type. UL Frequency (Hz): ",
                                                    ulFrequencyHz, ", RFM Path Type: ", rfmPathType, "\n",
                                                    "function name: ", "getFrequencyBasedOnRFMPath"));
+}
+
+void CSequenceBuilderNotAvailable::AppendSquenceActivities(SweepContext& context, ESCSweepParams& /*params*/,
+                                                           sweep& /*sw*/, ESCSweepInfo& /*info*/,
+                                                           std::vector<std::string>& errors)
+{
+    SaveSweepContext(context);
+    errors.push_back(BuilderNotAvailableText(std::string(m_className) + "::AppendSquenceActivities"));
+}
+
+void CSequenceBuilderNotAvailable::AppendSegments(SweepContext& context, ESCSweepParams& /*params*/, sweep& /*sw*/,
+                                                  std::vector<std::string>& errors)
+{
+    SaveSweepContext(context);
+    errors.push_back(BuilderNotAvailableText(std::string(m_className) + "::AppendSegments"));
 }

@@ -51,3 +51,18 @@ public:
     int32_t m_counter = 0;
     SweepContext m_context;
 };
+
+// A builder kind whose activities this build does not have yet: each call
+// saves the context and leaves one error entry naming the builder, so a
+// sweep that asks for it fails visibly instead of silently missing steps.
+class CSequenceBuilderNotAvailable : public CSequenceBuilder {
+public:
+    explicit CSequenceBuilderNotAvailable(const char* className) : m_className(className) {}
+    void AppendSquenceActivities(SweepContext& context, ESCSweepParams& params, sweep& sw, ESCSweepInfo& info,
+                                 std::vector<std::string>& errors) override;
+    void AppendSegments(SweepContext& context, ESCSweepParams& params, sweep& sw,
+                        std::vector<std::string>& errors) override;
+
+private:
+    const char* m_className;
+};

@@ -245,7 +245,80 @@ def decode_radio_setup(data):
     return lines
 
 
+def decode_apt_block(data):
+    """APT build block: header, linearizer points, full-bias records, AAPT records."""
+    u8 = lambda off: data[off]
+    u16 = lambda off: struct.unpack_from("<H", data, off)[0]
+    s16 = lambda off: struct.unpack_from("<h", data, off)[0]
+    u32 = lambda off: struct.unpack_from("<I", data, off)[0]
+    out = {"kind": u8(0), "kind16": u16(0), "assist": u8(1), "nonzero_bytes": sum(1 for b in data if b)}
+    out["lin_duration"] = s16(2)
+    out["lin_states"] = u8(4)
+    slot = 0
+    for k in range(min(u8(4), 8)):
+        out[f"lin_pa{k}"] = u8(5 + k)
+        out[f"lin_count{k}"] = u8(13 + k)
+        for i in range(u8(13 + k)):
+            if slot >= 256:
+                break
+            out[f"lin_p{slot}_power"] = s16(21 + 2 * slot)
+            out[f"lin_p{slot}_bias"] = u16(533 + 2 * slot)
+            out[f"lin_p{slot}_icq"] = u16(1045 + 2 * slot)
+            out[f"lin_p{slot}_delta"] = s16(1558 + 2 * slot)
+            slot += 1
+    out["lin_delta_flag"] = u8(1557)
+    out["full_mode"] = u8(2070)
+    out["full_channel"] = u32(2071)
+    out["full_frequency"] = u32(2075)
+    out["full_duration"] = s16(2079)
+    out["full_states"] = u8(2081)
+    for k in range(8):
+        r = 2082 + 272 * k
+        out[f"full{k}_nonzero"] = sum(1 for b in data[r:r + 272] if b)
+        out[f"full{k}_pa"] = u8(r)
+        out[f"full{k}_bias"] = u16(r + 1)
+        out[f"full{k}_icq"] = u16(r + 3)
+        out[f"full{k}_rgis"] = u8(r + 5)
+        for i in range(min(u8(r + 5), 64)):
+            out[f"full{k}_rgi{i}"] = u16(r + 6 + 2 * i)
+            out[f"full{k}_power{i}"] = s16(r + 135 + 2 * i)
+        out[f"full{k}_option"] = u8(r + 134)
+        out[f"full{k}_power0"] = s16(r + 135)
+        out[f"full{k}_power1"] = s16(r + 137)
+        out[f"full{k}_pa_gain"] = s16(r + 263)
+        out[f"full{k}_limits"] = u8(r + 265)
+        out[f"full{k}_max"] = s16(r + 266)
+        out[f"full{k}_min"] = s16(r + 268)
+        out[f"full{k}_min_delta"] = s16(r + 270)
+    out["aapt7_frequency"] = u32(10037)
+    out["aapt7_duration"] = u16(10041)
+    out["aapt7_states"] = u8(10043)
+    for k in range(8):
+        r = 10044 + 274 * k
+        out[f"aapt7_{k}_nonzero"] = sum(1 for b in data[r:r + 274] if b)
+        out[f"aapt7_{k}_bias"] = u16(r + 1)
+        out[f"aapt7_{k}_icq"] = u32(r + 3)
+        out[f"aapt7_{k}_rgi0"] = u16(r + 8)
+        out[f"aapt7_{k}_rgi63"] = u16(r + 8 + 126)
+        out[f"aapt7_{k}_option"] = u8(r + 136)
+        out[f"aapt7_{k}_power0"] = s16(r + 137)
+        out[f"aapt7_{k}_max"] = s16(r + 268)
+        out[f"aapt7_{k}_min"] = s16(r + 270)
+        out[f"aapt7_{k}_min_delta"] = s16(r + 272)
+    out["aapt8_backoff"] = s16(12245)
+    out["aapt8_margin"] = s16(12247)
+    out["aapt8_nonzero"] = sum(1 for b in data[12236:12260] if b)
+    out["aapt9_nonzero"] = sum(1 for b in data[12260:12270] if b)
+    return [f"aptblock.{k}={v}" for k, v in out.items()]
+
+
 def decode(kind, path):
+    if kind == "aptblock":
+        with open(path, "rb") as f:
+            data = f.read()
+        if len(data) != 12270:
+            return [f"aptblock.size={len(data)}", f"aptblock.error=size {len(data)} is not 12270"]
+        return [f"aptblock.size={len(data)}"] + decode_apt_block(data)
     if kind == "radiosetup":
         with open(path, "rb") as f:
             data = f.read()
