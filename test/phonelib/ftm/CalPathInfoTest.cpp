@@ -2,6 +2,8 @@
 // compressed answers) and RF path information (packets, compression, length
 // checks), on hand-made streams and against the emulated phone.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -43,7 +45,7 @@ struct Parser {
     std::unique_ptr<UnifiedTxRxCalPathInfo> out = std::make_unique<UnifiedTxRxCalPathInfo>();
     Parser()
     {
-        path = ::testing::TempDir() + "cal_path_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".txt";
+        path = ::testing::TempDir() + "cal_path_" + std::to_string(getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".txt";
         log.SetFileName(path);
         log.SetMask(0xFFFF);
         log.SetLoggingOn(true);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/diag/DiagWireHelpers.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
@@ -43,7 +45,10 @@ struct Log {
     std::string path;
     Log()
     {
-        path = ::testing::TempDir() + "data_opcode_results_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".txt";
+        // The process id keeps parallel test processes apart: the object's
+        // address alone repeats from process to process.
+        path = ::testing::TempDir() + "data_opcode_results_" + std::to_string(getpid()) + "_" +
+               std::to_string(reinterpret_cast<uintptr_t>(this)) + ".txt";
         log.SetFileName(path);
         log.SetMask(0xFFFF);
         log.SetLoggingOn(true);

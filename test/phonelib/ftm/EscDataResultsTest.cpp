@@ -3,6 +3,8 @@
 // and that the walk stays aligned (a type-18 block follows every body).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,7 +31,7 @@ struct Walk {
     Walk()
     {
         records[0].bytes[EscRec::kExpectResults] = 1;
-        logPath = ::testing::TempDir() + "esc_data_results_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".txt";
+        logPath = ::testing::TempDir() + "esc_data_results_" + std::to_string(getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".txt";
         log.SetFileName(logPath);
         log.SetMask(0xFFFF);
         log.SetLoggingOn(true);
