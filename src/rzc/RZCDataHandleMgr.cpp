@@ -1,0 +1,151 @@
+#include "rzc/RZCDataHandleMgr.h"
+
+#include <array>
+#include <vector>
+
+#include "base/ServiceHooks.h"
+#include "phonelib/ftm/CalSeqSegment.h"
+#include "phonelib/ftm/ESCSweepRecord.h"
+#include "platform/WinFormat.h"
+#include "repository/IGlobalRepository.h"
+
+namespace detail_RZCDataHandleMgr {
+
+constexpr int32_t kKinds = 17;
+
+std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
+{
+    static std::array<RZCDataHandleMgr::HandlerFactory, kKinds> factories{};
+    return factories;
+}
+
+// Segment and record offsets read by the dispatch.
+constexpr size_t kSegExecSection = 89, kSegExecCode = 93, kSegExecExtension = 123;
+constexpr size_t kSegBuildSection = 30, kSegBuildCode = 34, kSegBuildExtension = 111;
+constexpr size_t kSegCommonCal = 135;
+constexpr size_t kRecExecSection = 58054, kRecExecCode = 58058, kRecExecExtension = 58098, kRecMeasConfig = 944;
+constexpr size_t kRecBuildSection = 20435, kRecBuildCode = 20439, kRecBuildExtension = 58042, kRecRadioSetup = 20445;
+constexpr size_t kRecResultKind = 16026, kRecNvId = 16027;
+
+void AppendNvId(uint16_t nvId)
+{
+    IGlobalRepository* repo = GetGlobalRepository();
+    std::vector<uint16_t> ids;
+    if (repo->HasKey("rzcNvIDList")) {
+        repo->GetItem("rzcNvIDList", ids);
+        repo->RemoveValue("rzcNvIDList");
+    }
+    ids.push_back(nvId);
+    repo->SetContainerItem("rzcNvIDList", ids, 3);
+}
+
+} // namespace detail_RZCDataHandleMgr
+
+RZCDataHandleMgr::~RZCDataHandleMgr()
+{
+    ReleaseChain();
+}
+
+void RZCDataHandleMgr::RegisterHandlerKind(int32_t kind, HandlerFactory factory)
+{
+    if (kind >= 0 && kind < detail_RZCDataHandleMgr::kKinds && kind != 3)
+        detail_RZCDataHandleMgr::Factories()[static_cast<size_t>(kind)] = factory;
+}
+
+void RZCDataHandleMgr::AddDataHandler(int32_t kind)
+{
+    if (kind < 0 || kind >= detail_RZCDataHandleMgr::kKinds || kind == 3)
+        return;
+    HandlerFactory factory = detail_RZCDataHandleMgr::Factories()[static_cast<size_t>(kind)];
+    if (factory == nullptr) {
+        core_services::WriteErrorLine(
+            platform::WinFormat("RZCDataHandleMgr::AddDataHandler: result handler kind %d is not available in this build", kind));
+        return;
+    }
+    AddHandler(factory());
+}
+
+void RZCDataHandleMgr::AddHandler(std::shared_ptr<RZCDatahandler> handler)
+{
+    if (!handler)
+        return;
+    if (!head)
+        head = std::move(handler);
+    else if (head != handler)
+        head->AppendHandler(std::move(handler));
+}
+
+void RZCDataHandleMgr::ReleaseChain()
+{
+    if (!head)
+        return;
+    head->ReleaseChain();
+    head.reset();
+}
+
+void RZCDataHandleMgr::ForwardSlot1(int32_t technology, int32_t band, uint8_t subBand)
+{
+    if (head)
+        head->ForwardSlot1(technology, band, subBand);
+}
+
+bool RZCDataHandleMgr::HandleSweepSegment(const CalSeqSegment& segment, const void* execInfo)
+{
+    using namespace detail_RZCDataHandleMgr;
+    if (!head)
+        return false;
+    const uint8_t* bytes = segment.bytes.data();
+    bool handled = false;
+    if (segment.U16(kSegExecCode) != 0) {
+        const RZCExecuteView view{bytes + kSegExecSection, bytes + kSegExecExtension, execInfo};
+        handled = head->HandleSeqExecute(&view) || handled;
+    }
+    if (segment.dataResponse) {
+        RfCalResults* const result = segment.rfCalResults.get();
+        handled = head->ForwardSlot6(&result) || handled;
+    }
+    const uint16_t build = segment.U16(kSegBuildCode);
+    if (build != 0) {
+        if (build == 1)
+            handled = StoreLastRadioSetup(segment.radioSetup ? segment.radioSetup->bytes.data() : nullptr) || handled;
+        const RZCBuildView view{bytes + kSegBuildSection, bytes + kSegBuildExtension};
+        handled = head->ForwardSlot4(&view) || handled;
+    }
+    return handled;
+}
+
+bool RZCDataHandleMgr::HandleSweepRecord(const ESCSweepRecord& record)
+{
+    using namespace detail_RZCDataHandleMgr;
+    if (!head)
+        return false;
+    const uint8_t* bytes = record.bytes.data();
+    bool handled = false;
+    if (record.U16(kRecExecCode) != 0) {
+        const RZCExecuteView view{bytes + kRecExecSection, bytes + kRecExecExtension, bytes + kRecMeasConfig};
+        handled = head->ForwardSlot3(&view) || handled;
+    }
+    if (record.rfCalResults) {
+        RfCalResults* const result = record.rfCalResults.get();
+        handled = head->ForwardSlot7(&result) || handled;
+    } else {
+        const uint8_t kind = record.U8(kRecResultKind);
+        if (kind == 2 || kind == 3)
+            AppendNvId(record.U16(kRecNvId));
+    }
+    const uint16_t build = record.U16(kRecBuildCode);
+    if (build != 0) {
+        if (build == 1)
+            handled = StoreLastRadioSetup(bytes + kRecRadioSetup) || handled;
+        const RZCBuildView view{bytes + kRecBuildSection, bytes + kRecBuildExtension};
+        handled = head->ForwardSlot5(&view) || handled;
+    }
+    return handled;
+}
+
+bool RZCDataHandleMgr::HandleCommonCalSegment(const CalSeqSegment& segment)
+{
+    if (!head)
+        return false;
+    return head->ForwardSlot8(segment.bytes.data() + detail_RZCDataHandleMgr::kSegCommonCal);
+}
