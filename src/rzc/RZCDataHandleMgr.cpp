@@ -8,6 +8,7 @@
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
+#include "rzc/RZCRxTriggerDatahandler.h"
 
 namespace detail_RZCDataHandleMgr {
 
@@ -15,7 +16,12 @@ constexpr int32_t kKinds = 17;
 
 std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
 {
-    static std::array<RZCDataHandleMgr::HandlerFactory, kKinds> factories{};
+    // The handler classes of this build; the other kinds stay empty.
+    static std::array<RZCDataHandleMgr::HandlerFactory, kKinds> factories = [] {
+        std::array<RZCDataHandleMgr::HandlerFactory, kKinds> table{};
+        table[10] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxTriggerDatahandler>(); };
+        return table;
+    }();
     return factories;
 }
 
@@ -97,7 +103,7 @@ bool RZCDataHandleMgr::HandleSweepSegment(const CalSeqSegment& segment, const vo
     const uint8_t* bytes = segment.bytes.data();
     bool handled = false;
     if (segment.U16(kSegExecCode) != 0) {
-        const RZCExecuteView view{bytes + kSegExecSection, bytes + kSegExecExtension, execInfo};
+        const RZCExecuteView view{bytes + kSegExecSection, bytes + kSegExecExtension, execInfo, &segment};
         handled = head->HandleSeqExecute(&view) || handled;
     }
     if (segment.dataResponse) {
@@ -108,7 +114,7 @@ bool RZCDataHandleMgr::HandleSweepSegment(const CalSeqSegment& segment, const vo
     if (build != 0) {
         if (build == 1)
             handled = StoreLastRadioSetup(segment.radioSetup ? segment.radioSetup->bytes.data() : nullptr) || handled;
-        const RZCBuildView view{bytes + kSegBuildSection, bytes + kSegBuildExtension};
+        const RZCBuildView view{bytes + kSegBuildSection, bytes + kSegBuildExtension, &segment};
         handled = head->ForwardSlot4(&view) || handled;
     }
     return handled;

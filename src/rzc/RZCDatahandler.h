@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+struct CalSeqSegment;
 struct RfCalResults;
-struct ftm_cal_seq_bld_radio_setup_params;
 
 // The execute view of a segment {segment byte 89, byte 123, its execution
 // information} or of a sweep record {record byte 58054, 58098, 944}. Built
@@ -19,6 +19,9 @@ struct RZCExecuteView {
     const uint8_t* executeSection = nullptr;  // activity code at +4 (16 bits)
     const uint8_t* executeExtension = nullptr;
     const void* third = nullptr;
+    // The segment itself (null for a record): its payload blocks are owned
+    // beside the header bytes, whose pointer slots stay zero.
+    const CalSeqSegment* segment = nullptr;
 };
 
 // The build view of a segment {byte 30, byte 111} or of a sweep record
@@ -26,6 +29,7 @@ struct RZCExecuteView {
 struct RZCBuildView {
     const uint8_t* buildSection = nullptr;  // activity code at +4 (16 bits); 1 radio setup
     const uint8_t* buildExtension = nullptr;
+    const CalSeqSegment* segment = nullptr;  // as in the execute view
 };
 
 class RZCDatahandler {

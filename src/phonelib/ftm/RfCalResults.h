@@ -299,4 +299,7 @@ struct RfCalResults {
     uint32_t itemised6Scalar32 = 0;
     uint16_t itemised6Scalar16 = 0;
     XptCharResults xptChar;                       // result type 5
+    // Rx trigger results as received (a 16-bit entry count, then up to 255
+    // entries of 17 bytes); empty when the results hold none.
+    std::vector<uint8_t> rxTrigger;
 };
