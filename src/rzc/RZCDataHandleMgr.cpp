@@ -8,6 +8,7 @@
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
+#include "rzc/RZCIP2DataHandler.h"
 #include "rzc/RZCRxTriggerDatahandler.h"
 
 namespace detail_RZCDataHandleMgr {
@@ -19,6 +20,7 @@ std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
     // The handler classes of this build; the other kinds stay empty.
     static std::array<RZCDataHandleMgr::HandlerFactory, kKinds> factories = [] {
         std::array<RZCDataHandleMgr::HandlerFactory, kKinds> table{};
+        table[9] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCIP2DataHandler>(); };
         table[10] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxTriggerDatahandler>(); };
         return table;
     }();

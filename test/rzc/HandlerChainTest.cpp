@@ -181,10 +181,10 @@ TEST(HandlerChain, HandlerKindsWithoutClassCreateNothing)
     mgr.AddDataHandler(17);
     mgr.AddDataHandler(-1);
     EXPECT_TRUE(errors.empty());
-    mgr.AddDataHandler(9);
+    mgr.AddDataHandler(11);
     EXPECT_EQ(mgr.Head(), nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("kind 9"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("kind 11"), std::string::npos) << errors[0];
     g_errors = nullptr;
 }
 

@@ -302,4 +302,7 @@ struct RfCalResults {
     // Rx trigger results as received (a 16-bit entry count, then up to 255
     // entries of 17 bytes); empty when the results hold none.
     std::vector<uint8_t> rxTrigger;
+    // IP2 calibration band record as received (19211 bytes: band, status, NV
+    // outcome, up to 128 path records); empty when the results hold none.
+    std::vector<uint8_t> ip2Band;
 };
