@@ -3,13 +3,18 @@
 #include <array>
 #include <vector>
 
+#include "base/CDataSetCollection.h"
+#include "base/IDataSet.h"
+#include "base/ParamKey.h"
 #include "base/ServiceHooks.h"
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
+#include "rzc/RZCFdRxRsbDataHandler.h"
 #include "rzc/RZCIP2DataHandler.h"
 #include "rzc/RZCRxTriggerDatahandler.h"
+#include "sweep/SweepParams.h"
 
 namespace detail_RZCDataHandleMgr {
 
@@ -20,6 +25,7 @@ std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
     // The handler classes of this build; the other kinds stay empty.
     static std::array<RZCDataHandleMgr::HandlerFactory, kKinds> factories = [] {
         std::array<RZCDataHandleMgr::HandlerFactory, kKinds> table{};
+        table[4] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCFdRxRsbDataHandler>(); };
         table[9] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCIP2DataHandler>(); };
         table[10] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxTriggerDatahandler>(); };
         return table;
@@ -156,4 +162,70 @@ bool RZCDataHandleMgr::HandleCommonCalSegment(const CalSeqSegment& segment)
     if (!head)
         return false;
     return head->ForwardSlot8(segment.bytes.data() + detail_RZCDataHandleMgr::kSegCommonCal);
+}
+
+void RZCDataHandleMgr::DispatchSweepResults(CDataSetCollectionList& resultLog, int32_t technology,
+                                            const ESCSweepParams& sweepParams,
+                                            const ESCLookupMap<RZCTxSweepParams>& lookupMap)
+{
+    switch (sweepParams.sweepType) {
+    case 1000:
+    case 1004:
+    case 2000:
+    case 2004:
+    case 2005:
+        ProcessConnectedSweep(resultLog, technology, sweepParams);
+        break;
+    case 1001:
+    case 1002:
+    case 1003:
+    case 1005:
+    case 2001:
+    case 2002:
+        ProcessUnconnectedSweep(resultLog, technology, sweepParams, lookupMap);
+        break;
+    default:  // 1006, 3000, IDC (2003, no IDC handler in this build) and unknown types
+        break;
+    }
+}
+
+void RZCDataHandleMgr::ProcessConnectedSweep(CDataSetCollectionList& resultLog, int32_t technology,
+                                             const ESCSweepParams& sweepParams)
+{
+    const RZCCalTypeFlags& flags = sweepParams.rxOptions;
+    for (const RZCSweepParamBlock& band : sweepParams.bands) {
+        if (flags.Enable_Rx_Trigger_Cal) {
+            for (RZCDatahandler* h = head.get(); h != nullptr; h = h->Next().get())
+                if (auto* trigger = dynamic_cast<RZCRxTriggerDatahandler*>(h)) {
+                    trigger->LogRxTriggerInfo(resultLog, technology, band.band, band.subBand, band.rxTrigger);
+                    break;
+                }
+        }
+    }
+    if (flags.Enable_PRx_RSB || flags.Enable_DRx_RSB)
+        if (auto rsb = std::dynamic_pointer_cast<RZCFdRxRsbDataHandler>(head))
+            rsb->LogFdRxRsbResults(resultLog, technology, sweepParams.bands);
+}
+
+void RZCDataHandleMgr::ProcessUnconnectedSweep(CDataSetCollectionList& resultLog, int32_t technology,
+                                               const ESCSweepParams& sweepParams,
+                                               const ESCLookupMap<RZCTxSweepParams>& lookupMap)
+{
+    // The run information goes out for every unconnected sweep.
+    RefPtr<CDataSetCollection> run = RefPtr<CDataSetCollection>::MakeNew();
+    run->SetName("Tx Linearizer: Run Info");
+    RefPtr<IDataSet> runInfo = RefPtr<IDataSet>::MakeNew();
+    runInfo->SetParameter<int>(ParamKey("Technology"), technology);
+    runInfo->SetParameter<int>(ParamKey("Band"), lookupMap.band);
+    run->Add(runInfo);
+    resultLog.Add(run);
+
+    if (sweepParams.sweepType == 1001) {
+        bool ip2 = false;
+        for (const auto& entry : lookupMap.Entries())
+            ip2 = ip2 || entry.second.txOptions.Enable_PRx_IP2Cal || entry.second.txOptions.Enable_DRx_IP2Cal;
+        if (ip2)
+            if (auto handler = std::dynamic_pointer_cast<RZCIP2DataHandler>(head))
+                handler->LogIP2Results(resultLog, lookupMap);
+    }
 }

@@ -6,9 +6,13 @@
 #include <memory>
 
 #include "rzc/RZCDatahandler.h"
+#include "sweep/ESCLookupMap.h"
 
+class CDataSetCollectionList;
 struct CalSeqSegment;
+struct ESCSweepParams;
 struct ESCSweepRecord;
+struct RZCTxSweepParams;
 
 class RZCDataHandleMgr {
 public:
@@ -54,6 +58,19 @@ public:
     // Hands the segment's common-cal section to ForwardSlot8.
     bool HandleCommonCalSegment(const CalSeqSegment& segment);
 
+    // After the handling phase: routes the sweep to the handlers' log steps
+    // by its RZC sweep type (connected: 1000, 1004, 2000, 2004, 2005;
+    // unconnected: 1001, 1002, 1003, 1005, 2001, 2002; others log nothing).
+    // A step of kind K runs when the chain's head is of that kind; the Rx
+    // trigger step searches the whole chain. Steps whose handler class is
+    // not part of this build are skipped.
+    void DispatchSweepResults(CDataSetCollectionList& resultLog, int32_t technology, const ESCSweepParams& sweepParams,
+                              const ESCLookupMap<RZCTxSweepParams>& lookupMap);
+
 private:
+    void ProcessConnectedSweep(CDataSetCollectionList& resultLog, int32_t technology, const ESCSweepParams& sweepParams);
+    void ProcessUnconnectedSweep(CDataSetCollectionList& resultLog, int32_t technology, const ESCSweepParams& sweepParams,
+                                 const ESCLookupMap<RZCTxSweepParams>& lookupMap);
+
     std::shared_ptr<RZCDatahandler> head;
 };

@@ -305,4 +305,7 @@ struct RfCalResults {
     // IP2 calibration band record as received (19211 bytes: band, status, NV
     // outcome, up to 128 path records); empty when the results hold none.
     std::vector<uint8_t> ip2Band;
+    // FD Rx RSB result block as received (20981 bytes: a path count, then up
+    // to 20 path results); empty when the results hold none.
+    std::vector<uint8_t> fdRxRsbBlock;
 };
