@@ -7,6 +7,7 @@
 // flag OR the rest of the chain's answer.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 struct CalSeqSegment;
@@ -72,6 +73,15 @@ protected:
 };
 
 // Shared services of the handlers.
+
+// A value of a packed phone-side record (little-endian, as the host).
+template <class T>
+T RZCReadField(const uint8_t* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
 
 // Size of the radio-setup build payload.
 constexpr size_t kRZCRadioSetupSize = 4854;

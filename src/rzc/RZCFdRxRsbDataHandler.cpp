@@ -15,14 +15,6 @@
 
 namespace detail_RZCFdRxRsbDataHandler {
 
-template <class T>
-T Read(const uint8_t* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
-}
-
 const char* const kRule = "\t-------------------------------------------------\n";
 
 std::string Line(const std::string& label, const std::string& value)
@@ -108,7 +100,7 @@ void RZCFdRxRsbDataHandler::LogFdRxRsbPathParameters(LogContext& context, const 
                                                      const uint8_t* path)
 {
     using detail_RZCFdRxRsbDataHandler::Line;
-    using detail_RZCFdRxRsbDataHandler::Read;
+
     RefPtr<CDataSetCollection> collection = RefPtr<CDataSetCollection>::MakeNew();
     collection->SetName("PARAMETERS: FD RxRSB Calibration ");
     RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();
@@ -117,11 +109,11 @@ void RZCFdRxRsbDataHandler::LogFdRxRsbPathParameters(LogContext& context, const 
     ds->AddReferencedLogId(context.runInfoId);
 
     const int technology = path[20];
-    const uint16_t bandNumber = Read<uint16_t>(path + 22);
+    const uint16_t bandNumber = RZCReadField<uint16_t>(path + 22);
     const int subBand = path[21];
-    const uint32_t signalPath = Read<uint32_t>(path + 2);
-    const int rfm = Read<uint16_t>(path);
-    const int antenna = Read<uint16_t>(path + 6);
+    const uint32_t signalPath = RZCReadField<uint32_t>(path + 2);
+    const int rfm = RZCReadField<uint16_t>(path);
+    const int antenna = RZCReadField<uint16_t>(path + 6);
     const RZCRxRsbParams& rsb = band.rxRsb;
     ds->SetParameter<int>(ParamKey("Technology"), technology);
     ds->SetParameter<unsigned short>(ParamKey("Band"), bandNumber);
@@ -155,7 +147,7 @@ void RZCFdRxRsbDataHandler::LogFdRxRsbPathParameters(LogContext& context, const 
 void RZCFdRxRsbDataHandler::LogFdRxRsbPathMeasurements(LogContext& context, const RZCSweepParamBlock& band,
                                                        const uint8_t* path)
 {
-    using detail_RZCFdRxRsbDataHandler::Read;
+
     const RZCRxRsbParams& rsb = band.rxRsb;
     const bool pre = (rsb.Action_Mask & 1) != 0;
     const bool post = (rsb.Action_Mask & 2) != 0;
@@ -178,11 +170,11 @@ void RZCFdRxRsbDataHandler::LogFdRxRsbPathMeasurements(LogContext& context, cons
         const double mhz = GetLteBandwidthMHz(e[0]);
         const size_t offsets = detail_RZCFdRxRsbDataHandler::Clamp(e[3], kMaxOffsets, "LO offset");
         for (size_t i = 0; i < offsets; ++i) {
-            const int32_t lo = Read<int32_t>(e + 4 + 4 * i);
-            const int32_t bbr = Read<int32_t>(e + 28 + 4 * i);
-            const int32_t bbi = Read<int32_t>(e + 52 + 4 * i);
-            const double preDb = Read<int16_t>(e + 78 + 2 * i) / 10.0;
-            const double postDb = Read<int16_t>(e + 90 + 2 * i) / 10.0;
+            const int32_t lo = RZCReadField<int32_t>(e + 4 + 4 * i);
+            const int32_t bbr = RZCReadField<int32_t>(e + 28 + 4 * i);
+            const int32_t bbi = RZCReadField<int32_t>(e + 52 + 4 * i);
+            const double preDb = RZCReadField<int16_t>(e + 78 + 2 * i) / 10.0;
+            const double postDb = RZCReadField<int16_t>(e + 90 + 2 * i) / 10.0;
             RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();
             ds->AddReferencedLogId(context.lastPathId);
             ds->SetParameter<unsigned int>(ParamKey("Channel"), channel);

@@ -14,14 +14,6 @@
 
 namespace detail_RZCIP2DataHandler {
 
-template <class T>
-T Read(const uint8_t* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    return v;
-}
-
 // A text block of the debug stream: a framed title, then label/value lines.
 class TextBlock {
 public:
@@ -72,7 +64,7 @@ void RZCIP2DataHandler::ResetResults(int32_t technology, int32_t band, uint8_t s
 void RZCIP2DataHandler::LogIP2Results(CDataSetCollectionList& resultLog, ESCLookupMap<RZCTxSweepParams> lookupMap)
 {
     using detail_RZCIP2DataHandler::Num;
-    using detail_RZCIP2DataHandler::Read;
+
     using detail_RZCIP2DataHandler::TextBlock;
 
     RefPtr<CDataSetCollection> run = RefPtr<CDataSetCollection>::MakeNew();
@@ -108,22 +100,22 @@ void RZCIP2DataHandler::LogIP2Results(CDataSetCollectionList& resultLog, ESCLook
         // At most 128 paths fit the record.
         const size_t paths = std::min<size_t>(B[10], kMaxPaths);
         const uint8_t status = B[3];
-        band->SetParameter<unsigned short>(ParamKey("Band"), Read<uint16_t>(B));
+        band->SetParameter<unsigned short>(ParamKey("Band"), RZCReadField<uint16_t>(B));
         band->SetParameter<int>(ParamKey("Sub Band"), B[2]);
         band->SetParameter<unsigned short>(ParamKey("Segment Duration"), segmentDuration);
         band->SetParameter<int>(ParamKey("Channel"), channel);
         band->SetParameter<int>(ParamKey("Num Paths"), static_cast<int>(B[10]));
         band->SetResult<int>(ParamKey("Band Cal Status"), status);
         band->SetResultWithUpperLimit<int>(ParamKey("Band Cal Status"), status, 0, IDataSet::kKeepResultCode);
-        bandText.Line("Band: ", Num(Read<uint16_t>(B)));
+        bandText.Line("Band: ", Num(RZCReadField<uint16_t>(B)));
         bandText.Line("SubBand: ", Num(B[2]));
         bandText.Line("Num Paths: ", Num(B[10]));
         bandText.Line("Band Cal Status: ", Num(status));
         if (status == 0) {
-            band->SetResult<unsigned short>(ParamKey("NV ID"), Read<uint16_t>(B + 4));
-            band->SetResult<unsigned int>(ParamKey("NV Write Time"), Read<uint32_t>(B + 6));
-            bandText.Line("NV ID: ", Num(Read<uint16_t>(B + 4)));
-            bandText.Line("NV Write Time: ", Num(Read<uint32_t>(B + 6)));
+            band->SetResult<unsigned short>(ParamKey("NV ID"), RZCReadField<uint16_t>(B + 4));
+            band->SetResult<unsigned int>(ParamKey("NV Write Time"), RZCReadField<uint32_t>(B + 6));
+            bandText.Line("NV ID: ", Num(RZCReadField<uint16_t>(B + 4)));
+            bandText.Line("NV Write Time: ", Num(RZCReadField<uint32_t>(B + 6)));
         }
         bandCollection->Add(band);
         bandText.Write();
@@ -140,18 +132,18 @@ void RZCIP2DataHandler::LogIP2Results(CDataSetCollectionList& resultLog, ESCLook
             path->AddReferencedLogId(runId);
             previousId = path->GetId();
             const size_t bandwidths = std::min<size_t>(Q[19], kMaxBandwidths);
-            path->SetParameter<unsigned short>(ParamKey("RFMDev"), Read<uint16_t>(Q));
-            path->SetParameter<unsigned int>(ParamKey("SigPath"), Read<uint32_t>(Q + 2));
-            path->SetParameter<unsigned short>(ParamKey("AntSwitchPath"), Read<uint16_t>(Q + 6));
+            path->SetParameter<unsigned short>(ParamKey("RFMDev"), RZCReadField<uint16_t>(Q));
+            path->SetParameter<unsigned int>(ParamKey("SigPath"), RZCReadField<uint32_t>(Q + 2));
+            path->SetParameter<unsigned short>(ParamKey("AntSwitchPath"), RZCReadField<uint16_t>(Q + 6));
             path->SetParameter<int>(ParamKey("NumBWs"), static_cast<int>(Q[19]));
             path->SetResult<int>(ParamKey("PathCalStatus"), Q[18]);
-            path->SetResult<unsigned long long>(ParamKey("ErrMask"), Read<uint64_t>(Q + 10));
-            pathText.Line("RFMDev: ", Num(Read<uint16_t>(Q)));
-            pathText.Line("SigPath: ", Num(Read<uint32_t>(Q + 2)));
-            pathText.Line("AntSwitchPath: ", Num(Read<uint16_t>(Q + 6)));
+            path->SetResult<unsigned long long>(ParamKey("ErrMask"), RZCReadField<uint64_t>(Q + 10));
+            pathText.Line("RFMDev: ", Num(RZCReadField<uint16_t>(Q)));
+            pathText.Line("SigPath: ", Num(RZCReadField<uint32_t>(Q + 2)));
+            pathText.Line("AntSwitchPath: ", Num(RZCReadField<uint16_t>(Q + 6)));
             pathText.Line("NumBWs: ", Num(Q[19]));
             pathText.Line("PathCalStatus: ", Num(Q[18]));
-            pathText.Line("ErrMask: ", std::to_string(Read<uint64_t>(Q + 10)));
+            pathText.Line("ErrMask: ", std::to_string(RZCReadField<uint64_t>(Q + 10)));
             pathCollection->Add(path);
             pathText.Write();
             if (!pathCollection->IsEmpty())
@@ -168,17 +160,17 @@ void RZCIP2DataHandler::LogIP2Results(CDataSetCollectionList& resultLog, ESCLook
                 // the collections already added stay.
                 const double mhz = GetLteBandwidthMHz(W[2]);
                 ds->SetParameter<double>(ParamKey("Bandwidth", "Bandwidth", "MHz"), mhz);
-                const uint16_t error = Read<uint16_t>(W);
-                const int16_t delta = Read<int16_t>(W + 7);
-                ds->SetResult<unsigned short>(ParamKey("CalCode_I"), Read<uint16_t>(W + 3));
-                ds->SetResult<unsigned short>(ParamKey("CalCode_Q"), Read<uint16_t>(W + 5));
+                const uint16_t error = RZCReadField<uint16_t>(W);
+                const int16_t delta = RZCReadField<int16_t>(W + 7);
+                ds->SetResult<unsigned short>(ParamKey("CalCode_I"), RZCReadField<uint16_t>(W + 3));
+                ds->SetResult<unsigned short>(ParamKey("CalCode_Q"), RZCReadField<uint16_t>(W + 5));
                 ds->SetResultWithBothLimits<unsigned short>(ParamKey("ErrorCode"), error, 0, 0,
                                                             IDataSet::kKeepResultCode);
                 ds->SetResultWithLowerLimit<short>(ParamKey("OIP2 Delta dB10"), delta, oip2Limit,
                                                    IDataSet::kKeepResultCode);
                 text.Line("Bandwidth: ", platform::WinFormat("%f", mhz));
-                text.Line("CalCode_I: ", Num(Read<uint16_t>(W + 3)));
-                text.Line("CalCode_Q: ", Num(Read<uint16_t>(W + 5)));
+                text.Line("CalCode_I: ", Num(RZCReadField<uint16_t>(W + 3)));
+                text.Line("CalCode_Q: ", Num(RZCReadField<uint16_t>(W + 5)));
                 text.Line("ErrorCode: ", Num(error));
                 text.Line("OIP2 Delta dB10: ", Num(delta));
                 summary->Add(ds);
