@@ -299,4 +299,13 @@ struct RfCalResults {
     uint32_t itemised6Scalar32 = 0;
     uint16_t itemised6Scalar16 = 0;
     XptCharResults xptChar;                       // result type 5
+    // Rx trigger results as received (a 16-bit entry count, then up to 255
+    // entries of 17 bytes); empty when the results hold none.
+    std::vector<uint8_t> rxTrigger;
+    // IP2 calibration band record as received (19211 bytes: band, status, NV
+    // outcome, up to 128 path records); empty when the results hold none.
+    std::vector<uint8_t> ip2Band;
+    // FD Rx RSB result block as received (20981 bytes: a path count, then up
+    // to 20 path results); empty when the results hold none.
+    std::vector<uint8_t> fdRxRsbBlock;
 };

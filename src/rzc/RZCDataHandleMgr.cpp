@@ -1,0 +1,231 @@
+#include "rzc/RZCDataHandleMgr.h"
+
+#include <array>
+#include <vector>
+
+#include "base/CDataSetCollection.h"
+#include "base/IDataSet.h"
+#include "base/ParamKey.h"
+#include "base/ServiceHooks.h"
+#include "phonelib/ftm/CalSeqSegment.h"
+#include "phonelib/ftm/ESCSweepRecord.h"
+#include "platform/WinFormat.h"
+#include "repository/IGlobalRepository.h"
+#include "rzc/RZCFdRxRsbDataHandler.h"
+#include "rzc/RZCIP2DataHandler.h"
+#include "rzc/RZCRxTriggerDatahandler.h"
+#include "sweep/SweepParams.h"
+
+namespace detail_RZCDataHandleMgr {
+
+constexpr int32_t kKinds = 17;
+
+std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
+{
+    // The handler classes of this build; the other kinds stay empty.
+    static std::array<RZCDataHandleMgr::HandlerFactory, kKinds> factories = [] {
+        std::array<RZCDataHandleMgr::HandlerFactory, kKinds> table{};
+        table[4] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCFdRxRsbDataHandler>(); };
+        table[9] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCIP2DataHandler>(); };
+        table[10] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxTriggerDatahandler>(); };
+        return table;
+    }();
+    return factories;
+}
+
+// Segment and record offsets read by the dispatch.
+constexpr size_t kSegExecSection = 89, kSegExecCode = 93, kSegExecExtension = 123;
+constexpr size_t kSegBuildSection = 30, kSegBuildCode = 34, kSegBuildExtension = 111;
+constexpr size_t kSegCommonCal = 135;
+constexpr size_t kRecExecSection = 58054, kRecExecCode = 58058, kRecExecExtension = 58098, kRecMeasConfig = 944;
+constexpr size_t kRecBuildSection = 20435, kRecBuildCode = 20439, kRecBuildExtension = 58042, kRecRadioSetup = 20445;
+constexpr size_t kRecResultKind = 16026, kRecNvId = 16027;
+
+void AppendNvId(uint16_t nvId)
+{
+    IGlobalRepository* repo = GetGlobalRepository();
+    std::vector<uint16_t> ids;
+    if (repo->HasKey("rzcNvIDList")) {
+        repo->GetItem("rzcNvIDList", ids);
+        repo->RemoveValue("rzcNvIDList");
+    }
+    ids.push_back(nvId);
+    repo->SetContainerItem("rzcNvIDList", ids, 3);
+}
+
+} // namespace detail_RZCDataHandleMgr
+
+RZCDataHandleMgr::~RZCDataHandleMgr()
+{
+    ReleaseChain();
+}
+
+void RZCDataHandleMgr::RegisterHandlerKind(int32_t kind, HandlerFactory factory)
+{
+    if (kind >= 0 && kind < detail_RZCDataHandleMgr::kKinds && kind != 3)
+        detail_RZCDataHandleMgr::Factories()[static_cast<size_t>(kind)] = factory;
+}
+
+void RZCDataHandleMgr::AddDataHandler(int32_t kind)
+{
+    if (kind < 0 || kind >= detail_RZCDataHandleMgr::kKinds || kind == 3)
+        return;
+    HandlerFactory factory = detail_RZCDataHandleMgr::Factories()[static_cast<size_t>(kind)];
+    if (factory == nullptr) {
+        core_services::WriteErrorLine(
+            platform::WinFormat("RZCDataHandleMgr::AddDataHandler: result handler kind %d is not available in this build", kind));
+        return;
+    }
+    AddHandler(factory());
+}
+
+void RZCDataHandleMgr::AddHandler(std::shared_ptr<RZCDatahandler> handler)
+{
+    if (!handler)
+        return;
+    if (!head)
+        head = std::move(handler);
+    else if (head != handler)
+        head->AppendHandler(std::move(handler));
+}
+
+void RZCDataHandleMgr::ReleaseChain()
+{
+    if (!head)
+        return;
+    head->ReleaseChain();
+    head.reset();
+}
+
+void RZCDataHandleMgr::ForwardSlot1(int32_t technology, int32_t band, uint8_t subBand)
+{
+    if (head)
+        head->ForwardSlot1(technology, band, subBand);
+}
+
+bool RZCDataHandleMgr::HandleSweepSegment(const CalSeqSegment& segment, const void* execInfo)
+{
+    using namespace detail_RZCDataHandleMgr;
+    if (!head)
+        return false;
+    const uint8_t* bytes = segment.bytes.data();
+    bool handled = false;
+    if (segment.U16(kSegExecCode) != 0) {
+        const RZCExecuteView view{bytes + kSegExecSection, bytes + kSegExecExtension, execInfo, &segment};
+        handled = head->HandleSeqExecute(&view) || handled;
+    }
+    if (segment.dataResponse) {
+        RfCalResults* const result = segment.rfCalResults.get();
+        handled = head->ForwardSlot6(&result) || handled;
+    }
+    const uint16_t build = segment.U16(kSegBuildCode);
+    if (build != 0) {
+        if (build == 1)
+            handled = StoreLastRadioSetup(segment.radioSetup ? segment.radioSetup->bytes.data() : nullptr) || handled;
+        const RZCBuildView view{bytes + kSegBuildSection, bytes + kSegBuildExtension, &segment};
+        handled = head->ForwardSlot4(&view) || handled;
+    }
+    return handled;
+}
+
+bool RZCDataHandleMgr::HandleSweepRecord(const ESCSweepRecord& record)
+{
+    using namespace detail_RZCDataHandleMgr;
+    if (!head)
+        return false;
+    const uint8_t* bytes = record.bytes.data();
+    bool handled = false;
+    if (record.U16(kRecExecCode) != 0) {
+        const RZCExecuteView view{bytes + kRecExecSection, bytes + kRecExecExtension, bytes + kRecMeasConfig};
+        handled = head->ForwardSlot3(&view) || handled;
+    }
+    if (record.rfCalResults) {
+        RfCalResults* const result = record.rfCalResults.get();
+        handled = head->ForwardSlot7(&result) || handled;
+    } else {
+        const uint8_t kind = record.U8(kRecResultKind);
+        if (kind == 2 || kind == 3)
+            AppendNvId(record.U16(kRecNvId));
+    }
+    const uint16_t build = record.U16(kRecBuildCode);
+    if (build != 0) {
+        if (build == 1)
+            handled = StoreLastRadioSetup(bytes + kRecRadioSetup) || handled;
+        const RZCBuildView view{bytes + kRecBuildSection, bytes + kRecBuildExtension};
+        handled = head->ForwardSlot5(&view) || handled;
+    }
+    return handled;
+}
+
+bool RZCDataHandleMgr::HandleCommonCalSegment(const CalSeqSegment& segment)
+{
+    if (!head)
+        return false;
+    return head->ForwardSlot8(segment.bytes.data() + detail_RZCDataHandleMgr::kSegCommonCal);
+}
+
+void RZCDataHandleMgr::DispatchSweepResults(CDataSetCollectionList& resultLog, int32_t technology,
+                                            const ESCSweepParams& sweepParams,
+                                            const ESCLookupMap<RZCTxSweepParams>& lookupMap)
+{
+    switch (sweepParams.sweepType) {
+    case 1000:
+    case 1004:
+    case 2000:
+    case 2004:
+    case 2005:
+        ProcessConnectedSweep(resultLog, technology, sweepParams);
+        break;
+    case 1001:
+    case 1002:
+    case 1003:
+    case 1005:
+    case 2001:
+    case 2002:
+        ProcessUnconnectedSweep(resultLog, technology, sweepParams, lookupMap);
+        break;
+    default:  // 1006, 3000, IDC (2003, no IDC handler in this build) and unknown types
+        break;
+    }
+}
+
+void RZCDataHandleMgr::ProcessConnectedSweep(CDataSetCollectionList& resultLog, int32_t technology,
+                                             const ESCSweepParams& sweepParams)
+{
+    const RZCCalTypeFlags& flags = sweepParams.rxOptions;
+    for (const RZCSweepParamBlock& band : sweepParams.bands) {
+        if (flags.Enable_Rx_Trigger_Cal) {
+            for (RZCDatahandler* h = head.get(); h != nullptr; h = h->Next().get())
+                if (auto* trigger = dynamic_cast<RZCRxTriggerDatahandler*>(h)) {
+                    trigger->LogRxTriggerInfo(resultLog, technology, band.band, band.subBand, band.rxTrigger);
+                    break;
+                }
+        }
+    }
+    if (flags.Enable_PRx_RSB || flags.Enable_DRx_RSB)
+        if (auto rsb = std::dynamic_pointer_cast<RZCFdRxRsbDataHandler>(head))
+            rsb->LogFdRxRsbResults(resultLog, technology, sweepParams.bands);
+}
+
+void RZCDataHandleMgr::ProcessUnconnectedSweep(CDataSetCollectionList& resultLog, int32_t technology,
+                                               const ESCSweepParams& sweepParams,
+                                               const ESCLookupMap<RZCTxSweepParams>& lookupMap)
+{
+    // The run information goes out for every unconnected sweep.
+    RefPtr<CDataSetCollection> run = RefPtr<CDataSetCollection>::MakeNew();
+    run->SetName("Tx Linearizer: Run Info");
+    RefPtr<IDataSet> runInfo = RefPtr<IDataSet>::MakeNew();
+    runInfo->SetParameter<int>(ParamKey("Technology"), technology);
+    runInfo->SetParameter<int>(ParamKey("Band"), lookupMap.band);
+    run->Add(runInfo);
+    resultLog.Add(run);
+
+    if (sweepParams.sweepType == 1001) {
+        bool ip2 = false;
+        for (const auto& entry : lookupMap.Entries())
+            ip2 = ip2 || entry.second.txOptions.Enable_PRx_IP2Cal || entry.second.txOptions.Enable_DRx_IP2Cal;
+        if (ip2)
+            if (auto handler = std::dynamic_pointer_cast<RZCIP2DataHandler>(head))
+                handler->LogIP2Results(resultLog, lookupMap);
+    }
+}
