@@ -3,6 +3,7 @@
 #include <list>
 
 #include "base/CApplicationException.h"
+#include "cleancal/CAptCharTxSettingsSource.h"
 #include "core/nodebase/PhoneSeams.h"
 #include "equipment/CIEEE488_EVFactory.h"
 #include "managers/testenv/ICalPathManager.h"
@@ -15,6 +16,9 @@ ICalPathProvider* g_calPaths = nullptr;
 IDataPushSweep* g_dataPush = nullptr;
 ICalSweepResultsReader* g_calSweepResults = nullptr;
 ICallProcessorSwitch* g_environment = nullptr;
+// The sweep builders' APT characterization route of the FBRx transmit
+// settings reaches the phone and the tables through this area.
+const bool g_aptCharSourceInstalled = (InstallStationAptCharTxSettingsSource(), true);
 
 // The station's cal path manager and test environment manager, used while a
 // test has installed nothing else.

@@ -40,6 +40,20 @@ void AddRxOnlyMatrixRecords(sweep& sw, const SweepContext& context, const RZCCom
         add(power(i));
 }
 
+namespace {
+namespace detail_CSequenceBuilderFBRxGain {
+// The RF configuration record of the context's first path, or null.
+const BandPathRecord* PathRecordOf(const SweepContext& context)
+{
+    const SweepPathEntry& slot = context.paths[0];
+    if (slot.deviceId == -1)
+        return nullptr;
+    return slot.primaryRecord != nullptr ? slot.primaryRecord
+                                         : RFConfigPathRecord(context.technology, context.band, context.subBand, slot.recordIndex);
+}
+}  // namespace detail_CSequenceBuilderFBRxGain
+}  // namespace
+
 void CSequenceBuilderFBRxGain::AppendSquenceActivities(SweepContext& context, ESCSweepParams& params, sweep& sw,
                                                        ESCSweepInfo& /*info*/, std::vector<std::string>& errors)
 {
@@ -54,10 +68,7 @@ void CSequenceBuilderFBRxGain::AppendSquenceActivities(SweepContext& context, ES
     ESCLookupKey key = ESCLookupKey::Wildcard();
     const SweepPathEntry& slot = context.paths[0];
     if (slot.deviceId != -1) {
-        const BandPathRecord* node = slot.primaryRecord != nullptr
-                                         ? slot.primaryRecord
-                                         : RFConfigPathRecord(context.technology, context.band, context.subBand, slot.recordIndex);
-        if (node != nullptr) {
+        if (const BandPathRecord* node = detail_CSequenceBuilderFBRxGain::PathRecordOf(context)) {
             int32_t signalPath = -1;
             uint16_t device = 0xFFFF;
             uint16_t antenna = 0xFFFF;
@@ -128,7 +139,31 @@ void CSequenceBuilderFBRxGain::SelectTxParams(const ESCLookupKey& key, const Swe
     // No RGI sweep result: the APT characterization data, when loaded.
     IGlobalRepository* global = GetGlobalRepository();
     IAptCharTxSettingsSource* apt = AptCharTxSettingsSource();
-    if (key.SignalPath() != 0xFFFF && key.field[2] != 0xFFFF && global != nullptr && global->HasKey("AptCharTblV3Present") &&
-        apt != nullptr)
-        apt->FillTxSettings(c.technology, c.band, c.subBand, c.channel, key.SignalPath(), key.field[2], key.field[3], p);
+    if (key.SignalPath() == 0xFFFF || key.field[2] == 0xFFFF || global == nullptr ||
+        !global->HasKey("AptCharTblV3Present") || apt == nullptr)
+        return;
+    const BandPathRecord* node = detail_CSequenceBuilderFBRxGain::PathRecordOf(c);
+    if (node == nullptr)
+        return;
+    int32_t rxSignalPath = 0;
+    int32_t rxDevice = 0;
+    RFConfigQuickAccess_GetIndexedItem(*node, "Associated Rx Signal Path", &rxSignalPath);
+    RFConfigQuickAccess_GetIndexedItem(*node, "Associated Rx RFM Device", &rxDevice);
+    const uint32_t signalPath = key.SignalPath();
+    const uint16_t device = key.field[2];
+    AptCharTxQuery q;
+    q.technology = c.technology;
+    q.rfMode = c.rfMode;
+    q.band = c.band;
+    q.subBand = c.subBand;
+    q.channel = c.channel;
+    q.txSignalPath = static_cast<uint8_t>(signalPath & 0xFF);
+    q.txRfmDevice = static_cast<uint8_t>(device & 0xFF);
+    q.rxSignalPath = static_cast<uint8_t>(rxSignalPath & 0xFF);
+    q.rxRfmDevice = static_cast<uint8_t>(rxDevice & 0xFF);
+    // A combined signal path carries the associated Rx path in its second byte.
+    if (signalPath > 255 || (device != 8 && device != 9))
+        q.rxSignalPath = static_cast<uint8_t>((signalPath >> 8) & 0xFF);
+    q.bandwidthTable = global->HasKey("AptCharTblV3_1Present");
+    apt->FillTxSettings(q, p);
 }

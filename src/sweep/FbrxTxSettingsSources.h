@@ -36,16 +36,29 @@ public:
                       int32_t zero, uint16_t gainState, uint16_t paState, int16_t txPowerDbm, FbrxRgiSweepAnswer& out) = 0;
 };
 
-// The APT characterization route of the FBRx transmit settings: reads the
-// path's associated Rx path and the phone's RFFE device information, looks
-// the APT characterization data up into CAptTableInfo and lets it fill the
-// parameters' RGI, bias, ICQ and PA state lists. It needs the phone and
-// the characterization tables, so the sweep agents' layer installs it.
+// The APT characterization route of the FBRx transmit settings. The builder
+// resolves the path and its associated Rx path from the RF configuration;
+// the source reads the phone's RFFE device information, looks the APT
+// characterization data up into CAptTableInfo, sets its "lookup succeeded"
+// flag and lets it fill the parameters' transmit settings. It needs the
+// phone and the characterization tables, so a higher layer installs it.
+struct AptCharTxQuery {
+    int32_t technology = -1;
+    int32_t rfMode = 255;
+    int32_t band = -1;
+    uint8_t subBand = 0;
+    int32_t channel = -1;
+    uint8_t txSignalPath = 0;
+    uint8_t txRfmDevice = 0;
+    uint8_t rxSignalPath = 0;
+    uint8_t rxRfmDevice = 0;
+    bool bandwidthTable = false;  // the version-3.1 table (keyed by bandwidth) is loaded
+};
+
 class IAptCharTxSettingsSource {
 public:
     virtual ~IAptCharTxSettingsSource() = default;
-    virtual void FillTxSettings(int32_t technology, int32_t band, uint8_t subBand, int32_t channel, int32_t signalPath,
-                                uint16_t rfmDevice, uint16_t antennaPath, RZCFBRxGainParams& params) = 0;
+    virtual void FillTxSettings(const AptCharTxQuery& query, RZCFBRxGainParams& params) = 0;
 };
 
 // Install a source (null: none); each returns the previous one.

@@ -109,6 +109,21 @@ bool FtmEngine::Handle(const Bytes& r, std::vector<Reply>& replies)
         replies = {Reply{out}};
         return true;
     }
+    if (mode == 20 && (command == 863 || command == 1000)) {
+        // The request echoed, then the result.
+        Bytes out = r;
+        Bytes result(38, 0);
+        const size_t n = command == 1000 ? 6 : 3;
+        for (size_t k = 0; k < n && 6 + k < r.size(); ++k)
+            result[k] = r[6 + k];
+        for (size_t k = 0; k < 3; ++k) {
+            result[8 + 10 * k] = static_cast<uint8_t>(m_rffeIds[k] & 0xFF);
+            result[9 + 10 * k] = static_cast<uint8_t>(m_rffeIds[k] >> 8);
+        }
+        out.insert(out.end(), result.begin(), result.end());
+        replies = {Reply{out}};
+        return true;
+    }
     if (command == 606 || command == 145) {
         Bytes out = r;
         Add16(out, m_iciError);
@@ -442,6 +457,14 @@ void FtmEngine::SetRfPathPackets(std::vector<Bytes> packets, int lengthSkew)
     m_rfPath = std::move(packets);
     m_rfPathNext = 0;
     m_rfPathSkew = lengthSkew;
+}
+
+void FtmEngine::SetRffeDeviceIds(uint16_t mfgId, uint16_t productId, uint16_t revisionId)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_rffeIds[0] = mfgId;
+    m_rffeIds[1] = productId;
+    m_rffeIds[2] = revisionId;
 }
 
 } // namespace emu

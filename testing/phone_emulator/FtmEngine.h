@@ -83,6 +83,12 @@ public:
     // primary Rx = channel + step and HDET = 1000 + 20 x frequency + step.
     void SetFreqSweepStatus(uint16_t status);
 
+    // RFFE device information (commands 863 and 1000 of the RF common mode):
+    // unless an answer is scripted, the 38-byte result carries the request's
+    // values, status 0 and these ids (manufacturer at 8, product at 18,
+    // revision at 28). Defaults: 0x0217, 0x00A5, 3.
+    void SetRffeDeviceIds(uint16_t mfgId, uint16_t productId, uint16_t revisionId);
+
 private:
     bool Handle(const Bytes& r, std::vector<Reply>& replies);
     Bytes Rfnv(const Bytes& r, uint16_t command);
@@ -99,6 +105,7 @@ private:
     uint8_t m_boot[4] = {0, 0, 0, 0};
     int m_iciPackets = 16;
     uint16_t m_iciError = 0;
+    uint16_t m_rffeIds[3] = {0x0217, 0x00A5, 3};
     int m_iciRepeatAt = -1;
 
     uint16_t m_freqSweepStatus = 0;
