@@ -264,10 +264,34 @@ def text_seeds():
         write('fuzz_json_rpc', 'request%02d' % i, line.encode())
     write('fuzz_command_line', 'options', b'\0'.join([b'rfcal-server', b'/autorun', b'-xtt', b'/tmp/a.xtt', b'--com',
                                                         b'7', b'/uutid', b'U1', b'init_pos', b'bottomright', b'size', b'c']))
+    copy_fixtures('fuzz_nv_source', 'testing/fixtures/nv', ['nv_source.xml', 'nv_source_rf.xml'])
+    copy_fixtures('fuzz_nv_tree_xml', 'testing/fixtures/nv', ['nv_tree.xml'])
+    copy_fixtures('fuzz_rzc_params', 'testing/fixtures/rzc', ['general.xml', 'bad_node.xml', 'not_xml.xml'])
+    copy_fixtures('fuzz_rzc_params', 'testing/fixtures/rzc/board', ['HWIDABC123_BID7_PID255.xml'])
     write('fuzz_command_line', 'switches', b'\0'.join([b'x', b'/Embedding', b'-AUTOMATION', b'--RegServer']))
 
 
+def app_switch_seeds():
+    # u16 list length, the allowed list, time-out seconds, then the replies.
+    def session(allowed, timeout, replies):
+        out = struct.pack('<H', len(allowed)) + allowed + bytes([timeout])
+        for r in replies:
+            out += struct.pack('<H', len(r)) + r
+        return out
+
+    allowed = b'8960:GSM/GPRS=A.10.14,A.10.15=FS1;8960:WCDMA=B.01.02=fs0;CMW:LTE=1=0'
+    write('fuzz_8960_app_switch', 'running', session(allowed, 5, [b'"GSM/GPRS"\n', b'"A.10.15"\n']))
+    write('fuzz_8960_app_switch', 'other_revision', session(allowed, 5, [b'"GSM/GPRS"\n', b'"A.09.00"\n']))
+    write('fuzz_8960_app_switch', 'switch', session(allowed, 12, [
+        b'"TA"\n', b'"X.1"\n', b'"CDMA","WCDMA","GSM/GPRS"\n', b'"B.01.01","B.01.02"\n',
+        b'"TA"\n', b'"TA"\n', b'"WCDMA"\n', b'"WCDMA"\n', b'1\n']))
+    write('fuzz_8960_app_switch', 'fallback', session(allowed, 3, [
+        b'"TA"\n', b'"X.1"\n', b'"WCDMA"\n', b'"B.00.09"\n', b'"TA"\n', b'"TA"\n', b'"TA"\n']))
+    write('fuzz_8960_app_switch', 'malformed', session(b'8960:GSM;8960:=', 1, []))
+
+
 def main():
+    app_switch_seeds()
     deframer_seeds()
     responses_seeds()
     message_seeds()
