@@ -290,7 +290,33 @@ def app_switch_seeds():
     write('fuzz_8960_app_switch', 'malformed', session(b'8960:GSM;8960:=', 1, []))
 
 
+def esc_results_seeds():
+    # record count - 1, expect-results bits, record patches (u16 offset,
+    # value), then the result stream: per expecting record its u16 segment
+    # number, the entry count and the typed entries.
+    def walk(count, expect, patches, stream):
+        p = b''.join(struct.pack('<HB', o, v) for o, v in patches)
+        return bytes([count - 1, expect]) + struct.pack('<H', len(p)) + p + stream
+
+    seg18 = bytes([18]) + struct.pack('<III', 0xA1, 0xA2, 0xA3)
+    seg19 = bytes([19]) + struct.pack('<III', 1, 2, 3)
+    write('fuzz_esc_sweep_results', 'seg_results', walk(2, 3, [], struct.pack('<HB', 0, 2) + seg18 + seg19 +
+                                                        struct.pack('<HB', 1, 1) + seg18))
+    write('fuzz_esc_sweep_results', 'skip_and_data', walk(1, 1, [], struct.pack('<HB', 0, 2) + bytes([13]) + bytes(13) +
+                                                          bytes([11, 1, 0, 1]) + bytes(8)))
+    # Rx measurement on device 0 (mask byte at 16184, action word at 16185).
+    rx = bytes([14, 0, 1]) + struct.pack('<H', 5) + struct.pack('<hh', -700, 3) + bytes(8)
+    write('fuzz_esc_sweep_results', 'rx_meas', walk(1, 1, [(16184, 1), (16185, 5)], struct.pack('<HB', 0, 1) + rx))
+    # Tx measurement entries start at 791 (mask) and 792.
+    tx = bytes([15, 0, 1]) + struct.pack('<H', 1) + bytes(16)
+    write('fuzz_esc_sweep_results', 'tx_meas', walk(1, 1, [(791, 1), (792, 1)], struct.pack('<HB', 0, 1) + tx))
+    write('fuzz_esc_sweep_results', 'idc', walk(1, 1, [], struct.pack('<HB', 0, 1) + bytes([17]) + bytes(40)))
+    write('fuzz_esc_sweep_results', 'wrong_segment', walk(3, 4, [], struct.pack('<HB', 1, 1) + seg18))
+    write('fuzz_esc_sweep_results', 'short', walk(1, 1, [], struct.pack('<HB', 0, 1) + seg18[:7]))
+
+
 def main():
+    esc_results_seeds()
     app_switch_seeds()
     deframer_seeds()
     responses_seeds()
