@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "FuzzStepClock.h"
 #include "base/CApplicationException.h"
 #include "base/RefPtr.h"
 #include "equipment/CEquipCmdInterpreterV1_0.h"
@@ -24,16 +25,6 @@
 #include "platform/Clock.h"
 
 namespace {
-
-// Time moves only when the code sleeps, at once.
-class StepClock : public platform::IClock {
-public:
-    int64_t NowMs() override { return m_now.load(); }
-    void SleepMs(int64_t ms) override { m_now += ms > 0 ? ms : 0; }
-
-private:
-    std::atomic<int64_t> m_now{1000000};
-};
 
 class ScriptedLink : public IEquipCommTL {
 public:
@@ -85,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string allowed(listBytes.begin(), listBytes.end());
     const unsigned timeoutSeconds = in.Byte() % 30;
 
-    StepClock clock;
+    fuzz_support::StepClock clock;
     platform::ScopedClock useClock(clock);
     CIEEE488_EV session(RefPtr<IEquipCommTL>(new ScriptedLink(in)),
                         RefPtr<IEquipCmdInterpreter>(new CEquipCmdInterpreterV1_0("HP 8960", "Call_Processor", -1, -1)));
