@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "FuzzStepClock.h"
 #include "phonelib/diag/CDlixEventListener.h"
 #include "phonelib/diag/CDlixThreadInterface.h"
 #include "phonelib/diag/DiagPacketQueue.h"
@@ -25,18 +26,6 @@
 #include "platform/Clock.h"
 
 namespace {
-
-// Time moves only when the code sleeps, at once and without giving up the
-// processor (the test clock yields, which costs a time slice per sleep on a
-// busy machine).
-class StepClock : public platform::IClock {
-public:
-    int64_t NowMs() override { return m_now.load(); }
-    void SleepMs(int64_t ms) override { m_now += ms > 0 ? ms : 0; }
-
-private:
-    std::atomic<int64_t> m_now{1000000};
-};
 
 class ScriptedPhone : public Diag_FTM {
 public:
@@ -272,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzInput script(scriptBytes.data(), scriptBytes.size());
 
     // Waits and time-outs pass at once and the same way every run.
-    StepClock clock;
+    fuzz_support::StepClock clock;
     platform::ScopedClock useClock(clock);
     auto phone = std::make_unique<ScriptedPhone>(script);
     // Connected without a port, as a station without a phone attached.

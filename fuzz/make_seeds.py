@@ -264,10 +264,60 @@ def text_seeds():
         write('fuzz_json_rpc', 'request%02d' % i, line.encode())
     write('fuzz_command_line', 'options', b'\0'.join([b'rfcal-server', b'/autorun', b'-xtt', b'/tmp/a.xtt', b'--com',
                                                         b'7', b'/uutid', b'U1', b'init_pos', b'bottomright', b'size', b'c']))
+    copy_fixtures('fuzz_nv_source', 'testing/fixtures/nv', ['nv_source.xml', 'nv_source_rf.xml'])
+    copy_fixtures('fuzz_nv_tree_xml', 'testing/fixtures/nv', ['nv_tree.xml'])
+    copy_fixtures('fuzz_rzc_params', 'testing/fixtures/rzc', ['general.xml', 'bad_node.xml', 'not_xml.xml'])
+    copy_fixtures('fuzz_rzc_params', 'testing/fixtures/rzc/board', ['HWIDABC123_BID7_PID255.xml'])
     write('fuzz_command_line', 'switches', b'\0'.join([b'x', b'/Embedding', b'-AUTOMATION', b'--RegServer']))
 
 
+def app_switch_seeds():
+    # u16 list length, the allowed list, time-out seconds, then the replies.
+    def session(allowed, timeout, replies):
+        out = struct.pack('<H', len(allowed)) + allowed + bytes([timeout])
+        for r in replies:
+            out += struct.pack('<H', len(r)) + r
+        return out
+
+    allowed = b'8960:GSM/GPRS=A.10.14,A.10.15=FS1;8960:WCDMA=B.01.02=fs0;CMW:LTE=1=0'
+    write('fuzz_8960_app_switch', 'running', session(allowed, 5, [b'"GSM/GPRS"\n', b'"A.10.15"\n']))
+    write('fuzz_8960_app_switch', 'other_revision', session(allowed, 5, [b'"GSM/GPRS"\n', b'"A.09.00"\n']))
+    write('fuzz_8960_app_switch', 'switch', session(allowed, 12, [
+        b'"TA"\n', b'"X.1"\n', b'"CDMA","WCDMA","GSM/GPRS"\n', b'"B.01.01","B.01.02"\n',
+        b'"TA"\n', b'"TA"\n', b'"WCDMA"\n', b'"WCDMA"\n', b'1\n']))
+    write('fuzz_8960_app_switch', 'fallback', session(allowed, 3, [
+        b'"TA"\n', b'"X.1"\n', b'"WCDMA"\n', b'"B.00.09"\n', b'"TA"\n', b'"TA"\n', b'"TA"\n']))
+    write('fuzz_8960_app_switch', 'malformed', session(b'8960:GSM;8960:=', 1, []))
+
+
+def esc_results_seeds():
+    # record count - 1, expect-results bits, record patches (u16 offset,
+    # value), then the result stream: per expecting record its u16 segment
+    # number, the entry count and the typed entries.
+    def walk(count, expect, patches, stream):
+        p = b''.join(struct.pack('<HB', o, v) for o, v in patches)
+        return bytes([count - 1, expect]) + struct.pack('<H', len(p)) + p + stream
+
+    seg18 = bytes([18]) + struct.pack('<III', 0xA1, 0xA2, 0xA3)
+    seg19 = bytes([19]) + struct.pack('<III', 1, 2, 3)
+    write('fuzz_esc_sweep_results', 'seg_results', walk(2, 3, [], struct.pack('<HB', 0, 2) + seg18 + seg19 +
+                                                        struct.pack('<HB', 1, 1) + seg18))
+    write('fuzz_esc_sweep_results', 'skip_and_data', walk(1, 1, [], struct.pack('<HB', 0, 2) + bytes([13]) + bytes(13) +
+                                                          bytes([11, 1, 0, 1]) + bytes(8)))
+    # Rx measurement on device 0 (mask byte at 16184, action word at 16185).
+    rx = bytes([14, 0, 1]) + struct.pack('<H', 5) + struct.pack('<hh', -700, 3) + bytes(8)
+    write('fuzz_esc_sweep_results', 'rx_meas', walk(1, 1, [(16184, 1), (16185, 5)], struct.pack('<HB', 0, 1) + rx))
+    # Tx measurement entries start at 791 (mask) and 792.
+    tx = bytes([15, 0, 1]) + struct.pack('<H', 1) + bytes(16)
+    write('fuzz_esc_sweep_results', 'tx_meas', walk(1, 1, [(791, 1), (792, 1)], struct.pack('<HB', 0, 1) + tx))
+    write('fuzz_esc_sweep_results', 'idc', walk(1, 1, [], struct.pack('<HB', 0, 1) + bytes([17]) + bytes(40)))
+    write('fuzz_esc_sweep_results', 'wrong_segment', walk(3, 4, [], struct.pack('<HB', 1, 1) + seg18))
+    write('fuzz_esc_sweep_results', 'short', walk(1, 1, [], struct.pack('<HB', 0, 1) + seg18[:7]))
+
+
 def main():
+    esc_results_seeds()
+    app_switch_seeds()
     deframer_seeds()
     responses_seeds()
     message_seeds()
