@@ -103,9 +103,11 @@ TEST_F(ZscpiStatus, PollingWaitsTenMillisecondsBetweenQueriesUpToTheTimeout)
         size_t queries;
         bool completes;
     };
+    // The time-outs below one poll come last: their reply may arrive after
+    // the session gave up, and a following case would read it first.
     const Case cases[] = {
         {5000, 0, 1, true},   {5000, 3, 4, true},   {50, 5, 6, true}, {50, 6, 6, false},
-        {0, 12, 13, true},    {9, 0, 1, false},     {1, 0, 1, false}, {10, 1, 2, true},
+        {0, 12, 13, true},    {10, 1, 2, true},     {9, 0, 1, false}, {1, 0, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.timeoutMs) + " ms, busy " + std::to_string(c.busy));
