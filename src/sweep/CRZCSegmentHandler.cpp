@@ -76,7 +76,8 @@ void CRZCSegmentHandler::InitIDCPathEntry(uint8_t* e)
     std::memcpy(e, &unset, 4);
     std::memcpy(e + 4, &unset, 4);
     std::memcpy(e + 8, &wide, 4);
-    e[12] = 255;
+    // Byte 12 (the entry's any-enabled value, 16 bits) stays 0 until the
+    // builder fills the entry.
     // The sections from 13: JRF LNA gain state, Rx RSB RGI, IP2 RGI, Tx RSB
     // RGI and CA Rx RSB RGI ("none").
     for (size_t at : {size_t(13 + 1), size_t(13 + 5 + 83), size_t(13 + 93 + 77), size_t(13 + 175 + 7), size_t(13 + 257 + 83)})

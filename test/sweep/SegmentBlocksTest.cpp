@@ -120,7 +120,7 @@ TEST(SegmentBlocks, IdcDefaultsDecodeAsTabled)
     auto f = dec.Decode();
     ASSERT_EQ(f.size(), 3u);
     ExpectFields(f[2], {{"key2", 0xFFFF}, {"key0", 0xFFFF}, {"key3", 0xFFFF}, {"reserved6", 0xFFFF}, {"key4", 0xFFFF},
-                        {"type_mask", 0}, {"any_enabled", 255}, {"jrf_enabled", 0}, {"jrf_lna", 255},
+                        {"type_mask", 0}, {"any_enabled", 0}, {"jrf_enabled", 0}, {"jrf_lna", 255},
                         {"rxrsb_rgi", 255}, {"ip2_rgi", 255}, {"txrsb_rgi", 255}, {"carxrsb_rgi", 255}},
                  "entry defaults");
     const std::vector<std::pair<std::string, long long>> defaults = {
