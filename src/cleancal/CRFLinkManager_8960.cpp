@@ -1,6 +1,7 @@
 #include "cleancal/CRFLinkManager_8960.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "base/CApplicationException.h"
 #include "cleancal/CleanCalServices.h"
@@ -36,13 +37,21 @@ const Personality* PersonalityOf(uint32_t type) {
         default: return nullptr;
     }
 }
+
+std::unique_ptr<CRFLinkManager_8960>& Instance() {
+    static std::unique_ptr<CRFLinkManager_8960> instance;
+    return instance;
+}
 }  // namespace detail_CRFLinkManager_8960
 }  // namespace
 
 IRFLinkManager* CRFLinkManager_8960::GetInstance() {
-    static CRFLinkManager_8960 instance;
-    return &instance;
+    std::unique_ptr<CRFLinkManager_8960>& instance = detail_CRFLinkManager_8960::Instance();
+    if (!instance) instance = std::make_unique<CRFLinkManager_8960>();
+    return instance.get();
 }
+
+void CRFLinkManager_8960::ReleaseInstance() { detail_CRFLinkManager_8960::Instance().reset(); }
 
 void CRFLinkManager_8960::TE_Set_Technology(int32_t& technology, std::string& appName, std::string& appVersion) {
     ManagerProfile profile("CRFLinkManager_8960::TE_Set_Technology", detail_CRFLinkManager_8960::kRfLinkMgr);

@@ -14,7 +14,13 @@ public:
     // in dB (the negated path loss).
     using CorrectionGainEntry = std::pair<double, double>;
 
+    // The process-wide object, made on first use with the station's
+    // session of that moment.
     static IRFLinkManager* GetInstance();
+    // Drops the process-wide object; the next GetInstance makes a new one
+    // on the session then registered (tests, station set-up after the
+    // equipment was released).
+    static void ReleaseInstance();
 
     void TE_Set_Technology(int32_t& technology, std::string& appName, std::string& appVersion) override;
     void TE_Preset() override;

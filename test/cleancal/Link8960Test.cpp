@@ -43,10 +43,19 @@ protected:
 };
 
 TEST_F(Link8960, FactoryGivesThe8960LinkManager) {
+    CRFLinkManager_8960::ReleaseInstance();
     for (const char* name : {"HP 8960", "E5515"}) {
         cleancal_test::SetCallProcessor(name, "wan_devud_native");
         EXPECT_NE(dynamic_cast<CRFLinkManager_8960*>(CRFLinkManagerFactory::getObject()), nullptr) << name;
     }
+    // One object for the process, on the station's session; released, the
+    // next request makes it again on the session registered then.
+    IRFLinkManager* first = CRFLinkManagerFactory::getObject();
+    EXPECT_EQ(CRFLinkManagerFactory::getObject(), first);
+    EXPECT_EQ(first->GetSession(), link->GetSession());
+    CRFLinkManager_8960::ReleaseInstance();
+    EXPECT_EQ(CRFLinkManagerFactory::getObject()->GetSession(), link->GetSession());
+    CRFLinkManager_8960::ReleaseInstance();
     cleancal_test::SetCallProcessor(nullptr, nullptr);
 }
 

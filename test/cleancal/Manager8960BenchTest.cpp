@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 
+#include "cleancal/CRFLinkManagerFactory.h"
 #include "cleancal/CRFLinkManager_8960.h"
 #include "phone_emulator/PhoneEmulator.h"
 #include "phone_emulator/PhoneModel.h"
@@ -35,7 +37,13 @@ protected:
         Bench();
         tester->SetStepReadingOffset(0.26);
         GetGlobalRepository()->SetString("WCDMA Supported Applications", "8960:WCDMA=A.01=fs1", 2);
-        station = std::make_unique<CRFLinkManager_8960>();
+        // The station's own link manager, from the factory, on this test's
+        // session.
+        CRFLinkManager_8960::ReleaseInstance();
+        ASSERT_EQ(ThrownText([&] { station = dynamic_cast<CRFLinkManager_8960*>(CRFLinkManagerFactory::getObject()); }),
+                  "");
+        ASSERT_NE(station, nullptr);
+        ASSERT_EQ(station->GetSession(), M().GetSession());
         int32_t wcdma = 1;
         station->TE_Set_Personality_To_Use(wcdma, true);
         std::string name, version;
@@ -43,12 +51,13 @@ protected:
         int32_t band = 100;
         station->TE_Set_Band(band, 9, false);
         Configure(1, 1);
-        M().SetLinkManager(station.get());
+        M().SetLinkManager(nullptr);
         Sent();
     }
     void TearDown() override {
-        M().SetLinkManager(&link);
-        station.reset();
+        if (manager) M().SetLinkManager(&link);
+        station = nullptr;
+        CRFLinkManager_8960::ReleaseInstance();
         Manager8960Fixture::TearDown();
     }
     // The station tunes to a channel: correction points and analyzer.
@@ -69,7 +78,7 @@ protected:
         return states;
     }
 
-    std::unique_ptr<CRFLinkManager_8960> station;
+    CRFLinkManager_8960* station = nullptr;
 };
 
 TEST_F(Manager8960Bench, TxPowerRelevelsFromTwentyDbTooLowToTheModelledPower) {
@@ -233,6 +242,90 @@ TEST_F(Manager8960PhoneBench, PhoneSetThroughTheLinkManagerIsMeasuredAtItsModell
     // With the Tx off the tester sees nothing: under range at every level.
     EXPECT_NE(ThrownText([&] { M().TE_Measure_Tx_Power(); }).find("It is 6: Under Range. Retried the measurement 4"),
               std::string::npos);
+}
+
+// The framework's Tx power search on the station: each gain goes to the
+// phone as its Tx AGC PDM value (WCDMA), the 8960 measures the modelled
+// power, and the search stops at the gain index whose power lies in the
+// window. The slope estimate is 20 % below the model's 0.5 dB per step, so
+// the first step overshoots (and re-levels) and the table lookup finds it.
+TEST_F(Manager8960PhoneBench, PowerSearchFindsTheGainIndexOfTheModelledWindow) {
+    station->UUT_Set_Command_Code(75);
+    station->UUT_Set_RF_Mode(9, 0);
+    station->UUT_Set_UL_Channel(9750);
+    station->UUT_Set_Tx_State(true);
+    Tune(9750);
+    M().TE_Config_Tx_Power_Meas();
+    struct Case {
+        int32_t start;
+        double target;
+        int32_t gain;
+    };
+    for (const Case& c : {Case{60, 5.0, 90}, Case{80, -12.5, 55}}) {
+        int32_t pdm = -1;
+        double power = 0.0;
+        ASSERT_EQ(ThrownText([&] { M().Search_For_Power(c.start, c.target, 0.4, -0.3, 0.3, pdm, power, 0, 255); }),
+                  "")
+            << c.target;
+        EXPECT_EQ(pdm, c.gain) << c.target;
+        EXPECT_NEAR(power, c.target, 1e-6) << c.target;
+        EXPECT_EQ(bench->PhoneState().gainIndex, c.gain) << c.target;
+    }
+    // A window the phone cannot reach: the search gives up with the last
+    // gain it tried at the model's ceiling.
+    int32_t pdm = -1;
+    double power = 0.0;
+    const std::string text =
+        ThrownText([&] { M().Search_For_Power(200, 40.0, 0.5, -0.5, 0.5, pdm, power, 0, 255); });
+    EXPECT_NE(text.find("The search did not converge."), std::string::npos) << text;
+    EXPECT_NEAR(power, 28.0, 1e-6);
+}
+
+// DVGA calibration on the station: the link manager sets the cell
+// generator's frequency (with its correction point), state and level, the
+// bench brings that level less the downlink loss to the phone, and the
+// offsets the phone reports are its modelled Rx AGC less the expected one.
+TEST_F(Manager8960PhoneBench, DvgaOffsetsFollowTheModelledRxAtTheDownlinkLevelSet) {
+    rfbench::RxModel rx;
+    rx.referenceDbm = -60.0;
+    rx.agcAtReference = -100;
+    rx.agcPerDb = 10.0;
+    bench->SetRxModel(9, 0, rx);
+    station->UUT_Set_Command_Code(75);
+    station->UUT_Set_RF_Mode(9, 0);
+    M().TE_Set_Technology(1);
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    int32_t port = RF_PORT_MAIN;
+    station->TE_Set_DL_Out_Port(port);
+    double mhz = 2140.0;
+    station->TE_Set_DL_Frequency(mhz, true);
+    bool on = true;
+    station->TE_Set_DL_State(on);
+    // The test set adds the loss of its correction point to the level.
+    std::vector<CRFLinkManager_8960::CorrectionGainEntry> table;
+    station->TE_Get_Current_Losses(table);
+    const auto point = std::find_if(table.begin(), table.end(), [](const auto& e) { return e.first == 2140.0; });
+    ASSERT_NE(point, table.end());
+    const double correction = -point->second;
+    EXPECT_NEAR(correction, bench->DownlinkLossDb(2140.0), 0.05);
+    for (double level : {-60.0, -75.0, -45.0}) {
+        ASSERT_EQ(ThrownText([&] { station->TE_Set_DL_Level(level); }), "") << level;
+        const double atPhone = level + correction - bench->DownlinkLossDb(2140.0);
+        const auto modelled = static_cast<int32_t>(rx.agcAtReference + rx.agcPerDb * (atPhone - rx.referenceDbm));
+        for (int32_t expected : {-100, 20}) {
+            std::vector<int32_t> offsets;
+            ASSERT_EQ(ThrownText([&] { M().UUT_Calibrate_DVGA(false, {0}, 0, expected, offsets); }), "") << level;
+            EXPECT_EQ(offsets, std::vector<int32_t>{modelled - expected}) << level << " " << expected;
+        }
+    }
+    // The generator off: the phone sees nothing, the reading sits at the
+    // model's floor.
+    on = false;
+    station->TE_Set_DL_State(on);
+    std::vector<int32_t> offsets;
+    M().UUT_Calibrate_DVGA(false, {0}, 0, -100, offsets);
+    EXPECT_EQ(offsets, std::vector<int32_t>{rx.agcMin + 100});
 }
 
 // The instrument-emulator program with the 8960 dialect and "--bench FILE":

@@ -139,6 +139,11 @@ TEST(RfBench, PhoneEmulatorReportsItsRadioState) {
     DLIX_FTM_SET_TX_GAIN_INDEX(h, 77);
     DLIX_FTM_SET_SMPS_PA_BIAS_VAL(h, 810);
     EXPECT_EQ(bench.PhoneState(), (rfbench::TxState{9, 0, 9750, 77, 1, 810, true}));
+    // Set PDM moves the gain index only for the Tx AGC type (2).
+    DLIX_FTM_SET_PDM(h, 2, 91);
+    EXPECT_EQ(bench.PhoneState().gainIndex, 91);
+    DLIX_FTM_SET_PDM(h, 0, 40);
+    EXPECT_EQ(bench.PhoneState().gainIndex, 91);
     DLIX_FTM_SET_TX_OFF(h);
     EXPECT_FALSE(bench.PhoneState().txOn);
     // The Rx AGC follows the generator level less the downlink loss.
@@ -154,6 +159,10 @@ TEST(RfBench, PhoneEmulatorReportsItsRadioState) {
         uint16_t reading = 0;
         EXPECT_EQ(DLIX_FTM_GET_RX_AGC(h, &reading), 1);
         EXPECT_EQ(static_cast<int16_t>(reading), agc) << dbm;
+        // The DVGA offset: the reading less the expected AGC.
+        uint16_t offset = 0;
+        EXPECT_EQ(DLIX_FTM_GET_DVGA_OFFSET(h, static_cast<uint16_t>(-50), &offset), 1);
+        EXPECT_EQ(static_cast<int16_t>(offset), agc + 50) << dbm;
     }
     DLIX_DisconnectServer(h);
     phone.Stop();

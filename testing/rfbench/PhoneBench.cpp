@@ -24,6 +24,12 @@ void AttachPhone(emu::PhoneModel& model, RfBench& bench)
         const uint32_t command = Little(r, 4, 2);
         const bool word = r.size() >= 8;
         switch (command) {
+            case 0:
+                // Set PDM {type, value}: type 2 is the Tx AGC, the gain
+                // index of the technologies driven by PDM value.
+                if (r.size() >= 10 && Little(r, 6, 2) == 2)
+                    bench.ReportGainIndex(static_cast<int32_t>(Little(r, 8, 2)));
+                break;
             case 2: bench.ReportTx(true); break;
             case 3: bench.ReportTx(false); break;
             case 7:
@@ -52,6 +58,20 @@ void AttachPhone(emu::PhoneModel& model, RfBench& bench)
                 emu::Bytes out(r.begin(), r.begin() + 6);
                 out.push_back(static_cast<uint8_t>(agc));
                 out.push_back(static_cast<uint8_t>(agc >> 8));
+                replies = {emu::Reply{out}};
+                return true;
+            }
+            case 117: {
+                // The DVGA offset for the expected Rx AGC: the reading for
+                // the generator level at the phone less the expected value,
+                // after the request echoed.
+                if (!word)
+                    break;
+                const auto expected = static_cast<int16_t>(Little(r, 6, 2));
+                const uint16_t offset = static_cast<uint16_t>(static_cast<int16_t>(bench.RxAgc() - expected));
+                emu::Bytes out(r.begin(), r.begin() + 8);
+                out.push_back(static_cast<uint8_t>(offset));
+                out.push_back(static_cast<uint8_t>(offset >> 8));
                 replies = {emu::Reply{out}};
                 return true;
             }
