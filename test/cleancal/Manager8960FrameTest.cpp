@@ -229,6 +229,51 @@ TEST_F(Manager8960Fixture, RefusedOperationsNameThemselvesInTheSourceField) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// Without a call processor every tester operation fails its presence check
+// before any other check (whatever the technology), while the refusals and
+// the pure computations answer as with a tester.
+TEST_F(Manager8960Fixture, WithoutATesterOperationsFailThePresenceCheckFirst) {
+    GetGlobalRepository()->ClearGroup(6);
+    CIEEE488_EVFactory::releaseAllEquipment();
+    CRFCalCleanMeasurementManager_8960 none;
+    ASSERT_EQ(none.GetSession(), nullptr);
+    none.SetLinkManager(&link);
+    const std::string absent =
+        "No Call_Processor1 equipment is present. Check equipment database input file for matching addresses or "
+        "check remote communication. IRFCalCleanMeasurementManager::Is_Equip_Present";
+    using Call = void (*)(CRFCalCleanMeasurementManager_8960&);
+    const std::vector<std::pair<const char*, Call>> operations = {
+        {"TE_Config_Tx_Power_Meas", [](auto& m) { m.TE_Config_Tx_Power_Meas(); }},
+        {"TE_Measure_Tx_Power", [](auto& m) { m.TE_Measure_Tx_Power(); }},
+        {"TE_Set_UL_Expected_Level", [](auto& m) { m.TE_Set_UL_Expected_Level(-10.0); }},
+        {"TE_GSM_Set_Format",
+         [](auto& m) {
+             int32_t format = 2, tsc = 9, mcs = 0;
+             m.TE_GSM_Set_Format(format, tsc, mcs);
+         }},
+        {"TE_Get_Capabilities", [](auto& m) { m.TE_Get_Capabilities(); }},
+        {"TE_Start_Tx_Sweep", [](auto& m) { m.TE_Start_Tx_Sweep(); }},
+        {"TE_Start_GSM_Tx_Sweep", [](auto& m) { m.TE_Start_GSM_Tx_Sweep(); }},
+        {"TE_Start_PreDist_Capture", [](auto& m) { m.TE_Start_PreDist_Capture(); }},
+        {"TE_Start_GSM_V4_Sweep", [](auto& m) { m.TE_Start_GSM_V4_Sweep(); }},
+        {"TE_Check_Integrity",
+         [](auto& m) {
+             uint32_t code = 5;
+             std::vector<int32_t> accepted;
+             m.TE_Check_Integrity(code, accepted);
+         }},
+    };
+    for (const int32_t technology : {1, 2}) {
+        none.TE_Set_Technology(technology);
+        none.TE_Set_Personality(technology);
+        for (const auto& operation : operations)
+            EXPECT_EQ(ThrownText([&] { operation.second(none); }), absent) << operation.first << " " << technology;
+    }
+    EXPECT_EQ(Thrown([&] { none.TE_Measure_InterModulation(); }).first, "Call box doesn't support this feature!");
+    link.SetUlLoss(-10.0);
+    EXPECT_DOUBLE_EQ(none.TE_Get_Level_Limit(), -63.0);
+}
+
 TEST_F(Manager8960Fixture, RxTxIsRefusedForLteAndTdscdma) {
     Configure(1, 1);
     EXPECT_TRUE(M().TE_Is_RxTx_Supported());
