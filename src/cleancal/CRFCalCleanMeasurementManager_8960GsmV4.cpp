@@ -98,8 +98,8 @@ void CRFCalCleanMeasurementManager_8960::TE_Config_GSM_V4_Tx_Sweep(double* expec
     m_session->Write(caps.frameValues[1] == 4 ? "SET:TXP:RANG:AUTO ON" : "SET:TXP:RANG:AUTO OFF");
     m_session->Write("SET:TXP:TRIG:DEL 0 MS");
     m_session->SendFormattedDouble("SET:TXP:TIM:STIM % MS", m_measTimeoutMs);
-    m_session->SendFormatted("GFDTune:UPLink:TSEQuence:SSTep %", ToStringUShort(config.numFrames));
-    m_session->SendFormatted("GFDTune:UPLink:TSEQuence:BURSt:COUNt %", ToStringUShort(7));
+    m_session->SendFormattedUShort("GFDTune:UPLink:TSEQuence:SSTep %", config.numFrames);
+    m_session->SendFormattedUShort("GFDTune:UPLink:TSEQuence:BURSt:COUNt %", 7);
     m_session->Write("SETup:TXPower:BURSt:CAPTure ALL");
     for (int burst = 1; burst <= 7; ++burst)
         m_session->QueryFormatted("RFAN:MAN:POW:BURST" + std::to_string(burst) + " %;*OPC?", expected);

@@ -81,6 +81,8 @@ public:
     void SendFormatted(const std::string& templ, double param) { SendFormatted(templ, FormatParam(param)); }
     void SendFormattedInt(const std::string& templ, int param) { SendFormatted(templ, FormatParam(param)); }
     void SendFormattedDouble(const std::string& templ, double param) { SendFormatted(templ, FormatParam(param)); }
+    void SendFormattedUShort(const std::string& templ, uint16_t param) { SendFormatted(templ, FormatParam(param)); }
+    void SendFormattedUInt(const std::string& templ, uint32_t param) { SendFormatted(templ, FormatParam(param)); }
     std::string QueryFormatted(const std::string& templ, const char* param) { return QueryFormatted(templ, std::string(param)); }
     std::string QueryFormatted(const std::string& templ, int param) { return QueryFormatted(templ, FormatParam(param)); }
     std::string QueryFormatted(const std::string& templ, long param) { return QueryFormatted(templ, FormatParam(param)); }
