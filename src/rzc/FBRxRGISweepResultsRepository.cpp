@@ -21,6 +21,22 @@ T Read(const uint8_t* bytes, size_t offset)
     return v;
 }
 
+// The Tx map of one path in a results or selection map; null when absent.
+template <typename Map>
+const auto* FindPath(const Map& map, int32_t technology, const FBRxRGISweepBandKey& band,
+                     const FBRxRGISweepPathKey& path)
+{
+    using TxMap = typename Map::mapped_type::mapped_type::mapped_type;
+    auto t = map.find(technology);
+    if (t == map.end())
+        return static_cast<const TxMap*>(nullptr);
+    auto b = t->second.find(band);
+    if (b == t->second.end())
+        return static_cast<const TxMap*>(nullptr);
+    auto p = b->second.find(path);
+    return p == b->second.end() ? nullptr : &p->second;
+}
+
 } // namespace detail_FBRxRGISweepResultsRepository
 
 bool FBRxRGISweepPathKey::operator<(const FBRxRGISweepPathKey& o) const
@@ -108,17 +124,11 @@ bool FBRxRGISweepResultsRepositoryImpl::FindRGIForTargetPower(int32_t technology
                                                               FBRxRGISelection& out) const
 {
     out = FBRxRGISelection{};
-    auto t = m_results.find(technology);
-    if (t == m_results.end())
-        return false;
-    auto b = t->second.find(band);
-    if (b == t->second.end())
-        return false;
-    auto p = b->second.find(path);
-    if (p == b->second.end())
+    const TxMap* txMap = detail_FBRxRGISweepResultsRepository::FindPath(m_results, technology, band, path);
+    if (txMap == nullptr)
         return false;
     bool found = false;
-    for (const auto& [key, list] : p->second) {
+    for (const auto& [key, list] : *txMap) {
         if (key.gainState != gainState || key.paState != paState || list.empty())
             continue;
         const FBRxRGIMeasurement& m = Nearest(list, targetPower);
@@ -133,20 +143,15 @@ bool FBRxRGISweepResultsRepositoryImpl::GetRGISelectionResult(int32_t technology
                                                               uint16_t paState, FBRxRGISelection& out) const
 {
     out = FBRxRGISelection{};
-    auto t = m_selections.find(technology);
-    if (t == m_selections.end())
-        return false;
-    auto b = t->second.find(band);
-    if (b == t->second.end())
-        return false;
-    auto p = b->second.find(path);
-    if (p == b->second.end())
+    const SelectionTxMap* selections =
+        detail_FBRxRGISweepResultsRepository::FindPath(m_selections, technology, band, path);
+    if (selections == nullptr)
         return false;
     FBRxRGISweepTxKey key;
     key.gainState = gainState;
     key.paState = paState;
-    auto s = p->second.find(key);
-    if (s == p->second.end())
+    auto s = selections->find(key);
+    if (s == selections->end())
         return false;
     out = s->second;
     return true;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/CApplicationException.h"
@@ -12,7 +13,10 @@
 #include "phonelib/ftm/SequenceBuildBodies.h"
 #include "rfbench/RfBench.h"
 #include "rzc/FBRxRGISweepResultsRepository.h"
+#include "sweep/CSequenceBuilderFBRxGain.h"
+#include "sweep/ESCLookupKey.h"
 #include "sweep/FbrxBuildBlock.h"
+#include "sweep/SweepContext.h"
 #include "sweep/FbrxTxSettingsSources.h"
 
 namespace rgi_store_test {
@@ -214,6 +218,26 @@ TEST(FBRxRGISweepResults, BuildersFindTheRgiWhoseBenchPowerIsNearest)
     }
     FbrxRgiSweepAnswer a;
     EXPECT_FALSE(FbrxRgiSweepResultsSource()->Find(kLte, 41, 1, 3, 0x21, 0, 0, 0, 15, a));
+
+    // The FBRx gain builder takes the first gain state with a stored answer.
+    SweepContext context;
+    context.technology = kLte;
+    context.band = 41;
+    context.subBand = 1;
+    RZCFBRxGainParams p;
+    p.Gain_State_List = {5, 1};
+    p.PA_State_List = {5, 1};
+    p.Tx_Power_dBm_List = {10, 0};
+    std::vector<std::string> errors;
+    CSequenceBuilderFBRxGain builder;
+    builder.SelectTxParams(ESCLookupKey::ForPath(0x21, 2, 0), context, p, errors);
+    ASSERT_EQ(p.RGI_List.size(), 2u);
+    FBRxRGISelection s;
+    ASSERT_TRUE(r.FindRGIForTargetPower(kLte, band, path, 1, 1, 0.0, s));
+    EXPECT_EQ(p.RGI_List[1], s.rgi);
+    EXPECT_EQ(p.Bias_List[1], 500);
+    EXPECT_EQ(p.Icq_List[1], 20);
+    EXPECT_TRUE(errors.empty());
     r.ClearResults(kLte, band, path);
 }
 
