@@ -17,6 +17,24 @@ const char kIndentSheet[] =
 
 } // namespace
 
+namespace detail_MsXmlDocument {
+
+// The element has exactly the description's attributes with its texts.
+bool Matches(const MsXmlElement& candidate, const NamedTextList& list)
+{
+    if (candidate.AttributeCount() != list.Size())
+        return false;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        std::string key = MsXmlDocument::ToXmlText(list.GetKey(i));
+        if (!candidate.HasAttribute(key) ||
+            candidate.Attribute(key) != MsXmlDocument::ToXmlText(list.GetValue(list.GetKey(i))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace detail_MsXmlDocument
+
 std::string MsXmlDocument::ToXmlText(const std::string& text)
 {
     // Control characters other than tab, line feed and carriage return have
@@ -165,14 +183,7 @@ MsXmlElement MsXmlDocument::MsXml_FindElementByAttributes(const MsXmlElement& el
     if (!m_document || !element || list.GetName().empty())
         return {};
     for (const MsXmlElement& candidate : MsXml_SelectElements(element, list.GetName())) {
-        if (candidate.AttributeCount() != list.Size())
-            continue;
-        bool match = true;
-        for (size_t i = 0; i < list.Size() && match; ++i) {
-            std::string key = ToXmlText(list.GetKey(i));
-            match = candidate.HasAttribute(key) && candidate.Attribute(key) == ToXmlText(list.GetValue(list.GetKey(i)));
-        }
-        if (match)
+        if (detail_MsXmlDocument::Matches(candidate, list))
             return candidate;
     }
     return {};
@@ -188,6 +199,29 @@ MsXmlElement MsXmlDocument::MsXml_FindOrAppendElement(const MsXmlElement& parent
     for (size_t i = 0; i < list.Size(); ++i)
         MsXml_SetAttribute(added, list.GetKey(i), list.GetValue(list.GetKey(i)));
     return added;
+}
+
+MsXmlElement MsXmlDocument::MsXml_FindOrAppendChildElement(const MsXmlElement& parent, const NamedTextList& list)
+{
+    if (!m_document || !parent || list.GetName().empty())
+        return {};
+    for (const MsXmlElement& candidate : parent.Children(ToXmlText(list.GetName()))) {
+        if (detail_MsXmlDocument::Matches(candidate, list))
+            return candidate;
+    }
+    MsXmlElement added = MsXml_AppendChildElement(parent, list.GetName());
+    for (size_t i = 0; i < list.Size(); ++i)
+        MsXml_SetAttribute(added, list.GetKey(i), list.GetValue(list.GetKey(i)));
+    return added;
+}
+
+void MsXmlDocument::MsXml_RemoveAllChildren(const MsXmlNode& node)
+{
+    if (!m_document || !node)
+        return;
+    MsXmlNode n = node;
+    while (n.RemoveFirstChildNode()) {
+    }
 }
 
 std::string MsXmlDocument::GetText(const MsXmlNode& node) const

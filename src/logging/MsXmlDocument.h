@@ -72,6 +72,10 @@ public:
     std::vector<MsXmlElement> MsXml_SelectElements(const MsXmlElement& element, const std::string& tagName) const;
     MsXmlElement MsXml_FindElementByAttributes(const MsXmlElement& element, const NamedTextList& list) const;
     MsXmlElement MsXml_FindOrAppendElement(const MsXmlElement& parent, const NamedTextList& list);
+    // As MsXml_FindOrAppendElement, among the parent's direct children only.
+    MsXmlElement MsXml_FindOrAppendChildElement(const MsXmlElement& parent, const NamedTextList& list);
+    // Removes the node's child nodes (of every kind) one by one.
+    void MsXml_RemoveAllChildren(const MsXmlNode& node);
 
     // The element's text content in the system code page.
     std::string GetText(const MsXmlNode& node) const;
