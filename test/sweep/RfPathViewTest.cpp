@@ -10,6 +10,8 @@
 #include "support/RfPathTablesFixture.h"
 #include "base/CApplicationException.h"
 #include "sweep/CRZCRFCRepository.h"
+#include "sweep/CSequenceBuilderIDC.h"
+#include "sweep/IDCCalPathSource.h"
 
 namespace {
 
@@ -292,6 +294,22 @@ TEST_F(RfPathView, ViewKeepsItsCopyWhenTheStoreChanges)
     EXPECT_EQ(view.GetAntennaNumber(4), 2);
     EXPECT_EQ(CRZCRFCRepository(10, 7, 0).PathRecordCount(), 1u);
     SetUp();
+}
+
+TEST_F(RfPathView, IdcBuilderAsksTheViewOfTheBand)
+{
+    ASSERT_EQ(SetIDCCalPathSource(nullptr), nullptr);
+    IDCParamRecord r;
+    r.calType = IDCCalTypeEnables{1, 1, 1, 1, 1};
+    r.Enable_CommonCal_Check = 1;
+    // Band 3 has IDC paths of types 0 (Tx RSB), 1 (Rx RSB) and 3 (IP2); none
+    // of types 2 (JRF) and 5 (CA Rx RSB).
+    EXPECT_EQ(CSequenceBuilderIDC::GetIDCCalTypeMask(10, 3, 0, r), 1 | 2 | 8);
+    EXPECT_EQ(r.Enable_CommonCal_Check, 1);
+    EXPECT_EQ(QueryIDCCalPathsFromRFCRepository(10, 3, 0, 3), 2);
+    // A band without path tables: the check is switched off.
+    EXPECT_EQ(CSequenceBuilderIDC::GetIDCCalTypeMask(10, 77, 0, r), 31);
+    EXPECT_EQ(r.Enable_CommonCal_Check, 0);
 }
 
 TEST(RfPathStores, RecordsAnswerTheirColumnsAndTheRegistryNamesTheStores)
