@@ -245,6 +245,31 @@ TEST_F(RfPathView, QueryPathsFormsGroupsInTuneOrder)
     EXPECT_EQ(Groups(groups), "[0+|1-2-][3+|]");
 }
 
+TEST_F(RfPathView, LeftoverReceiveGroupsSkipPathsPlacedBefore)
+{
+    // Band 9: transmit 50 tunes the pair 60/61; receive 62 tunes 60, 61, 62
+    // and 63; receive 64 tunes 60, 64 and 61.
+    rfpath_fixture::StorePaths(10, 9, 0,
+                               {{50, 1, 1, 0, 0, 0, 0, 1, 1},
+                                {60, 2, 2, 0, 0, 0, 0, 0, 1},
+                                {61, 3, 2, 1, 0, 1, 0, 0, 1},
+                                {62, 4, 3, 0, 0, 2, 0, 0, 1},
+                                {63, 5, 3, 1, 0, 3, 0, 0, 1},
+                                {64, 6, 4, 0, 0, 4, 0, 0, 1}});
+    rfpath_fixture::StoreTuneOrder(10, 9, 0,
+                                   {{50, 60, 0}, {50, 61, 0}, {62, 60, 0}, {62, 61, 0}, {62, 62, 0}, {62, 63, 0},
+                                    {64, 60, 0}, {64, 64, 0}, {64, 61, 0}});
+    const CRZCRFCRepository view(10, 9, 0);
+    std::vector<RZCCalPathGroup> groups;
+    // Even positions: 62's first two positions were placed by the transmit
+    // group, so its group starts at position 2; 64's group takes 60 again
+    // (listed only) and itself at an odd position.
+    view.QueryPaths(1, 0, 1, 0, {1}, groups, {}, {}, 0);
+    EXPECT_EQ(Groups(groups), "[0+|1+2-][|3+4-][|1-5-]");
+    view.QueryPaths(1, 1, 0, 0, {1}, groups, {}, {}, 0);
+    EXPECT_EQ(Groups(groups), "[0+|1+2+][|3+4+][|1-5+]");
+}
+
 TEST_F(RfPathView, TuneOrderPathsAndAntennaNumbers)
 {
     const CRZCRFCRepository view(10, 3, 0);
