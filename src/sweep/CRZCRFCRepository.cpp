@@ -31,6 +31,19 @@ const char* const kInvalidTable = " Invalid table index %d.";
          operation, site);
 }
 
+// Appends the "Path ID" of each matching record to the condition; an index
+// outside the table fails ("invalid table index").
+template <class T>
+void AppendPathIds(const RFCRecordTable<T>& table, const std::vector<int32_t>& matches, RFCQueryCondition& pathIds,
+                   const char* operation, int site)
+{
+    for (int32_t m : matches) {
+        if (m < 0 || static_cast<size_t>(m) >= table.records.size())
+            FailIndex(kInvalidTable, static_cast<uint32_t>(m), table.records.size(), operation, site);
+        pathIds.values.push_back(table.records[static_cast<size_t>(m)].GetColumnValue(RfPathRecordKeys::kPathID.key));
+    }
+}
+
 template <class T>
 void Copy(RFCRecordTable<T>& table, uint16_t technology, uint16_t band, uint8_t subBand)
 {
@@ -93,12 +106,7 @@ CRZCRFCRepository::QueryTxRxCalPathsFromRFCRepository(const std::vector<RFCQuery
     std::vector<int32_t> matches;
     RFCTableQuery(calActions, RFCOwnConditions<TxRxCalibrationAction>(conditions), matches);
     std::vector<RFCQueryCondition> pathConditions{{kPathID.key, {}}};
-    for (int32_t m : matches) {
-        if (m < 0 || static_cast<size_t>(m) >= calActions.records.size())
-            d::FailIndex(d::kInvalidTable, static_cast<uint32_t>(m), calActions.records.size(),
-                         "QueryTxRxCalPathsFromRFCRepository", 112);
-        pathConditions[0].values.push_back(calActions.records[static_cast<size_t>(m)].GetColumnValue(kPathID.key));
-    }
+    d::AppendPathIds(calActions, matches, pathConditions[0], "QueryTxRxCalPathsFromRFCRepository", 112);
     for (const RFCQueryCondition& c : RFCOwnConditions<Rfmpathrecord>(conditions))
         pathConditions.push_back(c);
     RFCTableQuery(rfPaths, pathConditions, result);
@@ -201,12 +209,7 @@ CRZCRFCRepository::QueryIDCCalPathsFromRFCRepository(const std::vector<RFCQueryC
     std::vector<int32_t> matches;
     RFCTableQuery(idcPaths, RFCOwnConditions<RfmpathIdcRecord>(conditions), matches);
     RFCQueryCondition paths{kPathID.key, {}};
-    for (int32_t m : matches) {
-        if (m < 0 || static_cast<size_t>(m) >= idcPaths.records.size())
-            d::FailIndex(d::kInvalidTable, static_cast<uint32_t>(m), idcPaths.records.size(),
-                         "QueryIDCCalPathsFromRFCRepository", 491);
-        paths.values.push_back(idcPaths.records[static_cast<size_t>(m)].GetColumnValue(kPathID.key));
-    }
+    d::AppendPathIds(idcPaths, matches, paths, "QueryIDCCalPathsFromRFCRepository", 491);
     RFCTableQuery(rfPaths, {paths}, result);
     return result;
 }
