@@ -280,11 +280,16 @@ TEST_F(SegmentDiscovery, RecordSetupsAndTheNextSweepLogOnlyTheirOwnBlocks)
     // A second discovery sweep of another technology: its own blocks only,
     // and the first technology's lengths stay published.
     CDataSetCollectionList second;
-    Feed({BuildSegment(1, 1000, SetupV1{})});
+    SetupV1 qualifier6;
+    qualifier6.qualifier = 6;
+    Feed({BuildSegment(1, 1000, SetupV1{}), BuildSegment(2, 1300, qualifier6)});
     mgr.DispatchSweepResults(second, 10, Sweep(2002), Lookup({}, {}));
     RefPtr<CDataSetCollection> c2 = second.FindByName(" RESULTS: Build Segment Length Discovery");
     ASSERT_TRUE(c2);
-    EXPECT_EQ(c2->Size(), 1);
+    ASSERT_EQ(c2->Size(), 2);
+    // Qualifier 6 makes a type-4 set-up whose bandwidth text is index 7's.
+    EXPECT_EQ(Param<int>((*c2)[1], "RadioSetupType"), 4);
+    EXPECT_EQ(Param<std::string>((*c2)[1], "Bandwidth MHz"), CBandHelper::LTEBandwidthIndexToString(7));
     EXPECT_EQ(StoredSetups().at(18).at(2).buildLength, 3000u);
     EXPECT_EQ(StoredSetups().at(10).at(1).executeLength, 0u);
 
