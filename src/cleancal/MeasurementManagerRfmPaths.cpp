@@ -7,6 +7,7 @@
 #include "base/CApplicationException.h"
 #include "cleancal/IRFCalCleanMeasurementManager.h"
 #include "cleancal/MeasurementManagerMessages.h"
+#include "cleancal/RZCRfmPathGroupSource.h"
 #include "cleancal/RfmPathGroups.h"
 #include "cleancal/CleanCalServices.h"
 #include "keys/rfpath/HierarchicalRFConfigRepository.h"
@@ -15,7 +16,7 @@
 
 namespace {
 namespace detail_MeasurementManagerRfmPaths {
-IRfmPathGroupSource* g_source = nullptr;
+IRfmPathGroupSource* g_source = &RZCRfmPathGroupSource::Instance();
 
 [[noreturn]] void Throw(const std::string& text) {
     throw CApplicationException("GENERAL_EXCEPTION", text, "", -1, "");

@@ -30,7 +30,8 @@ public:
 };
 
 namespace cleancal_services {
-// Null until the self-calibration repository installs its view.
+// The self-calibration view of the RF paths (RZCRfmPathGroupSource) unless
+// another source is installed; null: none.
 IRfmPathGroupSource* GetRfmPathGroupSource();
 void SetRfmPathGroupSource(IRfmPathGroupSource* source);
 }  // namespace cleancal_services

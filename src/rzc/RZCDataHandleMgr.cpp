@@ -11,6 +11,7 @@
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
+#include "rzc/CRZCSegmentDiscoveryDatahandler.h"
 #include "rzc/RZCFdRxRsbDataHandler.h"
 #include "rzc/RZCIP2DataHandler.h"
 #include "rzc/RZCRxTriggerDatahandler.h"
@@ -28,6 +29,9 @@ std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
         table[4] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCFdRxRsbDataHandler>(); };
         table[9] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCIP2DataHandler>(); };
         table[10] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxTriggerDatahandler>(); };
+        table[12] = []() -> std::shared_ptr<RZCDatahandler> {
+            return std::make_shared<CRZCSegmentDiscoveryDatahandler>();
+        };
         return table;
     }();
     return factories;
@@ -228,4 +232,7 @@ void RZCDataHandleMgr::ProcessUnconnectedSweep(CDataSetCollectionList& resultLog
             if (auto handler = std::dynamic_pointer_cast<RZCIP2DataHandler>(head))
                 handler->LogIP2Results(resultLog, lookupMap);
     }
+    if (sweepParams.sweepType == 1005 || sweepParams.sweepType == 2002)
+        if (auto discovery = std::dynamic_pointer_cast<CRZCSegmentDiscoveryDatahandler>(head))
+            discovery->LogDiscoveryResults(resultLog, lookupMap);
 }

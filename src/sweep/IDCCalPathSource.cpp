@@ -2,10 +2,19 @@
 
 #include <atomic>
 
-#include "base/CApplicationException.h"
+#include "keys/RfPathRecordKeys.h"
+#include "sweep/CRZCRFCRepository.h"
 
 namespace detail_IDCCalPathSource {
 std::atomic<IIDCCalPathSource*> g_source{nullptr};
+
+// The RF path records of the band that have IDC entries of the type.
+int32_t CountFromView(int32_t technology, int32_t band, uint8_t subBand, int32_t type)
+{
+    const CRZCRFCRepository view(static_cast<uint16_t>(technology), static_cast<uint16_t>(band), subBand);
+    return static_cast<int32_t>(
+        view.QueryIDCCalPathsFromRFCRepository({{RfPathRecordKeys::kIDCPathType.key, {type}}}).size());
+}
 } // namespace detail_IDCCalPathSource
 
 IIDCCalPathSource* SetIDCCalPathSource(IIDCCalPathSource* source)
@@ -17,7 +26,6 @@ int32_t QueryIDCCalPathsFromRFCRepository(int32_t technology, int32_t band, uint
 {
     IIDCCalPathSource* s = detail_IDCCalPathSource::g_source.load();
     if (s == nullptr)
-        throw CApplicationException("", " No IDC Path Records found. Make Sure Unified Tx Rx Cal Path Info Node enabled "
-                                        "IDC path.");
+        return detail_IDCCalPathSource::CountFromView(technology, band, subBand, type);
     return s->CountIDCCalPaths(technology, band, subBand, type);
 }

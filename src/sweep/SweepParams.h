@@ -16,6 +16,7 @@
 #include "sweep/RZCMultiRxParams.h"
 #include "sweep/RZCRxRsbParams.h"
 #include "sweep/RZCRxTriggerParams.h"
+#include "sweep/RZCSegmentDiscoveryParams.h"
 #include "sweep/RZCTxLinCharParams.h"
 #include "sweep/RZCXptCharParams.h"
 #include "sweep/RZCXptDelayParams.h"
@@ -256,6 +257,7 @@ struct RZCTxSweepParams {
     XptRgiBiasCharParams xptRgiBias;
     XptVolterraCharParams xptVolterra;
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
+    RZCSegmentDiscoveryParams segmentDiscovery;
 };
 
 struct ESCSweepParams {
