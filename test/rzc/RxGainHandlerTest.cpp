@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CApplicationException.h"
 #include "base/CDataSetCollection.h"
 #include "base/CGenericData.h"
 #include "base/IDataSet.h"
@@ -445,6 +446,33 @@ TEST_F(RxGainHandlerTest, SharedLimitsApplyToEveryPathWithoutPathFields)
     EXPECT_EQ((*Collections(none)[0])[0]->GetResultText(ParamKey("Number of Rx Paths")), "0");
     EXPECT_EQ(Collections(none)[1]->Size(), 0);
     EXPECT_EQ(debug.size(), 1u);  // banner and header only
+}
+
+TEST_F(RxGainHandlerTest, PathWithoutItsPathTypeStopsTheLogBeforeAnyCollection)
+{
+    {
+        using namespace RfPathRecordKeys;
+        BandPathRecord r;
+        PutItem(r, kSignalPath, uint32_t(2));
+        PutItem(r, kRFMDevice, uint16_t(1));
+        PutItem(r, kAntennaPath, uint16_t(0));
+        PutItem(r, kTxRxCalibrationAction, uint32_t(1));
+        GetHierarchicalRFConfigRepository()->GetBandPathInfo(10, 71, 0)->AddPath(r, 0);
+    }
+    RZCDataHandleMgr mgr;
+    mgr.AddDataHandler(0);
+    FeedRadioSetup(mgr, 10, 71);
+    FeedV2Build(mgr, 1, 0, 1, {{2, 1, 0, {{10, -10}}}}, {}, -60);
+    FeedRecordResults(mgr, Results({{0, 71, 0, 1, 2, 0, 0xFFFF, 1, {1}, {{0, {1}}}}}));
+    CDataSetCollectionList list;
+    try {
+        Handler::LogPathResults({10, 71, 0}, list, RZCCommonParams{});
+        ADD_FAILURE() << "no exception";
+    } catch (const CApplicationException& e) {
+        EXPECT_EQ(e.GetName(), "GENERAL_PARAMETER_NOT_FOUND");
+        EXPECT_NE(e.GetMessageText().find("PathType"), std::string::npos) << e.GetMessageText();
+    }
+    EXPECT_TRUE(list.IsEmpty());
 }
 
 TEST_F(RxGainHandlerTest, CaptureKeysAndGuards)
