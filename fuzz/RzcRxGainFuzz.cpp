@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FuzzInput.h"
 #include "FuzzScratch.h"
@@ -27,6 +28,12 @@
 #include "sweep/SweepParams.h"
 
 namespace {
+
+void CopyInto(uint8_t* to, const std::vector<uint8_t>& from)
+{
+    if (!from.empty())
+        std::memcpy(to, from.data(), from.size());
+}
 
 void Quiet(const std::string&) {}
 
@@ -56,13 +63,13 @@ void FeedHandler(FuzzInput& in)
     legacy.rxGainBuild.reset(new ftm_seq_cal_bld_rxgain_parameters());
     const std::vector<uint8_t> block = in.Bytes(201);
     std::memset(legacy.rxGainBuild->bytes, 0, 201);
-    std::memcpy(legacy.rxGainBuild->bytes, block.data(), block.size());
+    CopyInto(legacy.rxGainBuild->bytes, block);
     mgr.HandleSweepSegment(legacy, nullptr);
 
     auto v2 = std::make_unique<ESCSweepRecord>();
     v2->Set<uint16_t>(20439, 2);
     const std::vector<uint8_t> fields = in.Bytes(246);
-    std::memcpy(v2->bytes.data() + 33010, fields.data(), fields.size());
+    CopyInto(v2->bytes.data() + 33010, fields);
     mgr.HandleSweepRecord(*v2);
 
     auto result = std::make_shared<RfCalResults>();
@@ -74,7 +81,7 @@ void FeedHandler(FuzzInput& in)
     for (int i = 0; i < count; ++i) {
         std::array<uint8_t, RxGainResultSection::kEntrySize> entry{};
         const std::vector<uint8_t> bytes = in.Bytes(entry.size());
-        std::memcpy(entry.data(), bytes.data(), bytes.size());
+        CopyInto(entry.data(), bytes);
         result->rxGain.entries.push_back(entry);
     }
     CalSeqSegment data;
