@@ -315,7 +315,51 @@ def esc_results_seeds():
     write('fuzz_esc_sweep_results', 'short', walk(1, 1, [], struct.pack('<HB', 0, 1) + seg18[:7]))
 
 
+def rx_gain_seeds():
+    # Even first byte: radio setup, legacy block, V2 fields, result section.
+    def entry(sub, band, dev, sig, ant, pll, mask, channels, offsets):
+        e = bytearray(1707)
+        e[2] = sub
+        struct.pack_into('<HBHIHHH', e, 3, band, 0, dev, sig, ant, pll, mask)
+        e[30] = len(channels)
+        for j, c in enumerate(channels):
+            struct.pack_into('<i', e, 35 + 4 * j, c)
+        for state, row in offsets.items():
+            for j, v in enumerate(row):
+                struct.pack_into('<h', e, 99 + 32 * state + 2 * j, v)
+        return bytes(e)
+
+    legacy = bytearray(201)
+    legacy[1] = 2
+    struct.pack_into('<BhBh', legacy, 2, 1, -100, 3, -300)
+    legacy[26] = 1
+    struct.pack_into('<HHHHHhhhh', legacy, 27, 3, 11, 2, 0, 4, 200, -200, 5, -5)
+    v2 = bytearray(246)
+    v2[0] = 1
+    v2[5] = 0x80
+    struct.pack_into('<HH', v2, 6, 0b101, 1)
+    struct.pack_into('<IHHHhhhh', v2, 10, 9, 1, 0, 0, 100, -100, 50, -50)
+    struct.pack_into('<i', v2, 242, -60)
+    e = entry(0, 66, 1, 9, 0, 0xFFFF, 0b101, [132072, 132322], {0: [20, 30], 2: [40, 60]})
+    section = struct.pack('<IBIHB', 0x4000, 2, 1500, 28800, 1) + e
+    write('fuzz_rzc_rx_gain', 'v2_paths', bytes([0]) + struct.pack('<HH', 10, 66) + bytes(legacy) + bytes(v2) + section)
+    v2[0] = 0
+    write('fuzz_rzc_rx_gain', 'v2_shared', bytes([0]) + struct.pack('<HH', 1, 1) + bytes(legacy) + bytes(v2) + section)
+    wide = entry(0, 66, 1, 9, 0, 5, 0xFFFF, list(range(16)), {0: [1] * 16})
+    wide = wide[:30] + bytes([200]) + wide[31:]
+    write('fuzz_rzc_rx_gain', 'wide_counts', bytes([0]) + struct.pack('<HH', 10, 66) + bytes([9] * 201) + bytes(v2) +
+          struct.pack('<IBIHB', 0x2, 2, 0, 7, 2) + wide + e)
+    # Odd first byte: an existing measurement file.
+    write('fuzz_rzc_rx_gain', 'file', b'\x01<?xml version="1.0"?>\n<DEVud_Data><RxCharBandData tech="10" band="66" '
+          b'subband="0"><RxCharPathData signal_path="9" rfm_device="1" antenna_port="0"><RxCharChannelData '
+          b'channel="132072"><RxCharResultData gain_state="0" agc_offset="3"/></RxCharChannelData></RxCharPathData>'
+          b'</RxCharBandData></DEVud_Data>\n')
+    write('fuzz_rzc_rx_gain', 'file_other_root', b'\x01<Other/>')
+    write('fuzz_rzc_rx_gain', 'file_broken', b'\x01<DEVud_Data><RxCharBandData')
+
+
 def main():
+    rx_gain_seeds()
     esc_results_seeds()
     app_switch_seeds()
     deframer_seeds()

@@ -25,7 +25,8 @@ public:
 void BM_FeedSweepThroughSixHandlers(benchmark::State& state)
 {
     RZCDataHandleMgr mgr;
-    for (int i = 0; i < 4; ++i)
+    mgr.AddDataHandler(0);  // Rx gain
+    for (int i = 0; i < 3; ++i)
         mgr.AddHandler(std::make_shared<CountingHandler>());
     mgr.AddDataHandler(9);   // IP2
     mgr.AddDataHandler(10);  // Rx trigger

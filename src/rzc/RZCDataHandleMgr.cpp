@@ -14,6 +14,7 @@
 #include "rzc/CRZCSegmentDiscoveryDatahandler.h"
 #include "rzc/RZCFdRxRsbDataHandler.h"
 #include "rzc/RZCIP2DataHandler.h"
+#include "rzc/RZCRxGainDataHandler.h"
 #include "rzc/RZCRxTriggerDatahandler.h"
 #include "sweep/SweepParams.h"
 
@@ -26,6 +27,7 @@ std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
     // The handler classes of this build; the other kinds stay empty.
     static std::array<RZCDataHandleMgr::HandlerFactory, kKinds> factories = [] {
         std::array<RZCDataHandleMgr::HandlerFactory, kKinds> table{};
+        table[0] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxGainDataHandler>(); };
         table[4] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCFdRxRsbDataHandler>(); };
         table[9] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCIP2DataHandler>(); };
         table[10] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxTriggerDatahandler>(); };
@@ -44,18 +46,6 @@ constexpr size_t kSegCommonCal = 135;
 constexpr size_t kRecExecSection = 58054, kRecExecCode = 58058, kRecExecExtension = 58098, kRecMeasConfig = 944;
 constexpr size_t kRecBuildSection = 20435, kRecBuildCode = 20439, kRecBuildExtension = 58042, kRecRadioSetup = 20445;
 constexpr size_t kRecResultKind = 16026, kRecNvId = 16027;
-
-void AppendNvId(uint16_t nvId)
-{
-    IGlobalRepository* repo = GetGlobalRepository();
-    std::vector<uint16_t> ids;
-    if (repo->HasKey("rzcNvIDList")) {
-        repo->GetItem("rzcNvIDList", ids);
-        repo->RemoveValue("rzcNvIDList");
-    }
-    ids.push_back(nvId);
-    repo->SetContainerItem("rzcNvIDList", ids, 3);
-}
 
 } // namespace detail_RZCDataHandleMgr
 
@@ -149,7 +139,7 @@ bool RZCDataHandleMgr::HandleSweepRecord(const ESCSweepRecord& record)
     } else {
         const uint8_t kind = record.U8(kRecResultKind);
         if (kind == 2 || kind == 3)
-            AppendNvId(record.U16(kRecNvId));
+            AppendRzcNvId(record.U16(kRecNvId));
     }
     const uint16_t build = record.U16(kRecBuildCode);
     if (build != 0) {
@@ -197,6 +187,7 @@ void RZCDataHandleMgr::ProcessConnectedSweep(CDataSetCollectionList& resultLog, 
                                              const ESCSweepParams& sweepParams)
 {
     const RZCCalTypeFlags& flags = sweepParams.rxOptions;
+    const bool rxGain = flags.Enable_Rx_Gain || flags.Enable_PRx_Gain || flags.Enable_DRx_Gain;
     for (const RZCSweepParamBlock& band : sweepParams.bands) {
         if (flags.Enable_Rx_Trigger_Cal) {
             for (RZCDatahandler* h = head.get(); h != nullptr; h = h->Next().get())
@@ -205,10 +196,18 @@ void RZCDataHandleMgr::ProcessConnectedSweep(CDataSetCollectionList& resultLog, 
                     break;
                 }
         }
+        // The Rx gain log reads the process-wide Rx gain stores, not the chain.
+        if (rxGain)
+            RZCRxGainDataHandler::LogPathResults({technology, band.band, band.subBand}, resultLog, band.common);
     }
     if (flags.Enable_PRx_RSB || flags.Enable_DRx_RSB)
         if (auto rsb = std::dynamic_pointer_cast<RZCFdRxRsbDataHandler>(head))
             rsb->LogFdRxRsbResults(resultLog, technology, sweepParams.bands);
+    // The phone's Rx NV outcomes; sweeps of type 2000 write no Rx NV here.
+    if (!sweepParams.bands.empty() && sweepParams.sweepType != 2000 && rxGain && flags.Enable_NV_Write)
+        RZCRxGainDataHandler::GenerateRxNV(resultLog);
+    if (rxGain)
+        RZCRxGainDataHandler::EndSweep();
 }
 
 void RZCDataHandleMgr::ProcessUnconnectedSweep(CDataSetCollectionList& resultLog, int32_t technology,

@@ -62,8 +62,10 @@ public:
     // by its RZC sweep type (connected: 1000, 1004, 2000, 2004, 2005;
     // unconnected: 1001, 1002, 1003, 1005, 2001, 2002; others log nothing).
     // A step of kind K runs when the chain's head is of that kind; the Rx
-    // trigger step searches the whole chain. Steps whose handler class is
-    // not part of this build are skipped.
+    // trigger step searches the whole chain; the Rx gain log, Rx NV report
+    // and end of the Rx gain collection use the Rx gain handler's
+    // process-wide stores, not the chain. Steps whose handler class is not
+    // part of this build are skipped.
     void DispatchSweepResults(CDataSetCollectionList& resultLog, int32_t technology, const ESCSweepParams& sweepParams,
                               const ESCLookupMap<RZCTxSweepParams>& lookupMap);
 

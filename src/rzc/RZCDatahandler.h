@@ -99,6 +99,10 @@ double GetLteBandwidthMHz(int32_t bandwidthType);
 double GetWcdmaBandwidthMHz(int32_t bandwidthType);
 double GetNr5gSub6BandwidthMHz(int32_t bandwidthType);
 
+// Appends the NV item id to the repository list "rzcNvIDList" (order and
+// duplicates kept), stored again with lifetime 3.
+void AppendRzcNvId(uint16_t nvId);
+
 // Lists of 424-byte records, each with an 8-bit key at its start.
 constexpr size_t kRZCKeyedRecordSize = 424;
 // True when some record's key equals key.

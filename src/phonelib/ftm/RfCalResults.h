@@ -5,6 +5,7 @@
 // the result walk fills it. Held as typed fields (the consumers name them);
 // regions of result types this build does not parse yet stay empty.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -271,6 +272,20 @@ struct XoCalResults {
     uint8_t resultsPresent = 0;
 };
 
+// Rx gain results of a sweep result record: the record's result flags
+// (bit 1 or bit 14: Rx gain results present), its NV flags byte (bit 1: the
+// phone wrote Rx NV), the NV write outcome and the 1707-byte path entries
+// as received (sub-band, band, NV container, RFM device, signal path,
+// antenna path, PLL id, LNA-state mask, channels and AGC offsets).
+struct RxGainResultSection {
+    static constexpr size_t kEntrySize = 1707;
+    uint32_t resultFlags = 0;
+    uint8_t nvFlags = 0;
+    int32_t nvWriteTimeUs = 0;
+    uint16_t nvItemId = 0;
+    std::vector<std::array<uint8_t, kEntrySize>> entries;
+};
+
 struct RfCalResults {
     static constexpr unsigned kDpdIndexes = 8;
     static constexpr unsigned kXptCalItems = 27;
@@ -308,4 +323,7 @@ struct RfCalResults {
     // FD Rx RSB result block as received (20981 bytes: a path count, then up
     // to 20 path results); empty when the results hold none.
     std::vector<uint8_t> fdRxRsbBlock;
+    // Rx gain results and the Rx NV write outcome; no entries when the
+    // results hold none.
+    RxGainResultSection rxGain;
 };
