@@ -1,0 +1,122 @@
+#include "sweep/XptSequenceRecords.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/CApplicationException.h"
+#include "repository/IGlobalRepository.h"
+
+namespace XptSequence {
+
+int16_t ScaledTrunc16(double value, double factor)
+{
+    const double t = std::trunc(value * factor);
+    if (std::isnan(t))
+        return 0;
+    if (t > std::numeric_limits<int16_t>::max())
+        return std::numeric_limits<int16_t>::max();
+    if (t < std::numeric_limits<int16_t>::min())
+        return std::numeric_limits<int16_t>::min();
+    return static_cast<int16_t>(t);
+}
+
+double SegmentLengthMs(int32_t technology)
+{
+    switch (technology) {
+    case 0:
+        return 417 * 0.001;
+    case 1:
+        return 464 * 0.001;
+    case 10:
+        return 500 * 0.001;
+    case 11:
+        return 675 * 0.001;
+    default:
+        return 0.0;
+    }
+}
+
+TesterStepRecord MeasurementStep(const SweepContext& context, double expectedDbm, int32_t kind, bool newGroup,
+                                 double durationMs)
+{
+    TesterStepRecord t;
+    t.stepId = -1;
+    t.channel = context.channel;
+    t.expectedUplinkDbm = expectedDbm;
+    t.downlinkDbm = -115.0;
+    t.reserved = 0.0;
+    t.durationMs = durationMs;
+    t.bandwidthTypeA = 3;
+    t.rfMode = context.rfMode;
+    t.bandwidthTypeB = 3;
+    t.execute = 1;
+    t.fbrx = 0;
+    t.value1 = 1;
+    t.firstStep = newGroup ? 1 : 0;
+    t.stepKind = kind;
+    return t;
+}
+
+ESCSweepRecord& AppendBuildRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse)
+{
+    using namespace SweepSlot;
+    ESCSweepRecord& r = sw.AppendResetRecord();
+    r.Set<uint16_t>(kRecDuration, durationUs);
+    r.Set<uint32_t>(kRecBuildHeader, kHeader);
+    r.Set<uint16_t>(kRecBuildCode, kActivityCode);
+    r.Set<int32_t>(kRecBuildId, id);
+    r.bytes[kRecBuildParallel] = 0;
+    if (inUse)
+        r.bytes[kRecInUse] = 1;
+    r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
+    return r;
+}
+
+ESCSweepRecord& AppendExecRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse)
+{
+    using namespace SweepSlot;
+    ESCSweepRecord& r = sw.AppendResetRecord();
+    r.Set<uint16_t>(kRecDuration, durationUs);
+    r.Set<uint32_t>(kRecExecHeader, kHeader);
+    r.Set<uint16_t>(kRecExecCode, kActivityCode);
+    r.Set<int32_t>(kRecExecId, id);
+    r.bytes[kRecExecParallel] = 0;
+    if (inUse)
+        r.bytes[kRecInUse] = 1;
+    r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
+    return r;
+}
+
+ESCSweepRecord& AppendPollingRecord(sweep& sw, uint16_t intervalUs, uint32_t timeoutUs, uint32_t mask, int32_t id,
+                                    bool inUse)
+{
+    using namespace SweepSlot;
+    ESCSweepRecord& r = sw.AppendResetRecord();
+    r.Set<uint16_t>(kRecDuration, intervalUs);
+    r.Set<uint32_t>(kRecPolling, kHeader);
+    r.Set<uint32_t>(kRecPolling + 4, timeoutUs);
+    r.Set<uint32_t>(kRecPolling + 8, mask);
+    r.Set<uint32_t>(kRecPolling + 12, 0);
+    const size_t pair = mask == 8 ? kRecPolling + 16 : kRecPolling + 24;
+    r.Set<uint32_t>(pair, kActivityCode);
+    r.Set<int32_t>(pair + 4, id);
+    if (inUse)
+        r.bytes[kRecInUse] = 1;
+    r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
+    return r;
+}
+
+std::string HandleKey(size_t modeIndex)
+{
+    return "XPT_handles" + std::to_string(modeIndex);
+}
+
+void PublishHandle(size_t modeIndex, int32_t handle)
+{
+    IGlobalRepository* repo = GetGlobalRepository();
+    if (repo == nullptr)
+        throw CApplicationException("GENERAL_EXCEPTION", " Not able to get GlobalRespostory Pointer\n");
+    repo->SetInt(HandleKey(modeIndex), handle, 3);
+}
+
+} // namespace XptSequence

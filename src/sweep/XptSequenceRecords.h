@@ -1,0 +1,45 @@
+#pragma once
+// Pieces the XPT calibration builders share: the build, execute and
+// polling records of activity code 7, the box-measurement tester step with
+// its per-technology segment length, and the "XPT_handles" publication that
+// the XPT frequency compensation reads back.
+#include <cstdint>
+#include <string>
+
+#include "sweep/Sweep.h"
+#include "sweep/SweepContext.h"
+
+namespace XptSequence {
+
+constexpr uint16_t kActivityCode = 7;
+// Offsets of the XPT area of a record and of the inline XPT build block.
+constexpr size_t kRecordBuildBlock = 28804;
+constexpr size_t kBuildBlockSize = 4206;
+
+// value x factor as a 16-bit integer, truncated toward zero and held to
+// the 16-bit range (NaN gives 0).
+int16_t ScaledTrunc16(double value, double factor);
+
+// One box-measurement segment of the technology, in milliseconds (0: 417 us,
+// 1: 464 us, 10: 500 us, 11: 675 us, others none).
+double SegmentLengthMs(int32_t technology);
+
+// A measurement step: expected power in dBm, the step kind, the new-group
+// flag and the duration in milliseconds.
+TesterStepRecord MeasurementStep(const SweepContext& context, double expectedDbm, int32_t kind, bool newGroup,
+                                 double durationMs);
+
+// Records of the sweep's list, reset first; inUse sets byte 58145.
+ESCSweepRecord& AppendBuildRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse);
+ESCSweepRecord& AppendExecRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse);
+// mask 8 waits for the build (id at 58126/58130), 16 for the execute (id at
+// 58134/58138).
+ESCSweepRecord& AppendPollingRecord(sweep& sw, uint16_t intervalUs, uint32_t timeoutUs, uint32_t mask, int32_t id,
+                                    bool inUse);
+
+// "XPT_handles" + mode index: the build's segment number for the XPT
+// frequency compensation (lifetime 3, a later build overwrites it).
+std::string HandleKey(size_t modeIndex);
+void PublishHandle(size_t modeIndex, int32_t handle);
+
+} // namespace XptSequence
