@@ -305,9 +305,25 @@ def decode_apt_block(data):
         out[f"aapt7_{k}_max"] = s16(r + 268)
         out[f"aapt7_{k}_min"] = s16(r + 270)
         out[f"aapt7_{k}_min_delta"] = s16(r + 272)
+        out[f"aapt7_{k}_pa"] = u8(r)
+        out[f"aapt7_{k}_rgis"] = u8(r + 7)
+        out[f"aapt7_{k}_pa_gain"] = s16(r + 265)
+        out[f"aapt7_{k}_limits"] = u8(r + 267)
+        for i in range(min(u8(r + 7), 64)):
+            out[f"aapt7_{k}_rgi{i}"] = u16(r + 8 + 2 * i)
+            out[f"aapt7_{k}_upower{i}"] = u16(r + 137 + 2 * i)
     out["aapt8_backoff"] = s16(12245)
     out["aapt8_margin"] = s16(12247)
     out["aapt8_nonzero"] = sum(1 for b in data[12236:12260] if b)
+    out["aapt8_states"] = u8(12236)
+    for k in range(8):
+        out[f"aapt8_pa{k}"] = u8(12237 + k)
+        out[f"aapt9_pa{k}"] = u8(12261 + k)
+    out["aapt8_adjust"] = s16(12249)
+    out["aapt8_disable_psat"] = u8(12251)
+    out["aapt8_groups"] = u32(12252)
+    out["aapt8_group_slot"] = u32(12256)
+    out["aapt9_states"] = u8(12260)
     out["aapt9_nonzero"] = sum(1 for b in data[12260:12270] if b)
     return [f"aptblock.{k}={v}" for k, v in out.items()]
 
