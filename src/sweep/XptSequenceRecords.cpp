@@ -5,6 +5,8 @@
 
 #include "base/CApplicationException.h"
 #include "repository/IGlobalRepository.h"
+#include "sweep/BuilderMessage.h"
+#include "sweep/RZCFBRxGainRecordBuilder.h"
 
 namespace XptSequence {
 
@@ -117,6 +119,48 @@ void PublishHandle(size_t modeIndex, int32_t handle)
     if (repo == nullptr)
         throw CApplicationException("GENERAL_EXCEPTION", " Not able to get GlobalRespostory Pointer\n");
     repo->SetInt(HandleKey(modeIndex), handle, 3);
+}
+
+bool CheckModeCount(const RZCXptCalParams& x, const char* where, std::vector<std::string>& errors)
+{
+    if (x.XPT_Mode_List.size() <= 2)
+        return true;
+    errors.push_back(BuilderMessage("Too many XPT state :", x.XPT_Mode_List.size(), "in ", where));
+    return false;
+}
+
+const std::vector<XptStateParams>& StatesOf(const RZCXptCalParams& x, uint16_t mode)
+{
+    return mode == 1 ? x.EPT_Params : x.ET_Params;
+}
+
+size_t RecordRow(const SweepContext& context)
+{
+    return context.bandwidthList.size() > 1 ? 1 : 0;
+}
+
+uint16_t OverrideDuration(int16_t us)
+{
+    return us == 0 ? uint16_t(0xFFFF) : uint16_t(us);
+}
+
+void AppendFbrxGainActivity(SweepContext& context, const RZCCommonParams& timing, uint8_t paState, uint16_t rgi,
+                            uint16_t bias, uint16_t icq, int16_t powerDbm, sweep& sw)
+{
+    ++context.builderIndex;
+    context.AdvanceSegmentNumber();
+    RZCFBRxGainParams p;
+    p.Gain_State_List = {5};
+    p.PA_State_List = {paState};
+    p.RGI_List = {rgi};
+    p.Bias_List = {bias};
+    p.Icq_List = {icq};
+    p.IQGain_List = {0};
+    p.Tx_Power_dBm_List = {powerDbm};
+    RZCFBRxGainRecordBuilder builder(1, context, timing, p, context.segmentNumber);
+    builder.SetMode(1);
+    builder.ClearAddTESteps();
+    builder.Build(sw);
 }
 
 } // namespace XptSequence

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "sweep/Sweep.h"
 #include "sweep/SweepContext.h"
+#include "sweep/SweepParams.h"
 
 namespace XptSequence {
 
@@ -41,5 +44,23 @@ ESCSweepRecord& AppendPollingRecord(sweep& sw, uint16_t intervalUs, uint32_t tim
 // frequency compensation (lifetime 3, a later build overwrites it).
 std::string HandleKey(size_t modeIndex);
 void PublishHandle(size_t modeIndex, int32_t handle);
+
+// The context's extra value holding the XPT state index (set by the agent).
+constexpr int kStateIndexSlot = 0;
+
+// The record builders' mode check: more than two XPT modes give
+// "Too many XPT state :" + count + "in " + where and false.
+bool CheckModeCount(const RZCXptCalParams& x, const char* where, std::vector<std::string>& errors);
+// The state list of an XPT mode value: 1 the EPT states, others the ET states.
+const std::vector<XptStateParams>& StatesOf(const RZCXptCalParams& x, uint16_t mode);
+// The record builders' bandwidth row: 1 with more than one bandwidth, else 0.
+size_t RecordRow(const SweepContext& context);
+// The Tx override duration of a record, 0xFFFF for 0.
+uint16_t OverrideDuration(int16_t us);
+// One FBRx gain activity at a single point after an XPT build (gain state 5):
+// raises the builder index, advances the segment number and builds with the
+// running segment number as activity id.
+void AppendFbrxGainActivity(SweepContext& context, const RZCCommonParams& timing, uint8_t paState, uint16_t rgi,
+                            uint16_t bias, uint16_t icq, int16_t powerDbm, sweep& sw);
 
 } // namespace XptSequence

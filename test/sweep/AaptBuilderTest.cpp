@@ -187,7 +187,7 @@ TEST(AaptBuilder, RefusedParameters)
          0},
         {"margin above backoff", [](AaptFixture& f) { f.tx.aapt.Fixed_RGI_IQ_backoff_db = 2.5; },
          "[DEVud Paramter Validation Failure] Power target margin must be less than IQ backoff for fixed RGI sweep", 0},
-        {"no table", [](AaptFixture& f) { GetGlobalRepository()->SetBool("AptCharTblV3Present", false, 3); },
+        {"no table", [](AaptFixture&) { GetGlobalRepository()->SetBool("AptCharTblV3Present", false, 3); },
          "APT Char table was not loaded. Run DEVudInput node to load the char table before executing AAPT cal.", 0},
         {"short upper bound list", [](AaptFixture& f) { f.ctx.frequencyIndex = 2; },
          "[DEVud Paramter Validation Failure] Upper bound frequency list is too short. Length doesn't match the "

@@ -6,7 +6,7 @@
 
 namespace {
 
-XptStateParams State(uint8_t pa, uint8_t action)
+XptStateParams CalState(uint8_t pa, uint8_t action)
 {
     XptStateParams s;
     s.XPT_Seq_Action = action;
@@ -26,7 +26,7 @@ XptStateParams State(uint8_t pa, uint8_t action)
     return s;
 }
 
-std::vector<uint16_t> Table(uint16_t first)
+std::vector<uint16_t> CalTable(uint16_t first)
 {
     std::vector<uint16_t> t(128);
     for (size_t i = 0; i < t.size(); ++i)
@@ -34,10 +34,10 @@ std::vector<uint16_t> Table(uint16_t first)
     return t;
 }
 
-XptStateParams EtState(uint8_t pa)
+XptStateParams CalEtState(uint8_t pa)
 {
-    XptStateParams s = State(pa, 7);
-    s.detroughTables = {{}, {Table(100), Table(300)}};
+    XptStateParams s = CalState(pa, 7);
+    s.detroughTables = {{}, {CalTable(100), CalTable(300)}};
     s.etVminUnity = {{}, {650, 700}};
     s.etVmaxUnity = {{}, {3400, 3500}};
     return s;
@@ -63,8 +63,8 @@ struct XptCalFixture {
         x.Seq_Exec_Seg_Dur = 9000;
         x.Poll_Interval = 500;
         x.Poll_Timeout = 70000;
-        x.EPT_Params = {State(2, 1), State(3, 1)};
-        x.ET_Params = {EtState(1)};
+        x.EPT_Params = {CalState(2, 1), CalState(3, 1)};
+        x.ET_Params = {CalEtState(1)};
         params.currentTx = &tx;
         params.bands.resize(1);
         ctx.segmentKind = 7;
@@ -84,7 +84,7 @@ struct XptCalFixture {
 
 // The activity of a record: 'B' build, 'E' execute, 'A'/'P' polling on the
 // build/execute, 'D' anything else (data exchange).
-char RecordKind(const ESCSweepRecord& r)
+char CalRecordKind(const ESCSweepRecord& r)
 {
     if (r.Get<uint16_t>(SweepSlot::kRecBuildCode) == 7)
         return 'B';
@@ -95,11 +95,11 @@ char RecordKind(const ESCSweepRecord& r)
     return 'D';
 }
 
-std::string Pattern(const sweep& sw)
+std::string CalPattern(const sweep& sw)
 {
     std::string p;
     for (const ESCSweepRecord& r : sw.records) {
-        const char k = RecordKind(r);
+        const char k = CalRecordKind(r);
         if (k != 'D' || p.empty() || p.back() != 'D')
             p += k;
     }
@@ -115,7 +115,7 @@ TEST(XptCalibrationBuilder, RecordModeStatesPollingAndDataExchange)
     b.AppendSquenceActivities(f.ctx, f.params, f.sw, f.info, f.errors);
     ASSERT_TRUE(f.errors.empty()) << f.errors[0];
     // Data exchange after the first EPT state only; none after the ET state, the last of its list.
-    EXPECT_EQ(Pattern(f.sw), "BAEPDBAEPBAEP");
+    EXPECT_EQ(CalPattern(f.sw), "BAEPDBAEPBAEP");
     EXPECT_EQ(f.ctx.segmentKind, 7);
     const int32_t first = 2 * 10 + 1 * 100;  // builder index x 10 + channel index x 100
     // One per state, one more taken by the data exchange.
@@ -172,7 +172,7 @@ TEST(XptCalibrationBuilder, SecondaryBandwidthKeySkipsEptStates)
     CSequenceBuilderXPTCalibration b;
     b.AppendSquenceActivities(f.ctx, f.params, f.sw, f.info, f.errors);
     ASSERT_TRUE(f.errors.empty()) << f.errors[0];
-    EXPECT_EQ(Pattern(f.sw), "BAEP");
+    EXPECT_EQ(CalPattern(f.sw), "BAEP");
     EXPECT_EQ(f.sw.records[0].bytes[XptSequence::kRecordBuildBlock + 10], 1);  // the ET state's PA state
 }
 
@@ -227,7 +227,7 @@ TEST(XptCalibrationBuilder, SegmentModePollingBlocks)
 
 TEST(XptCalibrationBuilder, PreSweepStateAndEmptyExpectedPowers)
 {
-    XptStateParams s = State(4, 0);
+    XptStateParams s = CalState(4, 0);
     s.XPT_Pre_Sweep = 1;
     s.RgiList.clear();
     s.BiasList = {600, 640, 680};
@@ -264,7 +264,7 @@ TEST(XptCalibrationBuilder, PreSweepStateAndEmptyExpectedPowers)
 TEST(XptCalibrationBuilder, BoxMeasurementSteps)
 {
     XptCalFixture f;
-    XptStateParams s = State(2, 0);
+    XptStateParams s = CalState(2, 0);
     s.Enable_XPT_Box_Meas = 1;
     s.Rgi_Delta_SSS = {10, 30, 5};
     s.RgiList.clear();
@@ -317,7 +317,7 @@ TEST(XptCalibrationBuilder, BoxMeasurementSteps)
 TEST(XptCalibrationBuilder, MeasurementPowerStepsForAction8)
 {
     XptCalFixture f;
-    XptStateParams s = State(2, 8);
+    XptStateParams s = CalState(2, 8);
     s.Enable_XPT_Box_Meas = 1;
     f.tx.xptCal.XPT_Mode_List = {1};
     f.tx.xptCal.EPT_Params = {s};
@@ -438,7 +438,7 @@ TEST(XptCalibrationBuilder, RefusedParameters)
         }
         // The refused ET state (the last) adds nothing; the EPT states stay built.
         for (const ESCSweepRecord& r : f.sw.records)
-            if (RecordKind(r) == 'B')
+            if (CalRecordKind(r) == 'B')
                 EXPECT_NE(r.bytes[XptSequence::kRecordBuildBlock + 9], 2) << c.name;
     }
 }
