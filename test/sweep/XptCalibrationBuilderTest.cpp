@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageDecoder.h"
+#include "sweep/CSequenceBuilderFormation.h"
 #include "sweep/CSequenceBuilderXPTCalibration.h"
 #include "sweep/XptSequenceRecords.h"
 
@@ -441,4 +442,25 @@ TEST(XptCalibrationBuilder, RefusedParameters)
             if (CalRecordKind(r) == 'B')
                 EXPECT_NE(r.bytes[XptSequence::kRecordBuildBlock + 9], 2) << c.name;
     }
+}
+
+TEST(XptCalibrationBuilder, FormationDefaultRuleRunsIt)
+{
+    XptCalFixture f;
+    f.tx.txOptions.Skip_Radio_Setup = 1;
+    f.tx.txOptions.Skip_Radio_TearDown = 1;
+    f.tx.xptCal.XPT_Mode_List = {2};
+    CSequenceBuilderFormation formation;
+    formation.ClearBuilders();
+    formation.SelectBuilders(f.params);
+    formation.AppendBuilderActivities(f.ctx, f.params, f.sw, f.info, f.errors);
+    ASSERT_TRUE(f.errors.empty()) << f.errors[0];
+    // The XPT calibration is builder 0; the data exchange (builder 1) waits for the data step.
+    EXPECT_EQ(CalPattern(f.sw), "BAEP");
+    EXPECT_EQ(f.sw.records[0].Get<int32_t>(SweepSlot::kRecBuildId), 100);  // channel index 1, builder index 0
+    EXPECT_EQ(f.sw.records[0].bytes[XptSequence::kRecordBuildBlock + 9], 2);
+    f.ctx.segmentKind = 8;
+    formation.AppendBuilderActivities(f.ctx, f.params, f.sw, f.info, f.errors);
+    ASSERT_TRUE(f.errors.empty()) << f.errors[0];
+    EXPECT_EQ(CalPattern(f.sw), "BAEPD");
 }
