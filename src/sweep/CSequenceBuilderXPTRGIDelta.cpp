@@ -1,10 +1,8 @@
 #include "sweep/CSequenceBuilderXPTRGIDelta.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 #include "sweep/BuilderMessage.h"
-#include "sweep/XmlParamReaders.h"
 #include "sweep/XptSequenceRecords.h"
 
 namespace detail_CSequenceBuilderXPTRGIDelta {
@@ -14,22 +12,17 @@ constexpr const char* kWhere = "CSequenceBuilderXPTRGIDelta::AppendSquenceActivi
 void CSequenceBuilderXPTRGIDelta::ValidateAndLoadParams(const ESCSweepParams& params, std::vector<std::string>& errors)
 {
     const RZCTxSweepParams& tx = *params.currentTx;
-    m_upperBoundChannels.clear();
-    ParseCommaListToIntVector(tx.txLin.Upper_Bound_Channel, m_upperBoundChannels, true);
-    if (m_upperBoundChannels.size() != tx.common.Channel_List.size())
-        errors.push_back("Parameter Error. Expected upper bound channel list to be equal to number of channels list in "
-                         "RF Cal parameter file.");
+    XptSequence::LoadUpperBoundChannels(tx, m_upperBoundChannels, errors);
 }
 
 void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context, ESCSweepParams& params, sweep& sw,
                                                           ESCSweepInfo& /*info*/, std::vector<std::string>& errors)
 {
     namespace d = detail_CSequenceBuilderXPTRGIDelta;
-    if (params.currentTx == nullptr) {
-        errors.push_back(BuilderMessage("The sweep has no current lookup entry (no Tx parameters).", d::kWhere));
+    const RZCTxSweepParams* txp = XptSequence::TxParamsOrError(params, d::kWhere, errors);
+    if (txp == nullptr)
         return;
-    }
-    const RZCTxSweepParams& tx = *params.currentTx;
+    const RZCTxSweepParams& tx = *txp;
     const RZCXptCalParams& x = tx.xptCal;
     if (!XptSequence::CheckModeCount(x, d::kWhere, errors))
         return;
@@ -42,11 +35,7 @@ void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context,
     const int32_t index = context.extra[XptSequence::kStateIndexSlot];
     for (size_t m = 0; m < x.XPT_Mode_List.size(); ++m) {
         const uint16_t v = x.XPT_Mode_List[m];
-        const std::vector<XptStateParams>& states = XptSequence::StatesOf(x, v);
-        if (index < 0 || size_t(index) >= states.size())
-            throw std::out_of_range(BuilderMessage("XPT state index ", index, " outside the ", states.size(),
-                                                   " states of XPT mode ", v, ". ", d::kWhere));
-        const XptStateParams& s = states[size_t(index)];
+        const XptStateParams& s = XptSequence::StateAt(x, v, index, d::kWhere);
         // Values the record needs but the parameters do not hold: refused per state.
         const std::vector<uint16_t>& sss = ulca && !s.Rgi_Delta_SSS_ULCA.empty() ? s.Rgi_Delta_SSS_ULCA : s.Rgi_Delta_SSS;
         std::string refused;

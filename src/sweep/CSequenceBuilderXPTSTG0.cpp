@@ -13,11 +13,10 @@ void CSequenceBuilderXPTSTG0::AppendSquenceActivities(SweepContext& context, ESC
                                                       ESCSweepInfo& info, std::vector<std::string>& errors)
 {
     namespace d = detail_CSequenceBuilderXPTSTG0;
-    if (params.currentTx == nullptr) {
-        errors.push_back(BuilderMessage("The sweep has no current lookup entry (no Tx parameters).", d::kWhere));
+    const RZCTxSweepParams* txp = XptSequence::TxParamsOrError(params, d::kWhere, errors);
+    if (txp == nullptr)
         return;
-    }
-    const RZCTxSweepParams& tx = *params.currentTx;
+    const RZCTxSweepParams& tx = *txp;
     const RZCXptCalParams& x = tx.xptCal;
     if (!XptSequence::CheckModeCount(x, d::kWhere, errors))
         return;

@@ -1,9 +1,7 @@
 #include "sweep/CSequenceBuilderXPTSplitLin.h"
 
-#include <stdexcept>
 
 #include "sweep/BuilderMessage.h"
-#include "sweep/XmlParamReaders.h"
 #include "sweep/XptSequenceRecords.h"
 
 namespace detail_CSequenceBuilderXPTSplitLin {
@@ -54,11 +52,7 @@ std::string Refusal(const XptStateParams& s, uint16_t v, size_t row, const Sweep
 void CSequenceBuilderXPTSplitLin::ValidateAndLoadParams(const ESCSweepParams& params, std::vector<std::string>& errors)
 {
     const RZCTxSweepParams& tx = *params.currentTx;
-    m_upperBoundChannels.clear();
-    ParseCommaListToIntVector(tx.txLin.Upper_Bound_Channel, m_upperBoundChannels, true);
-    if (m_upperBoundChannels.size() != tx.common.Channel_List.size())
-        errors.push_back("Parameter Error. Expected upper bound channel list to be equal to number of channels list in "
-                         "RF Cal parameter file.");
+    XptSequence::LoadUpperBoundChannels(tx, m_upperBoundChannels, errors);
     if (!tx.xptCal.DPD_Const_Start_RB.empty() && tx.xptCal.DPD_Const_Start_RB.size() != tx.bwList.size())
         errors.push_back("Parameter Error. Expected Arbitrary RB configuration to be equal to number of BW list in RF "
                          "Cal parameter file.");
@@ -70,11 +64,10 @@ void CSequenceBuilderXPTSplitLin::AppendSquenceActivities(SweepContext& context,
     namespace d = detail_CSequenceBuilderXPTSplitLin;
     if (context.segmentKind != 7)
         return;
-    if (params.currentTx == nullptr) {
-        errors.push_back(BuilderMessage("The sweep has no current lookup entry (no Tx parameters).", d::kWhere));
+    const RZCTxSweepParams* txp = XptSequence::TxParamsOrError(params, d::kWhere, errors);
+    if (txp == nullptr)
         return;
-    }
-    const RZCTxSweepParams& tx = *params.currentTx;
+    const RZCTxSweepParams& tx = *txp;
     const RZCXptCalParams& x = tx.xptCal;
     if (!XptSequence::CheckModeCount(x, d::kWhere, errors))
         return;
@@ -87,11 +80,7 @@ void CSequenceBuilderXPTSplitLin::AppendSquenceActivities(SweepContext& context,
     const int32_t index = context.extra[XptSequence::kStateIndexSlot];
     for (size_t m = 0; m < x.XPT_Mode_List.size(); ++m) {
         const uint16_t v = x.XPT_Mode_List[m];
-        const std::vector<XptStateParams>& states = XptSequence::StatesOf(x, v);
-        if (index < 0 || size_t(index) >= states.size())
-            throw std::out_of_range(BuilderMessage("XPT state index ", index, " outside the ", states.size(),
-                                                   " states of XPT mode ", v, ". ", d::kWhere));
-        const XptStateParams& s = states[size_t(index)];
+        const XptStateParams& s = XptSequence::StateAt(x, v, index, d::kWhere);
         const std::string refused = d::Refusal(s, v, row, context, m_upperBoundChannels);
         if (!refused.empty()) {
             errors.push_back(BuilderMessage(refused, " Nothing built for PA state ", int(s.PA_State), ". ", d::kWhere));

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "base/CApplicationException.h"
 #include "repository/IGlobalRepository.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/RZCFBRxGainRecordBuilder.h"
+#include "sweep/XmlParamReaders.h"
 
 namespace XptSequence {
 
@@ -132,6 +134,32 @@ bool CheckModeCount(const RZCXptCalParams& x, const char* where, std::vector<std
 const std::vector<XptStateParams>& StatesOf(const RZCXptCalParams& x, uint16_t mode)
 {
     return mode == 1 ? x.EPT_Params : x.ET_Params;
+}
+
+const RZCTxSweepParams* TxParamsOrError(const ESCSweepParams& params, const char* where,
+                                        std::vector<std::string>& errors)
+{
+    if (params.currentTx == nullptr)
+        errors.push_back(BuilderMessage("The sweep has no current lookup entry (no Tx parameters).", where));
+    return params.currentTx;
+}
+
+const XptStateParams& StateAt(const RZCXptCalParams& x, uint16_t v, int32_t index, const char* where)
+{
+    const std::vector<XptStateParams>& states = StatesOf(x, v);
+    if (index < 0 || size_t(index) >= states.size())
+        throw std::out_of_range(BuilderMessage("XPT state index ", index, " outside the ", states.size(),
+                                               " states of XPT mode ", v, ". ", where));
+    return states[size_t(index)];
+}
+
+void LoadUpperBoundChannels(const RZCTxSweepParams& tx, std::vector<int32_t>& out, std::vector<std::string>& errors)
+{
+    out.clear();
+    ParseCommaListToIntVector(tx.txLin.Upper_Bound_Channel, out, true);
+    if (out.size() != tx.common.Channel_List.size())
+        errors.push_back("Parameter Error. Expected upper bound channel list to be equal to number of channels list in "
+                         "RF Cal parameter file.");
 }
 
 size_t RecordRow(const SweepContext& context)

@@ -53,6 +53,15 @@ constexpr int kStateIndexSlot = 0;
 bool CheckModeCount(const RZCXptCalParams& x, const char* where, std::vector<std::string>& errors);
 // The state list of an XPT mode value: 1 the EPT states, others the ET states.
 const std::vector<XptStateParams>& StatesOf(const RZCXptCalParams& x, uint16_t mode);
+// The sweep's Tx parameters, or null with an error entry naming where.
+const RZCTxSweepParams* TxParamsOrError(const ESCSweepParams& params, const char* where,
+                                        std::vector<std::string>& errors);
+// The state of mode value v at the XPT state index; outside the list throws
+// std::out_of_range naming where.
+const XptStateParams& StateAt(const RZCXptCalParams& x, uint16_t v, int32_t index, const char* where);
+// Refills the upper-bound channel list from "Upper_Bound_Channel"; a count
+// other than that of "Channel_List" gives its error entry.
+void LoadUpperBoundChannels(const RZCTxSweepParams& tx, std::vector<int32_t>& out, std::vector<std::string>& errors);
 // The record builders' bandwidth row: 1 with more than one bandwidth, else 0.
 size_t RecordRow(const SweepContext& context);
 // The Tx override duration of a record, 0xFFFF for 0.
