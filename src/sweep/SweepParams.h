@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sweep/ESCLookupMap.h"
+#include "sweep/RZCAaptParams.h"
 #include "sweep/RZCFBRxGainParams.h"
 #include "sweep/RZCGsmTxParams.h"
 #include "sweep/RZCIDCParams.h"
@@ -18,6 +19,8 @@
 #include "sweep/RZCRxTriggerParams.h"
 #include "sweep/RZCSegmentDiscoveryParams.h"
 #include "sweep/RZCTxLinCharParams.h"
+#include "sweep/RZCTxLinParams.h"
+#include "sweep/RZCXptCalParams.h"
 #include "sweep/RZCXptCharParams.h"
 #include "sweep/RZCXptDelayParams.h"
 
@@ -258,6 +261,9 @@ struct RZCTxSweepParams {
     XptVolterraCharParams xptVolterra;
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
     RZCSegmentDiscoveryParams segmentDiscovery;
+    RZCTxLinParams txLin;  // "Tx_Linearizer"
+    RZCAaptParams aapt;    // "Tx_AAPT"
+    RZCXptCalParams xptCal;
 };
 
 struct ESCSweepParams {

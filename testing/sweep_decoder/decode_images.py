@@ -305,11 +305,102 @@ def decode_apt_block(data):
         out[f"aapt7_{k}_max"] = s16(r + 268)
         out[f"aapt7_{k}_min"] = s16(r + 270)
         out[f"aapt7_{k}_min_delta"] = s16(r + 272)
+        out[f"aapt7_{k}_pa"] = u8(r)
+        out[f"aapt7_{k}_rgis"] = u8(r + 7)
+        out[f"aapt7_{k}_pa_gain"] = s16(r + 265)
+        out[f"aapt7_{k}_limits"] = u8(r + 267)
+        for i in range(min(u8(r + 7), 64)):
+            out[f"aapt7_{k}_rgi{i}"] = u16(r + 8 + 2 * i)
+            out[f"aapt7_{k}_upower{i}"] = u16(r + 137 + 2 * i)
     out["aapt8_backoff"] = s16(12245)
     out["aapt8_margin"] = s16(12247)
     out["aapt8_nonzero"] = sum(1 for b in data[12236:12260] if b)
+    out["aapt8_states"] = u8(12236)
+    for k in range(8):
+        out[f"aapt8_pa{k}"] = u8(12237 + k)
+        out[f"aapt9_pa{k}"] = u8(12261 + k)
+    out["aapt8_adjust"] = s16(12249)
+    out["aapt8_disable_psat"] = u8(12251)
+    out["aapt8_groups"] = u32(12252)
+    out["aapt8_group_slot"] = u32(12256)
+    out["aapt9_states"] = u8(12260)
     out["aapt9_nonzero"] = sum(1 for b in data[12260:12270] if b)
     return [f"aptblock.{k}={v}" for k, v in out.items()]
+
+
+def decode_xpt_block(data, prefix="xptblock"):
+    """XPT build block (4206 bytes): state header, calibration points, M-line
+    and detrough area, trailing flags and the pre-sweep bias list."""
+    u8 = lambda off: data[off]
+    u16 = lambda off: struct.unpack_from("<H", data, off)[0]
+    s16 = lambda off: struct.unpack_from("<h", data, off)[0]
+    s32 = lambda off: struct.unpack_from("<i", data, off)[0]
+    out = {"one0": u8(0), "one1": u8(1), "action": u8(2), "dbg_flag": u8(3), "dbg_param": s32(4), "one8": u8(8),
+           "mode": u8(9), "pa_state": u8(10), "icq": u16(11), "box_meas": u8(13), "one14": u8(14),
+           "frequency_mode": u8(15), "one16": u8(16), "upper_bound": s32(17), "sss_flag": u8(21), "sss_start": u8(22),
+           "sss_stop": u8(23), "sss_step": struct.unpack_from("<b", data, 24)[0], "hdr_flag": u8(25), "hdr_pa": u8(26),
+           "hdr_max_bias": u16(27), "hdr_icq": u16(29), "points_flag": u8(31), "points_mod256": u16(32),
+           "points_kind": u8(34), "rgis": u16(35), "biases": u16(237), "iqs": u16(639), "tail_flag": u8(841),
+           "tail_pa": u8(842), "tail_icq": u16(843), "one2047": u8(2047), "zero2048": u16(2048),
+           "compression": u16(2050), "fit_type": u8(2052), "max_supply": u16(2053), "vmin": u16(2055),
+           "meas_count": u8(2057), "calc_count": u8(2070), "et16": u16(2083), "et_tables": u8(2085),
+           "opt_flag": u8(4166), "opt_value": s32(4167), "mem_kernel_a": u8(4171), "mem_kernel_b": u8(4172),
+           "no64qam_a": u8(4173), "no64qam_b": u8(4174), "no_full_rb_a": u8(4175), "no_full_rb_b": u8(4176),
+           "autopin_flag": u8(4177), "autopin": u8(4178), "pre_sweep": u8(4179), "pre_biases": u16(4180)}
+    for i in range(min(u16(35), 100)):
+        out[f"rgi{i}"] = u16(37 + 2 * i)
+    for i in range(min(u16(237), 100)):
+        out[f"bias{i}"] = u16(239 + 2 * i)
+        out[f"power{i}"] = s16(439 + 2 * i)
+    for i in range(min(u16(639), 100)):
+        out[f"iq{i}"] = u16(641 + 2 * i)
+    for j in range(6):
+        out[f"meas{j}"] = s16(2058 + 2 * j)
+        out[f"calc{j}"] = s16(2071 + 2 * j)
+    for k in range(8):
+        out[f"et_vmin{k}"] = u16(2086 + 2 * k)
+        out[f"et_vmax{k}"] = u16(2102 + 2 * k)
+        out[f"table{k}_first"] = u16(2118 + 256 * k)
+        out[f"table{k}_last"] = u16(2118 + 256 * k + 254)
+    for i in range(min(u16(4180), 12)):
+        out[f"pre_bias{i}"] = u16(4182 + 2 * i)
+    out["nonzero_bytes"] = sum(1 for b in data if b)
+    return [f"{prefix}.{k}={v}" for k, v in out.items()]
+
+
+def decode_xpt_area(data):
+    """XPT fields of an ESC sweep record (STG0, RGI-delta and split-linearizer
+    builds), with the inline XPT build block at 28804."""
+    u8 = lambda off: data[off]
+    u16 = lambda off: struct.unpack_from("<H", data, off)[0]
+    s16 = lambda off: struct.unpack_from("<h", data, off)[0]
+    s32 = lambda off: struct.unpack_from("<i", data, off)[0]
+    out = {"action": u8(25299), "dbg_flag": u8(25300), "sss_flag": u8(25301), "sss_start": u8(25302),
+           "sss_stop": u8(25303), "sss_step": struct.unpack_from("<b", data, 25304)[0], "points32": s32(25305),
+           "mode": u8(25309), "exp_flag": u8(25310), "prescale_flag": u8(25567), "table_count": u8(25568),
+           "pa": u8(27118), "upper_bound": s32(27119), "icq": u16(27123), "last_rgi": u16(27125),
+           "last_bias": u16(27127), "last_power": s16(27253), "zero27317": u16(27317), "compression": u16(27319),
+           "fit_type": u8(27321), "max_supply": u16(27322), "meas_count": u8(27336), "calc_count": u8(27337),
+           "minus1": s32(27362), "fcomp_count": u8(27366), "fcomp_channels": u8(27367), "zero27380": u8(27380),
+           "override": u16(27509), "mem_kernel": u8(27511), "seven": u8(27512), "stg_mode": u8(27513),
+           "stg_pa": u8(27514), "stg_points": u8(27515), "stg_icq": u16(27516), "dpd_flag": u8(28799),
+           "dpd_total": u16(28800), "dpd_start": u16(28802)}
+    out["prescale_table0"] = u16(25311)
+    out["prescale_table127"] = u16(25311 + 254)
+    for j in range(6):
+        out[f"vmin{j}"] = u16(27324 + 2 * j)
+        out[f"meas{j}"] = s16(27338 + 2 * j)
+        out[f"calc{j}"] = s16(27350 + 2 * j)
+        out[f"fcomp{j}"] = u16(27368 + 2 * j)
+        out[f"table{j}_first"] = u16(25569 + 256 * j)
+        out[f"table{j}_last"] = u16(25569 + 256 * j + 254)
+    for k in range(min(u8(27515), 64)):
+        out[f"stg_rgi{k}"] = u16(27518 + 2 * k)
+        out[f"stg_bias{k}"] = u16(27646 + 2 * k)
+        out[f"stg_iq{k}"] = u16(27774 + 2 * k)
+        out[f"stg_power{k}"] = s16(28414 + 2 * k)
+    out["stg_zero_nonzero"] = sum(1 for b in data[27902:28414] if b)
+    return [f"xptarea.{k}={v}" for k, v in out.items()] + decode_xpt_block(data[28804:28804 + 4206], "xptarea.blk")
 
 
 def decode(kind, path):
@@ -319,6 +410,18 @@ def decode(kind, path):
         if len(data) != 12270:
             return [f"aptblock.size={len(data)}", f"aptblock.error=size {len(data)} is not 12270"]
         return [f"aptblock.size={len(data)}"] + decode_apt_block(data)
+    if kind == "xptblock":
+        with open(path, "rb") as f:
+            data = f.read()
+        if len(data) != 4206:
+            return [f"xptblock.size={len(data)}", f"xptblock.error=size {len(data)} is not 4206"]
+        return [f"xptblock.size={len(data)}"] + decode_xpt_block(data)
+    if kind == "xptarea":
+        with open(path, "rb") as f:
+            data = f.read()
+        if len(data) != 58158:
+            return [f"xptarea.size={len(data)}", f"xptarea.error=size {len(data)} is not 58158"]
+        return [f"xptarea.size={len(data)}"] + decode_xpt_area(data)
     if kind == "radiosetup":
         with open(path, "rb") as f:
             data = f.read()
