@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -238,6 +239,38 @@ struct RZCSweepParamBlock {
 // defaults, the flags of RZCCalTypeFlags_Init).
 void RZCSweepParamBlock_Init(RZCSweepParamBlock& block);
 
+// Section "Tx_Linearizer" of a Tx path entry: per-PA-state limit lists
+// (comma-separated, one value per PA state of PA_State_List).
+struct RZCTxLinearizerParams {
+    std::string PA_State_List;
+    std::string Exp_Start_Power_List;
+    std::string Min_Delta_Power_List;
+    std::string Max_Lin_Power_List;
+    std::string Min_Lin_power_List;
+    uint8_t Enable_Min_Limit_Check = 0;
+    uint8_t Enable_Max_Limit_Check = 0;
+};
+
+// One per-PA-state row of the EPT or ET list of section "Tx_XPT".
+struct XptPaStateSettings {
+    uint8_t PA_State = 0;
+};
+
+// Section "Tx_XPT" of a Tx path entry.
+struct XptConfiguration {
+    uint8_t Ept_40M_Enable = 0;
+    std::vector<uint16_t> XPT_Mode_List;  // low byte: 1 EPT, 2 ET
+    std::vector<XptPaStateSettings> EPT_Params;
+    std::vector<XptPaStateSettings> ET_Params;
+};
+
+// A tester-measured reference power of the sweep: the linearizer kind it
+// belongs to (1 APT, 2 fixed RGI, 3 full bias, 7 XPT box power) and dBm.
+struct RZCReferencePower {
+    int32_t kind = 0;
+    double powerDbm = 0.0;
+};
+
 // The Tx-side parameters of the sweep's current lookup entry (the fields the
 // builders of this folder read).
 struct RZCTxSweepParams {
@@ -256,6 +289,8 @@ struct RZCTxSweepParams {
     XptRgiBiasCharParams xptRgiBias;
     XptVolterraCharParams xptVolterra;
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
+    RZCTxLinearizerParams txLinearizer;  // section "Tx_Linearizer"
+    XptConfiguration txXpt;              // section "Tx_XPT"
 };
 
 struct ESCSweepParams {
@@ -266,6 +301,7 @@ struct ESCSweepParams {
     std::vector<RZCSweepParamBlock> bands;  // selected by the context's band index
     const RZCTxSweepParams* currentTx = nullptr;  // the current lookup entry's Tx parameters
     std::vector<IDCSweepBand> idcBands;            // by band index (IDC sweeps)
+    std::vector<RZCReferencePower> referencePowers;  // tester-measured powers, in measurement order
 };
 
 // A record as the parameter reader starts one: the flags of

@@ -308,4 +308,8 @@ struct RfCalResults {
     // FD Rx RSB result block as received (20981 bytes: a path count, then up
     // to 20 path results); empty when the results hold none.
     std::vector<uint8_t> fdRxRsbBlock;
+    // Tx result record as received (flags, second flags, the 18,110,085-byte
+    // Tx result body, nine 3,170-byte XPT result blocks); empty when the
+    // results hold none.
+    std::vector<uint8_t> txResultRecord;
 };

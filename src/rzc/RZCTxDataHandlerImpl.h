@@ -1,0 +1,111 @@
+#pragma once
+// The collected data and the logs of the Tx result handler.
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rzc/RZCTxDataHandler.h"
+#include "rzc/TxResultBody.h"
+#include "sweep/ESCLookupKey.h"
+#include "sweep/SweepParams.h"
+
+class CDataSetCollectionList;
+
+// Accumulated calibration status of one Tx path.
+struct TxPathStatus {
+    uint8_t status = 0;
+    int32_t dataSetSerial = 0;
+    int32_t kind = 0;
+};
+using TxPathStatusMap = std::map<ESCLookupKey, TxPathStatus>;
+
+// Leaves of the linearizer indexes: the first data parts of the full-bias,
+// APT and fixed-RGI entries (null: none) and the entry channel.
+struct TxLinLeaf {
+    const uint8_t* fullBias = nullptr;
+    const uint8_t* apt = nullptr;
+    const uint8_t* fixedRgi = nullptr;
+    uint32_t channel = 0;
+};
+// Leaf of the XPT path index.
+struct TxXptLeaf {
+    uint32_t channel = 0;
+    uint8_t status = 0;
+    const uint8_t* aptFirst = nullptr;
+    const uint8_t* fullBiasFirst = nullptr;
+    const uint8_t* aptSecond = nullptr;
+    const uint8_t* xptRecord = nullptr;
+};
+
+using TxXptRecord = std::array<uint8_t, TxResultBody::kXptRecordSize>;
+
+class RZCTxDataHandler::RZCTxDataHandlerImpl {
+public:
+    // result key -> bandwidth -> channel index -> XPT mode -> PA state
+    using PathIndex = std::map<ESCLookupKey,
+                               std::map<uint32_t, std::map<int32_t, std::map<uint16_t, std::map<uint8_t, TxXptLeaf>>>>>;
+    // result key -> NDR state -> bandwidth -> channel index -> 0 -> PA state
+    using KeyIndex = std::map<
+        ESCLookupKey,
+        std::map<uint16_t, std::map<int32_t, std::map<int32_t, std::map<uint16_t, std::map<uint8_t, TxLinLeaf>>>>>>;
+    // sub-band -> result key -> NDR state -> bandwidth -> channel index -> 0
+    // -> PA state -> entry channel
+    using PaChannelMap = std::map<uint8_t, std::map<int32_t, TxLinLeaf>>;
+    using SubBandIndex = std::map<
+        int32_t,
+        std::map<ESCLookupKey,
+                 std::map<uint16_t, std::map<int32_t, std::map<int32_t, std::map<uint16_t, PaChannelMap>>>>>>;
+    using AptBiasTable = std::map<std::pair<uint32_t, uint8_t>, std::vector<std::pair<uint16_t, double>>>;
+
+    PathIndex m_pathIndex;
+    KeyIndex m_keyIndex;
+    SubBandIndex m_subBandIndex;
+    std::list<TxResultBody> m_resultBodies;
+    std::list<TxXptRecord> m_pathBlocks;
+    AptBiasTable m_aptBiasTable;
+    XptConfiguration m_txConfig;
+    int32_t m_technology = 0;
+
+    void Reset();
+
+    // Index builders over the stored bodies for the matched path settings.
+    void IndexPathBlocks(const RZCTxSweepParams& entry);
+    void IndexEntryResults(const RZCTxSweepParams& entry, const TxResultBody& body);
+    void IndexLinearizerResults(int32_t subBand, const RZCTxSweepParams& entry, const TxResultBody& body);
+
+    double LookupAptBiasValue(uint32_t channel, uint8_t paState, uint16_t rgi) const;
+
+    // NV ID and path information.
+    void LogTxNvId(CDataSetCollectionList& list, int32_t runInfoId, const std::list<TxResultBody>& bodies,
+                   std::vector<std::string>& errors);
+    TxPathStatusMap LogPathInfo(CDataSetCollectionList& list, int32_t runInfoId,
+                                const std::list<TxResultBody>& bodies, std::vector<std::string>& errors);
+    int32_t LogPathInfoRecord(CDataSetCollectionList& list, ESCLookupKey key, uint16_t ndrState, TxPathStatus status,
+                              int32_t runInfoId);
+
+    // Measurement logs.
+    void LogThermistorAdc(CDataSetCollectionList& list, int32_t runInfoId, const std::list<TxResultBody>& bodies);
+    int32_t LogAptSubBandInfo(CDataSetCollectionList& list, int32_t runInfoId, int32_t subBand);
+    void LogFrequencyCompensation(CDataSetCollectionList& list, int32_t runInfoId, TxPathStatusMap& status,
+                                  const std::list<TxResultBody>& bodies);
+
+    // Linearizer tables and limit checks of one path and NDR state for a
+    // linearizer kind (1 APT, 2 fixed RGI, 3 full bias).
+    void LogAptData(CDataSetCollectionList& list, int32_t runInfoId, const TxPathStatusMap& status,
+                    const std::vector<RZCReferencePower>& referencePowers, ESCLookupMap<RZCTxSweepParams>& lookupMap,
+                    int32_t kind, SubBandIndex& index, int32_t subBand, ESCLookupKey key, uint16_t ndrState,
+                    int32_t pathInfoSerial, std::vector<std::string>& errors, bool xptCalibration);
+};
+
+// The 16-bit result key of a path section: signal path, device, antenna,
+// the PLL ID (pllField) in field 4, wildcards in fields 5 and 6.
+ESCLookupKey TxSectionKey(const TxResultBody& body, size_t section, uint16_t pllField);
+// NR5G SUB6 bandwidth-type code to MHz; codes 11 to 17 and above 18 throw.
+double ConvertBWTypeToBWSub6(int32_t code);
+// The thermistor reading of the first body with a nonzero one (inside a
+// body the last section in use that has one); 0 when none has.
+uint16_t FindThermistorAdc(const std::list<TxResultBody>& bodies);
