@@ -1,0 +1,591 @@
+// The Tx result handler: collection of raw Tx result records, the indexes,
+// the NV ID, path, thermistor, frequency-compensation and linearizer logs
+// with their limit checks, run through the manager's unconnected path. The
+// phone's linearizer powers come from the simulated RF bench's Tx model.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/CApplicationException.h"
+#include "base/CDataSetCollection.h"
+#include "base/IDataSet.h"
+#include "base/ServiceHooks.h"
+#include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/RfCalResults.h"
+#include "repository/IGlobalRepository.h"
+#include "rfbench/RfBench.h"
+#include "rzc/RZCDataHandleMgr.h"
+#include "rzc/RZCTxDataHandler.h"
+#include "rzc/RZCTxDataHandlerImpl.h"
+#include "rzc/TxStatusTexts.h"
+#include "sweep/SweepParams.h"
+
+namespace detail_TxHandlerTest {
+
+struct Step {
+    uint16_t rgi;
+    int16_t power10;
+    uint16_t vcc;
+    uint16_t icq;
+};
+
+// A raw Tx result record as the phone library hands it on.
+class TxRecord {
+public:
+    explicit TxRecord(uint32_t flags = 1, uint32_t nvWrite = 1, uint16_t nvId = 0, uint8_t sections = 1)
+        : raw_(TxResultBody::kRecordSize, 0)
+    {
+        Put<uint32_t>(raw_.data(), flags);
+        Put<uint32_t>(raw_.data() + 4, nvWrite);
+        Put<uint16_t>(Body() + TxResultBody::kNvIdOffset, nvId);
+        Body()[TxResultBody::kSectionCountOffset] = sections;
+    }
+    uint8_t* Body() { return raw_.data() + TxResultBody::kRecordHeaderSize; }
+    uint8_t* Section(size_t s) { return Body() + TxResultBody::kSectionOffset + s * TxResultBody::kSectionSize; }
+    TxRecord& Path(size_t s, uint32_t sig, uint16_t dev, uint16_t ant, uint8_t status = 0, uint8_t kind = 0,
+                   uint16_t pll = 0, uint16_t ndr = 0)
+    {
+        uint8_t* p = Section(s);
+        p[TxResultBody::kSecKind] = kind;
+        Put<uint16_t>(p + TxResultBody::kSecDevice, dev);
+        Put<uint16_t>(p + TxResultBody::kSecAntenna, ant);
+        Put<uint32_t>(p + TxResultBody::kSecSignalPath, sig);
+        Put<uint16_t>(p + TxResultBody::kSecPllId, pll);
+        Put<uint16_t>(p + TxResultBody::kSecNdrState, ndr);
+        p[TxResultBody::kSecStatus] = status;
+        return *this;
+    }
+    TxRecord& Channels(size_t s, const std::vector<uint32_t>& channels, uint8_t count = 0)
+    {
+        for (size_t k = 0; k < channels.size(); ++k)
+            Put<uint32_t>(Section(s) + TxResultBody::kSecChannels + 4 * k, channels[k]);
+        Section(s)[TxResultBody::kSecChannelCount] = count != 0 ? count : uint8_t(channels.size());
+        return *this;
+    }
+    TxRecord& Thermistor(size_t s, uint16_t v)
+    {
+        Put<uint16_t>(Section(s) + TxResultBody::kSecThermistor, v);
+        return *this;
+    }
+    uint8_t* Entry(size_t s, size_t pa, size_t group, size_t ch)
+    {
+        return Section(s) + TxResultBody::kSectionHeaderSize + pa * TxResultBody::kPaBlockSize +
+               (group * TxResultBody::kChannels + ch) * TxResultBody::kEntrySize;
+    }
+    TxRecord& Steps(size_t s, size_t pa, size_t group, size_t ch, uint32_t channel, const std::vector<Step>& steps,
+                    uint8_t count = 0)
+    {
+        uint8_t* e = Entry(s, pa, group, ch);
+        Put<uint32_t>(e + TxResultBody::kEntryChannelOffset, channel);
+        uint8_t* d = e + TxResultBody::kFirstPartOffset;
+        d[0] = count != 0 ? count : uint8_t(steps.size());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            Put<uint16_t>(d + 7 + 13 * i, steps[i].rgi);
+            Put<int16_t>(d + 9 + 13 * i, steps[i].power10);
+            Put<uint16_t>(d + 11 + 13 * i, steps[i].vcc);
+            Put<uint16_t>(d + 13 + 13 * i, steps[i].icq);
+            d[839 + 3 * i] = uint8_t(i % 4);
+            Put<uint16_t>(d + 840 + 3 * i, uint16_t(100 + i));
+        }
+        Section(s)[TxResultBody::kSecPaMask] |= uint8_t(1u << pa);
+        return *this;
+    }
+    TxRecord& Fcomp(size_t s, size_t pa, const std::vector<std::pair<uint16_t, std::vector<int8_t>>>& rows)
+    {
+        uint8_t* t = Section(s) + TxResultBody::kSectionHeaderSize + pa * TxResultBody::kPaBlockSize +
+                     TxResultBody::kTrailerOffset;
+        t[TxResultBody::kTrailerFcompCount] = uint8_t(rows.size());
+        for (size_t k = 0; k < rows.size(); ++k) {
+            uint8_t* r = t + TxResultBody::kTrailerFcompRows + k * TxResultBody::kFcompRowSize;
+            Put<uint16_t>(r + 2, rows[k].first);
+            std::memcpy(r + 4, rows[k].second.data(), rows[k].second.size());
+        }
+        Section(s)[TxResultBody::kSecPaMask] |= uint8_t(1u << pa);
+        return *this;
+    }
+    TxRecord& XptBlock(size_t i, uint8_t first)
+    {
+        raw_[TxResultBody::kRecordHeaderSize + TxResultBody::kBodySize + i * TxResultBody::kXptRecordSize] = first;
+        return *this;
+    }
+    std::vector<uint8_t> Take() { return std::move(raw_); }
+
+private:
+    template <class T>
+    static void Put(uint8_t* p, T v)
+    {
+        std::memcpy(p, &v, sizeof(T));
+    }
+    std::vector<uint8_t> raw_;
+};
+
+std::shared_ptr<RfCalResults> Results(std::vector<uint8_t> raw)
+{
+    auto r = std::make_shared<RfCalResults>();
+    r->txResultRecord = std::move(raw);
+    return r;
+}
+
+void FeedRecord(RZCDataHandleMgr& mgr, std::vector<uint8_t> raw)
+{
+    auto record = std::make_unique<ESCSweepRecord>();
+    ESC_ResetSweepRecord(record.get());
+    record->Set<uint16_t>(58058, 0);
+    record->Set<uint16_t>(20439, 0);
+    record->rfCalResults = Results(std::move(raw));
+    mgr.HandleSweepRecord(*record);
+}
+
+// Steps of a descending RGI sweep with the bench's Tx model powers.
+std::vector<Step> BenchSteps(rfbench::RfBench& bench, int32_t pa, uint32_t channel, std::vector<int32_t> rgis)
+{
+    std::vector<Step> steps;
+    for (int32_t rgi : rgis) {
+        rfbench::TxState state;
+        state.rfMode = 1;
+        state.path = 1;
+        state.channel = channel;
+        state.gainIndex = rgi;
+        state.paState = pa;
+        state.txOn = true;
+        const double dbm = bench.PhoneTxDbm(state);
+        steps.push_back({uint16_t(rgi), int16_t(dbm * 10.0 + (dbm < 0 ? -0.5 : 0.5)), uint16_t(3000 + rgi), 20});
+    }
+    return steps;
+}
+
+ESCLookupKey PathKey(uint32_t sig)
+{
+    return ESCLookupKey::ForPath(sig, 0, 0);
+}
+
+RZCTxSweepParams LinearizerSettings()
+{
+    RZCTxSweepParams p;
+    p.txOptions.Enable_Full_Bias_Linearizers = 1;
+    p.txOptions.Enable_APT_Linearizers = 1;
+    p.common.Channel_List = {9612, 9750};
+    p.txLinearizer.PA_State_List = "0,1";
+    p.txLinearizer.Exp_Start_Power_List = "20,10";
+    p.txLinearizer.Min_Delta_Power_List = "2,2";
+    p.txLinearizer.Max_Lin_Power_List = "27,17";
+    p.txLinearizer.Min_Lin_power_List = "0,-10";
+    p.txLinearizer.Enable_Max_Limit_Check = 1;
+    p.txLinearizer.Enable_Min_Limit_Check = 1;
+    return p;
+}
+
+struct StreamCapture {
+    StreamCapture()
+    {
+        Errors().clear();
+        Debug().clear();
+        core_services::InstallErrorLineWriter(&StreamCapture::Err);
+        core_services::InstallDebugLineWriter(&StreamCapture::Dbg);
+    }
+    ~StreamCapture()
+    {
+        core_services::InstallErrorLineWriter(nullptr);
+        core_services::InstallDebugLineWriter(nullptr);
+    }
+    static std::vector<std::string>& Errors()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static std::vector<std::string>& Debug()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void Err(const std::string& t) { Errors().push_back(t); }
+    static void Dbg(const std::string& t) { Debug().push_back(t); }
+    static bool ErrorHas(const std::string& part)
+    {
+        for (const auto& l : Errors())
+            if (l.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+std::vector<uint16_t> NvIds()
+{
+    std::vector<uint16_t> ids;
+    if (GetGlobalRepository()->HasKey("rzcNvIDList"))
+        GetGlobalRepository()->GetItem("rzcNvIDList", ids);
+    return ids;
+}
+
+void ClearNvIds()
+{
+    if (GetGlobalRepository()->HasKey("rzcNvIDList"))
+        GetGlobalRepository()->RemoveValue("rzcNvIDList");
+}
+
+std::vector<RefPtr<CDataSetCollection>> Collections(const CDataSetCollectionList& list)
+{
+    return {list.Collections().begin(), list.Collections().end()};
+}
+
+RefPtr<CDataSetCollection> Named(const CDataSetCollectionList& list, const std::string& name, size_t nth = 0)
+{
+    for (const auto& c : list.Collections())
+        if (c->GetName() == name && nth-- == 0)
+            return c;
+    return RefPtr<CDataSetCollection>();
+}
+
+// A scripted unconnected Tx linearizer sweep: two records (one NV-writing),
+// PA 0 limited by the bench below its maximum-power limit.
+TEST(TxHandler, UnconnectedLinearizerSweepThroughTheManager)
+{
+    StreamCapture capture;
+    ClearNvIds();
+    rfbench::RfBench bench;
+    rfbench::TxModel model;
+    model.dbmAtGainZero = -20.0;
+    model.dbPerGainIndex = 0.5;
+    model.paStateOffsetDb = {{0, 0.0}, {1, -10.0}};
+    model.maxDbm = 15.0;  // PA 0's first step saturates below 27 - 10
+    bench.SetTxModel(1, 1, model);
+
+    TxRecord first(1, 1, 24567);
+    first.Path(0, 1, 0, 0).Channels(0, {9612, 9750}).Thermistor(0, 2345);
+    first.Steps(0, 0, 3, 0, 9612, BenchSteps(bench, 0, 9612, {80, 70, 60}));
+    first.Steps(0, 1, 3, 0, 9612, BenchSteps(bench, 1, 9612, {80, 70}));
+    first.Steps(0, 0, 1, 1, 9750, BenchSteps(bench, 0, 9750, {60, 50}));
+    first.Fcomp(0, 1, {{7, {5, -12}}});
+    first.XptBlock(0, 1).XptBlock(4, 2);
+    TxRecord second(0x2000, 0, 0);  // no NV write requested
+    second.Path(0, 1, 0, 0).Channels(0, {9612, 9750});
+
+    RZCDataHandleMgr mgr;
+    mgr.AddDataHandler(2);
+    auto handler = std::dynamic_pointer_cast<RZCTxDataHandler>(mgr.Head());
+    ASSERT_NE(handler, nullptr);
+    FeedRecord(mgr, first.Take());
+    FeedRecord(mgr, second.Take());
+    EXPECT_EQ(handler->Impl().m_resultBodies.size(), 2u);
+    EXPECT_EQ(handler->Impl().m_pathBlocks.size(), 2u);
+
+    ESCLookupMap<RZCTxSweepParams> map;
+    map.Set(PathKey(1), LinearizerSettings());
+    ESCSweepParams params;
+    params.sweepType = 1001;
+    CDataSetCollectionList list;
+    mgr.DispatchSweepResults(list, 1, params, map);
+
+    std::vector<std::string> names;
+    for (const auto& c : Collections(list))
+        names.push_back(c->GetName());
+    const std::vector<std::string> expected = {
+        "Tx Linearizer: Run Info",
+        "Tx NV ID",
+        "Measurements: Tx Linearizer Thermistor ADC Read",
+        "Path Info",
+        "APT SubBand Info",
+        "Path Info",
+        "MEASUREMENTS: FULL Bias Tx Linearizer Sweep for Channel 9612",
+        "MEASUREMENTS: FULL Bias Tx Linearizer Sweep Min for Channel 9612",
+        "MEASUREMENTS: FULL Bias Tx Linearizer Sweep Max for Channel 9612",
+        "MEASUREMENTS: APT Tx Linearizer Sweep for Channel 9750",
+        "MEASUREMENTS: APT Tx Linearizer Sweep Min for Channel 9750",
+        "MEASUREMENTS: APT Tx Linearizer Sweep Max for Channel 9750",
+        "MEASUREMENTS: Tx Frequency Compensation",
+    };
+    EXPECT_EQ(names, expected);
+
+    EXPECT_EQ(NvIds(), (std::vector<uint16_t>{24567}));
+    RefPtr<IDataSet> nv = (*Named(list, "Tx NV ID"))[0];
+    EXPECT_EQ(nv->GetResultText(ParamKey("NV Item ID")), "24567");
+    EXPECT_TRUE(nv->EvaluateResult(ParamKey("NV Item ID")));
+    EXPECT_EQ((*Named(list, "Measurements: Tx Linearizer Thermistor ADC Read"))[0]->GetResultText(ParamKey("Therm Read")),
+              "2345");
+
+    // Full-bias steps of PA 1 come before PA 0 (descending PA states).
+    RefPtr<CDataSetCollection> fb = Named(list, "MEASUREMENTS: FULL Bias Tx Linearizer Sweep for Channel 9612");
+    ASSERT_EQ(fb->Size(), 5);
+    EXPECT_EQ((*fb)[0]->GetParameterText(ParamKey("PA State")), "1");
+    EXPECT_EQ((*fb)[0]->GetResultText(ParamKey("Power (Full Bias)")), "10");
+    EXPECT_EQ((*fb)[2]->GetParameterText(ParamKey("PA State")), "0");
+    EXPECT_EQ((*fb)[2]->GetResultText(ParamKey("Power (Full Bias)")), "15");
+    std::vector<int32_t> links;
+    (*fb)[0]->GetReferencedLogIds(links);
+    RefPtr<IDataSet> pathRecord = (*Named(list, "Path Info", 1))[0];
+    EXPECT_EQ(links, (std::vector<int32_t>{pathRecord->GetId()}));
+
+    // PA 0's maximum power (15 dBm) fails its lower limit 27 - 10.
+    RefPtr<CDataSetCollection> maxima = Named(list, "MEASUREMENTS: FULL Bias Tx Linearizer Sweep Max for Channel 9612");
+    ASSERT_EQ(maxima->Size(), 2);
+    EXPECT_TRUE((*maxima)[0]->EvaluateResult(ParamKey("Tx Lin Swp Max Power")));   // PA 1: 10 dBm in [7, 17]
+    EXPECT_FALSE((*maxima)[1]->EvaluateResult(ParamKey("Tx Lin Swp Max Power")));  // PA 0
+    EXPECT_TRUE(StreamCapture::ErrorHas("Tx Linearizer Sweep. Max Power Limit Failure:\nMin Limit for Max Power: "
+                                        "17dBm. Measured Power: 15dBm."));
+    std::vector<CApplicationException> exceptions;
+    (*Collections(list)[0])[0]->GetExceptions(exceptions);
+    ASSERT_EQ(exceptions.size(), 2u);  // full bias and APT of PA 0
+    for (const auto& e : exceptions) {
+        EXPECT_EQ(e.GetMessageText(), "Tx Linearizer Sweep. Max Power Limit Failure.");
+        EXPECT_EQ(e.GetName(), "GENERAL_EXCEPTION");
+    }
+
+    // Frequency compensation: one row, two channels, offsets in tenths of dB.
+    RefPtr<CDataSetCollection> fcomp = Named(list, "MEASUREMENTS: Tx Frequency Compensation");
+    ASSERT_EQ(fcomp->Size(), 2);
+    EXPECT_EQ((*fcomp)[1]->GetParameterText(ParamKey("Channel")), "9750");
+    EXPECT_EQ((*fcomp)[1]->GetResultText(ParamKey("FComp Offset")), "-1.2");
+
+    // The full-bias powers went into the APT bias table before the reset;
+    // the collected data is gone afterwards.
+    EXPECT_TRUE(handler->Impl().m_resultBodies.empty());
+    EXPECT_TRUE(handler->Impl().m_subBandIndex.empty());
+    EXPECT_TRUE(handler->Impl().m_pathBlocks.empty());
+}
+
+TEST(TxHandler, CollectionKeepsOnlyTxRecordsAndTheirResults)
+{
+    StreamCapture capture;
+    RZCTxDataHandler handler;
+    auto& impl = handler.Impl();
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        uint32_t nvWrite;
+        bool truncate;
+        size_t bodies;
+        uint16_t nvId;
+    };
+    const Case cases[] = {
+        {"no Tx flag", 0x4, 1, false, 0, 0},
+        {"bit 0", 0x1, 1, false, 1, 21000},
+        {"bit 13", 0x2000, 1, false, 1, 21000},
+        {"no NV write", 0x1, 0, false, 1, 1},
+        {"short record", 0x1, 1, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        impl.Reset();
+        TxRecord r(c.flags, c.nvWrite, 21000);
+        std::vector<uint8_t> raw = r.Take();
+        if (c.truncate)
+            raw.resize(raw.size() - 1);
+        auto results = Results(std::move(raw));
+        RfCalResults* p = results.get();
+        handler.ForwardSlot7(&p);
+        ASSERT_EQ(impl.m_resultBodies.size(), c.bodies) << c.name;
+        if (c.bodies != 0)
+            EXPECT_EQ(impl.m_resultBodies.front().NvId(), c.nvId) << c.name;
+        EXPECT_TRUE(impl.m_pathBlocks.empty()) << c.name;
+    }
+    EXPECT_TRUE(StreamCapture::ErrorHas("is shorter than"));
+
+    // Null references are passed on without collecting.
+    RfCalResults* none = nullptr;
+    EXPECT_FALSE(handler.ForwardSlot6(&none));
+    EXPECT_FALSE(handler.ForwardSlot7(nullptr));
+
+    // Only the result entries are kept of the ~18 MB body.
+    impl.Reset();
+    TxRecord r(1, 1, 0);
+    r.Path(0, 5, 1, 0).Steps(0, 2, 10, 3, 100, {{10, 50, 1, 2}});
+    auto results = Results(r.Take());
+    RfCalResults* p = results.get();
+    handler.ForwardSlot6(&p);
+    ASSERT_EQ(impl.m_resultBodies.size(), 1u);
+    const TxResultBody& body = impl.m_resultBodies.front();
+    EXPECT_LT(body.HeldBytes(), 64u * 1024u);
+    ASSERT_NE(body.Entry(0, 2, 10, 3), nullptr);
+    EXPECT_EQ(TxEntryChannel(body.Entry(0, 2, 10, 3)), 100u);
+    EXPECT_EQ(body.Entry(0, 2, 10, 2), nullptr);
+}
+
+TEST(TxHandler, NvIdReport)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> bodyIds;
+        std::vector<uint16_t> before;
+        std::vector<uint16_t> after;
+        bool collection;
+        bool passes;
+        bool error;
+    };
+    const Case cases[] = {
+        {"no body", {}, {7}, {7}, false, false, false},
+        {"no NV write", {1, 1}, {}, {}, false, false, false},
+        {"first counts", {0, 24567}, {}, {}, true, false, true},
+        {"below 20000 still listed", {1, 1234}, {}, {1234}, true, false, false},
+        {"duplicates kept", {24567}, {24567}, {24567, 24567}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        StreamCapture capture;
+        ClearNvIds();
+        if (!c.before.empty())
+            GetGlobalRepository()->SetContainerItem("rzcNvIDList", c.before, 3);
+        RZCTxDataHandler handler;
+        std::list<TxResultBody> bodies;
+        for (uint16_t id : c.bodyIds) {
+            TxRecord r(1, 1, id);
+            std::vector<uint8_t> raw = r.Take();
+            bodies.emplace_back(raw.data() + TxResultBody::kRecordHeaderSize);
+        }
+        CDataSetCollectionList list;
+        std::vector<std::string> errors;
+        handler.Impl().LogTxNvId(list, 42, bodies, errors);
+        EXPECT_EQ(NvIds(), c.after) << c.name;
+        ASSERT_EQ(list.Collections().size(), c.collection ? 1u : 0u) << c.name;
+        if (c.collection)
+            EXPECT_EQ((*list.First())[0]->EvaluateResult(ParamKey("NV Item ID")), c.passes) << c.name;
+        const std::string text = "NV generation failed. NV writing requested, but no NVID returned.";
+        EXPECT_EQ(errors == std::vector<std::string>{text}, c.error) << c.name;
+        EXPECT_EQ(StreamCapture::ErrorHas(text), c.error) << c.name;
+    }
+    ClearNvIds();
+}
+
+TEST(TxHandler, PathInfoOrsStatusesAndAddsPllIdOnlyWhenPresent)
+{
+    StreamCapture capture;
+    RZCTxDataHandler handler;
+    std::list<TxResultBody> bodies;
+    auto add = [&](TxRecord& r) {
+        std::vector<uint8_t> raw = r.Take();
+        bodies.emplace_back(raw.data() + TxResultBody::kRecordHeaderSize);
+    };
+    TxRecord a(1, 1, 0, 2);
+    a.Path(0, 7, 1, 0, 1).Path(1, 0xFFFF, 0xFFFF, 0xFFFF, 9);
+    TxRecord b(1, 1, 0, 1);
+    b.Path(0, 7, 1, 0, 2).Path(1, 0, 0, 1, 0);  // section 1 beyond the count still maps
+    add(a);
+    add(b);
+
+    CDataSetCollectionList list;
+    std::vector<std::string> errors;
+    TxPathStatusMap map = handler.Impl().LogPathInfo(list, 3, bodies, errors);
+    ASSERT_EQ(map.size(), 2u);
+    RefPtr<CDataSetCollection> c = list.First();
+    ASSERT_EQ(c->Size(), 2);
+    RefPtr<IDataSet> sig0 = (*c)[0];
+    RefPtr<IDataSet> sig7 = (*c)[1];
+    EXPECT_EQ(sig0->GetParameterText(ParamKey("Antenna Path")), "1");
+    EXPECT_TRUE(sig0->EvaluateResult(ParamKey("Status")));
+    EXPECT_FALSE(sig0->HasParameter(ParamKey("Pll Id")));
+    EXPECT_EQ(sig7->GetResultText(ParamKey("Status")), "3");
+    EXPECT_FALSE(sig7->EvaluateResult(ParamKey("Status")));
+    EXPECT_EQ(sig7->GetResultText(ParamKey("Error Code")), "Memory allocation failure ");
+    const std::string text = "Tx Linearizer Sweep failure. RFM path ( Sig: 7, Dev: 1, Ant: 0 ).Cal Status: 3 (= Memory "
+                             "allocation failure  )";
+    EXPECT_EQ(errors, std::vector<std::string>{text});
+
+    // A kind-2 section anywhere gives every path a "Pll Id".
+    TxRecord k(1, 1, 0, 1);
+    k.Path(0, 9, 2, 0, 0, 2, 4);
+    add(k);
+    CDataSetCollectionList list2;
+    map = handler.Impl().LogPathInfo(list2, 3, bodies, errors);
+    RefPtr<CDataSetCollection> c2 = list2.First();
+    ASSERT_EQ(c2->Size(), 3);
+    EXPECT_EQ((*c2)[0]->GetParameterText(ParamKey("Pll Id")), "65535");
+    EXPECT_EQ((*c2)[2]->GetParameterText(ParamKey("Pll Id")), "4");
+}
+
+TEST(TxHandler, StatusTexts)
+{
+    EXPECT_EQ(GetXptStatusText(0), "Pass");
+    EXPECT_EQ(GetXptStatusText(12), "");
+    EXPECT_EQ(GetXptStatusText(64), "");
+    EXPECT_EQ(GetXptStatusText(133), "Invalid pwr measurement in apt cal");
+    EXPECT_EQ(GetMLineStatusText(0), "Success");
+    EXPECT_EQ(GetMLineStatusText(0x401), "Did not achieve expected compression for M Line. ");
+    EXPECT_EQ(GetMLineStatusText(0x3), "Did not achieve expected compression for M Line. Did not find a power in the M "
+                                       "Line table greater than requested power for measured powers. ");
+    EXPECT_EQ(GetDpdTypeName(5, 0), "ET_VOLTERRA");
+    EXPECT_EQ(GetDpdTypeName(4, 1), "EPT");
+    EXPECT_EQ(GetDpdTypeName(1, 0), " ");
+    EXPECT_EQ(GetDpdTypeName(2, 2), " ");
+}
+
+TEST(TxHandler, Sub6BandwidthCodes)
+{
+    const std::pair<int32_t, double> table[] = {{0, 5}, {1, 10}, {3, 20}, {6, 40}, {9, 80}, {10, 100}, {18, 70}};
+    for (const auto& [code, mhz] : table)
+        EXPECT_EQ(ConvertBWTypeToBWSub6(code), mhz) << code;
+    for (int32_t code : {11, 14, 17, 19, -1})
+        EXPECT_THROW(ConvertBWTypeToBWSub6(code), CApplicationException) << code;
+}
+
+// One path's linearizer tables logged directly: limits of a PA state missing
+// from the list, the reference check, the LTE bandwidth column.
+TEST(TxHandler, AptDataLimitsReferenceAndBandwidthColumn)
+{
+    StreamCapture capture;
+    RZCTxDataHandler handler;
+    auto& impl = handler.Impl();
+    impl.m_technology = 10;
+    TxRecord r(1, 1, 0);
+    r.Path(0, 3, 0, 1).Channels(0, {300});
+    r.Steps(0, 2, 3, 0, 300, {{50, 120, 1000, 5}, {40, 60, 900, 5}});  // PA 2: not in the list
+    std::vector<uint8_t> raw = r.Take();
+    impl.m_resultBodies.emplace_back(raw.data() + TxResultBody::kRecordHeaderSize);
+    RZCTxSweepParams settings = LinearizerSettings();
+    settings.txLinearizer.PA_State_List = "0,1,2";  // index sees PA 2 ...
+    settings.common.Channel_List = {300};
+    settings.common.En_Box_Meas = 1;
+    impl.IndexLinearizerResults(0, settings, impl.m_resultBodies.front());
+    settings.txLinearizer.PA_State_List = "0,1";  // ... the limits do not list it
+    ESCLookupMap<RZCTxSweepParams> map;
+    map.Set(ESCLookupKey::ForPath(3, 0, 1), settings);
+    const ESCLookupKey key = TxSectionKey(impl.m_resultBodies.front(), 0, 0xFFFF);
+    map.FindMatching(key);
+
+    std::vector<RZCReferencePower> refs = {{1, 0.0}, {3, 12.0}, {3, 5.0}};
+    CDataSetCollectionList list;
+    std::vector<std::string> errors;
+    impl.LogAptData(list, 1, {}, refs, map, 3, impl.m_subBandIndex, 0, key, 0, 77, errors, false);
+
+    const auto cs = Collections(list);
+    ASSERT_EQ(cs.size(), 3u);
+    EXPECT_EQ(cs[0]->GetName(), "MEASUREMENTS: FULL Bias Tx Linearizer Sweep for BW 10 MHz Channel 300");
+    RefPtr<IDataSet> s0 = (*cs[0])[0];
+    RefPtr<IDataSet> s1 = (*cs[0])[1];
+    EXPECT_EQ(s0->GetParameterText(ParamKey("BW (MHz)")), "10");
+    EXPECT_TRUE(s0->EvaluateResult(ParamKey("Full Bias Delta Power")));   // 12.0 - 12.0
+    EXPECT_FALSE(s1->EvaluateResult(ParamKey("Full Bias Delta Power")));  // 6.0 - 5.0
+    EXPECT_EQ(s1->GetResultLowerLimitText(ParamKey("RGI Delta Power")), "-10");
+    EXPECT_EQ(s1->GetResultUpperLimitText(ParamKey("RGI Delta Power")), "10");
+    RefPtr<IDataSet> mx = (*cs[2])[0];
+    EXPECT_EQ(mx->GetResultLowerLimitText(ParamKey("Tx Lin Swp Max Power")), "-10");
+    EXPECT_EQ(mx->GetResultUpperLimitText(ParamKey("Tx Lin Swp Max Power")), "0");
+    EXPECT_FALSE(mx->EvaluateResult(ParamKey("Tx Lin Swp Max Power")));
+    std::vector<int32_t> links;
+    mx->GetReferencedLogIds(links);
+    EXPECT_EQ(links, std::vector<int32_t>{s0->GetId()});
+    EXPECT_TRUE(StreamCapture::ErrorHas("Max Limit for Max Power: 0dBm. Measured Power: 12dBm."));
+    EXPECT_TRUE(StreamCapture::ErrorHas("Max Delta Power Limit: 0dB. Measured Delta Power: 1dB."));
+    EXPECT_EQ(errors, (std::vector<std::string>{"Tx Linearizer Sweep. Max Power Limit Failure.",
+                                                "Tx Linearizer Sweep. Delta Power Limit Failure."}));
+    bool header = false;
+    for (const auto& l : StreamCapture::Debug())
+        header = header || l == "\t  BW  SigPath  PA      CHAN  RGI   Vcc     Icq  Power(dBm)";
+    EXPECT_TRUE(header);
+    EXPECT_DOUBLE_EQ(impl.LookupAptBiasValue(300, 2, 40), 6.0);
+    EXPECT_DOUBLE_EQ(impl.LookupAptBiasValue(300, 2, 41), -999.0);
+
+    // A step count beyond the 64 rows is cut with an error line.
+    StreamCapture::Errors().clear();
+    impl.Reset();
+    TxRecord big(1, 1, 0);
+    big.Path(0, 3, 0, 1).Channels(0, {300}).Steps(0, 0, 3, 0, 300, {{50, 120, 1, 1}}, 200);
+    raw = big.Take();
+    impl.m_resultBodies.emplace_back(raw.data() + TxResultBody::kRecordHeaderSize);
+    impl.IndexLinearizerResults(0, settings, impl.m_resultBodies.front());
+    CDataSetCollectionList list2;
+    impl.LogAptData(list2, 1, {}, {}, map, 3, impl.m_subBandIndex, 0, key, 0, 77, errors, false);
+    EXPECT_EQ(list2.First()->Size(), 64);
+    EXPECT_TRUE(StreamCapture::ErrorHas("200 RGI steps reported"));
+}
+
+} // namespace detail_TxHandlerTest
