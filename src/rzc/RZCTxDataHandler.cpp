@@ -130,6 +130,20 @@ bool RZCTxDataHandler::Collect(const RfCalResults* result)
         TxXptRecord copy;
         std::copy(block, block + copy.size(), copy.begin());
         impl_->m_pathBlocks.push_back(copy);
+        // The stage-1 DPD data its entries refer to (absent when a reference
+        // does not designate data of the stated length).
+        std::vector<std::vector<uint8_t>> dpd;
+        const size_t entries = std::min<size_t>(block[kXptDpdCount], kXptDpdEntries);
+        for (size_t e = 0; e < entries; ++e) {
+            const uint8_t* d = block + kXptDpdEntriesAt + 9 * e;
+            const uint32_t ref = Read32(d);
+            const uint16_t length = RZCReadField<uint16_t>(d + 4);
+            if (ref != 0 && ref <= result->txDpdData.size() && result->txDpdData[ref - 1].size() == length)
+                dpd.push_back(result->txDpdData[ref - 1]);
+            else
+                dpd.emplace_back();
+        }
+        impl_->m_dpdData[impl_->m_pathBlocks.back().data()] = std::move(dpd);
     }
     return false;
 }
@@ -200,9 +214,8 @@ void RZCTxDataHandler::ProcessSweepResults(CDataSetCollectionList& list, int32_t
             }
         }
     }
-    // The XPT linearizer results of paths without XPT calibration are not
-    // logged by this build.
-    (void)anyXpt;
+    if (anyXpt && !calibrationNote)
+        impl.LogXptLinearizerResults(list, runInfoId, pathStatus, sweepParams.referencePowers, lookupMap, errors);
     impl.LogFrequencyCompensation(list, runInfoId, pathStatus, impl.m_resultBodies);
     impl.Reset();
 
@@ -223,6 +236,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::Reset()
     m_subBandIndex.clear();
     m_resultBodies.clear();
     m_pathBlocks.clear();
+    m_dpdData.clear();
     m_aptBiasTable.clear();
 }
 

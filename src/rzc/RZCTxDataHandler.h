@@ -36,6 +36,15 @@ public:
     void ProcessSweepResults(CDataSetCollectionList& list, int32_t runInfoId, int32_t technology,
                              ESCLookupMap<RZCTxSweepParams>& lookupMap, const ESCSweepParams& sweepParams);
 
+    // Before an XPT sweep runs: fills bias, Icq and expected power of every
+    // entry of an APT build payload (kAptPayloadSize bytes, written in place)
+    // from the APT characterization table and the full-bias powers the last
+    // linearizer log recorded. Throws CApplicationException
+    // "GENERAL_EXCEPTION" when the run has no APT characterization table or
+    // the table has no data for an entry.
+    void PopulateAptBiasAndIcq(int32_t technology, ESCLookupMap<RZCTxSweepParams>& lookupMap, uint8_t* payload);
+    static constexpr size_t kAptPayloadSize = 12270;
+
     RZCTxDataHandlerImpl& Impl() { return *impl_; }
 
 private:

@@ -10,6 +10,7 @@
 
 #include "rzc/RZCTxDataHandler.h"
 #include "rzc/TxResultBody.h"
+#include "sweep/CAptTableInfo.h"
 #include "sweep/ESCLookupKey.h"
 #include "sweep/SweepParams.h"
 
@@ -42,6 +43,40 @@ struct TxXptLeaf {
 };
 
 using TxXptRecord = std::array<uint8_t, TxResultBody::kXptRecordSize>;
+// XPT result block fields.
+constexpr size_t kXptKindMask = 1, kXptStg1Count = 5, kXptStg1Powers = 6, kXptDpdCount = 138, kXptDpdEntriesAt = 139,
+                 kXptDpdEntries = 10, kXptEtDelay = 1691, kXptStg1GainState = 2978, kXptStg1HwGain = 3042,
+                 kXptStg1Rows = 64;
+
+// What the XPT result loggers of one result entry share.
+struct XptResultLogContext {
+    CDataSetCollectionList* output = nullptr;
+    const XptConfiguration* settings = nullptr;
+    int32_t dataSetReference = 0;
+    std::vector<int32_t> linkedIds;
+    const uint8_t* xptResult = nullptr;
+    const uint8_t* rgiDeltaResult = nullptr;
+    const uint8_t* linearizer = nullptr;
+    const std::vector<std::vector<uint8_t>>* dpdData = nullptr;  // stage-1 DPD data of the XPT result
+    uint32_t signalPath = 0;
+    uint16_t txDevice = 0;
+    uint16_t antennaPath = 0;
+    int8_t status = 0;
+    uint8_t paState = 0;
+    const uint8_t* dpdPart = nullptr;
+    uint32_t channel = 0;
+    int32_t resultKind = 0;
+    uint32_t dpdType = 0;
+    int32_t xptMode = 0;
+    uint8_t chain = 0;
+    std::string bandwidthText;
+    uint8_t bandwidthIndex = 0;
+    bool failed = false;
+    double highestRgiDeltaPower = 0.0;
+    double lowestRgiDeltaPower = 0.0;
+    std::vector<double> boxPowers;
+    std::vector<std::string> errors;
+};
 
 class RZCTxDataHandler::RZCTxDataHandlerImpl {
 public:
@@ -66,6 +101,8 @@ public:
     SubBandIndex m_subBandIndex;
     std::list<TxResultBody> m_resultBodies;
     std::list<TxXptRecord> m_pathBlocks;
+    // Stage-1 DPD data of each stored XPT result block, by entry.
+    std::map<const uint8_t*, std::vector<std::vector<uint8_t>>> m_dpdData;
     AptBiasTable m_aptBiasTable;
     XptConfiguration m_txConfig;
     int32_t m_technology = 0;
@@ -78,6 +115,10 @@ public:
     void IndexLinearizerResults(int32_t subBand, const RZCTxSweepParams& entry, const TxResultBody& body);
 
     double LookupAptBiasValue(uint32_t channel, uint8_t paState, uint16_t rgi) const;
+    // False when the run has no APT characterization table
+    // ("AptCharTblV3Present"); else the table the agents loaded for the
+    // phone's RF front end.
+    bool QueryRffeDeviceInfo(const CAptTableInfo*& table) const;
 
     // NV ID and path information.
     void LogTxNvId(CDataSetCollectionList& list, int32_t runInfoId, const std::list<TxResultBody>& bodies,
@@ -92,6 +133,17 @@ public:
     int32_t LogAptSubBandInfo(CDataSetCollectionList& list, int32_t runInfoId, int32_t subBand);
     void LogFrequencyCompensation(CDataSetCollectionList& list, int32_t runInfoId, TxPathStatusMap& status,
                                   const std::list<TxResultBody>& bodies);
+
+    // XPT linearizer results: per entry of the XPT path index the heading,
+    // the result kinds' logs and the RGI-delta log.
+    void LogXptLinearizerResults(CDataSetCollectionList& list, int32_t runInfoId, TxPathStatusMap& status,
+                                 const std::vector<RZCReferencePower>& referencePowers,
+                                 ESCLookupMap<RZCTxSweepParams>& lookupMap, std::vector<std::string>& errors);
+    void LogXptResultKinds(XptResultLogContext& context);
+    void LogStg1Power(XptResultLogContext& context);
+    void LogStg1DpdResults(XptResultLogContext& context);
+    void LogEtDelay(XptResultLogContext& context);
+    void LogRgiDeltaLinearizer(XptResultLogContext& context);
 
     // Linearizer tables and limit checks of one path and NDR state for a
     // linearizer kind (1 APT, 2 fixed RGI, 3 full bias).

@@ -254,6 +254,12 @@ struct RZCTxLinearizerParams {
 // One per-PA-state row of the EPT or ET list of section "Tx_XPT".
 struct XptPaStateSettings {
     uint8_t PA_State = 0;
+    std::vector<uint16_t> RgiList;
+    std::vector<uint16_t> BiasList;
+    std::vector<double> Exp_Pwrs;  // dBm, one per bias
+    std::vector<uint16_t> RgiList_ULCA;  // the 40 MHz lists
+    std::vector<uint16_t> BiasList_ULCA;
+    std::vector<double> Exp_Pwrs_ULCA;
 };
 
 // Section "Tx_XPT" of a Tx path entry.

@@ -3,8 +3,12 @@
 // with their limit checks, run through the manager's unconnected path. The
 // phone's linearizer powers come from the simulated RF bench's Tx model.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +19,14 @@
 #include "base/ServiceHooks.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/RfCalResults.h"
+#include "platform/PathMap.h"
 #include "repository/IGlobalRepository.h"
 #include "rfbench/RfBench.h"
 #include "rzc/RZCDataHandleMgr.h"
 #include "rzc/RZCTxDataHandler.h"
 #include "rzc/RZCTxDataHandlerImpl.h"
 #include "rzc/TxStatusTexts.h"
+#include "sweep/CAptTableInfo.h"
 #include "sweep/SweepParams.h"
 
 namespace detail_TxHandlerTest {
@@ -109,6 +115,16 @@ public:
     TxRecord& XptBlock(size_t i, uint8_t first)
     {
         raw_[TxResultBody::kRecordHeaderSize + TxResultBody::kBodySize + i * TxResultBody::kXptRecordSize] = first;
+        return *this;
+    }
+    uint8_t* Xpt(size_t i)
+    {
+        return raw_.data() + TxResultBody::kRecordHeaderSize + TxResultBody::kBodySize + i * TxResultBody::kXptRecordSize;
+    }
+    template <class T>
+    TxRecord& XptField(size_t i, size_t offset, T v)
+    {
+        Put<T>(Xpt(i) + offset, v);
         return *this;
     }
     std::vector<uint8_t> Take() { return std::move(raw_); }
@@ -586,6 +602,168 @@ TEST(TxHandler, AptDataLimitsReferenceAndBandwidthColumn)
     impl.LogAptData(list2, 1, {}, {}, map, 3, impl.m_subBandIndex, 0, key, 0, 77, errors, false);
     EXPECT_EQ(list2.First()->Size(), 64);
     EXPECT_TRUE(StreamCapture::ErrorHas("200 RGI steps reported"));
+}
+
+// An XPT sweep's results: STG1 powers, stage-1 DPD files with the phone's
+// bytes, ET delay and the RGI-delta sweep, walked per path and PA state.
+TEST(TxHandler, XptResultsWriteStage1DpdFilesAndLogs)
+{
+    StreamCapture capture;
+    const std::filesystem::path drive =
+        std::filesystem::temp_directory_path() / ("tx_dpd_drive_" + std::to_string(getpid()));
+    std::filesystem::create_directories(drive / "Zentrova" / "KIVRA" / "Temp");
+    platform::SetDriveFolder('C', drive);
+
+    TxRecord r(1, 0, 0);
+    r.Path(0, 4, 0, 0).Channels(0, {9612});
+    r.Steps(0, 0, 3, 0, 9612, {{60, 200, 3300, 10}, {50, 150, 3300, 10}});  // full bias: the RGI-delta sweep
+    r.Steps(0, 0, 1, 0, 9612, {{40, 180, 2000, 10}});                       // APT: the linearizer block
+    r.XptBlock(0, 1).XptField<uint32_t>(0, kXptKindMask, (1u << 1) | (1u << 4) | (1u << 11));
+    r.XptField<uint8_t>(0, kXptStg1Count, 2).XptField<int16_t>(0, kXptStg1Powers, 231).XptField<int16_t>(0, kXptStg1Powers + 2, 205);
+    r.XptField<uint8_t>(0, kXptDpdCount, 3);
+    r.XptField<uint32_t>(0, kXptDpdEntriesAt, 1).XptField<uint16_t>(0, kXptDpdEntriesAt + 4, 5);      // file 0
+    r.XptField<uint32_t>(0, kXptDpdEntriesAt + 9, 2).XptField<uint16_t>(0, kXptDpdEntriesAt + 13, 0);  // length 0
+    r.XptField<uint32_t>(0, kXptDpdEntriesAt + 18, 2).XptField<uint16_t>(0, kXptDpdEntriesAt + 22, 7); // wrong length
+    r.XptField<int32_t>(0, kXptEtDelay, -125);
+    auto results = Results(r.Take());
+    results->txDpdData = {{1, 2, 3, 250, 0}, {9, 9}};
+
+    RZCDataHandleMgr mgr;
+    mgr.AddDataHandler(2);
+    RfCalResults* p = results.get();
+    mgr.Head()->ForwardSlot7(&p);
+
+    RZCTxSweepParams settings;
+    settings.txOptions.Enable_APT_FComp = 1;
+    settings.txOptions.Enable_Tx_XPT = 1;
+    settings.common.Channel_List = {9612};
+    settings.common.Tx_Rx_BW_Type = {{3}};
+    settings.txXpt.XPT_Mode_List = {2};
+    XptPaStateSettings row;
+    row.PA_State = 0;
+    row.RgiList = {30, 31};
+    row.BiasList = {3000};  // shorter than the rows
+    row.Exp_Pwrs = {23.0, 20.5};
+    settings.txXpt.ET_Params = {row};
+    ESCLookupMap<RZCTxSweepParams> map;
+    map.Set(PathKey(4), settings);
+    ESCSweepParams params;
+    params.sweepType = 1001;
+    CDataSetCollectionList list;
+    mgr.DispatchSweepResults(list, 1, params, map);
+    platform::SetDriveFolder('C', {});
+
+    std::ifstream file(drive / "Zentrova" / "KIVRA" / "Temp" / "CalxptProc_ET_VOLTERRA_BW10_0.bin", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, (std::vector<char>{1, 2, 3, char(250), 0}));
+    EXPECT_FALSE(std::filesystem::exists(drive / "Zentrova" / "KIVRA" / "Temp" / "CalxptProc_ET_VOLTERRA_BW10_1.bin"));
+    EXPECT_FALSE(std::filesystem::exists(drive / "Zentrova" / "KIVRA" / "Temp" / "CalxptProc_ET_VOLTERRA_BW10_2.bin"));
+    EXPECT_TRUE(StreamCapture::ErrorHas("entry 2 refers to no DPD data of 7 bytes"));
+    std::filesystem::remove_all(drive);
+
+    RefPtr<CDataSetCollection> rgiDelta = Named(list, "MEASUREMENTS: RGI DELTA Measurements for ET, BW 10MHz, PA 0");
+    ASSERT_TRUE(rgiDelta);
+    ASSERT_EQ(rgiDelta->Size(), 2);
+    EXPECT_EQ((*rgiDelta)[1]->GetResultText(ParamKey("XPT Swp1 RGI Delta Swp Power")), "15");
+    RefPtr<CDataSetCollection> stg1 = Named(list, "MEASUREMENTS: STG1PWR for ET, BW 10MHz, PA 0");
+    ASSERT_TRUE(stg1);
+    ASSERT_EQ(stg1->Size(), 2);
+    EXPECT_EQ((*stg1)[0]->GetResultText(ParamKey("DPD Index")), "0");
+    EXPECT_EQ((*stg1)[1]->GetParameterText(ParamKey("TxAGC")), "31");
+    EXPECT_FALSE((*stg1)[1]->HasParameter(ParamKey("Bias")));
+    EXPECT_EQ((*stg1)[1]->GetResultText(ParamKey("Power")), "20.5");
+    RefPtr<CDataSetCollection> et = Named(list, "MEASUREMENTS: ET Delay for BW 10MHz PA 0");
+    ASSERT_TRUE(et);
+    EXPECT_EQ((*et)[0]->GetResultText(ParamKey("ET Delay")), "-125");
+    std::vector<int32_t> links;
+    (*et)[0]->GetReferencedLogIds(links);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0], (*Collections(list)[0])[0]->GetId());
+}
+
+TEST(TxHandler, Stage1DpdFileNameRefusesFolderSteps)
+{
+    StreamCapture capture;
+    RZCTxDataHandler handler;
+    TxXptRecord record{};
+    record[kXptDpdCount] = 1;
+    record[kXptDpdEntriesAt] = 1;
+    record[kXptDpdEntriesAt + 4] = 2;
+    const std::vector<std::vector<uint8_t>> data = {{7, 8}};
+    for (const char* bw : {"../x", "a/b", "c\\d", ".."}) {
+        XptResultLogContext context;
+        context.xptResult = record.data();
+        context.dpdData = &data;
+        context.dpdType = 4;
+        context.bandwidthText = bw;
+        StreamCapture::Errors().clear();
+        handler.Impl().LogStg1DpdResults(context);
+        EXPECT_TRUE(StreamCapture::ErrorHas("is not usable in a file name")) << bw;
+    }
+}
+
+TEST(TxHandler, AptBiasAndIcqFromTheCharacterizationTable)
+{
+    ESCLookupMap<RZCTxSweepParams> map;
+    RZCTxSweepParams settings;
+    settings.common.Ref_Channel = 300;
+    settings.common.Tx_Rx_BW_Type = {{2}, {5}};  // two bandwidths: LTE sub-band 5
+    map.Set(PathKey(3), settings);
+    RZCTxDataHandler handler;
+    handler.Impl().m_aptBiasTable[{300, 2}] = {{40, 11.5}, {41, 9.0}};
+    std::vector<uint8_t> payload(RZCTxDataHandler::kAptPayloadSize, 0);
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(payload.data() + at, &v, 2); };
+    auto get16 = [&](size_t at) {
+        uint16_t v;
+        std::memcpy(&v, payload.data() + at, 2);
+        return v;
+    };
+    payload[1287] = 3;
+    for (size_t i = 0; i < 3; ++i) {
+        payload[5 + i] = 2;
+        put16(1288 + 2 * i, uint16_t(40 + i));  // RGI 42 has no recorded power
+    }
+    payload[1800] = 3;
+
+    // No table for the run.
+    if (GetGlobalRepository()->HasKey("AptCharTblV3Present"))
+        GetGlobalRepository()->RemoveValue("AptCharTblV3Present");
+    std::vector<uint8_t> untouched = payload;
+    EXPECT_THROW(handler.PopulateAptBiasAndIcq(10, map, payload.data()), CApplicationException);
+    EXPECT_EQ(payload, untouched);
+
+    GetGlobalRepository()->SetContainerItem("AptCharTblV3Present", std::vector<uint16_t>{1}, 3);
+    CAptTableInfo& table = CAptTableInfo::GetInstance();
+    table.Clear();
+    table.Add(5, 300, 2, {{10.0f, 3000, 50}, {12.0f, 3400, 60}, {8.0f, 2600, 40}});
+    handler.PopulateAptBiasAndIcq(10, map, payload.data());
+    EXPECT_EQ(get16(262), 3300);  // 11.5 dBm between 10/3000 and 12/3400
+    EXPECT_EQ(get16(775), 60);    // Icq of the upper point
+    EXPECT_EQ(get16(264), 2800);  // 9.0 dBm between 8/2600 and 10/3000
+    EXPECT_EQ(get16(266), 2600);  // -999: the lowest point
+    EXPECT_EQ(get16(1802), 115);
+    EXPECT_EQ(get16(1804), 0x0FFF);
+    EXPECT_EQ(get16(1806), 0x0FFF);
+
+    // Mode 1 with per-entry offsets.
+    payload[1800] = 1;
+    payload[4366] = 1;
+    put16(4368, uint16_t(int16_t(-20)));
+    handler.PopulateAptBiasAndIcq(10, map, payload.data());
+    EXPECT_EQ(get16(1802), 135);
+
+    // No characterization data for the PA state.
+    payload[5] = 3;
+    try {
+        handler.PopulateAptBiasAndIcq(10, map, payload.data());
+        ADD_FAILURE();
+    } catch (const CApplicationException& e) {
+        EXPECT_EQ(e.GetMessageText(), "APT Bias Char Table for Channel : 300, PA: 3 not found or does not have correct "
+                                      "format. Please check the input XML file");
+    }
+    table.Clear();
+    GetGlobalRepository()->RemoveValue("AptCharTblV3Present");
 }
 
 } // namespace detail_TxHandlerTest
