@@ -46,7 +46,11 @@ using TxXptRecord = std::array<uint8_t, TxResultBody::kXptRecordSize>;
 // XPT result block fields.
 constexpr size_t kXptKindMask = 1, kXptStg1Count = 5, kXptStg1Powers = 6, kXptDpdCount = 138, kXptDpdEntriesAt = 139,
                  kXptDpdEntries = 10, kXptEtDelay = 1691, kXptStg1GainState = 2978, kXptStg1HwGain = 3042,
-                 kXptStg1Rows = 64;
+                 kXptStg1Rows = 64, kXptMeasPowerCount = 5, kXptMLineCount = 229, kXptMLineRows = 230,
+                 kXptMLineRowSize = 19, kXptMLineRowsMax = 64, kXptSelCalc = 1446, kXptSelMeas = 1547,
+                 kXptSelRowSize = 10, kXptSelRowsMax = 10, kXptCompCount = 1648, kXptCompPoints = 1649,
+                 kXptCompPointsMax = 10, kXptVoutVinA = 1659, kXptVoutVinB = 1663, kXptVccVinD = 1671,
+                 kXptVccVinE = 1675;
 
 // What the XPT result loggers of one result entry share.
 struct XptResultLogContext {
@@ -144,6 +148,13 @@ public:
     void LogStg1DpdResults(XptResultLogContext& context);
     void LogEtDelay(XptResultLogContext& context);
     void LogRgiDeltaLinearizer(XptResultLogContext& context);
+    // M-line and XPT linearizer table logs of one XPT result entry.
+    void LogXptSweepStatus(XptResultLogContext& context);
+    void LogMLineResultTable(XptResultLogContext& context);
+    void LogMLineSelectionSweep(XptResultLogContext& context, int32_t measured);
+    void LogMLineSlope(XptResultLogContext& context);
+    void LogMLineCompressionPoints(XptResultLogContext& context);
+    void LogXptLinearizerTable(XptResultLogContext& context);
 
     // Linearizer tables and limit checks of one path and NDR state for a
     // linearizer kind (1 APT, 2 fixed RGI, 3 full bias).

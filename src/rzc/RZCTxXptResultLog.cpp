@@ -139,6 +139,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerResults(
                                                       std::to_string(context.antennaPath) + ", BW: " +
                                                       context.bandwidthText + " at channel:" +
                                                       std::to_string(context.channel) + "\n" + rule);
+                        LogXptSweepStatus(context);
                         if (leaf.xptRecord == nullptr)
                             continue;
                         if (context.rgiDeltaResult != nullptr)
@@ -151,11 +152,19 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerResults(
                                 for (const RZCReferencePower& r : referencePowers)
                                     if (r.kind == 7)
                                         context.boxPowers.push_back(r.powerDbm);
+                            LogXptLinearizerTable(context);
                         }
                         errors.insert(errors.end(), context.errors.begin(), context.errors.end());
-                        for (const auto& collection : local.Collections())
-                            if (!collection->IsEmpty())
-                                list.Add(RefPtr<CDataSetCollection>(collection->Clone()));
+                        // A copy that refers to the same data sets, so their ids and links stay.
+                        for (const auto& collection : local.Collections()) {
+                            if (collection->IsEmpty())
+                                continue;
+                            RefPtr<CDataSetCollection> copy = RefPtr<CDataSetCollection>::MakeNew();
+                            copy->SetName(collection->GetName());
+                            for (int32_t i = 0; i < collection->Size(); ++i)
+                                copy->Add((*collection)[i]);
+                            list.Add(copy);
+                        }
                     }
             ++bandwidthIndex;
         }
@@ -172,8 +181,14 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptResultKinds(XptResultLogConte
         switch (n) {
         case 1: LogStg1Power(context); break;
         case 4: LogStg1DpdResults(context); break;
+        case 5:
+        case 13: LogMLineResultTable(context); break;
+        case 6: LogMLineSelectionSweep(context, 0); break;
+        case 7: LogMLineSelectionSweep(context, 1); break;
+        case 8: LogMLineSlope(context); break;
+        case 10: LogMLineCompressionPoints(context); break;
         case 11: LogEtDelay(context); break;
-        default: break;  // the M-line loggers are not part of this build
+        default: break;  // no logger
         }
     }
 }

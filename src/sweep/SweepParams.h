@@ -260,6 +260,12 @@ struct XptPaStateSettings {
     std::vector<uint16_t> RgiList_ULCA;  // the 40 MHz lists
     std::vector<uint16_t> BiasList_ULCA;
     std::vector<double> Exp_Pwrs_ULCA;
+    std::vector<uint16_t> minCompression;           // 0.01 dB, per bandwidth
+    std::vector<uint16_t> vdMax;                    // mV, per bandwidth
+    std::vector<std::vector<uint16_t>> etVmin;      // mV, per bandwidth, one per selection-sweep row
+    std::vector<double> Meas_Pwr_List;              // target powers, dBm
+    int32_t Max_Compression_Limit = -1;             // dB; -1: no upper compression limit
+    double Meas_Pwr_Delta_Limit = 0.0;              // dB
 };
 
 // Section "Tx_XPT" of a Tx path entry.
@@ -268,6 +274,8 @@ struct XptConfiguration {
     std::vector<uint16_t> XPT_Mode_List;  // low byte: 1 EPT, 2 ET
     std::vector<XptPaStateSettings> EPT_Params;
     std::vector<XptPaStateSettings> ET_Params;
+    std::vector<uint16_t> DPD_Const_Total_RB;  // per bandwidth
+    std::vector<uint16_t> DPD_Const_Start_RB;  // per bandwidth
 };
 
 // A tester-measured reference power of the sweep: the linearizer kind it

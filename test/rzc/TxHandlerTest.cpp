@@ -678,8 +678,11 @@ TEST(TxHandler, XptResultsWriteStage1DpdFilesAndLogs)
     EXPECT_EQ((*et)[0]->GetResultText(ParamKey("ET Delay")), "-125");
     std::vector<int32_t> links;
     (*et)[0]->GetReferencedLogIds(links);
-    ASSERT_EQ(links.size(), 2u);
+    RefPtr<CDataSetCollection> sweepStatus = Named(list, "MEASUREMENTS: XPT Sweep Status for ET, BW 10MHz, PA 0");
+    ASSERT_TRUE(sweepStatus);
+    ASSERT_EQ(links.size(), 3u);  // run information, path information, sweep status
     EXPECT_EQ(links[0], (*Collections(list)[0])[0]->GetId());
+    EXPECT_EQ(links[2], (*sweepStatus)[0]->GetId());
 }
 
 TEST(TxHandler, Stage1DpdFileNameRefusesFolderSteps)
@@ -764,6 +767,164 @@ TEST(TxHandler, AptBiasAndIcqFromTheCharacterizationTable)
     }
     table.Clear();
     GetGlobalRepository()->RemoveValue("AptCharTblV3Present");
+}
+
+namespace {
+struct MLineRow {
+    uint8_t rgi;
+    uint32_t bias;
+    int32_t power100;
+    uint32_t debugMask;
+    int32_t pin10;
+};
+void PutMLine(TxXptRecord& x, const std::vector<MLineRow>& rows)
+{
+    x[kXptMLineCount] = uint8_t(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        uint8_t* p = x.data() + kXptMLineRows + r * kXptMLineRowSize;
+        p[0] = rows[r].rgi;
+        std::memcpy(p + 1, &rows[r].bias, 4);
+        std::memcpy(p + 5, &rows[r].power100, 4);
+        std::memcpy(p + 11, &rows[r].debugMask, 4);
+        std::memcpy(p + 15, &rows[r].pin10, 4);
+    }
+}
+} // namespace
+
+TEST(TxHandler, MLineMaximumPowerFromTheCrossingRow)
+{
+    RZCTxDataHandler handler;
+    XptConfiguration xpt;
+    XptPaStateSettings et;
+    et.PA_State = 1;
+    et.vdMax = {3300};
+    et.Meas_Pwr_List = {20.004, 19.5};
+    xpt.ET_Params = {et};
+    struct Case {
+        const char* name;
+        std::vector<MLineRow> rows;
+        const char* maxPower;  // empty: not determined
+    };
+    const Case cases[] = {
+        {"interpolated to Vd max", {{10, 2500, 1500, 0, 0}, {20, 3000, 2000, 0, 0}, {30, 3500, 2400, 1, 0}}, "22.4"},
+        {"row 0 never crosses", {{10, 3400, 1500, 0, 0}, {20, 3000, 2000, 0, 0}}, ""},
+        {"empty table", {}, ""},
+    };
+    for (const Case& c : cases) {
+        StreamCapture capture;
+        TxXptRecord x{};
+        PutMLine(x, c.rows);
+        CDataSetCollectionList out;
+        XptResultLogContext context;
+        context.output = &out;
+        context.settings = &xpt;
+        context.xptResult = x.data();
+        context.dpdType = 5;
+        context.paState = 1;
+        context.bandwidthText = "20";
+        context.resultKind = 5;
+        handler.Impl().LogMLineResultTable(context);
+        RefPtr<CDataSetCollection> max = Named(out, "MEASUREMENTS: Tx XPT Swp2 - Max M Line Power for ET, BW 20MHz, PA 1");
+        ASSERT_TRUE(max) << c.name;
+        RefPtr<IDataSet> ds = (*max)[0];
+        EXPECT_EQ(ds->GetParameterText(ParamKey("Max Vcc (mV)")), "3300") << c.name;
+        if (*c.maxPower != 0) {
+            EXPECT_EQ(ds->GetResultText(ParamKey("ET Swp2 Max MLine Power (dBm)")), c.maxPower) << c.name;
+            EXPECT_EQ(ds->GetParameterText(ParamKey("Max TargetPwr (dBm)")), "20") << c.name;
+            EXPECT_EQ(ds->GetResultText(ParamKey("XPTPowerMargin (dB)")), "2.4") << c.name;
+        } else {
+            EXPECT_EQ(ds->GetTextResult(ParamKey("Status")), "Could not determine the maximum M-line power for vd_max = 3300")
+                << c.name;
+        }
+        EXPECT_EQ(bool(Named(out, "MEASUREMENTS: MLine Result - Result Table for ET, BW 20MHz, PA 1")), !c.rows.empty())
+            << c.name;
+    }
+
+    // Kind 5 leaves the table to kind 13 when both are present.
+    TxXptRecord x{};
+    PutMLine(x, {{10, 2500, 1500, 0, 0}});
+    const uint32_t mask = (1u << 5) | (1u << 13);
+    std::memcpy(x.data() + kXptKindMask, &mask, 4);
+    CDataSetCollectionList out;
+    XptResultLogContext context;
+    context.output = &out;
+    context.settings = &xpt;
+    context.xptResult = x.data();
+    context.dpdType = 5;
+    context.paState = 1;
+    context.bandwidthText = "20";
+    context.resultKind = 5;
+    handler.Impl().LogMLineResultTable(context);
+    EXPECT_TRUE(out.Collections().empty());
+    context.resultKind = 13;
+    handler.Impl().LogMLineResultTable(context);
+    RefPtr<CDataSetCollection> table = Named(out, "MEASUREMENTS: MLine Result - Result Table for ET, BW 20MHz, PA 1");
+    ASSERT_TRUE(table);
+    EXPECT_TRUE((*table)[0]->HasResult(ParamKey("PinPeak")));
+}
+
+TEST(TxHandler, MLineCompressionSelectionAndSweepStatus)
+{
+    StreamCapture capture;
+    RZCTxDataHandler handler;
+    XptConfiguration xpt;
+    XptPaStateSettings ept;
+    ept.PA_State = 0;
+    ept.minCompression = {200};  // 2 dB
+    ept.vdMax = {3000};
+    ept.Max_Compression_Limit = 1;  // window: 2 .. 3 dB
+    xpt.EPT_Params = {ept};
+    TxXptRecord x{};
+    x[kXptCompCount] = 3;
+    x[kXptCompPoints] = 20;
+    x[kXptCompPoints + 1] = 30;
+    x[kXptCompPoints + 2] = 31;
+    x[kXptSelMeas] = 1;
+    uint8_t* sel = x.data() + kXptSelMeas + 1;
+    sel[0] = 1;
+    const uint32_t bias = 3200;
+    std::memcpy(sel + 4, &bias, 4);
+    CDataSetCollectionList out;
+    XptResultLogContext context;
+    context.output = &out;
+    context.settings = &xpt;
+    context.xptResult = x.data();
+    context.dpdType = 4;
+    context.xptMode = 1;
+    context.bandwidthText = "10";
+    context.status = 9;
+    handler.Impl().LogXptSweepStatus(context);
+    handler.Impl().LogMLineCompressionPoints(context);
+    handler.Impl().LogMLineSelectionSweep(context, 1);
+
+    RefPtr<CDataSetCollection> status = Named(out, "MEASUREMENTS: XPT Sweep Status for EPT, BW 10MHz, PA 0");
+    ASSERT_TRUE(status);
+    EXPECT_EQ((*status)[0]->GetResultText(ParamKey("Error Code")), "XPT Cal error: STG1 Compression not achieved");
+    EXPECT_TRUE(context.failed);
+    ASSERT_GE(context.errors.size(), 1u);
+    EXPECT_EQ(context.errors[0].rfind("Xpt Cal Failure: XPT LIN Status is not zero.\tXptMode:4=EPT_VOLTERRA\n", 0), 0u);
+
+    RefPtr<CDataSetCollection> comp = Named(out, "MEASUREMENTS: MLine Result - Compression Points for EPT, BW 10MHz, PA 0");
+    ASSERT_TRUE(comp);
+    const ParamKey compKey("Compression");
+    EXPECT_TRUE((*comp)[0]->EvaluateResult(compKey));   // at the minimum
+    EXPECT_TRUE((*comp)[1]->EvaluateResult(compKey));   // at the maximum
+    EXPECT_FALSE((*comp)[2]->EvaluateResult(compKey));  // above
+    EXPECT_TRUE(StreamCapture::ErrorHas("\tFailed Maximum Limit in MEASUREMENTS:M Line RGI Compression Point:3.1, Max "
+                                        "limit: 3, Channel: 0, XPT Mode: EPT_VOLTERRA, Dpd Index: 2"));
+    bool mhz = false;
+    for (const auto& l : StreamCapture::Debug())
+        mhz = mhz || l.find("\tLogging MLineResult - CompPts for EPT, BW 10Mhz, PA 0") != std::string::npos;
+    EXPECT_TRUE(mhz);
+
+    // EPT selection sweep: Vcc has only the upper limit Vd max.
+    RefPtr<CDataSetCollection> swp = Named(out, "MEASUREMENTS: MLine Result - Selection Swp Meas for EPT, BW 10MHz, PA 0");
+    ASSERT_TRUE(swp);
+    EXPECT_FALSE((*swp)[0]->HasResultLowerLimit(ParamKey("Vcc")));
+    EXPECT_EQ((*swp)[0]->GetResultUpperLimitText(ParamKey("Vcc")), "3000");
+    EXPECT_TRUE(StreamCapture::ErrorHas("Xpt Cal Failure: Selection Swp. Bias is over than VdMax. Row: 0, VdMax: 3000"));
+    EXPECT_EQ(context.errors.back(), "XPT Mode: EPT_VOLTERRA For Target Power:0dBm,The bias picked from MLINE table "
+                                     "exceeds Maximum PA Bias of 3V\n");
 }
 
 } // namespace detail_TxHandlerTest
