@@ -1,7 +1,7 @@
 // Tx result records as the phone returns them: the input fills the record
 // header, the body header, both path-section headers and any number of
 // result entries and PA-state trailers of an otherwise zero record; the Tx
-// result handler collects it and runs its logs. The bandwidth-consistency
+// result handler collects it and runs its logs, XPT result blocks included. The bandwidth-consistency
 // errors end the processing with the system's exception, by design.
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "FuzzScratch.h"
 #include "base/CApplicationException.h"
 #include "base/CDataSetCollection.h"
 #include "phonelib/ftm/RfCalResults.h"
+#include "platform/PathMap.h"
 #include "rzc/RZCTxDataHandler.h"
 #include "rzc/RZCTxDataHandlerImpl.h"
 #include "sweep/SweepParams.h"
@@ -39,6 +41,13 @@ void Patch(std::vector<std::pair<size_t, size_t>>& touched, size_t at, const std
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Stage-1 DPD result files go to a scratch drive.
+    platform::SetDriveFolder('C', fuzz_support::ScratchFolder());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInput in(data, size);
@@ -54,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t section = where & 1u, pa = (where >> 1) & 7u;
         const size_t blockAt = body + TxResultBody::kSectionOffset + section * TxResultBody::kSectionSize +
                                TxResultBody::kSectionHeaderSize + pa * TxResultBody::kPaBlockSize;
-        if (where & 0x80u) {
+        if ((where & 0xC0u) == 0x40u) {
+            const size_t block = (where & 0x0Fu) % TxResultBody::kXptRecords;
+            Patch(touched,
+                  TxResultBody::kRecordHeaderSize + TxResultBody::kBodySize + block * TxResultBody::kXptRecordSize,
+                  in.Block());
+        } else if (where & 0x80u) {
             Patch(touched, blockAt + TxResultBody::kTrailerOffset, in.Bytes(TxResultBody::kTrailerSize));
         } else {
             const size_t entry = in.U16() % TxResultBody::kEntries;
@@ -71,8 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.txLinearizer.PA_State_List = "0,1,2,3,7";
     settings.txLinearizer.Max_Lin_Power_List = "20,15";
     settings.txXpt.XPT_Mode_List = {1, 2};
-    settings.txXpt.EPT_Params = {{0}};
-    settings.txXpt.ET_Params = {{1}, {9}};
+    for (uint8_t pa : {0, 1, 9}) {
+        XptPaStateSettings row;
+        row.PA_State = pa;
+        row.vdMax = {3300};
+        row.minCompression = {200, 250};
+        row.etVmin = {{500}};
+        row.Meas_Pwr_List = {20.0, 18.0};
+        row.RgiList = {40, 41};
+        (pa == 0 ? settings.txXpt.EPT_Params : settings.txXpt.ET_Params).push_back(row);
+    }
+    settings.txXpt.DPD_Const_Total_RB = {50};
     ESCLookupMap<RZCTxSweepParams> map;
     map.Set(ESCLookupKey::Wildcard(), settings);
     ESCSweepParams params;
@@ -80,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     params.referencePowers = {{3, 10.0}, {1, 5.0}};
 
     RZCTxDataHandler handler;
+    Record().txDpdData = {{1, 2, 3}, {4}};
     RfCalResults* p = &Record();
     handler.ForwardSlot7(&p);
     CDataSetCollectionList list;

@@ -352,6 +352,26 @@ def tx_record_seeds():
     write('fuzz_tx_result_record', 'counts_beyond', bytes([1]) + head +
           section(1, 0, 0, channels=tuple(range(16))) [:90] + bytes([40, 0xFF, 0, 0]) + section(0, 0, 0) +
           entry(0, 0, 3 * 16, 100, 200) + trailer(0, 0, 30))
+    xpt = bytearray(3170)
+    xpt[0] = 1
+    struct.pack_into('<I', xpt, 1, 0x3FFE)
+    xpt[5] = 2
+    struct.pack_into('<hh', xpt, 6, 200, 190)
+    xpt[138] = 2
+    struct.pack_into('<IH', xpt, 139, 1, 3)
+    struct.pack_into('<IH', xpt, 148, 2, 5)
+    xpt[229] = 3
+    for r, (bias, power) in enumerate([(2500, 1500), (3000, 2000), (3500, 2400)]):
+        struct.pack_into('<BIihIi', xpt, 230 + 19 * r, 10 * r, bias, power, 0, r, 150)
+    xpt[1446] = 1
+    struct.pack_into('<BBhIH', xpt, 1447, 1, 40, 2000, 3400, 0)
+    xpt[1648] = 2
+    xpt[1649] = 20
+    xpt[1650] = 35
+    struct.pack_into('<i', xpt, 1691, -20)
+    block = bytes([0x40]) + struct.pack('<H', len(xpt)) + bytes(xpt)
+    write('fuzz_tx_result_record', 'xpt_kinds', bytes([0]) + head + section(1, 0, 0) + section(0, 0, 0) +
+          entry(0, 1, 4 * 16, 100, 2) + entry(0, 1, 5 * 16, 100, 2) + block)
     write('fuzz_tx_result_record', 'nr_bandwidth', bytes([1]) + head + section(1, 0, 0) + section(0, 0, 0) +
           entry(0, 0, 4 * 16, 100, 2) + entry(0, 0, 3 * 16, 200, 2))
 

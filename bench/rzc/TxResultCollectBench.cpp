@@ -60,7 +60,11 @@ void BM_CollectAndIndexFullTxRecord(benchmark::State& state)
     settings.common.Tx_Rx_BW_Type = {{3}};
     settings.txLinearizer.PA_State_List = "0,1,2,3";
     settings.txXpt.XPT_Mode_List = {2};
-    settings.txXpt.ET_Params = {{0}, {1}, {2}};
+    for (uint8_t pa : {0, 1, 2}) {
+        XptPaStateSettings row;
+        row.PA_State = pa;
+        settings.txXpt.ET_Params.push_back(row);
+    }
     RZCTxDataHandler handler;
     RZCTxDataHandler::RZCTxDataHandlerImpl& impl = handler.Impl();
     for (auto _ : state) {
