@@ -2,6 +2,7 @@
 // reference, RGI-delta, maximum- and minimum-power limit checks.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -102,9 +103,49 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogAptData(
     SubBandIndex& index, int32_t subBand, ESCLookupKey key, uint16_t ndrState, int32_t pathInfoSerial,
     std::vector<std::string>& errors, bool xptCalibration)
 {
-    using namespace detail_RZCTxAptDataLog;
     (void)runInfoId;
     (void)status;
+    const RZCTxSweepParams* current = lookupMap.Current();
+    const bool frequencyMode = current == nullptr || current->common.Channel_List.empty();
+    const RZCTxSweepParams* found = lookupMap.FindMatching(key) ? lookupMap.Current() : current;
+    const RZCTxSweepParams settings = found != nullptr ? *found : RZCTxSweepParams();
+    LogAptDataCore(list, referencePowers, [&](int32_t) { return settings; }, frequencyMode, false, kind, index, subBand,
+                   key, ndrState, pathInfoSerial, errors, xptCalibration);
+}
+
+void RZCTxDataHandler::RZCTxDataHandlerImpl::LogAptData(
+    CDataSetCollectionList& list, int32_t runInfoId, const TxPathStatusMap& status,
+    const std::vector<RZCReferencePower>& referencePowers, ESCSweepParams sweepParams,
+    ESCLookupMap<RZCTxSweepParams> lookupMap, int32_t kind, SubBandIndex& index, int32_t subBand, ESCLookupKey key,
+    uint16_t ndrState, int32_t pathInfoSerial, std::vector<std::string>& errors, bool xptCalibration)
+{
+    (void)runInfoId;
+    (void)status;
+    const RZCTxSweepParams* current = lookupMap.Current();
+    const bool frequencyMode = current == nullptr || current->common.Channel_List.empty();
+    auto settingsFor = [&](int32_t bandwidth) -> RZCTxSweepParams {
+        const auto table = sweepParams.subBandBandwidthMaps.find(uint32_t(subBand));
+        if (table != sweepParams.subBandBandwidthMaps.end()) {
+            auto byBw = table->second.find(uint32_t(bandwidth));
+            if (byBw == table->second.end())
+                byBw = table->second.find(0);
+            if (byBw != table->second.end() && byBw->second.FindMatching(key))
+                return *byBw->second.Current();
+        }
+        const RZCTxSweepParams* own = lookupMap.Current();
+        return own != nullptr ? *own : RZCTxSweepParams();
+    };
+    LogAptDataCore(list, referencePowers, settingsFor, frequencyMode, true, kind, index, subBand, key, ndrState,
+                   pathInfoSerial, errors, xptCalibration);
+}
+
+void RZCTxDataHandler::RZCTxDataHandlerImpl::LogAptDataCore(
+    CDataSetCollectionList& list, const std::vector<RZCReferencePower>& referencePowers,
+    const std::function<RZCTxSweepParams(int32_t bandwidth)>& settingsFor, bool frequencyMode, bool perBandwidth,
+    int32_t kind, SubBandIndex& index, int32_t subBand, ESCLookupKey key, uint16_t ndrState, int32_t pathInfoSerial,
+    std::vector<std::string>& errors, bool xptCalibration)
+{
+    using namespace detail_RZCTxAptDataLog;
     const KindKeys* names = KeysOf(kind);
     if (names == nullptr)
         return;
@@ -123,48 +164,58 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogAptData(
             break;
         }
 
-    const RZCTxSweepParams* current = lookupMap.Current();
-    const bool frequencyMode = current == nullptr || current->common.Channel_List.empty();
-    const RZCTxSweepParams defaults;
-    const RZCTxSweepParams* found = lookupMap.FindMatching(key) ? lookupMap.Current() : current;
-    const RZCTxSweepParams& settings = found != nullptr ? *found : defaults;
+    RZCTxSweepParams settings;
+    // PA state -> {expected start, minimum delta, maximum, minimum power}:
+    // rebuilt for each bandwidth's settings; entries of earlier ones stay.
+    std::map<uint16_t, std::array<double, 4>> paLimits;
+    auto loadSettings = [&](int32_t bandwidth) {
+        settings = settingsFor(bandwidth);
+        const RZCTxLinearizerParams& lin = settings.txLinearizer;
+        std::vector<uint16_t> paList;
+        ParseCommaListToUShortVector(lin.PA_State_List, paList, true);
+        std::array<std::vector<double>, 4> limitLists;
+        DEVudStringUtil::StringToDoubleVector(lin.Exp_Start_Power_List, limitLists[0], true);
+        DEVudStringUtil::StringToDoubleVector(lin.Min_Delta_Power_List, limitLists[1], true);
+        DEVudStringUtil::StringToDoubleVector(lin.Max_Lin_Power_List, limitLists[2], true);
+        DEVudStringUtil::StringToDoubleVector(lin.Min_Lin_power_List, limitLists[3], true);
+        // A list shorter than PA_State_List gives 0.0 for the PA states beyond it.
+        for (size_t i = 0; i < paList.size(); ++i) {
+            std::array<double, 4> v{};
+            for (size_t l = 0; l < 4; ++l)
+                v[l] = i < limitLists[l].size() ? limitLists[l][i] : 0.0;
+            paLimits[paList[i]] = v;
+        }
+    };
     const RZCTxLinearizerParams& lin = settings.txLinearizer;
     const XptConfiguration& xpt = settings.txXpt;
-
-    std::vector<uint16_t> paList;
-    ParseCommaListToUShortVector(lin.PA_State_List, paList, true);
-    std::array<std::vector<double>, 4> limitLists;
-    DEVudStringUtil::StringToDoubleVector(lin.Exp_Start_Power_List, limitLists[0], true);
-    DEVudStringUtil::StringToDoubleVector(lin.Min_Delta_Power_List, limitLists[1], true);
-    DEVudStringUtil::StringToDoubleVector(lin.Max_Lin_Power_List, limitLists[2], true);
-    DEVudStringUtil::StringToDoubleVector(lin.Min_Lin_power_List, limitLists[3], true);
-    // A list shorter than PA_State_List gives 0.0 for the PA states beyond it.
-    std::map<uint16_t, std::array<double, 4>> paLimits;
-    for (size_t i = 0; i < paList.size(); ++i) {
-        std::array<double, 4> v{};
-        for (size_t l = 0; l < 4; ++l)
-            v[l] = i < limitLists[l].size() ? limitLists[l][i] : 0.0;
-        paLimits[paList[i]] = v;
-    }
 
     double previous = 0.0;
     auto& byBandwidth = index[subBand][key][ndrState];
     size_t bwOrdinal = 0;
+    bool loaded = false;
     for (auto& [bandwidth, byChannel] : byBandwidth) {
+        if (perBandwidth || !loaded)
+            loadSettings(bandwidth);
+        loaded = true;
         size_t chOrdinal = 0;
         for (auto& [channelIndex, byZero] : byChannel) {
             if (tech == 18) {
                 const auto& lists = settings.common.Tx_Rx_BW_Type;
-                if (bwOrdinal >= lists.size() || chOrdinal >= lists[bwOrdinal].size())
+                const bool listed = bwOrdinal < lists.size() && chOrdinal < lists[bwOrdinal].size();
+                if (!listed && !perBandwidth)
                     ThrowBandwidth(std::string(" WARNING : No. of BW returned from tech is not equal to BW provided in "
                                                "params ") +
                                    "  Function: " + "RZCTxDataHandler::RZCTxDataHandlerImpl::LogAptData" + " Line: " +
                                    "1805");
-                const double mhz = ConvertBWTypeToBWSub6(lists[bwOrdinal][chOrdinal]);
-                if (mhz != double(bandwidth))
-                    ThrowBandwidth(" WARNING : Bw in Cal params and Bw returned from tech does not match : params BW :  " +
-                                   G(mhz) + "MHz , Tech BW  : " + std::to_string(bandwidth) + "MHz  Function: " +
-                                   "RZCTxDataHandler::RZCTxDataHandlerImpl::LogAptData" + " Line: " + "1798");
+                if (listed) {
+                    const double mhz = ConvertBWTypeToBWSub6(lists[bwOrdinal][chOrdinal]);
+                    if (mhz != double(bandwidth))
+                        ThrowBandwidth(
+                            " WARNING : Bw in Cal params and Bw returned from tech does not match : params BW :  " +
+                            G(mhz) + "MHz , Tech BW  : " + std::to_string(bandwidth) + "MHz  Function: " +
+                            "RZCTxDataHandler::RZCTxDataHandlerImpl::LogAptData" + " Line: " +
+                            (perBandwidth ? "2350" : "1798"));
+                }
             }
             for (auto& zeroEntry : byZero) {
                 PaChannelMap& byPa = zeroEntry.second;

@@ -177,18 +177,55 @@ void RZCTxDataHandler::ProcessSweepResults(CDataSetCollectionList& list, int32_t
     }
     std::vector<std::string> errors;
 
-    for (const TxResultBody& body : impl.m_resultBodies) {
-        const ESCLookupKey key = TxSectionKey(body, 0, body.PllId(0));
-        lookupMap.FindMatching(key);
-        const RZCTxSweepParams* entry = lookupMap.Current();
-        if (entry == nullptr)
-            continue;  // no path settings: nothing says how to read the body
-        impl.IndexPathBlocks(*entry);
-        impl.IndexLinearizerResults(lookupMap.subBand, *entry, body);
-        impl.IndexEntryResults(*entry, body);
+    ESCSweepParams working = sweepParams;
+    const bool multiBandwidth = working.sweepType == 2001 && !working.subBandBandwidthMaps.empty();
+    if (multiBandwidth) {
+        calibrationNote = false;
+        for (const TxResultBody& body : impl.m_resultBodies) {
+            const ESCLookupKey key = TxSectionKey(body, 0, body.PllId(0));
+            // The sweep's own map keeps the path current: its channel list
+            // tells the linearizer log whether the sweep is given by channels.
+            lookupMap.FindMatching(key);
+            uint32_t channel = 0;
+            for (size_t g = 0; g < TxResultBody::kGroups; ++g)
+                if (const uint8_t* e = body.Entry(0, 0, g, 0)) {
+                    channel = TxEntryChannel(e);
+                    break;
+                }
+            const auto mappedIt = working.channelSubBand.find(channel);
+            const uint32_t mapped = mappedIt != working.channelSubBand.end() ? mappedIt->second : 0;
+            const auto table = working.subBandBandwidthMaps.find(mapped & 0xFFFF);
+            if (table == working.subBandBandwidthMaps.end())
+                continue;
+            for (auto& [bandwidth, map] : table->second) {
+                map.FindMatching(key);
+                const RZCTxSweepParams* entry = map.Current();
+                if (entry == nullptr)
+                    continue;  // no path settings: nothing says how to read the body
+                if (bandwidth == 0) {
+                    calibrationNote = entry->txOptions.Enable_Tx_XPT_Calibration != 0;
+                    impl.IndexPathBlocks(*entry);
+                    impl.IndexLinearizerResults(int32_t(mapped), *entry, body);
+                    impl.IndexEntryResults(*entry, body);
+                } else {
+                    impl.IndexLinearizerResultsForBandwidth(int32_t(mapped), *entry, body, int32_t(bandwidth), key);
+                }
+            }
+        }
+    } else {
+        for (const TxResultBody& body : impl.m_resultBodies) {
+            const ESCLookupKey key = TxSectionKey(body, 0, body.PllId(0));
+            lookupMap.FindMatching(key);
+            const RZCTxSweepParams* entry = lookupMap.Current();
+            if (entry == nullptr)
+                continue;  // no path settings: nothing says how to read the body
+            impl.IndexPathBlocks(*entry);
+            impl.IndexLinearizerResults(lookupMap.subBand, *entry, body);
+            impl.IndexEntryResults(*entry, body);
+        }
     }
 
-    if (sweepParams.sweepType != 2001)
+    if (working.sweepType != 2001)
         impl.LogTxNvId(list, runInfoId, impl.m_resultBodies, errors);
     impl.LogThermistorAdc(list, runInfoId, impl.m_resultBodies);
     TxPathStatusMap pathStatus = impl.LogPathInfo(list, runInfoId, impl.m_resultBodies, errors);
@@ -208,9 +245,14 @@ void RZCTxDataHandler::ProcessSweepResults(CDataSetCollectionList& list, int32_t
                         break;
                     }
                 const int32_t recordId = impl.LogPathInfoRecord(list, key, ndr, status, runInfoId);
-                for (int32_t kind : {3, 2, 1})
-                    impl.LogAptData(list, runInfoId, pathStatus, sweepParams.referencePowers, lookupMap, kind,
-                                    impl.m_subBandIndex, subBand, key, ndr, recordId, errors, calibrationNote);
+                for (int32_t kind : {3, 2, 1}) {
+                    if (multiBandwidth)
+                        impl.LogAptData(list, runInfoId, pathStatus, working.referencePowers, working, lookupMap, kind,
+                                        impl.m_subBandIndex, subBand, key, ndr, recordId, errors, calibrationNote);
+                    else
+                        impl.LogAptData(list, runInfoId, pathStatus, working.referencePowers, lookupMap, kind,
+                                        impl.m_subBandIndex, subBand, key, ndr, recordId, errors, calibrationNote);
+                }
             }
         }
     }
@@ -309,6 +351,22 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::IndexEntryResults(const RZCTxSweepP
 void RZCTxDataHandler::RZCTxDataHandlerImpl::IndexLinearizerResults(int32_t subBand, const RZCTxSweepParams& entry,
                                                                      const TxResultBody& body)
 {
+    IndexLinearizers(subBand, entry, body, false, 0, nullptr);
+}
+
+void RZCTxDataHandler::RZCTxDataHandlerImpl::IndexLinearizerResultsForBandwidth(int32_t subBand,
+                                                                                const RZCTxSweepParams& entry,
+                                                                                const TxResultBody& body,
+                                                                                int32_t bandwidth,
+                                                                                const ESCLookupKey& key)
+{
+    IndexLinearizers(subBand, entry, body, true, bandwidth, &key);
+}
+
+void RZCTxDataHandler::RZCTxDataHandlerImpl::IndexLinearizers(int32_t subBand, const RZCTxSweepParams& entry,
+                                                              const TxResultBody& body, bool perBandwidth,
+                                                              int32_t onlyBandwidth, const ESCLookupKey* onlyKey)
+{
     using namespace detail_RZCTxDataHandler;
     const RZCTxCommonOptions& o = entry.txOptions;
     if (!o.Enable_Full_Bias_Linearizers && !o.Enable_APT_Linearizers && !o.Enable_AAPT_Linearizers)
@@ -318,11 +376,15 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::IndexLinearizerResults(int32_t subB
     for (size_t s = 0; s < SectionsInUse(body); ++s) {
         if (body.IsEmptySection(s))
             continue;
+        if (onlyKey != nullptr && body.SignalPath(s) != onlyKey->SignalPath())
+            continue;
         const ESCLookupKey key = TxSectionKey(body, s, 0xFFFF);
         const uint16_t ndr = body.NdrState(s);
         int32_t bw = 10;
         for (size_t g = 0; g < TxResultBody::kGroups; ++g) {
-            bw = GroupBandwidth(g, m_technology, entry.common.bandwidthType, bw, false);
+            bw = GroupBandwidth(g, m_technology, entry.common.bandwidthType, bw, perBandwidth);
+            if (perBandwidth && bw != onlyBandwidth)
+                continue;
             const GroupKind kind = kGroups[g].kind;
             for (size_t c = 0; c < channels; ++c)
                 for (uint8_t pa : paStates) {

@@ -5,6 +5,7 @@
 // state and runs the Tx logs: NV ID, thermistor, path information, the
 // linearizer tables with their limit checks and frequency compensation.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@
 
 class CDataSetCollectionList;
 struct ESCSweepParams;
+
+// APT calibration-time details of one key (five values).
+struct txCalTimeDetailsType {
+    double values[5] = {0, 0, 0, 0, 0};
+};
 struct RZCTxSweepParams;
 
 class RZCTxDataHandler : public RZCDatahandler {
@@ -44,6 +50,11 @@ public:
     // the table has no data for an entry.
     void PopulateAptBiasAndIcq(int32_t technology, ESCLookupMap<RZCTxSweepParams>& lookupMap, uint8_t* payload);
     static constexpr size_t kAptPayloadSize = 12270;
+
+    // Takes the APT calibration-time details of the key out of the
+    // repository map "AptCalTimeDetailsMap" (what is left is stored back);
+    // true when the key had an entry.
+    bool GetAptCalTimeDetails(int32_t key, txCalTimeDetailsType& details);
 
     RZCTxDataHandlerImpl& Impl() { return *impl_; }
 

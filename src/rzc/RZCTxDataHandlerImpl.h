@@ -2,6 +2,7 @@
 // The collected data and the logs of the Tx result handler.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -162,6 +163,24 @@ public:
                     const std::vector<RZCReferencePower>& referencePowers, ESCLookupMap<RZCTxSweepParams>& lookupMap,
                     int32_t kind, SubBandIndex& index, int32_t subBand, ESCLookupKey key, uint16_t ndrState,
                     int32_t pathInfoSerial, std::vector<std::string>& errors, bool xptCalibration);
+    // The same for a multi-bandwidth sweep: the settings of each bandwidth
+    // come from the sweep's per-sub-band bandwidth tables.
+    void LogAptData(CDataSetCollectionList& list, int32_t runInfoId, const TxPathStatusMap& status,
+                    const std::vector<RZCReferencePower>& referencePowers, ESCSweepParams sweepParams,
+                    ESCLookupMap<RZCTxSweepParams> lookupMap, int32_t kind, SubBandIndex& index, int32_t subBand,
+                    ESCLookupKey key, uint16_t ndrState, int32_t pathInfoSerial, std::vector<std::string>& errors,
+                    bool xptCalibration);
+    void IndexLinearizerResultsForBandwidth(int32_t subBand, const RZCTxSweepParams& entry, const TxResultBody& body,
+                                            int32_t bandwidth, const ESCLookupKey& key);
+
+private:
+    void IndexLinearizers(int32_t subBand, const RZCTxSweepParams& entry, const TxResultBody& body, bool perBandwidth,
+                          int32_t bandwidth, const ESCLookupKey* key);
+    void LogAptDataCore(CDataSetCollectionList& list, const std::vector<RZCReferencePower>& referencePowers,
+                        const std::function<RZCTxSweepParams(int32_t bandwidth)>& settingsFor, bool frequencyMode,
+                        bool perBandwidth, int32_t kind, SubBandIndex& index, int32_t subBand, ESCLookupKey key,
+                        uint16_t ndrState, int32_t pathInfoSerial, std::vector<std::string>& errors,
+                        bool xptCalibration);
 };
 
 // The 16-bit result key of a path section: signal path, device, antenna,

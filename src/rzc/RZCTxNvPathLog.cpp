@@ -1,4 +1,5 @@
 // The Tx handler's NV ID report and path information logs.
+#include <map>
 #include <vector>
 
 #include "base/CDataSetCollection.h"
@@ -119,4 +120,24 @@ int32_t RZCTxDataHandler::RZCTxDataHandlerImpl::LogPathInfoRecord(CDataSetCollec
     if (!collection->IsEmpty())
         list.Add(collection);
     return id;
+}
+
+bool RZCTxDataHandler::GetAptCalTimeDetails(int32_t key, txCalTimeDetailsType& details)
+{
+    IGlobalRepository* repo = GetGlobalRepository();
+    if (!repo->HasKey("AptCalTimeDetailsMap"))
+        return false;
+    std::map<int32_t, txCalTimeDetailsType> map;
+    repo->GetItem("AptCalTimeDetailsMap", map);
+    repo->RemoveValue("AptCalTimeDetailsMap");
+    bool found = false;
+    const auto it = map.find(key);
+    if (it != map.end()) {
+        details = it->second;
+        map.erase(it);
+        found = true;
+    }
+    if (!map.empty())
+        repo->SetContainerItem("AptCalTimeDetailsMap", map, 3);
+    return found;
 }

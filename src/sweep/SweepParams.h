@@ -316,6 +316,11 @@ struct ESCSweepParams {
     const RZCTxSweepParams* currentTx = nullptr;  // the current lookup entry's Tx parameters
     std::vector<IDCSweepBand> idcBands;            // by band index (IDC sweeps)
     std::vector<RZCReferencePower> referencePowers;  // tester-measured powers, in measurement order
+    // Multi-bandwidth Tx sweeps (type 2001): per sub-band code and bandwidth
+    // in MHz (0: every bandwidth) the path settings, and the sub-band code of
+    // each channel (a missing channel counts as 0).
+    std::map<uint32_t, std::map<uint32_t, ESCLookupMap<RZCTxSweepParams>>> subBandBandwidthMaps;
+    std::map<uint32_t, uint32_t> channelSubBand;
 };
 
 // A record as the parameter reader starts one: the flags of

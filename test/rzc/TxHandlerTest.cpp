@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -925,6 +926,73 @@ TEST(TxHandler, MLineCompressionSelectionAndSweepStatus)
     EXPECT_TRUE(StreamCapture::ErrorHas("Xpt Cal Failure: Selection Swp. Bias is over than VdMax. Row: 0, VdMax: 3000"));
     EXPECT_EQ(context.errors.back(), "XPT Mode: EPT_VOLTERRA For Target Power:0dBm,The bias picked from MLINE table "
                                      "exceeds Maximum PA Bias of 3V\n");
+}
+
+TEST(TxHandler, AptCalTimeDetailsAreTakenOutOfTheRepository)
+{
+    IGlobalRepository* repo = GetGlobalRepository();
+    if (repo->HasKey("AptCalTimeDetailsMap"))
+        repo->RemoveValue("AptCalTimeDetailsMap");
+    RZCTxDataHandler handler;
+    txCalTimeDetailsType details;
+    EXPECT_FALSE(handler.GetAptCalTimeDetails(1, details));
+    std::map<int32_t, txCalTimeDetailsType> map;
+    map[1].values[0] = 1.5;
+    map[2].values[4] = 2.5;
+    repo->SetContainerItem("AptCalTimeDetailsMap", map, 3);
+    EXPECT_FALSE(handler.GetAptCalTimeDetails(7, details));
+    EXPECT_TRUE(repo->HasKey("AptCalTimeDetailsMap"));
+    EXPECT_TRUE(handler.GetAptCalTimeDetails(1, details));
+    EXPECT_EQ(details.values[0], 1.5);
+    EXPECT_TRUE(handler.GetAptCalTimeDetails(2, details));
+    EXPECT_EQ(details.values[4], 2.5);
+    EXPECT_FALSE(repo->HasKey("AptCalTimeDetailsMap"));  // the emptied map is not stored again
+}
+
+// A multi-bandwidth NR5G SUB6 sweep: each bandwidth is checked against the
+// limits of its own settings of the sub-band's bandwidth table.
+TEST(TxHandler, MultiBandwidthSweepUsesPerBandwidthSettings)
+{
+    StreamCapture capture;
+    ClearNvIds();
+    TxRecord r(1, 1, 25000);
+    r.Path(0, 6, 0, 0).Channels(0, {500});
+    r.Steps(0, 0, 3, 0, 500, {{70, 200, 3000, 10}});  // full bias, 20 MHz
+    r.Steps(0, 0, 4, 0, 500, {{70, 200, 3000, 10}});  // full bias, 40 MHz
+    RZCDataHandleMgr mgr;
+    mgr.AddDataHandler(2);
+    FeedRecord(mgr, r.Take());
+
+    RZCTxSweepParams all = LinearizerSettings();
+    all.txOptions.Enable_APT_Linearizers = 0;
+    all.common.Channel_List = {500};
+    all.common.Tx_Rx_BW_Type = {{3}, {6}};
+    all.txLinearizer.PA_State_List = "0";
+    all.txLinearizer.Max_Lin_Power_List = "27";
+    RZCTxSweepParams forty = all;
+    forty.txLinearizer.Max_Lin_Power_List = "15";
+    ESCSweepParams params;
+    params.sweepType = 2001;
+    params.subBandBandwidthMaps[3][0].Set(PathKey(6), all);
+    params.subBandBandwidthMaps[3][40].Set(PathKey(6), forty);
+    params.channelSubBand[500] = 3;
+    ESCLookupMap<RZCTxSweepParams> map;
+    map.Set(PathKey(6), all);
+    CDataSetCollectionList list;
+    mgr.DispatchSweepResults(list, 18, params, map);
+
+    EXPECT_FALSE(Named(list, "Tx NV ID"));  // not reported for type 2001
+    EXPECT_TRUE(NvIds().empty());
+    EXPECT_EQ((*Named(list, "APT SubBand Info"))[0]->GetParameterText(ParamKey("Sub Band")), "3");
+    RefPtr<CDataSetCollection> max20 =
+        Named(list, "MEASUREMENTS: FULL Bias Tx Linearizer Sweep Max for BW 20 MHz Channel 500");
+    RefPtr<CDataSetCollection> max40 =
+        Named(list, "MEASUREMENTS: FULL Bias Tx Linearizer Sweep Max for BW 40 MHz Channel 500");
+    ASSERT_TRUE(max20);
+    ASSERT_TRUE(max40);
+    EXPECT_TRUE((*max20)[0]->EvaluateResult(ParamKey("Tx Lin Swp Max Power")));
+    EXPECT_FALSE((*max40)[0]->EvaluateResult(ParamKey("Tx Lin Swp Max Power")));
+    EXPECT_TRUE(StreamCapture::ErrorHas("Max Limit for Max Power: 15dBm. Measured Power: 20dBm."));
 }
 
 } // namespace detail_TxHandlerTest
