@@ -43,17 +43,6 @@ constexpr size_t kRecExecSection = 58054, kRecExecCode = 58058, kRecExecExtensio
 constexpr size_t kRecBuildSection = 20435, kRecBuildCode = 20439, kRecBuildExtension = 58042, kRecRadioSetup = 20445;
 constexpr size_t kRecResultKind = 16026, kRecNvId = 16027;
 
-void AppendNvId(uint16_t nvId)
-{
-    IGlobalRepository* repo = GetGlobalRepository();
-    std::vector<uint16_t> ids;
-    if (repo->HasKey("rzcNvIDList")) {
-        repo->GetItem("rzcNvIDList", ids);
-        repo->RemoveValue("rzcNvIDList");
-    }
-    ids.push_back(nvId);
-    repo->SetContainerItem("rzcNvIDList", ids, 3);
-}
 
 } // namespace detail_RZCDataHandleMgr
 
@@ -147,7 +136,7 @@ bool RZCDataHandleMgr::HandleSweepRecord(const ESCSweepRecord& record)
     } else {
         const uint8_t kind = record.U8(kRecResultKind);
         if (kind == 2 || kind == 3)
-            AppendNvId(record.U16(kRecNvId));
+            AppendRzcNvId(record.U16(kRecNvId));
     }
     const uint16_t build = record.U16(kRecBuildCode);
     if (build != 0) {

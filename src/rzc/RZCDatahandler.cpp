@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/CApplicationException.h"
 #include "platform/WinFormat.h"
+#include "repository/IGlobalRepository.h"
 
 namespace detail_RZCDatahandler {
 
@@ -164,4 +166,16 @@ size_t RecordListIndexOfKey(const uint8_t* records, size_t count, uint8_t key)
         if (records[i * kRZCKeyedRecordSize] == key)
             return i;
     return 0;
+}
+
+void AppendRzcNvId(uint16_t nvId)
+{
+    IGlobalRepository* repo = GetGlobalRepository();
+    std::vector<uint16_t> ids;
+    if (repo->HasKey("rzcNvIDList")) {
+        repo->GetItem("rzcNvIDList", ids);
+        repo->RemoveValue("rzcNvIDList");
+    }
+    ids.push_back(nvId);
+    repo->SetContainerItem("rzcNvIDList", ids, 3);
 }

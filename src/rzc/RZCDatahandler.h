@@ -105,3 +105,8 @@ constexpr size_t kRZCKeyedRecordSize = 424;
 bool RecordListHasKey(const uint8_t* records, size_t count, uint8_t key);
 // Position of the first record with the key; 0 when none has it.
 size_t RecordListIndexOfKey(const uint8_t* records, size_t count, uint8_t key);
+
+// Appends an NV ID that the phone wrote to the repository list
+// "rzcNvIDList" (read when present, removed, extended, stored again with
+// lifetime 3; duplicates kept).
+void AppendRzcNvId(uint16_t nvId);

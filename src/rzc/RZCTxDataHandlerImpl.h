@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/CDataSetCollection.h"
+#include "base/IDataSet.h"
+#include "base/RefPtr.h"
 #include "rzc/RZCTxDataHandler.h"
 #include "rzc/TxResultBody.h"
 #include "sweep/CAptTableInfo.h"
 #include "sweep/ESCLookupKey.h"
 #include "sweep/SweepParams.h"
-
-class CDataSetCollectionList;
 
 // Accumulated calibration status of one Tx path.
 struct TxPathStatus {
@@ -82,6 +83,14 @@ struct XptResultLogContext {
     std::vector<double> boxPowers;
     std::vector<std::string> errors;
 };
+
+// Shared steps of the XPT result loggers: debug and error texts (a final
+// line break dropped, the stream adds one), a data set linked to the
+// context's ids, and adding a collection that holds a data set.
+void XptLogDebug(std::string text);
+void XptLogError(std::string text);
+RefPtr<IDataSet> XptLogDataSet(const XptResultLogContext& context);
+void XptLogAddIfFilled(XptResultLogContext& context, const RefPtr<CDataSetCollection>& collection);
 
 class RZCTxDataHandler::RZCTxDataHandlerImpl {
 public:

@@ -37,34 +37,6 @@ std::string L(const T& v, int width)
     return platform::WinFormat("%-*s", width, text.c_str());
 }
 
-void Debug(std::string text)
-{
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    core_services::WriteDebugLine(text);
-}
-
-void Error(std::string text)
-{
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    core_services::WriteErrorLine(text);
-}
-
-RefPtr<IDataSet> NewDataSet(const XptResultLogContext& context)
-{
-    RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();
-    for (int32_t id : context.linkedIds)
-        ds->AddReferencedLogId(id);
-    return ds;
-}
-
-void AddIfFilled(XptResultLogContext& context, const RefPtr<CDataSetCollection>& collection)
-{
-    if (!collection->IsEmpty() && context.output != nullptr)
-        context.output->Add(collection);
-}
-
 // The PA state's record of a settings list: its first record with the PA
 // state, else the list's first record; an empty list gives an empty record.
 const XptPaStateSettings& PaRecord(const std::vector<XptPaStateSettings>& rows, uint8_t pa, const char* what)
@@ -117,7 +89,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptSweepStatus(XptResultLogConte
     collection->SetName("MEASUREMENTS: XPT Sweep Status for " + shortName + ", BW " + context.bandwidthText + "MHz, PA " + pa);
     std::string text = kDash + "\tMEASUREMENTS: XPT Sweep Status for " + shortName + ", BW: " + context.bandwidthText +
                        ", PA " + pa + "\n" + kDash;
-    RefPtr<IDataSet> ds = NewDataSet(context);
+    RefPtr<IDataSet> ds = XptLogDataSet(context);
     context.linkedIds.push_back(ds->GetId());
     ds->SetParameter<unsigned short>(ParamKey("Signal Path"), uint16_t(context.signalPath & 0xFFFF));
     ds->SetParameter<unsigned short>(ParamKey("Tx Device"), context.txDevice);
@@ -144,14 +116,14 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptSweepStatus(XptResultLogConte
                               "\n\tChain:" + std::to_string(context.chain) + "\n\tChannel:" +
                               std::to_string(context.channel) + "\n\tNum of DPDs: " + std::to_string(dpds) +
                               "\n\tStatus: " + std::to_string(context.status) + " = " + statusText + "\n";
-    Debug(text + block + "\n");
+    XptLogDebug(text + block + "\n");
     if (context.status != 0) {
         const std::string failure = "Xpt Cal Failure: XPT LIN Status is not zero." + block;
         context.failed = true;
         context.errors.push_back(failure);
-        Error("\t" + failure + "\n");
+        XptLogError("\t" + failure + "\n");
     }
-    AddIfFilled(context, collection);
+    XptLogAddIfFilled(context, collection);
 }
 
 void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineResultTable(XptResultLogContext& context)
@@ -185,7 +157,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineResultTable(XptResultLogCon
         const int16_t iq = F<int16_t>(row + 9);
         const uint32_t debugMask = F<uint32_t>(row + 11);
         const double pin = F<int32_t>(row + 15) / 10.0;
-        RefPtr<IDataSet> ds = NewDataSet(context);
+        RefPtr<IDataSet> ds = XptLogDataSet(context);
         ds->SetResult<unsigned short>(ParamKey("TxAGC"), rgi);
         ds->SetResult<unsigned short>(ParamKey("Vcc"), uint16_t(bias));
         ds->SetResult<short>(ParamKey("IQ Offset"), iq);
@@ -199,8 +171,8 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineResultTable(XptResultLogCon
         text += "\t" + L(r, 5) + L(unsigned(rgi), 5) + L(bias, 6) + L(int(iq), 10) + L(power, 7) +
                 (pinPeak ? L(pin, 9) : std::string()) + L(debugMask, 11) + " = " + GetMLineStatusText(debugMask) + "\n";
     }
-    Debug(text + "\n");
-    AddIfFilled(context, collection);
+    XptLogDebug(text + "\n");
+    XptLogAddIfFilled(context, collection);
 
     if (pinPeak) {
         const std::string dash46 = "\t" + std::string(46, '-') + "\n";
@@ -234,24 +206,24 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineResultTable(XptResultLogCon
                 table += "\n";
             }
         }
-        Debug(table);
+        XptLogDebug(table);
         if (bad)
-            Error(table);
+            XptLogError(table);
     }
 
-    Debug("\n" + kDash + "\tMax M Line Power for " + shortName + " BW " + bw + "MHz PA " + pa + "\n\t" +
+    XptLogDebug("\n" + kDash + "\tMax M Line Power for " + shortName + " BW " + bw + "MHz PA " + pa + "\n\t" +
           std::string(49, '-'));
     RefPtr<CDataSetCollection> maxCollection = RefPtr<CDataSetCollection>::MakeNew();
     maxCollection->SetName("MEASUREMENTS: Tx XPT Swp2 - Max M Line Power for " + shortName + ", BW " + bw + "MHz" +
                            ", PA " + pa);
-    RefPtr<IDataSet> ds = NewDataSet(context);
+    RefPtr<IDataSet> ds = XptLogDataSet(context);
     ds->SetParameter<unsigned int>(ParamKey("Max Vcc (mV)"), vdMax);
     if (crossing != 0) {
         const uint8_t* lo = x + kXptMLineRows + (crossing - 1) * kXptMLineRowSize;
         const uint8_t* hi = lo + kXptMLineRowSize;
         const double p0 = F<int32_t>(lo + 5) / 100.0, p1 = F<int32_t>(hi + 5) / 100.0;
         const double b0 = F<uint32_t>(lo + 1), b1 = F<uint32_t>(hi + 1);
-        Debug("\tCalculating the maximum target power based on the M-line table\n\tVd_max = " + std::to_string(vdMax));
+        XptLogDebug("\tCalculating the maximum target power based on the M-line table\n\tVd_max = " + std::to_string(vdMax));
         // The crossing row's bias exceeds Vd max, so the bias step is never 0.
         const double maxPower = p0 + (double(vdMax) - b0) * (p1 - p0) / (b1 - b0);
         if (context.dpdType != 4 && context.dpdType != 5)
@@ -263,7 +235,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineResultTable(XptResultLogCon
         for (double t : targets.Meas_Pwr_List)
             maxTarget = std::max<int16_t>(maxTarget, static_cast<int16_t>(t * 100.0));
         const double margin = maxPower - maxTarget / 100.0;
-        Debug("\tMaximum possible " + shortName + " target power = " + G(maxPower) +
+        XptLogDebug("\tMaximum possible " + shortName + " target power = " + G(maxPower) +
               "\n\tTarget Power (from Selection Swp Meas Result) = " + G(maxTarget / 100.0) +
               "\n\tXPTPowerMargin (dB) = " + G(margin));
         ds->SetResult<double>(ParamKey(shortName + " Swp2 Max MLine Power (dBm)"), maxPower);
@@ -271,11 +243,11 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineResultTable(XptResultLogCon
         ds->SetResult<double>(ParamKey("XPTPowerMargin (dB)"), margin);
     } else {
         const std::string status = "Could not determine the maximum M-line power for vd_max = " + std::to_string(vdMax);
-        Debug("\t" + status);
+        XptLogDebug("\t" + status);
         ds->SetTextResult(ParamKey("Status"), status);
     }
     maxCollection->Add(ds);
-    AddIfFilled(context, maxCollection);
+    XptLogAddIfFilled(context, maxCollection);
 }
 
 void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineSelectionSweep(XptResultLogContext& context, int32_t measured)
@@ -307,7 +279,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineSelectionSweep(XptResultLog
         const uint32_t bias = F<uint32_t>(row + 4);
         const uint16_t iq = F<uint16_t>(row + 8);
         const uint16_t etVmin = context.dpdType == 5 && vmin != nullptr && p < vmin->size() ? (*vmin)[p] : 0;
-        RefPtr<IDataSet> ds = NewDataSet(context);
+        RefPtr<IDataSet> ds = XptLogDataSet(context);
         ds->SetResultWithLowerLimit<short>(ParamKey("XPT Selection Swp Valid Flag"), short(valid), short(1), 624);
         ds->SetResult<unsigned short>(ParamKey("TxAGC"), rgi);
         if (context.dpdType == 5) {
@@ -318,7 +290,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineSelectionSweep(XptResultLog
                                             " ) must be larger than EtVmin (= " + std::to_string(etVmin) + " )";
                 context.failed = true;
                 context.errors.push_back(failure);
-                Error(failure);
+                XptLogError(failure);
             }
         } else {
             ds->SetResultWithUpperLimit<unsigned int>(ParamKey("Vcc"), unsigned(uint16_t(bias)), unsigned(vdMax), 624);
@@ -337,13 +309,13 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineSelectionSweep(XptResultLog
         const std::string values = "RGI: " + std::to_string(rgi) + ", Bias: " + std::to_string(bias) +
                                    ", IQ Offset: " + std::to_string(iq) + ", Pwr: " + G(power);
         if (valid != 1)
-            Error("Xpt Cal Failure: Selection Swp Valid Flag is 0. Row: " + std::to_string(p) + ", " + values);
+            XptLogError("Xpt Cal Failure: Selection Swp Valid Flag is 0. Row: " + std::to_string(p) + ", " + values);
         if (vdMax < bias)
-            Error("Xpt Cal Failure: Selection Swp. Bias is over than VdMax. Row: " + std::to_string(p) + ", VdMax: " +
+            XptLogError("Xpt Cal Failure: Selection Swp. Bias is over than VdMax. Row: " + std::to_string(p) + ", VdMax: " +
                   std::to_string(vdMax) + ", " + values);
     }
-    Debug(text + "\n");
-    AddIfFilled(context, collection);
+    XptLogDebug(text + "\n");
+    XptLogAddIfFilled(context, collection);
 }
 
 void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineSlope(XptResultLogContext& context)
@@ -355,7 +327,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineSlope(XptResultLogContext& 
         kDash + "\tLogging MLineResult - Slope for " + shortName + ", BW " + bw + "MHz, PA " + pa + "\n" + kDash;
     RefPtr<CDataSetCollection> collection = RefPtr<CDataSetCollection>::MakeNew();
     collection->SetName("MEASUREMENTS: MLine Result - Slope for " + shortName + ", BW " + bw + "MHz" + ", PA " + pa);
-    RefPtr<IDataSet> ds = NewDataSet(context);
+    RefPtr<IDataSet> ds = XptLogDataSet(context);
     const struct {
         const char* name;
         size_t offset;
@@ -373,8 +345,8 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineSlope(XptResultLogContext& 
         text += "\t" + platform::WinFormat("%15s", f.name) + ": " + G(v) + "\n";
     }
     collection->Add(ds);
-    Debug(text + "\n");
-    AddIfFilled(context, collection);
+    XptLogDebug(text + "\n");
+    XptLogAddIfFilled(context, collection);
 }
 
 void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineCompressionPoints(XptResultLogContext& context)
@@ -410,7 +382,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineCompressionPoints(XptResult
     const size_t linRows = context.linearizer != nullptr ? std::min<size_t>(context.linearizer[0], 64) : 0;
     for (size_t i = 0; i < points; ++i) {
         const double value = x[kXptCompPoints + i] / 10.0;
-        RefPtr<IDataSet> ds = NewDataSet(context);
+        RefPtr<IDataSet> ds = XptLogDataSet(context);
         if (context.linearizer != nullptr && i < linRows)
             ds->SetResult<unsigned short>(ParamKey("DPD Index"), F<uint16_t>(context.linearizer + 7 + 13 * i + 8));
         else
@@ -424,19 +396,19 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineCompressionPoints(XptResult
         const std::string tail = ", Channel: " + std::to_string(context.channel) + ", XPT Mode: " + longName +
                                  ", Dpd Index: " + std::to_string(i);
         if (value < minimum)
-            Error(kDash + "\tLogging MLineResult - CompPts for " + shortName + "\n" + kDash +
+            XptLogError(kDash + "\tLogging MLineResult - CompPts for " + shortName + "\n" + kDash +
                   "\tFailed Minimum Limit in MEASUREMENTS:M Line RGI Compression Point:" + G(value) + ", Min limit: " +
                   G(minimum) + tail + "\n");
         if (value > maximum) {
             const std::string what = "Failed Maximum Limit in MEASUREMENTS:M Line RGI Compression Point:" + G(value) +
                                      ", Max limit: " + G(maximum) + tail;
-            Error(kDash + "\tLogging MLineResult - CompPts for " + shortName + "\n" + kDash + "\t" + what + "\n");
+            XptLogError(kDash + "\tLogging MLineResult - CompPts for " + shortName + "\n" + kDash + "\t" + what + "\n");
             context.failed = true;
             context.errors.push_back("Xpt Cal Failure:" + what + "\n");
         }
     }
-    Debug(text + "\n");
-    AddIfFilled(context, collection);
+    XptLogDebug(text + "\n");
+    XptLogAddIfFilled(context, collection);
 }
 
 void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerTable(XptResultLogContext& context)
@@ -458,7 +430,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerTable(XptResultLogC
     for (size_t r = 0; r < rows; ++r) {
         const uint8_t* row = lin + 7 + 13 * r;
         const double power = F<int16_t>(row + 2) / 10.0;
-        RefPtr<IDataSet> ds = NewDataSet(context);
+        RefPtr<IDataSet> ds = XptLogDataSet(context);
         ds->SetResult<unsigned short>(ParamKey("TxAGC"), F<uint16_t>(row));
         ds->SetResult<unsigned short>(ParamKey("Vcc"), F<uint16_t>(row + 4));
         ds->SetResult<unsigned short>(ParamKey("Icq"), F<uint16_t>(row + 6));
@@ -474,9 +446,9 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerTable(XptResultLogC
                 const double upperLimit = et.Meas_Pwr_List[r] + et.Meas_Pwr_Delta_Limit;
                 ds->SetResultWithBothLimits<double>(powerKey, power, lower, upperLimit, 624);
                 if (power < lower || power > upperLimit)
-                    Error(shortName + " Pwr " + G(power) + " must be between " + G(lower) + " and " + G(upperLimit));
+                    XptLogError(shortName + " Pwr " + G(power) + " must be between " + G(lower) + " and " + G(upperLimit));
             } else {
-                Error("Measured Pwr list size is not equal to the XPT linearizer list size.");
+                XptLogError("Measured Pwr list size is not equal to the XPT linearizer list size.");
             }
         }
         collection->Add(ds);
@@ -486,6 +458,6 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerTable(XptResultLogC
         text += "\t" + L(F<uint16_t>(row), 5) + L(F<uint16_t>(row + 4), 10) + L(F<uint16_t>(row + 6), 8) +
                 L(row[10] / 10.0, 11) + L(F<uint16_t>(row + 8), 9) + L(F<int16_t>(row + 2) / 10.0, 12) + "\n";
     }
-    Debug(text + "\n");
-    AddIfFilled(context, collection);
+    XptLogDebug(text + "\n");
+    XptLogAddIfFilled(context, collection);
 }

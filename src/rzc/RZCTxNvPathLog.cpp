@@ -37,14 +37,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogTxNvId(CDataSetCollectionList& l
     list.Add(collection);
 
     if (nvId != 0) {
-        IGlobalRepository* repo = GetGlobalRepository();
-        std::vector<uint16_t> ids;
-        if (repo->HasKey("rzcNvIDList")) {
-            repo->GetItem("rzcNvIDList", ids);
-            repo->RemoveValue("rzcNvIDList");
-        }
-        ids.push_back(nvId);
-        repo->SetContainerItem("rzcNvIDList", ids, 3);
+        AppendRzcNvId(nvId);
     } else {
         const std::string text = "NV generation failed. NV writing requested, but no NVID returned.";
         core_services::WriteErrorLine(text);

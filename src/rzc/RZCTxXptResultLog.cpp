@@ -37,7 +37,28 @@ std::string Right(const std::string& text, int width)
     return platform::WinFormat("%*s", width, text.c_str());
 }
 
-RefPtr<IDataSet> NewDataSet(const XptResultLogContext& context)
+bool HasPaRow(const std::vector<XptPaStateSettings>& rows, uint8_t pa)
+{
+    return std::any_of(rows.begin(), rows.end(), [pa](const XptPaStateSettings& r) { return r.PA_State == pa; });
+}
+
+} // namespace detail_RZCTxXptResultLog
+
+void XptLogDebug(std::string text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    core_services::WriteDebugLine(text);
+}
+
+void XptLogError(std::string text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    core_services::WriteErrorLine(text);
+}
+
+RefPtr<IDataSet> XptLogDataSet(const XptResultLogContext& context)
 {
     RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();
     for (int32_t id : context.linkedIds)
@@ -45,33 +66,11 @@ RefPtr<IDataSet> NewDataSet(const XptResultLogContext& context)
     return ds;
 }
 
-void AddIfFilled(XptResultLogContext& context, const RefPtr<CDataSetCollection>& collection)
+void XptLogAddIfFilled(XptResultLogContext& context, const RefPtr<CDataSetCollection>& collection)
 {
     if (!collection->IsEmpty() && context.output != nullptr)
         context.output->Add(collection);
 }
-
-// Sends a text built with line breaks, without its final one.
-void WriteDebugText(std::string text)
-{
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    core_services::WriteDebugLine(text);
-}
-
-void WriteErrorText(std::string text)
-{
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    core_services::WriteErrorLine(text);
-}
-
-bool HasPaRow(const std::vector<XptPaStateSettings>& rows, uint8_t pa)
-{
-    return std::any_of(rows.begin(), rows.end(), [pa](const XptPaStateSettings& r) { return r.PA_State == pa; });
-}
-
-} // namespace detail_RZCTxXptResultLog
 
 void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerResults(
     CDataSetCollectionList& list, int32_t runInfoId, TxPathStatusMap& status,
@@ -130,7 +129,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerResults(
                                                      "\n\tChannel:" + std::to_string(context.channel) +
                                                      "\n\tStatus: " + std::to_string(context.status) +
                                                      "No DPD data found\n";
-                            WriteErrorText(text);
+                            XptLogError(text);
                             context.errors.push_back(text);
                         }
                         core_services::WriteDebugLine(rule + "\n\tLogging XPT Linearizer Results for Sig path:" +
@@ -228,7 +227,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogStg1Power(XptResultLogContext& c
     const ParamKey indexKey("DPD Index"), agcKey("TxAGC"), biasKey("Bias"), expKey("Exp Power", "ExpPwr", "dBm"),
         powerKey("Power", shortName + " Power", "dBm"), gsKey("FBRx Gain State"), hwKey("FBRx HW Gain");
     for (size_t i = 0; i < count; ++i) {
-        RefPtr<IDataSet> ds = NewDataSet(context);
+        RefPtr<IDataSet> ds = XptLogDataSet(context);
         if (context.linearizer != nullptr && i < TxResultBody::kStepCountMax)
             ds->SetResult<unsigned short>(indexKey, RZCReadField<uint16_t>(context.linearizer + 7 + 13 * i + 8));
         else
@@ -250,8 +249,8 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogStg1Power(XptResultLogContext& c
         ds->SetResult<unsigned short>(hwKey, RZCReadField<uint16_t>(context.xptResult + kXptStg1HwGain + 2 * i));
         collection->Add(ds);
     }
-    WriteDebugText(text);
-    AddIfFilled(context, collection);
+    XptLogDebug(text);
+    XptLogAddIfFilled(context, collection);
 }
 
 void RZCTxDataHandler::RZCTxDataHandlerImpl::LogStg1DpdResults(XptResultLogContext& context)
@@ -299,11 +298,11 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogStg1DpdResults(XptResultLogConte
             text += "\tDpd Res is saved at " + name + "\n";
         } else {
             text += "\tFailed to write the file " + name + "\n";
-            WriteErrorText(text);
+            XptLogError(text);
         }
     }
     text += "\n";
-    WriteDebugText(text);
+    XptLogDebug(text);
 }
 
 void RZCTxDataHandler::RZCTxDataHandlerImpl::LogEtDelay(XptResultLogContext& context)
@@ -315,12 +314,12 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogEtDelay(XptResultLogContext& con
                        DashLine() + "\tET Delay:" + std::to_string(delay) + "\n";
     RefPtr<CDataSetCollection> collection = RefPtr<CDataSetCollection>::MakeNew();
     collection->SetName("MEASUREMENTS: ET Delay for BW " + context.bandwidthText + "MHz" + " PA " + pa);
-    RefPtr<IDataSet> ds = NewDataSet(context);
+    RefPtr<IDataSet> ds = XptLogDataSet(context);
     ds->SetResult<int>(ParamKey("ET Delay"), delay);
     collection->Add(ds);
     text += "\n";
-    WriteDebugText(text);
-    AddIfFilled(context, collection);
+    XptLogDebug(text);
+    XptLogAddIfFilled(context, collection);
 }
 
 void RZCTxDataHandler::RZCTxDataHandlerImpl::LogRgiDeltaLinearizer(XptResultLogContext& context)
@@ -349,7 +348,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogRgiDeltaLinearizer(XptResultLogC
         const uint16_t rgi = RZCReadField<uint16_t>(row), vcc = RZCReadField<uint16_t>(row + 4),
                        icq = RZCReadField<uint16_t>(row + 6);
         const double power = RZCReadField<int16_t>(row + 2) / 10.0;
-        RefPtr<IDataSet> ds = NewDataSet(context);
+        RefPtr<IDataSet> ds = XptLogDataSet(context);
         ds->SetParameter<unsigned short>(agcKey, rgi);
         ds->SetParameter<unsigned short>(vccKey, vcc);
         ds->SetParameter<unsigned short>(icqKey, icq);
@@ -365,6 +364,6 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogRgiDeltaLinearizer(XptResultLogC
                 Left(G(power), 12) + "\n";
     }
     text += "\n";
-    WriteDebugText(text);
-    AddIfFilled(context, collection);
+    XptLogDebug(text);
+    XptLogAddIfFilled(context, collection);
 }
