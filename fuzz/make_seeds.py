@@ -358,8 +358,70 @@ def rx_gain_seeds():
     write('fuzz_rzc_rx_gain', 'file_broken', b'\x01<DEVud_Data><RxCharBandData')
 
 
+def tx_record_seeds():
+    """Tx result records: technology byte, record header and body head,
+    two 94-byte section headers, then entry and trailer patches."""
+    def section(sig, dev, ant, status=0, kind=0, channels=(100, 200, 300), mask=0x03, therm=0):
+        h = bytearray(94)
+        h[0] = kind
+        struct.pack_into('<HHIHHB', h, 2, dev, ant, sig, 4, 0, status)
+        for k, ch in enumerate(channels):
+            struct.pack_into('<I', h, 26 + 4 * k, ch)
+        h[90] = len(channels)
+        h[91] = mask
+        struct.pack_into('<H', h, 92, therm)
+        return bytes(h)
+
+    def entry(section_no, pa, index, channel, steps):
+        part = bytearray(19 + 1031)
+        struct.pack_into('<I', part, 11, channel)
+        part[19] = steps
+        for i in range(min(steps, 64)):
+            struct.pack_into('<HhHH', part, 19 + 7 + 13 * i, 80 - i, 200 - 10 * i, 3000, 20)
+        return bytes([section_no | (pa << 1)]) + struct.pack('<H', index) + struct.pack('<H', len(part)) + bytes(part)
+
+    def trailer(section_no, pa, rows):
+        t = bytearray(172)
+        t[11] = rows
+        for k in range(min(rows, 8)):
+            struct.pack_into('<H', t, 12 + 20 * k + 2, k)
+            t[12 + 20 * k + 4] = 5
+        return bytes([0x80 | section_no | (pa << 1)]) + bytes(t)
+
+    head = struct.pack('<II', 1, 1) + struct.pack('<IHBB', 0, 24567, 0, 0)[:8] + bytes([2])
+    one = bytes([0]) + head + section(1, 0, 0, therm=2000) + section(2, 1, 0, status=3, kind=2)
+    write('fuzz_tx_result_record', 'two_paths', one + entry(0, 0, 3 * 16, 100, 3) + entry(0, 1, 1 * 16 + 1, 200, 2) +
+          entry(1, 0, 20 * 16, 100, 1) + trailer(0, 1, 1))
+    write('fuzz_tx_result_record', 'counts_beyond', bytes([1]) + head +
+          section(1, 0, 0, channels=tuple(range(16))) [:90] + bytes([40, 0xFF, 0, 0]) + section(0, 0, 0) +
+          entry(0, 0, 3 * 16, 100, 200) + trailer(0, 0, 30))
+    xpt = bytearray(3170)
+    xpt[0] = 1
+    struct.pack_into('<I', xpt, 1, 0x3FFE)
+    xpt[5] = 2
+    struct.pack_into('<hh', xpt, 6, 200, 190)
+    xpt[138] = 2
+    struct.pack_into('<IH', xpt, 139, 1, 3)
+    struct.pack_into('<IH', xpt, 148, 2, 5)
+    xpt[229] = 3
+    for r, (bias, power) in enumerate([(2500, 1500), (3000, 2000), (3500, 2400)]):
+        struct.pack_into('<BIihIi', xpt, 230 + 19 * r, 10 * r, bias, power, 0, r, 150)
+    xpt[1446] = 1
+    struct.pack_into('<BBhIH', xpt, 1447, 1, 40, 2000, 3400, 0)
+    xpt[1648] = 2
+    xpt[1649] = 20
+    xpt[1650] = 35
+    struct.pack_into('<i', xpt, 1691, -20)
+    block = bytes([0x40]) + struct.pack('<H', len(xpt)) + bytes(xpt)
+    write('fuzz_tx_result_record', 'xpt_kinds', bytes([0]) + head + section(1, 0, 0) + section(0, 0, 0) +
+          entry(0, 1, 4 * 16, 100, 2) + entry(0, 1, 5 * 16, 100, 2) + block)
+    write('fuzz_tx_result_record', 'nr_bandwidth', bytes([1]) + head + section(1, 0, 0) + section(0, 0, 0) +
+          entry(0, 0, 4 * 16, 100, 2) + entry(0, 0, 3 * 16, 200, 2))
+
+
 def main():
     rx_gain_seeds()
+    tx_record_seeds()
     esc_results_seeds()
     app_switch_seeds()
     deframer_seeds()

@@ -16,6 +16,7 @@
 #include "rzc/RZCIP2DataHandler.h"
 #include "rzc/RZCRxGainDataHandler.h"
 #include "rzc/RZCRxTriggerDatahandler.h"
+#include "rzc/RZCTxDataHandler.h"
 #include "sweep/SweepParams.h"
 
 namespace detail_RZCDataHandleMgr {
@@ -28,6 +29,7 @@ std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
     static std::array<RZCDataHandleMgr::HandlerFactory, kKinds> factories = [] {
         std::array<RZCDataHandleMgr::HandlerFactory, kKinds> table{};
         table[0] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxGainDataHandler>(); };
+        table[2] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCTxDataHandler>(); };
         table[4] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCFdRxRsbDataHandler>(); };
         table[9] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCIP2DataHandler>(); };
         table[10] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxTriggerDatahandler>(); };
@@ -222,6 +224,20 @@ void RZCDataHandleMgr::ProcessUnconnectedSweep(CDataSetCollectionList& resultLog
     runInfo->SetParameter<int>(ParamKey("Band"), lookupMap.band);
     run->Add(runInfo);
     resultLog.Add(run);
+
+    bool txLinearizers = false;
+    for (const auto& entry : lookupMap.Entries()) {
+        const RZCTxCommonOptions& o = entry.second.txOptions;
+        txLinearizers = txLinearizers || o.Enable_Full_Bias_Linearizers || o.Enable_APT_Linearizers ||
+                        o.Enable_AAPT_Linearizers || o.Enable_APT_FComp;
+    }
+    if (txLinearizers)
+        for (RZCDatahandler* h = head.get(); h != nullptr; h = h->Next().get())
+            if (auto* tx = dynamic_cast<RZCTxDataHandler*>(h)) {
+                ESCLookupMap<RZCTxSweepParams> lookupCopy = lookupMap;
+                tx->ProcessSweepResults(resultLog, runInfo->GetId(), technology, lookupCopy, sweepParams);
+                break;
+            }
 
     if (sweepParams.sweepType == 1001) {
         bool ip2 = false;

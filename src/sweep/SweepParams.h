@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -242,6 +243,52 @@ struct RZCSweepParamBlock {
 // defaults, the flags of RZCCalTypeFlags_Init).
 void RZCSweepParamBlock_Init(RZCSweepParamBlock& block);
 
+// Section "Tx_Linearizer" of a Tx path entry: per-PA-state limit lists
+// (comma-separated, one value per PA state of PA_State_List).
+struct RZCTxLinearizerParams {
+    std::string PA_State_List;
+    std::string Exp_Start_Power_List;
+    std::string Min_Delta_Power_List;
+    std::string Max_Lin_Power_List;
+    std::string Min_Lin_power_List;
+    uint8_t Enable_Min_Limit_Check = 0;
+    uint8_t Enable_Max_Limit_Check = 0;
+};
+
+// One per-PA-state row of the EPT or ET list of section "Tx_XPT".
+struct XptPaStateSettings {
+    uint8_t PA_State = 0;
+    std::vector<uint16_t> RgiList;
+    std::vector<uint16_t> BiasList;
+    std::vector<double> Exp_Pwrs;  // dBm, one per bias
+    std::vector<uint16_t> RgiList_ULCA;  // the 40 MHz lists
+    std::vector<uint16_t> BiasList_ULCA;
+    std::vector<double> Exp_Pwrs_ULCA;
+    std::vector<uint16_t> minCompression;           // 0.01 dB, per bandwidth
+    std::vector<uint16_t> vdMax;                    // mV, per bandwidth
+    std::vector<std::vector<uint16_t>> etVmin;      // mV, per bandwidth, one per selection-sweep row
+    std::vector<double> Meas_Pwr_List;              // target powers, dBm
+    int32_t Max_Compression_Limit = -1;             // dB; -1: no upper compression limit
+    double Meas_Pwr_Delta_Limit = 0.0;              // dB
+};
+
+// Section "Tx_XPT" of a Tx path entry.
+struct XptConfiguration {
+    uint8_t Ept_40M_Enable = 0;
+    std::vector<uint16_t> XPT_Mode_List;  // low byte: 1 EPT, 2 ET
+    std::vector<XptPaStateSettings> EPT_Params;
+    std::vector<XptPaStateSettings> ET_Params;
+    std::vector<uint16_t> DPD_Const_Total_RB;  // per bandwidth
+    std::vector<uint16_t> DPD_Const_Start_RB;  // per bandwidth
+};
+
+// A tester-measured reference power of the sweep: the linearizer kind it
+// belongs to (1 APT, 2 fixed RGI, 3 full bias, 7 XPT box power) and dBm.
+struct RZCReferencePower {
+    int32_t kind = 0;
+    double powerDbm = 0.0;
+};
+
 // The Tx-side parameters of the sweep's current lookup entry (the fields the
 // builders of this folder read).
 struct RZCTxSweepParams {
@@ -264,6 +311,8 @@ struct RZCTxSweepParams {
     RZCTxLinParams txLin;  // "Tx_Linearizer"
     RZCAaptParams aapt;    // "Tx_AAPT"
     RZCXptCalParams xptCal;
+    RZCTxLinearizerParams txLinearizer;  // section "Tx_Linearizer"
+    XptConfiguration txXpt;              // section "Tx_XPT"
 };
 
 struct ESCSweepParams {
@@ -274,6 +323,12 @@ struct ESCSweepParams {
     std::vector<RZCSweepParamBlock> bands;  // selected by the context's band index
     const RZCTxSweepParams* currentTx = nullptr;  // the current lookup entry's Tx parameters
     std::vector<IDCSweepBand> idcBands;            // by band index (IDC sweeps)
+    std::vector<RZCReferencePower> referencePowers;  // tester-measured powers, in measurement order
+    // Multi-bandwidth Tx sweeps (type 2001): per sub-band code and bandwidth
+    // in MHz (0: every bandwidth) the path settings, and the sub-band code of
+    // each channel (a missing channel counts as 0).
+    std::map<uint32_t, std::map<uint32_t, ESCLookupMap<RZCTxSweepParams>>> subBandBandwidthMaps;
+    std::map<uint32_t, uint32_t> channelSubBand;
 };
 
 // A record as the parameter reader starts one: the flags of

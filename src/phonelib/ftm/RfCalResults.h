@@ -326,4 +326,11 @@ struct RfCalResults {
     // Rx gain results and the Rx NV write outcome; no entries when the
     // results hold none.
     RxGainResultSection rxGain;
+    // Tx result record as received (flags, second flags, the 18,110,085-byte
+    // Tx result body, nine 3,170-byte XPT result blocks); empty when the
+    // results hold none.
+    std::vector<uint8_t> txResultRecord;
+    // Stage-1 DPD result data of the Tx result record: a DPD entry of an XPT
+    // result block refers to its data by 1-based position in this list.
+    std::vector<std::vector<uint8_t>> txDpdData;
 };
