@@ -308,4 +308,9 @@ struct RfCalResults {
     // FD Rx RSB result block as received (20981 bytes: a path count, then up
     // to 20 path results); empty when the results hold none.
     std::vector<uint8_t> fdRxRsbBlock;
+    // XO calibration result record (168 bytes: path, the 143 result bytes,
+    // the status widened to 32 bits); empty when the results hold none.
+    std::vector<uint8_t> xoRecord;
+    // Bit n: the last result list walked held a result of type n.
+    uint32_t resultTypesSeen = 0;
 };
