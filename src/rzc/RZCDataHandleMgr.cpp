@@ -14,6 +14,7 @@
 #include "rzc/RZCFdRxRsbDataHandler.h"
 #include "rzc/RZCIP2DataHandler.h"
 #include "rzc/RZCRxTriggerDatahandler.h"
+#include "rzc/RZCXOCalDataHandler.h"
 #include "sweep/SweepParams.h"
 
 namespace detail_RZCDataHandleMgr {
@@ -28,6 +29,7 @@ std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
         table[4] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCFdRxRsbDataHandler>(); };
         table[9] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCIP2DataHandler>(); };
         table[10] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxTriggerDatahandler>(); };
+        table[11] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCXOCalDataHandler>(); };
         return table;
     }();
     return factories;
@@ -205,6 +207,9 @@ void RZCDataHandleMgr::ProcessConnectedSweep(CDataSetCollectionList& resultLog, 
     if (flags.Enable_PRx_RSB || flags.Enable_DRx_RSB)
         if (auto rsb = std::dynamic_pointer_cast<RZCFdRxRsbDataHandler>(head))
             rsb->LogFdRxRsbResults(resultLog, technology, sweepParams.bands);
+    if (flags.Enable_XO_Cal)
+        if (auto xo = std::dynamic_pointer_cast<RZCXOCalDataHandler>(head))
+            xo->LogXOCalResults(resultLog, technology, sweepParams.bands);
 }
 
 void RZCDataHandleMgr::ProcessUnconnectedSweep(CDataSetCollectionList& resultLog, int32_t technology,
