@@ -11,21 +11,16 @@
 #include "phonelib/ftm/RfCalResults.h"
 #include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
+#include "rzc/RZCReportText.h"
 #include "rzc/XOCalStatusTexts_gen.h"
 #include "sweep/SweepParams.h"
 
 namespace detail_RZCXOCalDataHandler {
 
-const char* const kRule = "\t-------------------------------------------------\n";
 const char* const kLimitFailure = "\t LIMIT FAILURE\n";
 // The trim window lives with the unit under test.
 const char* const kTrimMinKey = "rzcXoPostDcTrimMin";
 const char* const kTrimMaxKey = "rzcXoPostDcTrimMax";
-
-std::string Line(const std::string& label, const std::string& value)
-{
-    return platform::WinFormat("\t%-16s%-16s\n", label.c_str(), value.c_str());
-}
 
 std::string Decimal(long value)
 {
@@ -117,14 +112,12 @@ void RZCXOCalDataHandler::LogXOCalResults(CDataSetCollectionList& resultLog, int
 void RZCXOCalDataHandler::LogXOCalParameters(LogContext& context, const RZCSweepParamBlock& band, const Record& record)
 {
     using detail_RZCXOCalDataHandler::Decimal;
-    using detail_RZCXOCalDataHandler::Line;
     const uint8_t* r = record.data();
     const bool byFrequency = !band.common.Frequency_List.empty();
 
     RefPtr<CDataSetCollection> collection = RefPtr<CDataSetCollection>::MakeNew();
     collection->SetName("PARAMETERS: XO Calibration ");
-    std::string text = std::string(detail_RZCXOCalDataHandler::kRule) + "\tPARAMETERS: XO Calibration \n" +
-                       detail_RZCXOCalDataHandler::kRule;
+    RZCReportText text("PARAMETERS: XO Calibration ");
     RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();
     ds->AddReferencedLogId(context.lastPathId);
     context.lastPathId = ds->GetId();
@@ -151,15 +144,14 @@ void RZCXOCalDataHandler::LogXOCalParameters(LogContext& context, const RZCSweep
     if (byFrequency)
         ds->SetParameter<int>(ParamKey("PLL ID"), pll);
 
-    text += Line("Tech: ", Decimal(technology));
-    text += Line("Band: ", Decimal(bandNumber));
-    text += Line("SubBand: ", Decimal(subBand));
-    text += Line("SigPath: ", Decimal(static_cast<long>(signalPath)));
-    text += Line("RfmDev: ", Decimal(rfm));
-    text += Line("Antenna Switch Path: ", Decimal(antenna));
+    text.Line("Tech: ", Decimal(technology));
+    text.Line("Band: ", Decimal(bandNumber));
+    text.Line("SubBand: ", Decimal(subBand));
+    text.Line("SigPath: ", Decimal(static_cast<long>(signalPath)));
+    text.Line("RfmDev: ", Decimal(rfm));
+    text.Line("Antenna Switch Path: ", Decimal(antenna));
     collection->Add(ds);
-    text.pop_back();
-    core_services::WriteDebugLine(text);
+    text.Write();
     context.resultLog.Add(collection);
 }
 
