@@ -419,9 +419,43 @@ def tx_record_seeds():
           entry(0, 0, 4 * 16, 100, 2) + entry(0, 0, 3 * 16, 200, 2))
 
 
+def rzc_result_blocks_seeds():
+    # A flag byte (bit 0: the object has its own IP2 block), then one
+    # data-opcode result list as the emulated phone's RZC sweep answers it:
+    # count, results {u8 type, u16 size, u16 items, items {u16 type, u16
+    # size, data}}. The values are those of the library's section tests.
+    def item(t, data):
+        return struct.pack('<HH', t, len(data)) + data
+
+    def result(t, items, body):
+        return bytes([t]) + struct.pack('<HH', 5 + len(body), items) + body
+
+    def listed(flag, *results):
+        return bytes([flag, len(results)]) + b''.join(results)
+
+    trigger = result(9, 2, item(0, struct.pack('<BiiI', 1, -120, 150, 12)) + item(0, struct.pack('<BiiI', 0, 5, 6, 7)))
+    ip2_path = item(0, struct.pack('<BHBHIHHBBQ', 0, 3, 1, 2, 0x10203, 7, 0, 0, 1, 0x8000000000000001))
+    ip2_rows = item(2, struct.pack('<BHHHhI', 3, 0, 100, 200, 45, 0)) + item(2, struct.pack('<BHHHhI', 5, 9, 101, 201, -12, 0))
+    ip2 = result(8, 4, ip2_path + ip2_rows + item(1, struct.pack('<HI', 28123, 4567)))
+    rsb_info = item(0, struct.pack('<BHBBHIHHBII', 10, 41, 2, 0, 4, 0xA0B0C, 3, 0, 0, 0, 0))
+    rsb_points = struct.pack('<iiihh', -1500000, 11, -12, 250, 420) + struct.pack('<iiihh', 2500000, 21, 22, 260, 430)
+    rsb = result(4, 2, rsb_info + item(2, struct.pack('<IBBHHB', 77, 1, 7, 0x55, 3, 2) + rsb_points))
+    xo_path = item(0, struct.pack('<BHBHIHH', 1, 8, 0, 5, 0x1234, 6, 9))
+    xo_values = (struct.pack('<iH', 10700, 0x0101) + bytes(28) + bytes(2) + struct.pack('<7i', -3, 2, -1, 100000, 0, 3210, 0) +
+                 bytes([4, 0, 0, 30, 17, 0]) + bytes(24) + struct.pack('<12i', 0, 0, 87041, 0, 0, 40960, 0, 0, 0, 0, 0, 0) +
+                 bytes([26]))
+    xo = result(10, 2, xo_path + item(1, xo_values))
+    write('fuzz_rzc_result_blocks', 'all_sections', listed(0, trigger, ip2, rsb, xo))
+    write('fuzz_rzc_result_blocks', 'ip2_own_block', listed(1, ip2))
+    write('fuzz_rzc_result_blocks', 'empty_trigger', listed(0, result(9, 0, b'')))
+    write('fuzz_rzc_result_blocks', 'xo_without_path', listed(0, result(10, 1, item(1, xo_values))))
+    write('fuzz_rzc_result_blocks', 'short', listed(0, ip2)[:-3])
+
+
 def main():
     rx_gain_seeds()
     tx_record_seeds()
+    rzc_result_blocks_seeds()
     esc_results_seeds()
     app_switch_seeds()
     deframer_seeds()

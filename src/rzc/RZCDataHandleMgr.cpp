@@ -17,6 +17,7 @@
 #include "rzc/RZCRxGainDataHandler.h"
 #include "rzc/RZCRxTriggerDatahandler.h"
 #include "rzc/RZCTxDataHandler.h"
+#include "rzc/RZCXOCalDataHandler.h"
 #include "sweep/SweepParams.h"
 
 namespace detail_RZCDataHandleMgr {
@@ -36,6 +37,7 @@ std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
         table[12] = []() -> std::shared_ptr<RZCDatahandler> {
             return std::make_shared<CRZCSegmentDiscoveryDatahandler>();
         };
+        table[11] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCXOCalDataHandler>(); };
         return table;
     }();
     return factories;
@@ -205,6 +207,9 @@ void RZCDataHandleMgr::ProcessConnectedSweep(CDataSetCollectionList& resultLog, 
     if (flags.Enable_PRx_RSB || flags.Enable_DRx_RSB)
         if (auto rsb = std::dynamic_pointer_cast<RZCFdRxRsbDataHandler>(head))
             rsb->LogFdRxRsbResults(resultLog, technology, sweepParams.bands);
+    if (flags.Enable_XO_Cal)
+        if (auto xo = std::dynamic_pointer_cast<RZCXOCalDataHandler>(head))
+            xo->LogXOCalResults(resultLog, technology, sweepParams.bands);
     // The phone's Rx NV outcomes; sweeps of type 2000 write no Rx NV here.
     if (!sweepParams.bands.empty() && sweepParams.sweepType != 2000 && rxGain && flags.Enable_NV_Write)
         RZCRxGainDataHandler::GenerateRxNV(resultLog);

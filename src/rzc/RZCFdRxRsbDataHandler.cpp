@@ -11,16 +11,10 @@
 #include "base/ServiceHooks.h"
 #include "phonelib/ftm/RfCalResults.h"
 #include "platform/WinFormat.h"
+#include "rzc/RZCReportText.h"
 #include "sweep/SweepParams.h"
 
 namespace detail_RZCFdRxRsbDataHandler {
-
-const char* const kRule = "\t-------------------------------------------------\n";
-
-std::string Line(const std::string& label, const std::string& value)
-{
-    return platform::WinFormat("\t%-16s%-16s\n", label.c_str(), value.c_str());
-}
 
 // A count beyond the room of its format is cut to the room, with one line on
 // the error stream.
@@ -99,8 +93,6 @@ void RZCFdRxRsbDataHandler::LogFdRxRsbResults(CDataSetCollectionList& resultLog,
 void RZCFdRxRsbDataHandler::LogFdRxRsbPathParameters(LogContext& context, const RZCSweepParamBlock& band,
                                                      const uint8_t* path)
 {
-    using detail_RZCFdRxRsbDataHandler::Line;
-
     RefPtr<CDataSetCollection> collection = RefPtr<CDataSetCollection>::MakeNew();
     collection->SetName("PARAMETERS: FD RxRSB Calibration ");
     RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();
@@ -126,21 +118,19 @@ void RZCFdRxRsbDataHandler::LogFdRxRsbPathParameters(LogContext& context, const 
     ds->SetParameter<unsigned short>(ParamKey("Segment Duration"), band.common.Meas_Seg_Duration_us);
     ds->SetParameter<int>(ParamKey("Accumulation Time"), rsb.Accumulation_Time_us);
 
-    std::string text = std::string(detail_RZCFdRxRsbDataHandler::kRule) + "\tPARAMETERS: FD RxRSB Calibration \n" +
-                       detail_RZCFdRxRsbDataHandler::kRule;
-    text += Line("Tech: ", std::to_string(technology));
-    text += Line("Band: ", std::to_string(bandNumber));
-    text += Line("SubBand: ", std::to_string(subBand));
-    text += Line("SigPath: ", std::to_string(signalPath));
-    text += Line("RfmDev: ", std::to_string(rfm));
-    text += Line("Antenna Switch Path: ", std::to_string(antenna));
-    text += Line("DL Level(dBm): ", platform::WinFormat("%.2f", rsb.DL_Level_dBm));
-    text += Line("LNA Gain State: ", std::to_string(rsb.LNA_Gain_State));
-    text += Line("Segment Duration: ", std::to_string(band.common.Meas_Seg_Duration_us));
-    text += Line("Accumulation Time: ", std::to_string(rsb.Accumulation_Time_us));
+    RZCReportText text("PARAMETERS: FD RxRSB Calibration ");
+    text.Line("Tech: ", std::to_string(technology));
+    text.Line("Band: ", std::to_string(bandNumber));
+    text.Line("SubBand: ", std::to_string(subBand));
+    text.Line("SigPath: ", std::to_string(signalPath));
+    text.Line("RfmDev: ", std::to_string(rfm));
+    text.Line("Antenna Switch Path: ", std::to_string(antenna));
+    text.Line("DL Level(dBm): ", platform::WinFormat("%.2f", rsb.DL_Level_dBm));
+    text.Line("LNA Gain State: ", std::to_string(rsb.LNA_Gain_State));
+    text.Line("Segment Duration: ", std::to_string(band.common.Meas_Seg_Duration_us));
+    text.Line("Accumulation Time: ", std::to_string(rsb.Accumulation_Time_us));
     collection->Add(ds);
-    text.pop_back();
-    core_services::WriteDebugLine(text);
+    text.Write();
     context.resultLog.Add(collection);
 }
 
@@ -155,8 +145,7 @@ void RZCFdRxRsbDataHandler::LogFdRxRsbPathMeasurements(LogContext& context, cons
 
     RefPtr<CDataSetCollection> collection = RefPtr<CDataSetCollection>::MakeNew();
     collection->SetName("MEASUREMENTS: FD RxRSB Calibration ");
-    std::string text = std::string(detail_RZCFdRxRsbDataHandler::kRule) + "\tMEASUREMENTS: FD RxRSB Calibration \n" +
-                       detail_RZCFdRxRsbDataHandler::kRule + "\n\t" +
+    std::string text = RZCReportText("MEASUREMENTS: FD RxRSB Calibration ").Text() + "\n\t" +
                        platform::WinFormat("%14s%14s%14s%14s%14s", "Channel", "BW(MHz)", "loFreqOffset(MHz)", "BBR", "BBI");
     if (pre)
         text += platform::WinFormat("%14s%14s", "preCalRSB(dB)", "preCalRSBLim(dB)");

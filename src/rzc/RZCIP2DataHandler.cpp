@@ -10,32 +10,10 @@
 #include "base/ServiceHooks.h"
 #include "phonelib/ftm/RfCalResults.h"
 #include "platform/WinFormat.h"
+#include "rzc/RZCReportText.h"
 #include "sweep/SweepParams.h"
 
 namespace detail_RZCIP2DataHandler {
-
-// A text block of the debug stream: a framed title, then label/value lines.
-class TextBlock {
-public:
-    explicit TextBlock(const std::string& title)
-    {
-        const std::string rule = "\t-------------------------------------------------\n";
-        text_ = rule + "\t" + title + "\n" + rule;
-    }
-    void Line(const std::string& label, const std::string& value)
-    {
-        text_ += platform::WinFormat("\t%-16s%-16s\n", label.c_str(), value.c_str());
-    }
-    void Write()
-    {
-        if (!text_.empty() && text_.back() == '\n')
-            text_.pop_back();
-        core_services::WriteDebugLine(text_);
-    }
-
-private:
-    std::string text_;
-};
 
 std::string Num(long long v)
 {
@@ -65,7 +43,6 @@ void RZCIP2DataHandler::LogIP2Results(CDataSetCollectionList& resultLog, ESCLook
 {
     using detail_RZCIP2DataHandler::Num;
 
-    using detail_RZCIP2DataHandler::TextBlock;
 
     RefPtr<CDataSetCollection> run = RefPtr<CDataSetCollection>::MakeNew();
     run->SetName("IP2 Calibration: Run Info");
@@ -92,7 +69,7 @@ void RZCIP2DataHandler::LogIP2Results(CDataSetCollectionList& resultLog, ESCLook
         const uint8_t* B = b.data();
         RefPtr<CDataSetCollection> bandCollection = RefPtr<CDataSetCollection>::MakeNew();
         bandCollection->SetName("IP2 Calibration: Band Info");
-        TextBlock bandText("IP2 Calibration: Band Info ");
+        RZCReportText bandText("IP2 Calibration: Band Info ");
         RefPtr<IDataSet> band = RefPtr<IDataSet>::MakeNew();
         band->AddReferencedLogId(previousId);
         band->AddReferencedLogId(runId);
@@ -126,7 +103,7 @@ void RZCIP2DataHandler::LogIP2Results(CDataSetCollectionList& resultLog, ESCLook
             const uint8_t* Q = B + 11 + q * kPathRecordSize;
             RefPtr<CDataSetCollection> pathCollection = RefPtr<CDataSetCollection>::MakeNew();
             pathCollection->SetName("IP2 Calibration: Path Info ");
-            TextBlock pathText("IP2 Calibration: Path Info ");
+            RZCReportText pathText("IP2 Calibration: Path Info ");
             RefPtr<IDataSet> path = RefPtr<IDataSet>::MakeNew();
             path->AddReferencedLogId(previousId);
             path->AddReferencedLogId(runId);
@@ -153,7 +130,7 @@ void RZCIP2DataHandler::LogIP2Results(CDataSetCollectionList& resultLog, ESCLook
             summary->SetName("IP2 Calibration: Path Summary");
             for (size_t w = 0; w < bandwidths; ++w) {
                 const uint8_t* W = Q + 20 + w * kBandwidthRecordSize;
-                TextBlock text("IP2 Calibration: Path Summary ");
+                RZCReportText text("IP2 Calibration: Path Summary ");
                 RefPtr<IDataSet> ds = RefPtr<IDataSet>::MakeNew();
                 ds->AddReferencedLogId(previousId);
                 // An unknown bandwidth type ends the log with its exception;

@@ -181,10 +181,10 @@ TEST(HandlerChain, HandlerKindsWithoutClassCreateNothing)
     mgr.AddDataHandler(17);
     mgr.AddDataHandler(-1);
     EXPECT_TRUE(errors.empty());
-    mgr.AddDataHandler(11);
+    mgr.AddDataHandler(7);  // the GSM Tx handler is not part of this build
     EXPECT_EQ(mgr.Head(), nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("kind 11"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("kind 7"), std::string::npos) << errors[0];
     g_errors = nullptr;
 }
 

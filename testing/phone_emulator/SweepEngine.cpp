@@ -728,6 +728,12 @@ void SweepEngine::SetDataResultBody(Bytes body)
     m_dataResultBody = std::move(body);
 }
 
+void SweepEngine::SetResultSections(std::vector<SectionWriter> writers)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_sections = std::move(writers);
+}
+
 void SweepEngine::SetDelayedResults(int8_t calStatus, bool compressed)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -763,8 +769,23 @@ void SweepEngine::RunSweep()
             m_stream.push_back(11);
             m_stream.push_back(1);
             m_stream.push_back(0);
-            m_stream.push_back(m_dataResultAction);
-            m_stream.insert(m_stream.end(), m_dataResultBody.begin(), m_dataResultBody.end());
+            if (!m_sections.empty()) {
+                m_stream.push_back(12);
+                Put32(m_stream, 0);
+                Put32(m_stream, 0);
+                std::vector<Bytes> results;
+                for (const SectionWriter& write : m_sections) {
+                    Bytes r = write(s, static_cast<unsigned>(i));
+                    if (!r.empty())
+                        results.push_back(std::move(r));
+                }
+                m_stream.push_back(static_cast<uint8_t>(results.size()));
+                for (const Bytes& r : results)
+                    m_stream.insert(m_stream.end(), r.begin(), r.end());
+            } else {
+                m_stream.push_back(m_dataResultAction);
+                m_stream.insert(m_stream.end(), m_dataResultBody.begin(), m_dataResultBody.end());
+            }
         }
         if (op & kRxMeas) {
             m_stream.push_back(14);

@@ -8,6 +8,7 @@
 // the library's packer and parser.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -99,6 +100,14 @@ public:
     void SetDataResultBody(Bytes body);                 // bytes after the data result action (none default)
     // Delayed response of a request whose last packet asks for one.
     void SetDelayedResults(int8_t calStatus, bool compressed);
+    // The RF calibration data result of DATA segments as a table of result
+    // section writers (see RzcResultSections.h): when the table is not
+    // empty, every DATA segment answers with data result action 12, version
+    // 1, two zero counters and the list of what the writers return for it
+    // (writers returning nothing are left out). An empty table restores
+    // SetDataResultAction/SetDataResultBody.
+    using SectionWriter = std::function<Bytes(const Segment& segment, unsigned index)>;
+    void SetResultSections(std::vector<SectionWriter> writers);
 
     // Inspection.
     std::vector<Packet> Packets();
@@ -142,6 +151,7 @@ private:
     int m_resultRequests = 0;
     uint8_t m_dataResultAction = 0;
     Bytes m_dataResultBody;
+    std::vector<SectionWriter> m_sections;
     int8_t m_delayedCalStatus = 16;
     bool m_delayedCompressed = false;
     uint16_t m_nextDelayedId = 0x4000;

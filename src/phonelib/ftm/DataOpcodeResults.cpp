@@ -5,6 +5,7 @@
 
 #include "phonelib/diag/DataLogFileHandler.h"
 #include "phonelib/ftm/RfCalResults.h"
+#include "phonelib/ftm/RzcResultBlocks.h"
 #include "phonelib/ftm/GainTableResults.h"
 #include "phonelib/ftm/IdcResults.h"
 #include "phonelib/ftm/XptCharResults.h"
@@ -667,9 +668,10 @@ void ParseItemised7(DataLogFileHandler& log, RfCalResults& o, int segment, Sweep
     }
 }
 
-void ParseItemised8(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount)
+// Into the caller's block, or into scratch when the object names none.
+void ParseItemised8(DataLogFileHandler& log, RfCalResults& o, int segment, SweepStreamReader& rd, uint16_t itemCount,
+                    Itemised8Block& scratch)
 {
-    Itemised8Block scratch;
     Itemised8Block& b = o.itemised8 ? *o.itemised8 : scratch;
     for (unsigned i = 0; i < itemCount; ++i) {
         const uint16_t type = rd.U16();
@@ -687,10 +689,8 @@ void ParseItemised8(DataLogFileHandler& log, RfCalResults& o, int segment, Sweep
             uint32_t w = 0;
             uint16_t v = 0;
             ReadScalar(rd, w, v);
-            if (o.itemised8) {
-                b.scalar32 = w;
-                b.scalar16 = v;
-            }
+            b.scalar32 = w;
+            b.scalar16 = v;
         } else if (type == 2) {
             if (b.entries.empty()) {
                 rd.Skip(size);
@@ -860,6 +860,8 @@ bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int 
     using namespace detail_DataOpcodeResults;
     results.idcResultCount = 0;
     results.idcResults.clear();
+    results.resultTypesSeen = 0;
+    Itemised8Block scratch8;  // type 8 without the caller's block: kept for the IP2 band record only
     const uint8_t count = rd.U8();
     for (unsigned r = 0; r < count; ++r) {
         const uint8_t type = rd.U8();
@@ -872,6 +874,7 @@ bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int 
             rd.Skip(size - 3);
             continue;
         }
+        results.resultTypesSeen |= 1u << type;
         uint16_t items = rd.U16();
         if (type == 11 && items == 0)
             items = rd.U16();
@@ -888,7 +891,7 @@ bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int 
         } else if (type == 7) {
             ParseItemised7(log, results, segment, rd, items);
         } else if (type == 8) {
-            ParseItemised8(log, results, segment, rd, items);
+            ParseItemised8(log, results, segment, rd, items, scratch8);
         } else if (type == 11) {
             ParseXptCalData(log, results, segment, rd, items);
         } else if (type == 1 || type == 14) {
@@ -903,5 +906,6 @@ bool ParseDataOpcodeResults(DataLogFileHandler& log, RfCalResults& results, int 
             ParseIdcResults(log, results, segment, rd, items);
         }
     }
+    BuildRzcResultBlocks(results, results.itemised8 ? results.itemised8.get() : &scratch8);
     return true;
 }

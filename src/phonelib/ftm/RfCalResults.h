@@ -333,4 +333,9 @@ struct RfCalResults {
     // Stage-1 DPD result data of the Tx result record: a DPD entry of an XPT
     // result block refers to its data by 1-based position in this list.
     std::vector<std::vector<uint8_t>> txDpdData;
+    // XO calibration result record (168 bytes: path, the 143 result bytes,
+    // the status widened to 32 bits); empty when the results hold none.
+    std::vector<uint8_t> xoRecord;
+    // Bit n: the last result list walked held a result of type n.
+    uint32_t resultTypesSeen = 0;
 };

@@ -1,0 +1,153 @@
+#include "phonelib/ftm/RzcResultBlocks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "phonelib/ftm/RfCalResults.h"
+
+namespace detail_RzcResultBlocks {
+
+template <typename T>
+void Put(std::vector<uint8_t>& block, size_t offset, T value)
+{
+    std::memcpy(block.data() + offset, &value, sizeof(T));
+}
+
+// Entries of {32-bit entry type, status, initial AGC, final AGC, polling segments}.
+void RxTrigger(RfCalResults& r)
+{
+    using namespace RzcResultLayout;
+    const size_t n = std::min(r.itemised9.size(), kRxTriggerEntries);
+    r.rxTrigger.assign(kRxTriggerSize, 0);
+    Put<uint16_t>(r.rxTrigger, 0, static_cast<uint16_t>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const ItemisedEntry9& e = r.itemised9[i];
+        const size_t at = 2 + i * kRxTriggerEntry;
+        Put<uint32_t>(r.rxTrigger, at, e.type);
+        r.rxTrigger[at + 4] = e.a;
+        for (size_t k = 0; k < 3; ++k)
+            Put<uint32_t>(r.rxTrigger, at + 5 + 4 * k, e.values[k]);
+    }
+}
+
+// Band header {band, sub-band, status, NV id, NV write time, path count},
+// path records {device, signal path, antenna path, reserved, error mask,
+// status, bandwidth count, bandwidth rows}, rows {error code, bandwidth
+// type, code I, code Q, OIP2 delta, reserved}. The phone sends an entry as
+// {device, signal path, antenna path, reserved, byte, status, error mask}
+// and a row as {bandwidth type, error code, code I, code Q, OIP2 delta,
+// reserved}.
+void Ip2(RfCalResults& r, const Itemised8Block& b)
+{
+    using namespace RzcResultLayout;
+    std::vector<uint8_t>& out = r.ip2Band;
+    out.assign(kIp2Size, 0);
+    Put<uint16_t>(out, 0, b.headerValue);
+    out[2] = b.headerByte;
+    out[3] = b.flag;
+    Put<uint16_t>(out, 4, b.scalar16);
+    Put<uint32_t>(out, 6, b.scalar32);
+    const size_t paths = std::min(b.entries.size(), kIp2Paths);
+    out[10] = static_cast<uint8_t>(paths);
+    for (size_t p = 0; p < paths; ++p) {
+        const Itemised8Entry& e = b.entries[p];
+        const size_t at = 11 + p * kIp2Path;
+        std::memcpy(out.data() + at, e.fields.data(), 10);      // device, signal path, antenna path, reserved
+        std::memcpy(out.data() + at + 10, e.fields.data() + 12, 8);  // error mask
+        out[at + 18] = e.fields[11];
+        const size_t rows = std::min(e.rows.size(), kIp2Bandwidths);
+        out[at + 19] = static_cast<uint8_t>(rows);
+        for (size_t w = 0; w < rows; ++w) {
+            const std::array<uint8_t, 13>& row = e.rows[w];
+            const size_t rowAt = at + 20 + w * kIp2Bandwidth;
+            std::memcpy(out.data() + rowAt, row.data() + 1, 2);       // error code
+            out[rowAt + 2] = row[0];                                  // bandwidth type
+            std::memcpy(out.data() + rowAt + 3, row.data() + 3, 10);  // codes, delta, reserved
+        }
+    }
+}
+
+// Path results {device, signal path, antenna path, the path's other 12
+// bytes, technology, sub-band, band, value, bandwidth count, entries};
+// entries {bandwidth type, value, offset count, LO offsets, BBR, BBI,
+// flags, RSB before, RSB after}. The phone's path information reads
+// {technology, band, sub-band, byte, device, signal path, antenna path,
+// uint16, byte, uint32, uint32}.
+void FdRsb(RfCalResults& r)
+{
+    using namespace RzcResultLayout;
+    std::vector<uint8_t>& out = r.fdRxRsbBlock;
+    out.assign(kFdRsbSize, 0);
+    const size_t paths = std::min(r.fdRsb.size(), kFdRsbPaths);
+    out[0] = static_cast<uint8_t>(paths);
+    for (size_t p = 0; p < paths; ++p) {
+        const FdRsbItem& item = r.fdRsb[p];
+        const uint8_t* info = item.pathInfo.data();
+        const size_t at = 1 + p * kFdRsbPath;
+        std::memcpy(out.data() + at, info + 5, 8);        // device, signal path, antenna path
+        out[at + 8] = info[4];
+        std::memcpy(out.data() + at + 9, info + 13, 11);  // uint16, byte, two uint32
+        out[at + 20] = info[0];
+        out[at + 21] = info[3];
+        std::memcpy(out.data() + at + 22, info + 1, 2);
+        Put<uint32_t>(out, at + 24, item.value);
+        const size_t entries = std::min<size_t>(item.entryCount, 10);
+        out[at + 28] = static_cast<uint8_t>(entries);
+        for (size_t k = 0; k < entries; ++k) {
+            const FdRsbEntry& e = item.entries[k];
+            const size_t entryAt = at + 29 + k * kFdRsbEntry;
+            out[entryAt] = e.a;
+            Put<uint16_t>(out, entryAt + 1, e.b);
+            const size_t points = std::min<size_t>(e.pointCount, 6);
+            out[entryAt + 3] = static_cast<uint8_t>(points);
+            Put<uint16_t>(out, entryAt + 76, e.flags);
+            for (size_t i = 0; i < points; ++i) {
+                const FdRsbPoint& point = e.points[i];
+                Put<uint32_t>(out, entryAt + 4 + 4 * i, point.values[0]);
+                Put<uint32_t>(out, entryAt + 28 + 4 * i, point.values[1]);
+                Put<uint32_t>(out, entryAt + 52 + 4 * i, point.values[2]);
+                Put<uint16_t>(out, entryAt + 78 + 2 * i, point.flag0Value);
+                Put<uint16_t>(out, entryAt + 90 + 2 * i, point.flag1Value);
+            }
+        }
+    }
+}
+
+// {device, signal path, antenna path, PLL id, the two cleared words,
+// technology, sub-band, band}, then the 143 result bytes; their last byte,
+// the status, is widened to 32 bits. The phone's path information reads
+// {technology, band, sub-band, device, signal path, antenna path, PLL id}.
+void Xo(RfCalResults& r)
+{
+    using namespace RzcResultLayout;
+    std::vector<uint8_t>& out = r.xoRecord;
+    out.assign(kXoSize, 0);
+    const uint8_t* info = r.xo.pathInfo.data();
+    std::memcpy(out.data(), info + 4, 10);  // device, signal path, antenna path, PLL id
+    Put<uint32_t>(out, 10, r.xo.cleared[0]);
+    Put<uint32_t>(out, 14, r.xo.cleared[1]);
+    out[18] = info[0];
+    out[19] = info[3];
+    std::memcpy(out.data() + 20, info + 1, 2);
+    std::memcpy(out.data() + 22, r.xo.results.data(), r.xo.results.size());
+}
+
+} // namespace detail_RzcResultBlocks
+
+void BuildRzcResultBlocks(RfCalResults& results, const Itemised8Block* ip2)
+{
+    using namespace detail_RzcResultBlocks;
+    results.rxTrigger.clear();
+    results.ip2Band.clear();
+    results.fdRxRsbBlock.clear();
+    results.xoRecord.clear();
+    const uint32_t seen = results.resultTypesSeen;
+    if (seen & (1u << 9))
+        RxTrigger(results);
+    if ((seen & (1u << 8)) && ip2 != nullptr)
+        Ip2(results, *ip2);
+    if (seen & (1u << 4))
+        FdRsb(results);
+    if ((seen & (1u << 10)) && results.xo.resultsPresent)
+        Xo(results);
+}

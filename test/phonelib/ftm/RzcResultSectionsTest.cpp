@@ -1,0 +1,282 @@
+// The self-calibration result sections of an RZC sweep: the emulated phone
+// answers DATA segments with Rx trigger, IP2, FD Rx RSB and XO results; the
+// library's walk lays them out as the phone's result records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../diag/FamilyFixture.h"
+#include "phone_emulator/RzcResultSections.h"
+#include "phone_emulator/SweepEngine.h"
+#include "phonelib/diag/DataLogFileHandler.h"
+#include "phonelib/ftm/CalSeqSegment.h"
+#include "phonelib/ftm/DataOpcodeResults.h"
+#include "phonelib/ftm/DlixFtmApi.h"
+#include "phonelib/ftm/RfCalResults.h"
+#include "phonelib/ftm/RzcResultBlocks.h"
+#include "phonelib/ftm/RzcSegmentPacker.h"
+#include "phonelib/ftm/SweepStreamReader.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+template <typename T>
+T At(const std::vector<uint8_t>& block, size_t offset)
+{
+    T v{};
+    EXPECT_LE(offset + sizeof(T), block.size());
+    if (offset + sizeof(T) <= block.size())
+        std::memcpy(&v, block.data() + offset, sizeof(T));
+    return v;
+}
+
+emu::Ip2Band Ip2Fixture()
+{
+    emu::Ip2Band b;
+    b.band = 3;
+    b.subBand = 1;
+    b.nvId = 28123;
+    b.nvWriteTimeUs = 4567;
+    emu::Ip2Path p;
+    p.rfmDevice = 2;
+    p.signalPath = 0x10203;
+    p.antennaPath = 7;
+    p.status = 1;
+    p.errorMask = 0x8000000000000001ull;
+    p.bandwidths = {{3, 0, 100, 200, 45}, {5, 9, 101, 201, -12}};
+    b.paths = {p};
+    return b;
+}
+
+std::vector<emu::FdRsbPath> FdRsbFixture()
+{
+    emu::FdRsbPath p;
+    p.technology = 10;
+    p.band = 41;
+    p.subBand = 2;
+    p.rfmDevice = 4;
+    p.signalPath = 0xA0B0C;
+    p.antennaPath = 3;
+    p.value = 77;
+    p.bandwidths = {{7, 0x55, {{-1500000, 11, -12, 250, 420}, {2500000, 21, 22, 260, 430}}}};
+    return {p};
+}
+
+emu::XoResult XoFixture()
+{
+    emu::XoResult x;
+    x.technology = 1;
+    x.band = 8;
+    x.subBand = 0;
+    x.rfmDevice = 5;
+    x.signalPath = 0x1234;
+    x.antennaPath = 6;
+    x.pllId = 9;
+    x.channel = 10700;
+    x.state = 0x0101;
+    x.c3 = -3;
+    x.c2 = 2;
+    x.c1 = -1;
+    x.c0 = 100000;
+    x.thermistor = 3210;
+    x.ftQuality = 4;
+    x.postDcTrim = 30;
+    x.dutyCycleAdjust = 17;
+    x.tempStart = 87041;
+    x.tempEnd = 40960;
+    x.status = 26;
+    return x;
+}
+
+class RzcResultSectionsTest : public family::PhoneFixture {
+protected:
+    // count DATA segments, each with its response and results object.
+    static std::vector<CalSeqSegment> DataSegments(size_t count)
+    {
+        std::vector<CalSeqSegment> segments(count);
+        for (CalSeqSegment& s : segments) {
+            CalSeqSegment_Init(&s);
+            s.Set<uint16_t>(CalSeq::kInterval, 5000);
+            s.dataRequest = std::make_unique<ftm_seq_cal_data_opcode_req>();
+            s.dataRequest->isDataRequest = 1;
+            s.dataRequest->action4096 = 1;
+            s.dataResponse = std::make_unique<ftm_seq_cal_data_opcode_res>();
+            s.rfCalResults = std::make_shared<RfCalResults>();
+            s.bytes[CalSeq::kResultsFlag] = 1;
+            GenerateRzcOpcode(&s);
+        }
+        return segments;
+    }
+    static emu::SegmentFilter Only(unsigned index)
+    {
+        return [index](const emu::SweepEngine::Segment&, unsigned i) { return i == index; };
+    }
+    emu::SweepEngine engine{model};
+};
+
+TEST_F(RzcResultSectionsTest, EachSectionLandsInItsRecordLayout)
+{
+    const emu::RxTriggerEntry trigger{1, -120, 150, 12};
+    engine.SetResultSections({
+        emu::RxTriggerSection([&] { return std::vector<emu::RxTriggerEntry>{trigger, {0, 5, 6, 7}}; }, Only(0)),
+        emu::Ip2Section(Ip2Fixture, Only(1)),
+        emu::FdRsbSection(FdRsbFixture, Only(2)),
+        emu::XoSection(XoFixture, Only(3)),
+    });
+    std::vector<CalSeqSegment> segments = DataSegments(5);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 5, 0, 1, 1), 1) << LogText();
+    ASSERT_EQ(DLIX_FTM_GET_RZC_SWEEP_RESULTS_V2(handle, segments.data(), 5, nullptr, nullptr, 1, 1000, 10), 1) << LogText();
+
+    const RfCalResults& r0 = *segments[0].rfCalResults;
+    ASSERT_EQ(r0.rxTrigger.size(), 4337u);
+    EXPECT_EQ(At<uint16_t>(r0.rxTrigger, 0), 2);
+    EXPECT_EQ(At<uint32_t>(r0.rxTrigger, 2), 0u);  // entry type
+    EXPECT_EQ(r0.rxTrigger[6], 1);
+    EXPECT_EQ(At<int32_t>(r0.rxTrigger, 7), -120);
+    EXPECT_EQ(At<int32_t>(r0.rxTrigger, 11), 150);
+    EXPECT_EQ(At<uint32_t>(r0.rxTrigger, 15), 12u);
+    EXPECT_EQ(At<int32_t>(r0.rxTrigger, 2 + 17 + 5), 5);
+    EXPECT_TRUE(r0.ip2Band.empty() && r0.fdRxRsbBlock.empty() && r0.xoRecord.empty());
+
+    const std::vector<uint8_t>& ip2 = segments[1].rfCalResults->ip2Band;
+    ASSERT_EQ(ip2.size(), 19211u);
+    EXPECT_EQ(At<uint16_t>(ip2, 0), 3);
+    EXPECT_EQ(ip2[2], 1);
+    EXPECT_EQ(ip2[3], 1);  // a failed path fails the band
+    EXPECT_EQ(At<uint16_t>(ip2, 4), 28123);
+    EXPECT_EQ(At<uint32_t>(ip2, 6), 4567u);
+    EXPECT_EQ(ip2[10], 1);
+    EXPECT_EQ(At<uint16_t>(ip2, 11), 2);
+    EXPECT_EQ(At<uint32_t>(ip2, 13), 0x10203u);
+    EXPECT_EQ(At<uint16_t>(ip2, 17), 7);
+    EXPECT_EQ(At<uint64_t>(ip2, 21), 0x8000000000000001ull);
+    EXPECT_EQ(ip2[29], 1);
+    EXPECT_EQ(ip2[30], 2);
+    const size_t row = 11 + 20 + 13;  // second bandwidth
+    EXPECT_EQ(At<uint16_t>(ip2, row), 9);
+    EXPECT_EQ(ip2[row + 2], 5);
+    EXPECT_EQ(At<uint16_t>(ip2, row + 3), 101);
+    EXPECT_EQ(At<uint16_t>(ip2, row + 5), 201);
+    EXPECT_EQ(At<int16_t>(ip2, row + 7), -12);
+    EXPECT_TRUE(segments[1].rfCalResults->rxTrigger.empty());
+
+    const std::vector<uint8_t>& rsb = segments[2].rfCalResults->fdRxRsbBlock;
+    ASSERT_EQ(rsb.size(), 20981u);
+    EXPECT_EQ(rsb[0], 1);
+    EXPECT_EQ(At<uint16_t>(rsb, 1), 4);
+    EXPECT_EQ(At<uint32_t>(rsb, 3), 0xA0B0Cu);
+    EXPECT_EQ(At<uint16_t>(rsb, 7), 3);
+    EXPECT_EQ(rsb[21], 10);
+    EXPECT_EQ(rsb[22], 2);
+    EXPECT_EQ(At<uint16_t>(rsb, 23), 41);
+    EXPECT_EQ(At<uint32_t>(rsb, 25), 77u);
+    EXPECT_EQ(rsb[29], 1);
+    const size_t entry = 30;
+    EXPECT_EQ(rsb[entry], 7);
+    EXPECT_EQ(At<uint16_t>(rsb, entry + 1), 0x55);
+    EXPECT_EQ(rsb[entry + 3], 2);
+    EXPECT_EQ(At<int32_t>(rsb, entry + 4), -1500000);
+    EXPECT_EQ(At<int32_t>(rsb, entry + 8), 2500000);
+    EXPECT_EQ(At<int32_t>(rsb, entry + 28), 11);
+    EXPECT_EQ(At<int32_t>(rsb, entry + 56), 22);
+    EXPECT_EQ(At<int16_t>(rsb, entry + 78), 250);
+    EXPECT_EQ(At<int16_t>(rsb, entry + 80), 260);
+    EXPECT_EQ(At<int16_t>(rsb, entry + 90), 420);
+    EXPECT_EQ(At<int16_t>(rsb, entry + 92), 430);
+
+    const std::vector<uint8_t>& xo = segments[3].rfCalResults->xoRecord;
+    ASSERT_EQ(xo.size(), 168u);
+    EXPECT_EQ(At<uint16_t>(xo, 0), 5);
+    EXPECT_EQ(At<uint32_t>(xo, 2), 0x1234u);
+    EXPECT_EQ(At<uint16_t>(xo, 6), 6);
+    EXPECT_EQ(At<uint16_t>(xo, 8), 9);
+    EXPECT_EQ(xo[18], 1);
+    EXPECT_EQ(xo[19], 0);
+    EXPECT_EQ(At<uint16_t>(xo, 20), 8);
+    EXPECT_EQ(At<int32_t>(xo, 22), 10700);
+    EXPECT_EQ(At<uint16_t>(xo, 26), 0x0101);
+    EXPECT_EQ(At<int32_t>(xo, 58), -3);
+    EXPECT_EQ(At<int32_t>(xo, 62), 2);
+    EXPECT_EQ(At<int32_t>(xo, 66), -1);
+    EXPECT_EQ(At<int32_t>(xo, 70), 100000);
+    EXPECT_EQ(At<int32_t>(xo, 78), 3210);
+    EXPECT_EQ(xo[86], 4);
+    EXPECT_EQ(xo[89], 30);
+    EXPECT_EQ(xo[90], 17);
+    EXPECT_EQ(At<int32_t>(xo, 116), 87041);
+    EXPECT_EQ(At<int32_t>(xo, 128), 40960);
+    EXPECT_EQ(At<int32_t>(xo, 164), 26);
+
+    const RfCalResults& r4 = *segments[4].rfCalResults;
+    EXPECT_TRUE(r4.rxTrigger.empty() && r4.ip2Band.empty() && r4.fdRxRsbBlock.empty() && r4.xoRecord.empty());
+}
+
+// Walks one data-opcode result list into a fresh object.
+RfCalResults WalkList(const Bytes& list)
+{
+    RfCalResults r;
+    DataLogFileHandler log;
+    SweepStreamReader rd(list.data(), list.size());
+    std::vector<uint32_t> ids;
+    ParseDataOpcodeResults(log, r, 0, rd, ids);
+    EXPECT_EQ(rd.Remaining(), 0u);
+    return r;
+}
+
+Bytes List(std::initializer_list<Bytes> results)
+{
+    Bytes list{static_cast<uint8_t>(results.size())};
+    for (const Bytes& r : results)
+        list.insert(list.end(), r.begin(), r.end());
+    return list;
+}
+
+TEST(RzcResultBlocks, CountsBeyondTheRoomOfABlockAreCut)
+{
+    const std::vector<emu::RxTriggerEntry> many(300, emu::RxTriggerEntry{1, 1, 2, 3});
+    EXPECT_EQ(At<uint16_t>(WalkList(List({emu::RxTriggerResult(many)})).rxTrigger, 0), 255);
+
+    emu::Ip2Band band = Ip2Fixture();
+    band.paths.resize(130, band.paths[0]);
+    band.paths[0].bandwidths.resize(12, band.paths[0].bandwidths[0]);
+    const RfCalResults ip2 = WalkList(List({emu::Ip2BandResult(band)}));
+    ASSERT_EQ(ip2.ip2Band.size(), 19211u);
+    EXPECT_EQ(ip2.ip2Band[10], 128);
+    EXPECT_EQ(ip2.ip2Band[11 + 19], 10);
+
+    std::vector<emu::FdRsbPath> paths(22, FdRsbFixture()[0]);
+    paths[0].bandwidths.resize(11, paths[0].bandwidths[0]);
+    paths[0].bandwidths[0].offsets.resize(7, paths[0].bandwidths[0].offsets[0]);
+    const RfCalResults rsb = WalkList(List({emu::FdRsbResult(paths)}));
+    ASSERT_EQ(rsb.fdRxRsbBlock.size(), 20981u);
+    EXPECT_EQ(rsb.fdRxRsbBlock[0], 20);
+    EXPECT_EQ(rsb.fdRxRsbBlock[29], 10);
+    EXPECT_EQ(rsb.fdRxRsbBlock[30 + 3], 6);
+}
+
+TEST(RzcResultBlocks, EmptyAndMissingSections)
+{
+    // An Rx trigger result without entries still gives a block, of count 0.
+    const RfCalResults none = WalkList(List({emu::RxTriggerResult({})}));
+    ASSERT_EQ(none.rxTrigger.size(), 4337u);
+    EXPECT_EQ(At<uint16_t>(none.rxTrigger, 0), 0);
+    // XO results without their path information give no record.
+    Bytes noPath = emu::XoCalResult(XoFixture());
+    const size_t pathItem = 5 + 4 + 14;
+    noPath.erase(noPath.begin() + 5, noPath.begin() + static_cast<long>(pathItem));
+    noPath[3] = 1;  // one item left
+    noPath[1] = static_cast<uint8_t>(noPath.size());
+    noPath[2] = static_cast<uint8_t>(noPath.size() >> 8);
+    EXPECT_TRUE(WalkList(List({noPath})).xoRecord.empty());
+    // A list cut inside a section raises the short-stream error.
+    Bytes cut = List({emu::Ip2BandResult(Ip2Fixture())});
+    cut.resize(cut.size() - 3);
+    RfCalResults r;
+    DataLogFileHandler log;
+    SweepStreamReader rd(cut.data(), cut.size());
+    std::vector<uint32_t> ids;
+    EXPECT_THROW(ParseDataOpcodeResults(log, r, 0, rd, ids), SweepStreamShortError);
+}
+
+} // namespace

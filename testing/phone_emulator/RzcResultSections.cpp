@@ -1,0 +1,197 @@
+#include "phone_emulator/RzcResultSections.h"
+
+#include <cstring>
+
+namespace emu {
+
+namespace detail_RzcResultSections {
+
+template <typename T>
+void Add(Bytes& b, T v)
+{
+    uint8_t raw[sizeof(T)];
+    std::memcpy(raw, &v, sizeof(T));
+    b.insert(b.end(), raw, raw + sizeof(T));
+}
+
+// {uint16 data type, uint16 size, data}.
+void Item(Bytes& out, uint16_t type, const Bytes& data)
+{
+    Add<uint16_t>(out, type);
+    Add<uint16_t>(out, static_cast<uint16_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+}
+
+// {uint8 type, uint16 size of the whole result, uint16 item count, items}.
+Bytes Result(uint8_t type, uint16_t items, const Bytes& body)
+{
+    Bytes out;
+    out.push_back(type);
+    Add<uint16_t>(out, static_cast<uint16_t>(5 + body.size()));
+    Add<uint16_t>(out, items);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+template <typename Value>
+ResultSectionWriter Writer(std::function<Value()> source, SegmentFilter only, Bytes (*write)(const Value&))
+{
+    return [source = std::move(source), only = std::move(only), write](const SweepEngine::Segment& s, unsigned index) {
+        if (only && !only(s, index))
+            return Bytes{};
+        return write(source());
+    };
+}
+
+} // namespace detail_RzcResultSections
+
+Bytes RxTriggerResult(const std::vector<RxTriggerEntry>& entries)
+{
+    using namespace detail_RzcResultSections;
+    Bytes body;
+    for (const RxTriggerEntry& e : entries) {
+        Bytes data;
+        data.push_back(e.status);
+        Add<int32_t>(data, e.initialAgc);
+        Add<int32_t>(data, e.finalAgc);
+        Add<uint32_t>(data, e.pollingSegments);
+        Item(body, 0, data);
+    }
+    return Result(9, static_cast<uint16_t>(entries.size()), body);
+}
+
+Bytes Ip2BandResult(const Ip2Band& band)
+{
+    using namespace detail_RzcResultSections;
+    Bytes body;
+    uint16_t items = 0;
+    for (const Ip2Path& p : band.paths) {
+        Bytes head;
+        head.push_back(0);
+        Add<uint16_t>(head, band.band);
+        head.push_back(band.subBand);
+        Add<uint16_t>(head, p.rfmDevice);
+        Add<uint32_t>(head, p.signalPath);
+        Add<uint16_t>(head, p.antennaPath);
+        Add<uint16_t>(head, 0);
+        head.push_back(0);
+        head.push_back(p.status);
+        Add<uint64_t>(head, p.errorMask);
+        Item(body, 0, head);
+        ++items;
+        for (const Ip2Bandwidth& w : p.bandwidths) {
+            Bytes row;
+            row.push_back(w.bandwidthType);
+            Add<uint16_t>(row, w.errorCode);
+            Add<uint16_t>(row, w.codeI);
+            Add<uint16_t>(row, w.codeQ);
+            Add<int16_t>(row, w.oip2DeltaDb10);
+            Add<uint32_t>(row, 0);
+            Item(body, 2, row);
+            ++items;
+        }
+    }
+    Bytes scalar;  // NV id, then the write time
+    Add<uint16_t>(scalar, band.nvId);
+    Add<uint32_t>(scalar, band.nvWriteTimeUs);
+    Item(body, 1, scalar);
+    ++items;
+    return Result(8, items, body);
+}
+
+Bytes FdRsbResult(const std::vector<FdRsbPath>& paths)
+{
+    using namespace detail_RzcResultSections;
+    Bytes body;
+    uint16_t items = 0;
+    for (const FdRsbPath& p : paths) {
+        Bytes info;
+        info.push_back(p.technology);
+        Add<uint16_t>(info, p.band);
+        info.push_back(p.subBand);
+        info.push_back(0);
+        Add<uint16_t>(info, p.rfmDevice);
+        Add<uint32_t>(info, p.signalPath);
+        Add<uint16_t>(info, p.antennaPath);
+        Add<uint16_t>(info, 0);
+        info.push_back(0);
+        Add<uint32_t>(info, 0);
+        Add<uint32_t>(info, 0);
+        Item(body, 0, info);
+        Bytes results;
+        Add<uint32_t>(results, p.value);
+        results.push_back(static_cast<uint8_t>(p.bandwidths.size()));
+        for (const FdRsbBandwidth& w : p.bandwidths) {
+            results.push_back(w.bandwidthType);
+            Add<uint16_t>(results, w.value);
+            Add<uint16_t>(results, 3);  // flags: both RSB values follow each point
+            results.push_back(static_cast<uint8_t>(w.offsets.size()));
+            for (const FdRsbOffset& o : w.offsets) {
+                Add<int32_t>(results, o.loOffsetHz);
+                Add<int32_t>(results, o.bbr);
+                Add<int32_t>(results, o.bbi);
+                Add<int16_t>(results, o.rsbBeforeDb10);
+                Add<int16_t>(results, o.rsbAfterDb10);
+            }
+        }
+        Item(body, 2, results);
+        items += 2;
+    }
+    return Result(4, items, body);
+}
+
+Bytes XoCalResult(const XoResult& x)
+{
+    using namespace detail_RzcResultSections;
+    Bytes path;
+    path.push_back(x.technology);
+    Add<uint16_t>(path, x.band);
+    path.push_back(x.subBand);
+    Add<uint16_t>(path, x.rfmDevice);
+    Add<uint32_t>(path, x.signalPath);
+    Add<uint16_t>(path, x.antennaPath);
+    Add<uint16_t>(path, x.pllId);
+    // uint32, int16, seven uint32, two uint8, seven uint32, six uint8, six
+    // uint32, twelve uint32 (four triples, each sent last value first), uint8.
+    Bytes r;
+    Add<int32_t>(r, x.channel);
+    Add<uint16_t>(r, x.state);
+    for (int i = 0; i < 7; ++i)
+        Add<uint32_t>(r, 0);
+    r.push_back(0);
+    r.push_back(0);
+    for (int32_t v : {x.c3, x.c2, x.c1, x.c0, 0, x.thermistor, 0})
+        Add<int32_t>(r, v);
+    for (uint8_t v : {x.ftQuality, uint8_t{0}, uint8_t{0}, x.postDcTrim, x.dutyCycleAdjust, uint8_t{0}})
+        r.push_back(v);
+    for (int i = 0; i < 6; ++i)
+        Add<uint32_t>(r, 0);
+    const int32_t twelve[12] = {x.tempStart, 0, 0, x.tempEnd, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int t = 0; t < 4; ++t)
+        for (int k = 2; k >= 0; --k)
+            Add<int32_t>(r, twelve[3 * t + k]);
+    r.push_back(x.status);
+    Bytes body;
+    Item(body, 0, path);
+    Item(body, 1, r);
+    return Result(10, 2, body);
+}
+
+ResultSectionWriter RxTriggerSection(std::function<std::vector<RxTriggerEntry>()> source, SegmentFilter only)
+{
+    return detail_RzcResultSections::Writer<std::vector<RxTriggerEntry>>(std::move(source), std::move(only), &RxTriggerResult);
+}
+ResultSectionWriter Ip2Section(std::function<Ip2Band()> source, SegmentFilter only)
+{
+    return detail_RzcResultSections::Writer<Ip2Band>(std::move(source), std::move(only), &Ip2BandResult);
+}
+ResultSectionWriter FdRsbSection(std::function<std::vector<FdRsbPath>()> source, SegmentFilter only)
+{
+    return detail_RzcResultSections::Writer<std::vector<FdRsbPath>>(std::move(source), std::move(only), &FdRsbResult);
+}
+ResultSectionWriter XoSection(std::function<XoResult()> source, SegmentFilter only)
+{
+    return detail_RzcResultSections::Writer<XoResult>(std::move(source), std::move(only), &XoCalResult);
+}
+
+} // namespace emu

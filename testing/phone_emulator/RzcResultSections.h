@@ -1,0 +1,113 @@
+#pragma once
+// Result sections of the emulated phone's RF calibration data result
+// (data result action 12): each writer appends one data-opcode result
+// {uint8 result type, uint16 size, uint16 item count, items of {uint16 data
+// type, uint16 size, data}} to the list a data segment returns. A sweep
+// scripts its list as a table of writers (SweepEngine::SetResultSections);
+// a writer that has nothing for a segment returns no bytes. Written from
+// the result formats, apart from the library's parser.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "phone_emulator/PhoneEmulator.h"
+#include "phone_emulator/SweepEngine.h"
+
+namespace emu {
+
+// One writer of the table: the bytes of its result for segment `index`.
+using ResultSectionWriter = SweepEngine::SectionWriter;
+
+// Rx trigger result (type 9): one entry per trigger.
+struct RxTriggerEntry {
+    uint8_t status = 1;
+    int32_t initialAgc = 0;
+    int32_t finalAgc = 0;
+    uint32_t pollingSegments = 0;
+};
+
+// IP2 calibration band result (type 8).
+struct Ip2Bandwidth {
+    uint8_t bandwidthType = 0;
+    uint16_t errorCode = 0;
+    uint16_t codeI = 0;
+    uint16_t codeQ = 0;
+    int16_t oip2DeltaDb10 = 0;
+};
+struct Ip2Path {
+    uint16_t rfmDevice = 0;
+    uint32_t signalPath = 0;
+    uint16_t antennaPath = 0;
+    uint8_t status = 0;  // nonzero marks the band as failed
+    uint64_t errorMask = 0;
+    std::vector<Ip2Bandwidth> bandwidths;
+};
+struct Ip2Band {
+    uint16_t band = 0;
+    uint8_t subBand = 0;
+    uint16_t nvId = 0;
+    uint32_t nvWriteTimeUs = 0;
+    std::vector<Ip2Path> paths;
+};
+
+// FD Rx RSB result (type 4): one item per Rx path.
+struct FdRsbOffset {
+    int32_t loOffsetHz = 0;
+    int32_t bbr = 0;
+    int32_t bbi = 0;
+    int16_t rsbBeforeDb10 = 0;
+    int16_t rsbAfterDb10 = 0;
+};
+struct FdRsbBandwidth {
+    uint8_t bandwidthType = 0;
+    uint16_t value = 0;
+    std::vector<FdRsbOffset> offsets;
+};
+struct FdRsbPath {
+    uint8_t technology = 0;
+    uint16_t band = 0;
+    uint8_t subBand = 0;
+    uint16_t rfmDevice = 0;
+    uint32_t signalPath = 0;
+    uint16_t antennaPath = 0;
+    uint32_t value = 0;
+    std::vector<FdRsbBandwidth> bandwidths;
+};
+
+// XO calibration result (type 10).
+struct XoResult {
+    uint8_t technology = 0;
+    uint16_t band = 0;
+    uint8_t subBand = 0;
+    uint16_t rfmDevice = 0;
+    uint32_t signalPath = 0;
+    uint16_t antennaPath = 0;
+    uint16_t pllId = 0;
+    int32_t channel = 0;
+    uint16_t state = 0;  // low byte DC cal state, high byte duty-cycle cal state
+    int32_t c3 = 0, c2 = 0, c1 = 0, c0 = 0;
+    int32_t thermistor = 0;
+    uint8_t ftQuality = 0;
+    uint8_t postDcTrim = 0;
+    uint8_t dutyCycleAdjust = 0;
+    int32_t tempStart = 0;  // 1/1024 degC
+    int32_t tempEnd = 0;
+    uint8_t status = 0;
+};
+
+// The bytes of one result of each kind.
+Bytes RxTriggerResult(const std::vector<RxTriggerEntry>& entries);
+Bytes Ip2BandResult(const Ip2Band& band);
+Bytes FdRsbResult(const std::vector<FdRsbPath>& paths);
+Bytes XoCalResult(const XoResult& xo);
+
+// Writers for the table: the value source is asked when the sweep runs; a
+// segment filter (null: every data segment) picks the segments that carry
+// the result.
+using SegmentFilter = std::function<bool(const SweepEngine::Segment& segment, unsigned index)>;
+ResultSectionWriter RxTriggerSection(std::function<std::vector<RxTriggerEntry>()> source, SegmentFilter only = nullptr);
+ResultSectionWriter Ip2Section(std::function<Ip2Band()> source, SegmentFilter only = nullptr);
+ResultSectionWriter FdRsbSection(std::function<std::vector<FdRsbPath>()> source, SegmentFilter only = nullptr);
+ResultSectionWriter XoSection(std::function<XoResult()> source, SegmentFilter only = nullptr);
+
+} // namespace emu
