@@ -217,6 +217,28 @@ void RZCDataHandleMgr::ProcessConnectedSweep(CDataSetCollectionList& resultLog, 
         RZCRxGainDataHandler::EndSweep();
 }
 
+bool RZCDataHandleMgr::SweepHasTxLinearizerCal(const ESCLookupMap<RZCTxSweepParams>& lookupMap)
+{
+    for (const auto& entry : lookupMap.Entries()) {
+        const RZCTxCommonOptions& o = entry.second.txOptions;
+        if (o.Enable_Full_Bias_Linearizers || o.Enable_APT_Linearizers || o.Enable_AAPT_Linearizers || o.Enable_APT_FComp)
+            return true;
+    }
+    return false;
+}
+
+bool RZCDataHandleMgr::SweepHasXPTCalibration(const ESCSweepParams& sweepParams,
+                                              const ESCLookupMap<RZCTxSweepParams>& lookupMap)
+{
+    const ESCLookupMap<RZCTxSweepParams>* searched = &lookupMap;
+    if (!sweepParams.subBandBandwidthMaps.empty() && !sweepParams.subBandBandwidthMaps.begin()->second.empty())
+        searched = &sweepParams.subBandBandwidthMaps.begin()->second.begin()->second;
+    for (const auto& entry : searched->Entries())
+        if (entry.second.txOptions.Enable_Tx_XPT_Calibration)
+            return true;
+    return false;
+}
+
 void RZCDataHandleMgr::ProcessUnconnectedSweep(CDataSetCollectionList& resultLog, int32_t technology,
                                                const ESCSweepParams& sweepParams,
                                                const ESCLookupMap<RZCTxSweepParams>& lookupMap)
@@ -230,13 +252,7 @@ void RZCDataHandleMgr::ProcessUnconnectedSweep(CDataSetCollectionList& resultLog
     run->Add(runInfo);
     resultLog.Add(run);
 
-    bool txLinearizers = false;
-    for (const auto& entry : lookupMap.Entries()) {
-        const RZCTxCommonOptions& o = entry.second.txOptions;
-        txLinearizers = txLinearizers || o.Enable_Full_Bias_Linearizers || o.Enable_APT_Linearizers ||
-                        o.Enable_AAPT_Linearizers || o.Enable_APT_FComp;
-    }
-    if (txLinearizers)
+    if (SweepHasTxLinearizerCal(lookupMap))
         for (RZCDatahandler* h = head.get(); h != nullptr; h = h->Next().get())
             if (auto* tx = dynamic_cast<RZCTxDataHandler*>(h)) {
                 ESCLookupMap<RZCTxSweepParams> lookupCopy = lookupMap;

@@ -41,6 +41,14 @@ public:
 
     const std::shared_ptr<RZCDatahandler>& Head() const { return head; }
 
+    // Sweep-content tests on the sweep's path settings: some entry asks for
+    // a Tx linearizer (full bias, APT, AAPT or APT frequency compensation);
+    // some entry asks for the XPT calibration (the first per-band map is
+    // searched instead of the sweep's own map when the sweep has per-band
+    // maps).
+    static bool SweepHasTxLinearizerCal(const ESCLookupMap<RZCTxSweepParams>& lookupMap);
+    static bool SweepHasXPTCalibration(const ESCSweepParams& sweepParams, const ESCLookupMap<RZCTxSweepParams>& lookupMap);
+
     // The chain operations of the base, applied to the head (false, or
     // nothing, on an empty chain).
     void ForwardSlot1(int32_t technology, int32_t band, uint8_t subBand);
