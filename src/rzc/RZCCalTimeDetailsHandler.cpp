@@ -23,7 +23,7 @@ constexpr size_t kBuildLength = 111;                  // 64 bits
 constexpr size_t kExecLength = 123;                   // 64 bits
 
 // Activity codes.
-constexpr uint16_t kRadioSetup = 1, kRxGain = 2, kApt = 6, kXpt = 7, kFbrxGain = 9;
+constexpr uint16_t kRadioSetup = 1;
 
 // Segment types of the collector.
 constexpr int32_t kTypeRxGain = 0, kTypeFbrxGain = 1, kTypeRadioSetup = 2, kTypeData = 3, kTypePolling = 4, kTypeApt = 5,
@@ -42,28 +42,6 @@ uint64_t CalTypeLength(const CalSeqSegment& segment, int32_t kind)
     if (GetCalTimeDetailsCollector().GetCalType() == 1)
         return segment.U16(kSegmentLength);
     return segment.Get<uint64_t>(kind == kBuild ? kBuildLength : kExecLength);
-}
-
-// Counts a build or execute segment of the activity under the segment type.
-bool CountActivity(const CalSeqSegment& segment, size_t codeOffset, uint16_t activity, int32_t segmentType, int32_t kind)
-{
-    if (segment.U16(codeOffset) != activity)
-        return false;
-    CalTimeDetailsCollector& c = GetCalTimeDetailsCollector();
-    c.SetSegmentType(segmentType);
-    c.CountSegment(kind);
-    return true;
-}
-
-// As CountActivity, adding the segment's 64-bit length to the sum.
-bool CountActivityWithLength(const CalSeqSegment& segment, size_t codeOffset, uint16_t activity, int32_t segmentType,
-                             int32_t kind)
-{
-    if (!CountActivity(segment, codeOffset, activity, segmentType, kind))
-        return false;
-    GetCalTimeDetailsCollector().CurrentRecord().segmentLengthTotal +=
-        segment.Get<uint64_t>(kind == kBuild ? kBuildLength : kExecLength);
-    return true;
 }
 
 CalTimeDetailsRecord& SelectBandRecord(const CalTimeSweepContext& context, int32_t segmentType)
@@ -119,60 +97,18 @@ void RZCCalTimeDetailsHandler::ReleaseChain()
     next.reset();
 }
 
-bool RZCCalTimeDetailsRxGainHandler::HandleExecuteSegment(const CalSeqSegment* segment)
+bool RZCCalTimeBookActivity(const CalSeqSegment& segment, bool execute, uint16_t activity, int32_t segmentType,
+                            bool addLength)
 {
     using namespace detail_RZCCalTimeDetailsHandler;
-    const bool mine = CountActivity(*segment, kExecCode, kRxGain, kTypeRxGain, kExecute);
-    return RZCCalTimeDetailsHandler::HandleExecuteSegment(segment) || mine;
-}
-
-bool RZCCalTimeDetailsRxGainHandler::HandleBuildSegment(const CalSeqSegment* segment)
-{
-    using namespace detail_RZCCalTimeDetailsHandler;
-    const bool mine = CountActivity(*segment, kBuildCode, kRxGain, kTypeRxGain, kBuild);
-    return RZCCalTimeDetailsHandler::HandleBuildSegment(segment) || mine;
-}
-
-bool RZCCalTimeDetailsFBRxGainHandler::HandleExecuteSegment(const CalSeqSegment* segment)
-{
-    using namespace detail_RZCCalTimeDetailsHandler;
-    const bool mine = CountActivity(*segment, kExecCode, kFbrxGain, kTypeFbrxGain, kExecute);
-    return RZCCalTimeDetailsHandler::HandleExecuteSegment(segment) || mine;
-}
-
-bool RZCCalTimeDetailsFBRxGainHandler::HandleBuildSegment(const CalSeqSegment* segment)
-{
-    using namespace detail_RZCCalTimeDetailsHandler;
-    const bool mine = CountActivity(*segment, kBuildCode, kFbrxGain, kTypeFbrxGain, kBuild);
-    return RZCCalTimeDetailsHandler::HandleBuildSegment(segment) || mine;
-}
-
-bool RZCCalTimeDetailsAPTHandler::HandleExecuteSegment(const CalSeqSegment* segment)
-{
-    using namespace detail_RZCCalTimeDetailsHandler;
-    const bool mine = CountActivityWithLength(*segment, kExecCode, kApt, kTypeApt, kExecute);
-    return RZCCalTimeDetailsHandler::HandleExecuteSegment(segment) || mine;
-}
-
-bool RZCCalTimeDetailsAPTHandler::HandleBuildSegment(const CalSeqSegment* segment)
-{
-    using namespace detail_RZCCalTimeDetailsHandler;
-    const bool mine = CountActivityWithLength(*segment, kBuildCode, kApt, kTypeApt, kBuild);
-    return RZCCalTimeDetailsHandler::HandleBuildSegment(segment) || mine;
-}
-
-bool RZCCalTimeDetailsXPTHandler::HandleExecuteSegment(const CalSeqSegment* segment)
-{
-    using namespace detail_RZCCalTimeDetailsHandler;
-    const bool mine = CountActivityWithLength(*segment, kExecCode, kXpt, kTypeXpt, kExecute);
-    return RZCCalTimeDetailsHandler::HandleExecuteSegment(segment) || mine;
-}
-
-bool RZCCalTimeDetailsXPTHandler::HandleBuildSegment(const CalSeqSegment* segment)
-{
-    using namespace detail_RZCCalTimeDetailsHandler;
-    const bool mine = CountActivityWithLength(*segment, kBuildCode, kXpt, kTypeXpt, kBuild);
-    return RZCCalTimeDetailsHandler::HandleBuildSegment(segment) || mine;
+    if (segment.U16(execute ? kExecCode : kBuildCode) != activity)
+        return false;
+    CalTimeDetailsCollector& c = GetCalTimeDetailsCollector();
+    c.SetSegmentType(segmentType);
+    c.CountSegment(execute ? kExecute : kBuild);
+    if (addLength)
+        c.CurrentRecord().segmentLengthTotal += segment.Get<uint64_t>(execute ? kExecLength : kBuildLength);
+    return true;
 }
 
 bool RZCCalTimeDetailsRadioSetupHandler::HandleBuildSegment(const CalSeqSegment* segment)

@@ -45,21 +45,34 @@ protected:
     std::shared_ptr<RZCCalTimeDetailsHandler> next;
 };
 
-// Kind 0: build and execute segments of the Rx gain activity (2).
-class RZCCalTimeDetailsRxGainHandler : public RZCCalTimeDetailsHandler {
+// Books a build (execute = false) or execute segment of the activity under
+// the segment type, adding its 64-bit build or execute length to the sum when
+// addLength is set; true when the segment's activity code is the activity.
+bool RZCCalTimeBookActivity(const CalSeqSegment& segment, bool execute, uint16_t activity, int32_t segmentType,
+                            bool addLength);
+
+// The kinds that book the build and execute segments of one activity.
+template <uint16_t Activity, int32_t SegmentType, bool AddLength>
+class RZCCalTimeDetailsActivityHandler : public RZCCalTimeDetailsHandler {
 public:
     void SetSweepContext(int32_t, int32_t, uint8_t) override {}
-    bool HandleExecuteSegment(const CalSeqSegment* segment) override;
-    bool HandleBuildSegment(const CalSeqSegment* segment) override;
+    bool HandleExecuteSegment(const CalSeqSegment* segment) override
+    {
+        const bool mine = RZCCalTimeBookActivity(*segment, true, Activity, SegmentType, AddLength);
+        return RZCCalTimeDetailsHandler::HandleExecuteSegment(segment) || mine;
+    }
+    bool HandleBuildSegment(const CalSeqSegment* segment) override
+    {
+        const bool mine = RZCCalTimeBookActivity(*segment, false, Activity, SegmentType, AddLength);
+        return RZCCalTimeDetailsHandler::HandleBuildSegment(segment) || mine;
+    }
 };
 
+// Kind 0: build and execute segments of the Rx gain activity (2).
+class RZCCalTimeDetailsRxGainHandler final : public RZCCalTimeDetailsActivityHandler<2, 0, false> {};
+
 // Kind 1: build and execute segments of the FBRx gain activity (9).
-class RZCCalTimeDetailsFBRxGainHandler : public RZCCalTimeDetailsHandler {
-public:
-    void SetSweepContext(int32_t, int32_t, uint8_t) override {}
-    bool HandleExecuteSegment(const CalSeqSegment* segment) override;
-    bool HandleBuildSegment(const CalSeqSegment* segment) override;
-};
+class RZCCalTimeDetailsFBRxGainHandler final : public RZCCalTimeDetailsActivityHandler<9, 1, false> {};
 
 // Kind 2: radio set-up segments (activity 1). A build sets the collector's
 // technology, band and sub-band from its radio-setup payload and remembers
@@ -96,21 +109,11 @@ public:
 
 // Kind 5: APT build and execute segments (activity 6), summing their 64-bit
 // lengths.
-class RZCCalTimeDetailsAPTHandler : public RZCCalTimeDetailsHandler {
-public:
-    void SetSweepContext(int32_t, int32_t, uint8_t) override {}
-    bool HandleExecuteSegment(const CalSeqSegment* segment) override;
-    bool HandleBuildSegment(const CalSeqSegment* segment) override;
-};
+class RZCCalTimeDetailsAPTHandler final : public RZCCalTimeDetailsActivityHandler<6, 5, true> {};
 
 // Kind 6: XPT build and execute segments (activity 7), summing their 64-bit
 // lengths.
-class RZCCalTimeDetailsXPTHandler : public RZCCalTimeDetailsHandler {
-public:
-    void SetSweepContext(int32_t, int32_t, uint8_t) override {}
-    bool HandleExecuteSegment(const CalSeqSegment* segment) override;
-    bool HandleBuildSegment(const CalSeqSegment* segment) override;
-};
+class RZCCalTimeDetailsXPTHandler final : public RZCCalTimeDetailsActivityHandler<7, 6, true> {};
 
 // The band a per-band function accounts for.
 struct CalTimeSweepContext {
