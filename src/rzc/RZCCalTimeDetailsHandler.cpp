@@ -2,11 +2,9 @@
 
 #include <bit>
 #include <cstring>
-#include <stdexcept>
 
 #include "logging/CalTimeDetailsCollector.h"
 #include "phonelib/ftm/CalSeqSegment.h"
-#include "repository/IGlobalRepository.h"
 #include "rzc/RZCRxGainDataHandler.h"
 #include "rzc/RZCTxDataHandler.h"
 #include "rzc/XptCalTimeDetails.h"
@@ -254,7 +252,9 @@ void AddXptCalTimeDetails(const CalTimeSweepContext* context)
 {
     using namespace detail_RZCCalTimeDetailsHandler;
     CalTimeDetailsRecord& r = SelectBandRecord(*context, kTypeXpt);
-    const XptCalTimeDetails d = GetXptCalTimeDetails(context->technology, context->band, context->subBand);
+    // The band is looked up as its 16-bit value.
+    const XptCalTimeDetails d = GetXptCalTimeDetails(
+        context->technology, static_cast<int32_t>(static_cast<uint16_t>(context->band)), context->subBand);
     r.entryCount += 1;
     r.xptDetail += d[2];
     r.gainStates += d[1];
@@ -262,20 +262,4 @@ void AddXptCalTimeDetails(const CalTimeSweepContext* context)
     r.paths += d[4];
     r.bandwidths += d[3];
     r.gainStatesPerSegment += 1.0;
-}
-
-XptCalTimeDetails GetXptCalTimeDetails(int32_t technology, int32_t band, uint8_t subBand)
-{
-    IGlobalRepository* repo = GetGlobalRepository();
-    if (!repo->HasKey(kXptCalTimeDetailsKey))
-        return XptCalTimeDetails{};
-    XptCalTimeDetailsMap map;
-    repo->GetItem(kXptCalTimeDetailsKey, map);
-    const auto t = map.find(technology);
-    if (t == map.end())
-        throw std::out_of_range("invalid map<K, T> key");
-    const auto b = t->second.find({band, subBand});
-    if (b == t->second.end())
-        throw std::out_of_range("invalid map<K, T> key");
-    return b->second;
 }
