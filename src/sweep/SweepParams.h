@@ -17,6 +17,8 @@
 #include "sweep/RZCRxRsbParams.h"
 #include "sweep/RZCRxTriggerParams.h"
 #include "sweep/RZCTxLinCharParams.h"
+#include "sweep/RZCTxLinParams.h"
+#include "sweep/RZCAptFcompParams.h"
 #include "sweep/RZCXptCharParams.h"
 #include "sweep/RZCXptDelayParams.h"
 
@@ -256,6 +258,8 @@ struct RZCTxSweepParams {
     XptRgiBiasCharParams xptRgiBias;
     XptVolterraCharParams xptVolterra;
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
+    RZCTxLinParams txLin;       // "Tx_Linearizer"
+    RZCAptFcompParams aptFcomp;  // "Tx_Freq_Comp"
 };
 
 struct ESCSweepParams {
