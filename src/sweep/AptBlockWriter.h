@@ -48,6 +48,9 @@ public:
 
     // Full-bias linearizer: the next PA-state record (at most 8, RGIs at most 64).
     bool AddFullBiasState(const AptFullBiasState& s, const char* where, std::vector<std::string>& errors);
+    // Full-bias record `index` (0..7) without touching the record count.
+    bool SetFullBiasState(size_t index, const AptFullBiasState& s, const char* where,
+                          std::vector<std::string>& errors);
 
     // AAPT kinds 7, 8 and 9: the kind's own sub-range put into its initial state.
     void InitAaptRegion(uint8_t kind, AptV8GroupList& groups);

@@ -311,12 +311,14 @@ TEST(BuilderFormation, ActivitiesRunInOrderWithTheirIndex)
             f.AppendBuilderSegments(ctx, p, sw, errors);
         EXPECT_EQ(ctx.builderIndex, 4);
         const std::string method = records ? "::AppendSquenceActivities" : "::AppendSegments";
-        const Names expected = {"CSequenceBuilderFullBiasLin", "CSequenceBuilderAptLin", "CSequenceBuilderXPTLin",
-                                "CSequenceBuilderXPTFcomp"};
-        ASSERT_GE(errors.size(), expected.size());
+        // The linearizers have nothing to do for a step without a Tx kind;
+        // the builders not in this build leave their entry, in order.
+        const std::vector<std::pair<std::string, size_t>> expected = {{"CSequenceBuilderXPTLin", 2},
+                                                                      {"CSequenceBuilderXPTFcomp", 3}};
+        ASSERT_EQ(errors.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(errors[i], "Not available in this build yet: " + expected[i] + method);
-            EXPECT_EQ(f.Selected()[i]->m_context.builderIndex, int32_t(i));
+            EXPECT_EQ(errors[i], "Not available in this build yet: " + expected[i].first + method);
+            EXPECT_EQ(f.Selected()[expected[i].second]->m_context.builderIndex, int32_t(expected[i].second));
         }
     }
 }
