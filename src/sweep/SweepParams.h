@@ -19,6 +19,7 @@
 #include "sweep/RZCTxLinCharParams.h"
 #include "sweep/RZCTxLinParams.h"
 #include "sweep/RZCAptFcompParams.h"
+#include "sweep/RZCXptCalParams.h"
 #include "sweep/RZCXptCharParams.h"
 #include "sweep/RZCXptDelayParams.h"
 
@@ -260,6 +261,7 @@ struct RZCTxSweepParams {
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
     RZCTxLinParams txLin;       // "Tx_Linearizer"
     RZCAptFcompParams aptFcomp;  // "Tx_Freq_Comp"
+    RZCXptCalParams xptCal;      // the XPT calibration section
 };
 
 struct ESCSweepParams {

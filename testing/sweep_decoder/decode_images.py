@@ -70,6 +70,23 @@ LAYOUTS = {
         ("exec_byte64", "<B", 58064), ("exec_byte65", "<B", 58065), ("exec_word64", "<H", 58064),
         ("fcomp_offset_cal", "<B", 58097),
     ]),
+    # The XPT linearizer fields of a build record's XPT area.
+    "xptlinrecord": (58158, [
+        ("seq_action", "<B", 25299), ("dbg_info", "<B", 25300), ("sss_flag", "<B", 25301),
+        ("sss_start", "<B", 25302), ("sss_stop", "<B", 25303), ("sss_step", "<B", 25304),
+        ("rgi_count", "<I", 25305), ("mode", "<B", 25309), ("exp_flag", "<B", 25310),
+        ("prescale_table0", "<H", 25311), ("prescale_table127", "<H", 25565), ("prescale_flag", "<B", 25567),
+        ("tables", "<B", 25568), ("table0_0", "<H", 25569), ("table1_0", "<H", 25825), ("table1_127", "<H", 26079),
+        ("pa_state", "<B", 27118), ("upper_bound", "<I", 27119), ("icq", "<H", 27123),
+        ("rgi0", "<H", 27125), ("bias0", "<H", 27127), ("rgi1", "<H", 27129), ("bias1", "<H", 27131),
+        ("power0", "<h", 27253), ("power1", "<h", 27255), ("zero27317", "<H", 27317),
+        ("compression", "<H", 27319), ("mline", "<B", 27321), ("max_supply", "<H", 27322),
+        ("vmin0", "<H", 27324), ("vmin1", "<H", 27326), ("meas_count", "<B", 27336), ("calc_count", "<B", 27337),
+        ("meas0", "<h", 27338), ("meas1", "<h", 27340), ("calc0", "<h", 27350), ("minus1", "<i", 27362),
+        ("fcomp_count", "<B", 27366), ("fcomp_channels", "<B", 27367), ("fcomp0", "<H", 27368),
+        ("fcomp1", "<H", 27370), ("override", "<H", 27509), ("memory_kernel", "<B", 27511),
+        ("power_option", "<B", 28798), ("dpd_total_rb", "<H", 28800), ("dpd_start_rb", "<H", 28802),
+    ]),
     # One Rx characterization record of a push: header, 16 gain-state values,
     # then 299-byte paths from 108 (offsets at 11 + 2 (g + 16 l), limit
     # pairs at 267 + 4 i).
