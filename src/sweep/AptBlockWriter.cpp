@@ -18,7 +18,12 @@ void PutLE(uint8_t* p, size_t offset, T value)
 
 int16_t AptX10(double value)
 {
-    const double t = std::trunc(value * 10.0);
+    return AptScaled(value, 10.0);
+}
+
+int16_t AptScaled(double value, double factor)
+{
+    const double t = std::trunc(value * factor);
     if (std::isnan(t))
         return 0;
     if (t > std::numeric_limits<int16_t>::max())

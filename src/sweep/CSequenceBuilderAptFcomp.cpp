@@ -9,12 +9,6 @@
 
 namespace detail_CSequenceBuilderAptFcomp {
 
-const RZCTxSweepParams& TxParams(const ESCSweepParams& params)
-{
-    static const RZCTxSweepParams none;
-    return params.currentTx != nullptr ? *params.currentTx : none;
-}
-
 template <typename T>
 void Put(uint8_t* block, size_t offset, T value)
 {
@@ -26,10 +20,11 @@ void Put(uint8_t* block, size_t offset, T value)
 void CSequenceBuilderAptFcomp::ValidateAndLoadParams(const ESCSweepParams& params, std::vector<std::string>& errors)
 {
     namespace L = TxLinParamLoader;
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderAptFcomp::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     const RZCAptFcompParams& f = tx.aptFcomp;
-    m_buildDuration = f.Seq_Bld_Seg_Dur != 0 ? f.Seq_Bld_Seg_Dur : 8000;
-    m_execDuration = f.Seq_Exec_Seg_Dur != 0 ? f.Seq_Exec_Seg_Dur : tx.common.Meas_Seg_Duration_us;
+    uint16_t unused = 0;
+    L::LoadDurations(tx, f.Seq_Bld_Seg_Dur, f.Seq_Exec_Seg_Dur, 8000, -1, false, m_buildDuration, m_execDuration,
+                     unused);
     m_channelCount = uint8_t(tx.common.Channel_List.size());
     L::ParseUShorts(f.PA_State_List, m_paStates);
     L::ParseUShorts(f.RGI_Threshold_List, m_rgiThresholds);
@@ -102,7 +97,7 @@ void CSequenceBuilderAptFcomp::AppendSquenceActivities(SweepContext& c, ESCSweep
     using namespace SweepSlot;
     if (c.segmentKind != 1 || c.paths[0].deviceId == -1)
         return;
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderAptFcomp::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     if (c.channelIndex < 0 || size_t(c.channelIndex) >= tx.common.Channel_List.size()) {
         errors.push_back(BuilderMessage("Invalid Channel Index: ", c.channelIndex, " passed.",
                                         "CSequenceBuilderAptFcomp::AppendSquenceActivities", "113"));

@@ -10,28 +10,11 @@
 
 namespace detail_CSequenceBuilderAptLin {
 
-bool RepositoryHas(const char* key)
-{
-    IGlobalRepository* repo = GetGlobalRepository();
-    return repo != nullptr && repo->HasKey(key);
-}
-
 // The lookup's description up to the Tx purpose.
 std::string NotFoundHead(const SweepContext& c, uint16_t paState)
 {
     return BuilderMessage("APT Char data not found for", " RFMode: ", c.rfMode, " Band: ", c.band,
                           " Channel: ", c.channel, " PA State: ", paState, " Tx Purpose: ");
-}
-
-const RZCTxSweepParams& TxParams(const ESCSweepParams& params)
-{
-    static const RZCTxSweepParams none;
-    return params.currentTx != nullptr ? *params.currentTx : none;
-}
-
-bool MeasurementAssist(const RZCTxSweepParams& tx)
-{
-    return tx.common.En_Box_Meas == 1 || tx.txOptions.Enable_TxCal_RGIMeasLen == 1;
 }
 
 // Appends a copy of kind 1 of every tester step of kind 3 among the first `count`.
@@ -53,15 +36,10 @@ void CSequenceBuilderAptLin::ValidateAndLoadParams(const SweepContext& c, const 
                                                    std::vector<std::string>& errors)
 {
     namespace L = TxLinParamLoader;
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderAptLin::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     const RZCTxLinParams& lin = tx.txLin;
-    m_buildDuration = lin.Seq_Bld_Seg_Dur != 0 ? lin.Seq_Bld_Seg_Dur : 8000;
-    m_execDuration = lin.Seq_Exec_Seg_Dur != 0 ? lin.Seq_Exec_Seg_Dur : tx.common.Meas_Seg_Duration_us;
-    if (detail_CSequenceBuilderAptLin::MeasurementAssist(tx)) {
-        m_overrideDuration = tx.common.Tx_Override_Seg_Duration_us != 0
-                                 ? uint16_t(tx.common.Tx_Override_Seg_Duration_us)
-                                 : L::DefaultOverrideDuration(c.technology, m_overrideDuration);
-    }
+    L::LoadDurations(tx, lin.Seq_Bld_Seg_Dur, lin.Seq_Exec_Seg_Dur, 8000, c.technology, L::MeasurementAssist(tx),
+                     m_buildDuration, m_execDuration, m_overrideDuration);
     L::ParseUShorts(lin.PA_State_List, m_paStates);
     L::ParseDoubles(lin.APT_PA_Gain_Delta_List, m_aptPaGainDelta);
     L::ParseUnsigned(lin.Upper_Bound_Channel, m_upperBoundChannels);
@@ -119,7 +97,7 @@ void CSequenceBuilderAptLin::FillBlockHead(const RZCTxSweepParams& tx, uint8_t* 
 {
     AptBlockWriter w(block);
     w.SetKind(1);
-    const bool assist = detail_CSequenceBuilderAptLin::MeasurementAssist(tx);
+    const bool assist = TxLinParamLoader::MeasurementAssist(tx);
     w.SetMeasurementAssist(assist);
     if (assist)
         w.SetLinearizerDuration(int16_t(m_overrideDuration));
@@ -137,8 +115,8 @@ void CSequenceBuilderAptLin::AppendSquenceActivities(SweepContext& c, ESCSweepPa
         return;
     }
     ValidateAndLoadParams(c, params, errors);
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderAptLin::TxParams(params);
-    const bool assist = detail_CSequenceBuilderAptLin::MeasurementAssist(tx);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
+    const bool assist = TxLinParamLoader::MeasurementAssist(tx);
 
     ESCSweepRecord build;
     ESC_ResetSweepRecord(&build);
@@ -181,7 +159,7 @@ void CSequenceBuilderAptLin::AppendSegments(SweepContext& c, ESCSweepParams& par
     CalSeqSegment build;
     CalSeqSegment_Init(&build);
     ValidateAndLoadParams(c, params, errors);
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderAptLin::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     CalSeqSegmentHeader_Init(build);
     build.bytes[kSegContent] = 1;
     build.Set<uint16_t>(kSegDuration, m_buildDuration);
@@ -209,7 +187,7 @@ void CSequenceBuilderAptLin::AppendSegments(SweepContext& c, ESCSweepParams& par
     exec.Set<int32_t>(kSegExecId, 11);
     exec.bytes[kSegExecParallel] = 0;
     exec.bytes[105] = 1;
-    exec.bytes[106] = detail_CSequenceBuilderAptLin::MeasurementAssist(tx) ? 1 : 0;
+    exec.bytes[106] = TxLinParamLoader::MeasurementAssist(tx) ? 1 : 0;
     sw.AppendSegment(exec);
 }
 
@@ -263,6 +241,31 @@ bool AptCharNearestChannelAllowed(const SweepContext& c)
     return it != c.pathMap.end() && !it->second.empty() && it->second.front().auxValue != 0xFFFF;
 }
 
+CAptTableInfo::Map::const_iterator FindAptCharEntryByBandwidth(const SweepContext& c, int32_t bw, int32_t pa,
+                                                               void (*beforeFallback)(const SweepContext&, int32_t,
+                                                                                      int32_t))
+{
+    const CAptTableInfo& table = CAptTableInfo::GetInstance();
+    const auto end = table.entries.end();
+    auto it = table.FindEntry(bw, c.channel, pa);
+    if (it == end)
+        it = table.FindEntry(bw, c.frequencyKHz, pa);
+    if (it == end && beforeFallback != nullptr)
+        beforeFallback(c, bw, pa);
+    if (it == end)
+        it = table.FindEntry(10, c.channel, pa);
+    if (it == end)
+        it = table.FindEntry(10, c.frequencyKHz, pa);
+    if (it != end || !AptCharNearestChannelAllowed(c))
+        return it;
+    const std::pair<int32_t, int32_t> keys[] = {{bw, c.channel}, {bw, c.frequencyKHz}, {10, c.channel},
+                                                {10, c.frequencyKHz}};
+    for (const auto& [first, ch] : keys)
+        if (it == end)
+            it = table.FindNearestChannelEntry(first, ch, pa);
+    return it;
+}
+
 bool CSequenceBuilderAptLin::updateAptCharData_1(const SweepContext& c, uint8_t* block,
                                                  std::vector<std::string>& errors)
 {
@@ -272,30 +275,14 @@ bool CSequenceBuilderAptLin::updateAptCharData_1(const SweepContext& c, uint8_t*
     block[AptBlock::kLinGainDeltaFlag] = withDelta ? 1 : 0;
     const CAptTableInfo& table = CAptTableInfo::GetInstance();
     const int32_t bw = AptCharBandwidthMHz(c);
-    const int32_t freq = c.frequencyKHz;
     const auto end = table.entries.end();
     for (size_t i = 0; i < m_paStates.size() && i < 8; ++i) {
         const int32_t pa = m_paStates[i];
-        auto it = table.FindEntry(bw, c.channel, pa);
-        if (it == end)
-            it = table.FindEntry(bw, freq, pa);
-        if (it == end) {
+        auto it = FindAptCharEntryByBandwidth(c, bw, pa, [](const SweepContext& k, int32_t b, int32_t state) {
             BuilderDebug(BuilderMessage("Parameter Validation Failure: Vcc and Icq settings for APT Bias linearizer "
                                         "not available for: !\n.",
-                                        "BW:", bw, "Chan:", c.channel, "PA state:", pa));
-            it = table.FindEntry(10, c.channel, pa);
-            if (it == end)
-                it = table.FindEntry(10, freq, pa);
-        }
-        if (it == end && AptCharNearestChannelAllowed(c)) {
-            it = table.FindNearestChannelEntry(bw, c.channel, pa);
-            if (it == end)
-                it = table.FindNearestChannelEntry(bw, freq, pa);
-            if (it == end)
-                it = table.FindNearestChannelEntry(10, c.channel, pa);
-            if (it == end)
-                it = table.FindNearestChannelEntry(10, freq, pa);
-        }
+                                        "BW:", b, "Chan:", k.channel, "PA state:", state));
+        });
         if (it == end) {
             errors.push_back(BuilderMessage("APT Char data not found for", " RFMode: ", c.rfMode, " Band: ", c.band,
                                             " Channel: ", c.channel, " PA State: ", pa, " Bandwidth: ", bw,
@@ -316,9 +303,9 @@ bool CSequenceBuilderAptLin::updateAptCharData(const SweepContext& c, uint8_t* b
     block[AptBlock::kLinStateCount] = 0;
     bool result = true;
     const CAptTableInfo& table = CAptTableInfo::GetInstance();
-    if (!detail_CSequenceBuilderAptLin::RepositoryHas("AptCharTblV3Present") && !table.loaded)
+    if (!TxLinParamLoader::RepositoryHas("AptCharTblV3Present") && !table.loaded)
         return false;
-    if (detail_CSequenceBuilderAptLin::RepositoryHas("AptCharTblV3_1Present"))
+    if (TxLinParamLoader::RepositoryHas("AptCharTblV3_1Present"))
         return updateAptCharData_1(c, block, errors);
     const bool withDelta = !m_aptPaGainDelta.empty();
     block[AptBlock::kLinGainDeltaFlag] = withDelta ? 1 : 0;

@@ -52,3 +52,9 @@ int32_t AptCharBandwidthMHz(const SweepContext& context);
 // Whether the context's first transmit path allows the nearest-channel
 // search of the version-3.1 table.
 bool AptCharNearestChannelAllowed(const SweepContext& context);
+// The version-3.1 entry of a PA state: exact (bandwidth, channel), (bandwidth,
+// frequency), then the 10 MHz entries (after `beforeFallback`, may be
+// null), then, where allowed, the nearest channels in the same order.
+CAptTableInfo::Map::const_iterator FindAptCharEntryByBandwidth(const SweepContext& context, int32_t bandwidth,
+                                                               int32_t paState, void (*beforeFallback)(
+                                                                   const SweepContext&, int32_t, int32_t));

@@ -12,23 +12,6 @@
 
 namespace detail_CSequenceBuilderFullBiasLin {
 
-const RZCTxSweepParams& TxParams(const ESCSweepParams& params)
-{
-    static const RZCTxSweepParams none;
-    return params.currentTx != nullptr ? *params.currentTx : none;
-}
-
-bool MeasurementAssist(const RZCTxSweepParams& tx)
-{
-    return tx.common.En_Box_Meas == 1 || tx.txOptions.Enable_TxCal_RGIMeasLen == 1;
-}
-
-bool RepositoryHas(const char* key)
-{
-    IGlobalRepository* repo = GetGlobalRepository();
-    return repo != nullptr && repo->HasKey(key);
-}
-
 template <typename T>
 bool Has(const std::vector<T>& v, size_t i)
 {
@@ -53,15 +36,10 @@ void CSequenceBuilderFullBiasLin::ValidateAndLoadParams(const SweepContext& c, c
                                                         std::vector<std::string>& errors)
 {
     namespace L = TxLinParamLoader;
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderFullBiasLin::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     const RZCTxLinParams& lin = tx.txLin;
-    m_buildDuration = lin.Seq_Bld_Seg_Dur != 0 ? lin.Seq_Bld_Seg_Dur : 8000;
-    m_execDuration = lin.Seq_Exec_Seg_Dur != 0 ? lin.Seq_Exec_Seg_Dur : tx.common.Meas_Seg_Duration_us;
-    if (detail_CSequenceBuilderFullBiasLin::MeasurementAssist(tx)) {
-        m_overrideDuration = tx.common.Tx_Override_Seg_Duration_us != 0
-                                 ? uint16_t(tx.common.Tx_Override_Seg_Duration_us)
-                                 : L::DefaultOverrideDuration(c.technology, m_overrideDuration);
-    }
+    L::LoadDurations(tx, lin.Seq_Bld_Seg_Dur, lin.Seq_Exec_Seg_Dur, 8000, c.technology, L::MeasurementAssist(tx),
+                     m_buildDuration, m_execDuration, m_overrideDuration);
     L::ParseUShorts(lin.PA_State_List, m_paStates);
     m_rgiLists = L::ParseRgiGroups(lin.RGI_List, m_paStates.size());
     L::ParseUShorts(lin.Bias_List, m_biases);
@@ -114,12 +92,11 @@ void CSequenceBuilderFullBiasLin::ValidateAndLoadParams(const SweepContext& c, c
 
 bool CSequenceBuilderFullBiasLin::LoadBiasFromCharData(const SweepContext& c)
 {
-    using namespace detail_CSequenceBuilderFullBiasLin;
     const bool r = m_paStates.size() == m_biases.size() && m_paStates.size() == m_icqs.size();
     const CAptTableInfo& table = CAptTableInfo::GetInstance();
-    if (!RepositoryHas("AptCharTblV3Present") && !table.loaded)
+    if (!TxLinParamLoader::RepositoryHas("AptCharTblV3Present") && !table.loaded)
         return r;
-    if (RepositoryHas("AptCharTblV3_1Present"))
+    if (TxLinParamLoader::RepositoryHas("AptCharTblV3_1Present"))
         return LoadBiasFromCharDataByBandwidth(c);
     const bool fillBias = m_biases.empty();
     const bool fillIcq = m_icqs.empty();
@@ -159,18 +136,9 @@ bool CSequenceBuilderFullBiasLin::LoadBiasFromCharDataByBandwidth(const SweepCon
         m_icqs.assign(m_paStates.size(), 0);
     const CAptTableInfo& table = CAptTableInfo::GetInstance();
     const int32_t bw = AptCharBandwidthMHz(c);
-    const bool nearest = AptCharNearestChannelAllowed(c);
-    const std::pair<int32_t, int32_t> keys[] = {{bw, c.channel}, {bw, c.frequencyKHz}, {10, c.channel},
-                                                {10, c.frequencyKHz}};
     for (size_t i = 0; i < m_paStates.size(); ++i) {
         const int32_t pa = m_paStates[i];
-        auto it = table.entries.end();
-        for (const auto& [first, ch] : keys)
-            if (it == table.entries.end())
-                it = table.FindEntry(first, ch, pa);
-        for (const auto& [first, ch] : keys)
-            if (nearest && it == table.entries.end())
-                it = table.FindNearestChannelEntry(first, ch, pa);
+        auto it = FindAptCharEntryByBandwidth(c, bw, pa, nullptr);
         if (it == table.entries.end()) {
             BuilderDebug(BuilderMessage("Parameter Validation Failure: Vcc and Icq settings for Full Bias linearizer "
                                         "not available for: !\n.",
@@ -254,7 +222,7 @@ void CSequenceBuilderFullBiasLin::FillBlockHead(const RZCTxSweepParams& tx, uint
 {
     AptBlockWriter w(block);
     w.SetKind(0);
-    const bool assist = detail_CSequenceBuilderFullBiasLin::MeasurementAssist(tx);
+    const bool assist = TxLinParamLoader::MeasurementAssist(tx);
     w.SetMeasurementAssist(assist);
     block[AptBlock::kFullSelector] = frequencyForm ? 1 : 0;
     if (frequencyForm)
@@ -284,7 +252,7 @@ void CSequenceBuilderFullBiasLin::AppendSquenceActivities(SweepContext& c, ESCSw
     local.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
     const TesterStepRecord blank = BlankTesterStep();
     ValidateAndLoadParams(c, params, errors);
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderFullBiasLin::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
 
     if (sw.records.empty())
         sw.records.push_back(local);
@@ -323,7 +291,7 @@ void CSequenceBuilderFullBiasLin::AppendSquenceActivities(SweepContext& c, ESCSw
     exec.Set<uint16_t>(kRecExecCode, 6);
     exec.Set<int32_t>(kRecExecId, 11);
     exec.bytes[58064] = 0;
-    exec.bytes[58065] = detail_CSequenceBuilderFullBiasLin::MeasurementAssist(tx) ? 1 : 0;
+    exec.bytes[58065] = TxLinParamLoader::MeasurementAssist(tx) ? 1 : 0;
     exec.bytes[kRecExecParallel] = 0;
     SaveSweepContext(c);
 }
@@ -343,7 +311,7 @@ void CSequenceBuilderFullBiasLin::AppendSegments(SweepContext& c, ESCSweepParams
     CalSeqSegment_Init(&build);
     CalSeqSegmentHeader_Init(build);
     ValidateAndLoadParams(c, params, errors);
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderFullBiasLin::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     build.bytes[kSegContent] = 1;
     build.Set<uint16_t>(kSegDuration, m_buildDuration);
     build.Set<uint16_t>(kSegBuildCode, 6);

@@ -15,18 +15,6 @@
 
 namespace detail_CSequenceBuilderTxLinConnected {
 
-const RZCTxSweepParams& TxParams(const ESCSweepParams& params)
-{
-    static const RZCTxSweepParams none;
-    return params.currentTx != nullptr ? *params.currentTx : none;
-}
-
-bool RepositoryHas(const char* key)
-{
-    IGlobalRepository* repo = GetGlobalRepository();
-    return repo != nullptr && repo->HasKey(key);
-}
-
 constexpr size_t kListSlots = 256;
 constexpr size_t kAptPaGainDelta = 9524;  // count byte and 256 slots after the reserved range
 
@@ -53,12 +41,13 @@ void CSequenceBuilderTxLinConnected::ValidateAndLoadParams(const SweepContext& c
                                                            std::vector<std::string>& /*errors*/)
 {
     namespace L = TxLinParamLoader;
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderTxLinConnected::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     const RZCTxLinParams& lin = tx.txLin;
     SharedLists& s = Shared();
     s = SharedLists{};
-    m_buildDuration = lin.Seq_Bld_Seg_Dur != 0 ? lin.Seq_Bld_Seg_Dur : 4000;
-    m_execDuration = lin.Seq_Exec_Seg_Dur != 0 ? lin.Seq_Exec_Seg_Dur : tx.common.Meas_Seg_Duration_us;
+    uint16_t overrideUs = m_overrideDuration;  // set last, after the lists
+    L::LoadDurations(tx, lin.Seq_Bld_Seg_Dur, lin.Seq_Exec_Seg_Dur, 4000, c.technology, true, m_buildDuration,
+                     m_execDuration, overrideUs);
     L::ParseUShorts(lin.PA_State_List, s.paStates);
     s.rgiLists = L::ParseRgiGroups(lin.RGI_List, s.paStates.size());
     L::ParseUShorts(lin.Bias_List, s.biases);
@@ -77,16 +66,14 @@ void CSequenceBuilderTxLinConnected::ValidateAndLoadParams(const SweepContext& c
         m_aptPaGainDeltaFlag = 1;
         L::ParseDoubles(lin.APT_PA_Gain_Delta_List, s.aptPaGainDeltas);
     }
-    m_overrideDuration = tx.common.Tx_Override_Seg_Duration_us != 0
-                             ? uint16_t(tx.common.Tx_Override_Seg_Duration_us)
-                             : L::DefaultOverrideDuration(c.technology, m_overrideDuration);
+    m_overrideDuration = overrideUs;
 }
 
 bool CSequenceBuilderTxLinConnected::LoadBiasFromCharData(const SweepContext& c)
 {
     SharedLists& s = Shared();
     const CAptTableInfo& table = CAptTableInfo::GetInstance();
-    if (!detail_CSequenceBuilderTxLinConnected::RepositoryHas("AptCharTblV3Present") && !table.loaded)
+    if (!TxLinParamLoader::RepositoryHas("AptCharTblV3Present") && !table.loaded)
         return !s.biases.empty() && !s.icqs.empty();
     const bool fillBias = s.biases.empty();
     const bool fillIcq = s.icqs.empty();
@@ -183,7 +170,7 @@ void CSequenceBuilderTxLinConnected::InsertTxLinSegment(SweepContext& c, const E
 {
     using namespace SweepSlot;
     using detail_CSequenceBuilderTxLinConnected::PutList;
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderTxLinConnected::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     const bool recordMode = sw.segments.empty();
     const int32_t code = int32_t(uint16_t(m_counter));
     CalSeqSegment build;
@@ -293,7 +280,7 @@ void CSequenceBuilderTxLinConnected::AppendFBRxGainActivities(SweepContext& c, c
     p.Tx_Power_dBm_List.push_back(int16_t(*real / 10));
     p.Gain_State_List.push_back(5);
     p.IQGain_List.push_back(0);
-    RZCCommonParams timing = detail_CSequenceBuilderTxLinConnected::TxParams(params).common;
+    RZCCommonParams timing = TxLinParamLoader::TxParamsOf(params).common;
     timing.Meas_Seg_Duration_us = 2000;
     RZCFBRxGainRecordBuilder builder(1, c, timing, p, c.segmentNumber);
     builder.SetMode(1);

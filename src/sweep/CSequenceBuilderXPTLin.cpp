@@ -1,8 +1,5 @@
 #include "sweep/CSequenceBuilderXPTLin.h"
 
-#include <cmath>
-#include <limits>
-
 #include "repository/IGlobalRepository.h"
 #include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
@@ -12,25 +9,6 @@
 namespace detail_CSequenceBuilderXPTLin {
 
 const char* const kWhere = "CSequenceBuilderXPTLin::AppendSquenceActivities";
-
-const RZCTxSweepParams& TxParams(const ESCSweepParams& params)
-{
-    static const RZCTxSweepParams none;
-    return params.currentTx != nullptr ? *params.currentTx : none;
-}
-
-// A value x100, truncated toward zero and held to the 16-bit range.
-int16_t X100(double v)
-{
-    const double t = std::trunc(v * 100.0);
-    if (std::isnan(t))
-        return 0;
-    if (t > std::numeric_limits<int16_t>::max())
-        return std::numeric_limits<int16_t>::max();
-    if (t < std::numeric_limits<int16_t>::min())
-        return std::numeric_limits<int16_t>::min();
-    return int16_t(t);
-}
 
 void PutTable(ESCSweepRecord& r, size_t offset, const std::vector<uint16_t>& table)
 {
@@ -57,7 +35,7 @@ void Poll(ESCSweepRecord& r, uint16_t sweepNumber, const RZCXptCalParams& x, uin
 void CSequenceBuilderXPTLin::ValidateAndLoadParams(const SweepContext& c, const ESCSweepParams& params,
                                                    std::vector<std::string>& errors)
 {
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderXPTLin::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     TxLinParamLoader::ParseUnsigned(tx.txLin.Upper_Bound_Channel, m_upperBoundChannels);
     if (tx.common.Channel_List.size() != m_upperBoundChannels.size())
         errors.emplace_back("Parameter Error. Expected upper bound channel list to be equal to number of channels "
@@ -140,9 +118,9 @@ bool CSequenceBuilderXPTLin::FillBuildRecord(const SweepContext& c, const RZCTxS
     r.bytes[27336] = uint8_t(s.Meas_Pwr_List.size());
     r.bytes[27337] = uint8_t(s.Calc_Pwr_List.size());
     for (size_t j = 0; j < s.Meas_Pwr_List.size(); ++j)
-        r.Set<int16_t>(27338 + 2 * j, detail_CSequenceBuilderXPTLin::X100(s.Meas_Pwr_List[j]));
+        r.Set<int16_t>(27338 + 2 * j, AptScaled(s.Meas_Pwr_List[j], 100.0));
     for (size_t j = 0; j < s.Calc_Pwr_List.size(); ++j)
-        r.Set<int16_t>(27350 + 2 * j, detail_CSequenceBuilderXPTLin::X100(s.Calc_Pwr_List[j]));
+        r.Set<int16_t>(27350 + 2 * j, AptScaled(s.Calc_Pwr_List[j], 100.0));
     r.Set<int32_t>(27362, -1);
     if (tx.txOptions.Enable_XPT_FComp != 0) {
         r.bytes[27366] = uint8_t(s.Fcomp_meas_pwr_index_list.size());
@@ -171,7 +149,7 @@ void CSequenceBuilderXPTLin::AppendSquenceActivities(SweepContext& c, ESCSweepPa
 {
     using namespace SweepSlot;
     using detail_CSequenceBuilderXPTLin::kWhere;
-    const RZCTxSweepParams& tx = detail_CSequenceBuilderXPTLin::TxParams(params);
+    const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
     const RZCXptCalParams& x = tx.xptCal;
     if (c.segmentKind != 1 && c.segmentKind != 7)
         return;

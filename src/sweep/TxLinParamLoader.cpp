@@ -2,6 +2,7 @@
 
 #include "base/CApplicationException.h"
 #include "phonelib/band/CBandHelper.h"
+#include "repository/IGlobalRepository.h"
 #include "repository/TextHelpers.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/CommaListParse.h"
@@ -9,6 +10,33 @@
 #include "sweep/Sweep.h"
 
 namespace TxLinParamLoader {
+
+const RZCTxSweepParams& TxParamsOf(const ESCSweepParams& params)
+{
+    static const RZCTxSweepParams none;
+    return params.currentTx != nullptr ? *params.currentTx : none;
+}
+
+bool MeasurementAssist(const RZCTxSweepParams& tx)
+{
+    return tx.common.En_Box_Meas == 1 || tx.txOptions.Enable_TxCal_RGIMeasLen == 1;
+}
+
+bool RepositoryHas(const char* key)
+{
+    IGlobalRepository* repo = GetGlobalRepository();
+    return repo != nullptr && repo->HasKey(key);
+}
+
+void LoadDurations(const RZCTxSweepParams& tx, uint16_t sectionBuild, uint16_t sectionExec, uint16_t buildDefault,
+                   int32_t technology, bool withOverride, uint16_t& build, uint16_t& exec, uint16_t& overrideUs)
+{
+    build = sectionBuild != 0 ? sectionBuild : buildDefault;
+    exec = sectionExec != 0 ? sectionExec : tx.common.Meas_Seg_Duration_us;
+    if (withOverride)
+        overrideUs = tx.common.Tx_Override_Seg_Duration_us != 0 ? uint16_t(tx.common.Tx_Override_Seg_Duration_us)
+                                                                 : DefaultOverrideDuration(technology, overrideUs);
+}
 
 uint16_t DefaultOverrideDuration(int32_t technology, uint16_t current)
 {

@@ -11,6 +11,20 @@
 
 namespace TxLinParamLoader {
 
+// The Tx parameters of the sweep's current lookup entry (empty ones when
+// there is none).
+const RZCTxSweepParams& TxParamsOf(const ESCSweepParams& params);
+// "En_Box_Meas" or the RGI measurement-length option is set.
+bool MeasurementAssist(const RZCTxSweepParams& tx);
+// The global repository has the key.
+bool RepositoryHas(const char* key);
+
+// Build and execute segment durations: the section's, else `buildDefault`
+// and "Meas_Seg_Duration_us"; with `withOverride` also the Tx override
+// duration ("Tx_Override_Seg_Duration_us", else by technology).
+void LoadDurations(const RZCTxSweepParams& tx, uint16_t sectionBuild, uint16_t sectionExec, uint16_t buildDefault,
+                   int32_t technology, bool withOverride, uint16_t& build, uint16_t& exec, uint16_t& overrideUs);
+
 // The Tx override duration when the parameters give none: by technology
 // code 0, 1, 10, 11 (417, 464, 500, 675 us); other codes keep `current`.
 uint16_t DefaultOverrideDuration(int32_t technology, uint16_t current);

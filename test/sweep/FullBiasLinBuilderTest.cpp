@@ -2,6 +2,7 @@
 
 #include "ImageDecoder.h"
 #include "base/CApplicationException.h"
+#include "repository/IGlobalRepository.h"
 #include "sweep/CAptTableInfo.h"
 #include "sweep/CSequenceBuilderFullBiasLin.h"
 
@@ -227,6 +228,29 @@ TEST_F(FullBiasBuilder, BiasAndIcqFromTheCharacterizationTable)
     b.m_icqs.clear();
     EXPECT_FALSE(b.LoadBiasFromCharData(ctx));
     EXPECT_EQ(b.m_biases, (std::vector<uint16_t>{3500, 0}));
+}
+
+TEST_F(FullBiasBuilder, VersionThreeOneTablePicksLargestBiasThenIcq)
+{
+    GetGlobalRepository()->SetInt("AptCharTblV3_1Present", 1, 3);
+    tx.txLin.Bias_List = "";
+    tx.txLin.Icq_List = "";
+    CAptTableInfo& t = CAptTableInfo::GetInstance();
+    t.loaded = 1;
+    t.Add(10, 19575, 0, {{10.0f, 3500, 70}, {20.0f, 3500, 99}, {21.0f, 3400, 120}});
+    t.Add(10, 19560, 2, {{10.0f, 2500, 50}});  // found only by the nearest-channel search
+    CSequenceBuilderFullBiasLin b;
+    b.AppendSquenceActivities(ctx, params, sw, info, errors);
+    EXPECT_EQ(b.m_biases, (std::vector<uint16_t>{3500, 0}));  // no search: state 2 stays 0
+    EXPECT_EQ(b.m_icqs, (std::vector<uint16_t>{99, 0}));
+
+    ctx.pathMap[0].push_back(RadioPathEntryV1{});
+    ctx.pathMap[0][0].auxValue = 3;
+    CSequenceBuilderFullBiasLin near;
+    sweep other;
+    near.AppendSquenceActivities(ctx, params, other, info, errors);
+    EXPECT_EQ(near.m_biases, (std::vector<uint16_t>{3500, 2500}));
+    GetGlobalRepository()->RemoveValue("AptCharTblV3_1Present");
 }
 
 TEST_F(FullBiasBuilder, SegmentModeUsesTheFrequencyForm)
