@@ -32,6 +32,29 @@ const AptCharPoint* AptCharLargestBiasPoint(const std::vector<AptCharPoint>& poi
     return best;
 }
 
+AptCharBiasFill AptCharPrepareBiasFill(size_t count, std::vector<uint16_t>& biases, std::vector<uint16_t>& icqs)
+{
+    AptCharBiasFill fill;
+    fill.bias = biases.empty();
+    fill.icq = icqs.empty();
+    if (fill.bias)
+        biases.assign(count, 0);
+    if (fill.icq)
+        icqs.assign(count, 0);
+    return fill;
+}
+
+void AptCharFillBiasIcq(const AptCharPoint* p, size_t i, AptCharBiasFill fill, std::vector<uint16_t>& biases,
+                        std::vector<uint16_t>& icqs)
+{
+    if (p == nullptr)
+        return;
+    if (fill.bias && i < biases.size())
+        biases[i] = uint16_t(p->bias);
+    if (fill.icq && i < icqs.size())
+        icqs[i] = uint16_t(p->icq);
+}
+
 void CSequenceBuilderFullBiasLin::ValidateAndLoadParams(const SweepContext& c, const ESCSweepParams& params,
                                                         std::vector<std::string>& errors)
 {
@@ -98,12 +121,7 @@ bool CSequenceBuilderFullBiasLin::LoadBiasFromCharData(const SweepContext& c)
         return r;
     if (TxLinParamLoader::RepositoryHas("AptCharTblV3_1Present"))
         return LoadBiasFromCharDataByBandwidth(c);
-    const bool fillBias = m_biases.empty();
-    const bool fillIcq = m_icqs.empty();
-    if (fillBias)
-        m_biases.assign(m_paStates.size(), 0);
-    if (fillIcq)
-        m_icqs.assign(m_paStates.size(), 0);
+    const AptCharBiasFill fill = AptCharPrepareBiasFill(m_paStates.size(), m_biases, m_icqs);
     int32_t purpose = c.technology == 10 ? (c.bandwidthList.size() == 2 ? 5 : 1) : 0;
     for (size_t i = 0; i < m_paStates.size(); ++i) {
         auto it = table.FindEntry(purpose, c.channel, m_paStates[i]);
@@ -115,25 +133,14 @@ bool CSequenceBuilderFullBiasLin::LoadBiasFromCharData(const SweepContext& c)
             if (it == table.entries.end())
                 return r;
         }
-        const AptCharPoint* p = AptCharLargestBiasPoint(it->second, false);
-        if (p == nullptr)
-            continue;
-        if (fillBias)
-            m_biases[i] = uint16_t(p->bias);
-        if (fillIcq)
-            m_icqs[i] = uint16_t(p->icq);
+        AptCharFillBiasIcq(AptCharLargestBiasPoint(it->second, false), i, fill, m_biases, m_icqs);
     }
     return true;
 }
 
 bool CSequenceBuilderFullBiasLin::LoadBiasFromCharDataByBandwidth(const SweepContext& c)
 {
-    const bool fillBias = m_biases.empty();
-    const bool fillIcq = m_icqs.empty();
-    if (fillBias)
-        m_biases.assign(m_paStates.size(), 0);
-    if (fillIcq)
-        m_icqs.assign(m_paStates.size(), 0);
+    const AptCharBiasFill fill = AptCharPrepareBiasFill(m_paStates.size(), m_biases, m_icqs);
     const CAptTableInfo& table = CAptTableInfo::GetInstance();
     const int32_t bw = AptCharBandwidthMHz(c);
     for (size_t i = 0; i < m_paStates.size(); ++i) {
@@ -145,13 +152,7 @@ bool CSequenceBuilderFullBiasLin::LoadBiasFromCharDataByBandwidth(const SweepCon
                                         "BW:", bw, "Chan:", c.channel, "PA state:", pa));
             return false;
         }
-        const AptCharPoint* p = AptCharLargestBiasPoint(it->second, true);
-        if (p == nullptr)
-            continue;
-        if (fillBias)
-            m_biases[i] = uint16_t(p->bias);
-        if (fillIcq)
-            m_icqs[i] = uint16_t(p->icq);
+        AptCharFillBiasIcq(AptCharLargestBiasPoint(it->second, true), i, fill, m_biases, m_icqs);
     }
     return true;
 }

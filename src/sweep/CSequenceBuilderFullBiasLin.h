@@ -55,3 +55,14 @@ private:
 // The first characterization point with the largest bias; with
 // `icqBreaksTies` the larger ICQ decides between equal biases.
 const AptCharPoint* AptCharLargestBiasPoint(const std::vector<AptCharPoint>& points, bool icqBreaksTies);
+
+// Which of the bias and ICQ lists the characterization data fills: the ones
+// that were empty, now `count` zeros.
+struct AptCharBiasFill {
+    bool bias = false;
+    bool icq = false;
+};
+AptCharBiasFill AptCharPrepareBiasFill(size_t count, std::vector<uint16_t>& biases, std::vector<uint16_t>& icqs);
+// Entry i of the lists to fill from the point (none: nothing).
+void AptCharFillBiasIcq(const AptCharPoint* point, size_t i, AptCharBiasFill fill, std::vector<uint16_t>& biases,
+                        std::vector<uint16_t>& icqs);

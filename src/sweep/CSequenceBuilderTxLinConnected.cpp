@@ -75,12 +75,7 @@ bool CSequenceBuilderTxLinConnected::LoadBiasFromCharData(const SweepContext& c)
     const CAptTableInfo& table = CAptTableInfo::GetInstance();
     if (!TxLinParamLoader::RepositoryHas("AptCharTblV3Present") && !table.loaded)
         return !s.biases.empty() && !s.icqs.empty();
-    const bool fillBias = s.biases.empty();
-    const bool fillIcq = s.icqs.empty();
-    if (fillBias)
-        s.biases.assign(s.paStates.size(), 0);
-    if (fillIcq)
-        s.icqs.assign(s.paStates.size(), 0);
+    const AptCharBiasFill fill = AptCharPrepareBiasFill(s.paStates.size(), s.biases, s.icqs);
     int32_t purpose = c.technology == 10 ? (c.bandwidthList.size() == 2 ? 5 : 1) : 0;
     for (size_t i = 0; i < s.paStates.size(); ++i) {
         auto it = table.FindEntry(purpose, c.channel, s.paStates[i]);
@@ -90,13 +85,7 @@ bool CSequenceBuilderTxLinConnected::LoadBiasFromCharData(const SweepContext& c)
         }
         if (it == table.entries.end())
             return false;
-        const AptCharPoint* p = AptCharLargestBiasPoint(it->second, false);
-        if (p == nullptr)
-            continue;
-        if (fillBias)
-            s.biases[i] = uint16_t(p->bias);
-        if (fillIcq)
-            s.icqs[i] = uint16_t(p->icq);
+        AptCharFillBiasIcq(AptCharLargestBiasPoint(it->second, false), i, fill, s.biases, s.icqs);
     }
     return true;
 }
