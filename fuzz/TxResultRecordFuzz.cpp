@@ -82,20 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.txOptions.Enable_Tx_XPT = 1;
     settings.common.Channel_List = {100, 200, 300};
     settings.common.Tx_Rx_BW_Type = {{1, 1, 1}, {6, 6, 6}};
-    settings.txLinearizer.PA_State_List = "0,1,2,3,7";
-    settings.txLinearizer.Max_Lin_Power_List = "20,15";
-    settings.txXpt.XPT_Mode_List = {1, 2};
+    settings.txLin.PA_State_List = "0,1,2,3,7";
+    settings.txLin.Max_Lin_Power_List = "20,15";
+    settings.xptCal.XPT_Mode_List = {1, 2};
     for (uint8_t pa : {0, 1, 9}) {
-        XptPaStateSettings row;
+        XptStateParams row;
         row.PA_State = pa;
-        row.vdMax = {3300};
-        row.minCompression = {200, 250};
-        row.etVmin = {{500}};
+        row.maxPaSupply = {3300};
+        row.compressionPoint = {200, 250};
+        row.vminList = {{500}};
         row.Meas_Pwr_List = {20.0, 18.0};
         row.RgiList = {40, 41};
-        (pa == 0 ? settings.txXpt.EPT_Params : settings.txXpt.ET_Params).push_back(row);
+        (pa == 0 ? settings.xptCal.EPT_Params : settings.xptCal.ET_Params).push_back(row);
     }
-    settings.txXpt.DPD_Const_Total_RB = {50};
+    settings.xptCal.DPD_Const_Total_RB = {50};
     ESCLookupMap<RZCTxSweepParams> map;
     map.Set(ESCLookupKey::Wildcard(), settings);
     ESCSweepParams params;

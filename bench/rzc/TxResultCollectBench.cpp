@@ -58,12 +58,12 @@ void BM_CollectAndIndexFullTxRecord(benchmark::State& state)
     settings.txOptions.Enable_Tx_XPT = 1;
     settings.common.Channel_List = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007};
     settings.common.Tx_Rx_BW_Type = {{3}};
-    settings.txLinearizer.PA_State_List = "0,1,2,3";
-    settings.txXpt.XPT_Mode_List = {2};
+    settings.txLin.PA_State_List = "0,1,2,3";
+    settings.xptCal.XPT_Mode_List = {2};
     for (uint8_t pa : {0, 1, 2}) {
-        XptPaStateSettings row;
+        XptStateParams row;
         row.PA_State = pa;
-        settings.txXpt.ET_Params.push_back(row);
+        settings.xptCal.ET_Params.push_back(row);
     }
     RZCTxDataHandler handler;
     RZCTxDataHandler::RZCTxDataHandlerImpl& impl = handler.Impl();

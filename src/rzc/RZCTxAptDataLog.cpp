@@ -63,9 +63,9 @@ std::string G(double v)
     throw CApplicationException("GENERAL_EXCEPTION", text, std::string(), -1, std::string());
 }
 
-bool HasPaRow(const std::vector<XptPaStateSettings>& rows, uint8_t pa)
+bool HasPaRow(const std::vector<XptStateParams>& rows, uint8_t pa)
 {
-    return std::any_of(rows.begin(), rows.end(), [pa](const XptPaStateSettings& r) { return r.PA_State == pa; });
+    return std::any_of(rows.begin(), rows.end(), [pa](const XptStateParams& r) { return r.PA_State == pa; });
 }
 
 bool ModeListHasByte(const std::vector<uint16_t>& modes, uint8_t value)
@@ -170,7 +170,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogAptDataCore(
     std::map<uint16_t, std::array<double, 4>> paLimits;
     auto loadSettings = [&](int32_t bandwidth) {
         settings = settingsFor(bandwidth);
-        const RZCTxLinearizerParams& lin = settings.txLinearizer;
+        const RZCTxLinParams& lin = settings.txLin;
         std::vector<uint16_t> paList;
         ParseCommaListToUShortVector(lin.PA_State_List, paList, true);
         std::array<std::vector<double>, 4> limitLists;
@@ -186,8 +186,8 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogAptDataCore(
             paLimits[paList[i]] = v;
         }
     };
-    const RZCTxLinearizerParams& lin = settings.txLinearizer;
-    const XptConfiguration& xpt = settings.txXpt;
+    const RZCTxLinParams& lin = settings.txLin;
+    const RZCXptCalParams& xpt = settings.xptCal;
 
     double previous = 0.0;
     auto& byBandwidth = index[subBand][key][ndrState];

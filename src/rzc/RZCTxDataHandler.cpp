@@ -88,7 +88,7 @@ size_t SectionsInUse(const TxResultBody& body)
     return n > TxResultBody::kSections ? TxResultBody::kSections : n;
 }
 
-const std::vector<XptPaStateSettings>& ModeRows(const XptConfiguration& xpt, uint16_t mode)
+const std::vector<XptStateParams>& ModeRows(const RZCXptCalParams& xpt, uint16_t mode)
 {
     return (mode & 0xFF) == 1 ? xpt.EPT_Params : xpt.ET_Params;
 }
@@ -287,7 +287,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::IndexPathBlocks(const RZCTxSweepPar
     using namespace detail_RZCTxDataHandler;
     if (!entry.txOptions.Enable_Tx_XPT && !entry.txOptions.Enable_Tx_XPT_Calibration)
         return;
-    m_txConfig = entry.txXpt;
+    m_txConfig = entry.xptCal;
     auto next = m_pathBlocks.begin();
     for (const TxResultBody& body : m_resultBodies) {
         for (size_t s = 0; s < TxResultBody::kSections; ++s) {
@@ -300,10 +300,10 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::IndexPathBlocks(const RZCTxSweepPar
             for (const std::vector<int32_t>& bwItem : entry.common.Tx_Rx_BW_Type) {
                 const uint32_t bw = !bwItem.empty() && bwItem[0] == 3 ? 10 : 40;
                 for (size_t c = 0; c < entry.common.Channel_List.size(); ++c)
-                    for (uint16_t mode : entry.txXpt.XPT_Mode_List) {
-                        if ((mode & 0xFF) == 1 && bw == 40 && !entry.txXpt.Ept_40M_Enable)
+                    for (uint16_t mode : entry.xptCal.XPT_Mode_List) {
+                        if ((mode & 0xFF) == 1 && bw == 40 && !entry.xptCal.Ept_40M_Enable)
                             continue;
-                        for (const XptPaStateSettings& row : ModeRows(entry.txXpt, mode)) {
+                        for (const XptStateParams& row : ModeRows(entry.xptCal, mode)) {
                             if (next == m_pathBlocks.end())
                                 return;
                             byBw[bw][int32_t(c)][mode][row.PA_State].xptRecord = next->data();
@@ -328,8 +328,8 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::IndexEntryResults(const RZCTxSweepP
         for (size_t g = 0; g < TxResultBody::kGroups; ++g) {
             const uint32_t bw = (g == 4 || g == 5) ? 40 : (g == 6 || g == 7) ? 60 : 10;
             for (size_t c = 0; c < channels; ++c)
-                for (uint16_t mode : entry.txXpt.XPT_Mode_List)
-                    for (const XptPaStateSettings& row : ModeRows(entry.txXpt, mode)) {
+                for (uint16_t mode : entry.xptCal.XPT_Mode_List)
+                    for (const XptStateParams& row : ModeRows(entry.xptCal, mode)) {
                         const uint8_t* e = body.Entry(s, row.PA_State, g, c);
                         if (e == nullptr)
                             continue;
@@ -371,7 +371,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::IndexLinearizers(int32_t subBand, c
     const RZCTxCommonOptions& o = entry.txOptions;
     if (!o.Enable_Full_Bias_Linearizers && !o.Enable_APT_Linearizers && !o.Enable_AAPT_Linearizers)
         return;
-    const std::vector<uint8_t> paStates = PaStates(entry.txLinearizer.PA_State_List);
+    const std::vector<uint8_t> paStates = PaStates(entry.txLin.PA_State_List);
     const size_t channels = ChannelCount(entry);
     for (size_t s = 0; s < SectionsInUse(body); ++s) {
         if (body.IsEmptySection(s))

@@ -57,7 +57,7 @@ constexpr size_t kXptKindMask = 1, kXptStg1Count = 5, kXptStg1Powers = 6, kXptDp
 // What the XPT result loggers of one result entry share.
 struct XptResultLogContext {
     CDataSetCollectionList* output = nullptr;
-    const XptConfiguration* settings = nullptr;
+    const RZCXptCalParams* settings = nullptr;
     int32_t dataSetReference = 0;
     std::vector<int32_t> linkedIds;
     const uint8_t* xptResult = nullptr;
@@ -118,7 +118,7 @@ public:
     // Stage-1 DPD data of each stored XPT result block, by entry.
     std::map<const uint8_t*, std::vector<std::vector<uint8_t>>> m_dpdData;
     AptBiasTable m_aptBiasTable;
-    XptConfiguration m_txConfig;
+    RZCXptCalParams m_txConfig;
     int32_t m_technology = 0;
 
     void Reset();

@@ -39,14 +39,14 @@ std::string L(const T& v, int width)
 
 // The PA state's record of a settings list: its first record with the PA
 // state, else the list's first record; an empty list gives an empty record.
-const XptPaStateSettings& PaRecord(const std::vector<XptPaStateSettings>& rows, uint8_t pa, const char* what)
+const XptStateParams& PaRecord(const std::vector<XptStateParams>& rows, uint8_t pa, const char* what)
 {
-    static const XptPaStateSettings kEmpty;
+    static const XptStateParams kEmpty;
     if (rows.empty()) {
         core_services::WriteErrorLine(std::string(what) + ": the XPT settings list is empty; its values count as 0");
         return kEmpty;
     }
-    const auto it = std::find_if(rows.begin(), rows.end(), [pa](const XptPaStateSettings& r) { return r.PA_State == pa; });
+    const auto it = std::find_if(rows.begin(), rows.end(), [pa](const XptStateParams& r) { return r.PA_State == pa; });
     return it != rows.end() ? *it : rows.front();
 }
 
@@ -98,7 +98,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptSweepStatus(XptResultLogConte
     ds->SetParameter<unsigned short>(ParamKey("PA State"), context.paState);
     ds->SetParameter<unsigned short>(ParamKey("XPT Mode"), uint16_t(context.dpdType));
     ds->SetParameter<std::string>(ParamKey("Xpt Mode Type"), longName);
-    const XptConfiguration& xpt = *context.settings;
+    const RZCXptCalParams& xpt = *context.settings;
     if (context.bandwidthIndex < xpt.DPD_Const_Total_RB.size() && xpt.DPD_Const_Total_RB[context.bandwidthIndex] != 0) {
         ds->SetParameter<unsigned short>(ParamKey("DPD_Total_RB"), xpt.DPD_Const_Total_RB[context.bandwidthIndex]);
         const uint16_t start =
@@ -141,10 +141,10 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineResultTable(XptResultLogCon
                        " ( Num of Rows:" + std::to_string(x[kXptMLineCount]) + " )\n" + kDash;
     RefPtr<CDataSetCollection> collection = RefPtr<CDataSetCollection>::MakeNew();
     collection->SetName("MEASUREMENTS: MLine Result - Result Table for " + shortName + ", BW " + bw + "MHz, PA " + pa);
-    const XptConfiguration& xpt = *context.settings;
-    const XptPaStateSettings& vdRecord =
+    const RZCXptCalParams& xpt = *context.settings;
+    const XptStateParams& vdRecord =
         PaRecord(context.dpdType == 4 ? xpt.EPT_Params : xpt.ET_Params, context.paState, "MLineResult");
-    const uint16_t vdMax = PerBandwidth(vdRecord.vdMax, context.bandwidthIndex, "MLineResult Vd max");
+    const uint16_t vdMax = PerBandwidth(vdRecord.maxPaSupply, context.bandwidthIndex, "MLineResult Vd max");
     text += "\t" + L("Idx", 5) + L("RGI", 5) + L("Bias", 6) + L("IqOffset", 10) + L("Power", 7) +
             (pinPeak ? L("PinPeak", 9) : std::string()) + L("DebugMask", 11) + "\n" + kDash;
     const ParamKey powerKey("Power", shortName + " Power", "dBm"), pinKey("PinPeak", "PinPeak", "dBm");
@@ -179,7 +179,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineResultTable(XptResultLogCon
         std::string table = dash46 + "\tPin Peak value for each Meas pwrs, " + shortName + ", BW: " + bw + "\n" + dash46 +
                             "\t" + L("Idx", 10) + L("MeasPwr", 10) + L("Nearest PinPeak", 18) + L("Min RgiDeltaPwr", 18) +
                             "\n" + dash46;
-        const XptPaStateSettings& targets =
+        const XptStateParams& targets =
             PaRecord(IsEpt(context.dpdType) ? xpt.EPT_Params : xpt.ET_Params, context.paState, "MLineResult Pin Peak");
         bool bad = false;
         const size_t measures = x[kXptMeasPowerCount];
@@ -229,7 +229,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineResultTable(XptResultLogCon
         if (context.dpdType != 4 && context.dpdType != 5)
             throw CApplicationException("GENERAL_EXCEPTION", "XPT mode incorrect for Mline result table Logging.",
                                         std::string(), -1, std::string());
-        const XptPaStateSettings& targets =
+        const XptStateParams& targets =
             PaRecord(context.dpdType == 4 ? xpt.EPT_Params : xpt.ET_Params, context.paState, "Max M Line Power");
         int16_t maxTarget = -999;
         for (double t : targets.Meas_Pwr_List)
@@ -256,10 +256,10 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineSelectionSweep(XptResultLog
     const std::string shortName = GetDpdTypeName(context.dpdType, 1), longName = GetDpdTypeName(context.dpdType, 0);
     const std::string pa = std::to_string(context.paState), bw = context.bandwidthText;
     const std::string which = measured ? "Meas" : "Calc";
-    const XptConfiguration& xpt = *context.settings;
-    const XptPaStateSettings& record =
+    const RZCXptCalParams& xpt = *context.settings;
+    const XptStateParams& record =
         PaRecord(context.dpdType == 4 ? xpt.EPT_Params : xpt.ET_Params, context.paState, "Selection Swp");
-    const uint16_t vdMax = PerBandwidth(record.vdMax, context.bandwidthIndex, "Selection Swp Vd max");
+    const uint16_t vdMax = PerBandwidth(record.maxPaSupply, context.bandwidthIndex, "Selection Swp Vd max");
     std::string text = "\t" + std::string(49, '-') + "\n\tLogging MLineResult - Selection Swp " + which + " for " +
                        shortName + ", BW " + bw + "MHz, PA " + pa + "\n\t" + std::string(49, '-') + "\n";
     RefPtr<CDataSetCollection> collection = RefPtr<CDataSetCollection>::MakeNew();
@@ -270,7 +270,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineSelectionSweep(XptResultLog
     const uint8_t* table = context.xptResult + (measured ? kXptSelMeas : kXptSelCalc);
     const size_t rows = Clamp(table[0], kXptSelRowsMax, "MLineResult - Selection Swp");
     const std::vector<uint16_t>* vmin =
-        context.bandwidthIndex < record.etVmin.size() ? &record.etVmin[context.bandwidthIndex] : nullptr;
+        context.bandwidthIndex < record.vminList.size() ? &record.vminList[context.bandwidthIndex] : nullptr;
     const ParamKey powerKey("Power", shortName + " Power", "dBm");
     for (size_t p = 0; p < rows; ++p) {
         const uint8_t* row = table + 1 + p * kXptSelRowSize;
@@ -362,19 +362,19 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogMLineCompressionPoints(XptResult
     const uint8_t* x = context.xptResult;
     std::string text = heading + "\tNum of Measurements:" + std::to_string(x[kXptCompCount]) + "\n";
     const size_t points = Clamp(x[kXptCompCount], kXptCompPointsMax, "MLineResult - CompPts");
-    const XptConfiguration& xpt = *context.settings;
-    const XptPaStateSettings& record =
+    const RZCXptCalParams& xpt = *context.settings;
+    const XptStateParams& record =
         PaRecord(IsEpt(context.dpdType) ? xpt.EPT_Params : xpt.ET_Params, context.paState, "CompPts");
-    const double minimum = PerBandwidth(record.minCompression, context.bandwidthIndex, "CompPts minimum") / 100.0;
+    const double minimum = PerBandwidth(record.compressionPoint, context.bandwidthIndex, "CompPts minimum") / 100.0;
     double maximum = 999.0;
     bool upper = false;
-    const std::vector<XptPaStateSettings>* windowList =
+    const std::vector<XptStateParams>* windowList =
         context.xptMode == 1 ? &xpt.EPT_Params : context.xptMode == 2 ? &xpt.ET_Params : nullptr;
     if (windowList != nullptr && !windowList->empty()) {
-        const XptPaStateSettings& w = PaRecord(*windowList, context.paState, "CompPts window");
+        const XptStateParams& w = PaRecord(*windowList, context.paState, "CompPts window");
         if (w.Max_Compression_Limit != -1) {
             maximum = w.Max_Compression_Limit +
-                      PerBandwidth(w.minCompression, context.bandwidthIndex, "CompPts window minimum") / 100.0;
+                      PerBandwidth(w.compressionPoint, context.bandwidthIndex, "CompPts window minimum") / 100.0;
             upper = true;
         }
     }
@@ -440,7 +440,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerTable(XptResultLogC
         if (box)
             ds->SetResult<double>(boxKey, context.boxPowers[r]);
         if (r + 1 < rows && (context.dpdType == 3 || context.dpdType == 5)) {
-            const XptPaStateSettings& et = PaRecord(context.settings->ET_Params, context.paState, "XPT Linearizer Table");
+            const XptStateParams& et = PaRecord(context.settings->ET_Params, context.paState, "XPT Linearizer Table");
             if (et.Meas_Pwr_List.size() == F<uint16_t>(lin + 5)) {
                 const double lower = et.Meas_Pwr_List[r] - et.Meas_Pwr_Delta_Limit;
                 const double upperLimit = et.Meas_Pwr_List[r] + et.Meas_Pwr_Delta_Limit;

@@ -37,9 +37,9 @@ std::string Right(const std::string& text, int width)
     return platform::WinFormat("%*s", width, text.c_str());
 }
 
-bool HasPaRow(const std::vector<XptPaStateSettings>& rows, uint8_t pa)
+bool HasPaRow(const std::vector<XptStateParams>& rows, uint8_t pa)
 {
-    return std::any_of(rows.begin(), rows.end(), [pa](const XptPaStateSettings& r) { return r.PA_State == pa; });
+    return std::any_of(rows.begin(), rows.end(), [pa](const XptStateParams& r) { return r.PA_State == pa; });
 }
 
 } // namespace detail_RZCTxXptResultLog
@@ -86,16 +86,16 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogXptLinearizerResults(
                 for (auto& [mode, byPa] : byMode)
                     for (auto& [pa, leaf] : byPa) {
                         const RZCTxSweepParams* current = lookupMap.Current();
-                        if (current != nullptr && HasPaRow(current->txXpt.EPT_Params, pa) && mode == 1 &&
-                            bandwidth == 40 && !current->txXpt.Ept_40M_Enable)
+                        if (current != nullptr && HasPaRow(current->xptCal.EPT_Params, pa) && mode == 1 &&
+                            bandwidth == 40 && !current->xptCal.Ept_40M_Enable)
                             continue;
                         CDataSetCollectionList local;
                         lookupMap.FindMatching(key);
                         current = lookupMap.Current();
-                        static const XptConfiguration kNoSettings;
+                        static const RZCXptCalParams kNoSettings;
                         XptResultLogContext context;
                         context.output = &local;
-                        context.settings = current != nullptr ? &current->txXpt : &kNoSettings;
+                        context.settings = current != nullptr ? &current->xptCal : &kNoSettings;
                         context.dataSetReference = runInfoId;
                         context.linkedIds = {runInfoId, status[key].dataSetSerial};
                         context.xptResult = leaf.xptRecord;
@@ -203,7 +203,7 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogStg1Power(XptResultLogContext& c
     RefPtr<CDataSetCollection> collection = RefPtr<CDataSetCollection>::MakeNew();
     collection->SetName("MEASUREMENTS: STG1PWR for " + shortName + ", BW " + context.bandwidthText + "MHz, PA " + pa);
 
-    const std::vector<XptPaStateSettings>& rows =
+    const std::vector<XptStateParams>& rows =
         (context.dpdType == 2 || context.dpdType == 4) ? context.settings->EPT_Params : context.settings->ET_Params;
     if (rows.empty()) {
         core_services::WriteErrorLine("Logging STG1PWR: the " + std::string(context.dpdType == 2 || context.dpdType == 4 ? "EPT" : "ET") +
@@ -211,8 +211,8 @@ void RZCTxDataHandler::RZCTxDataHandlerImpl::LogStg1Power(XptResultLogContext& c
         return;
     }
     const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&](const XptPaStateSettings& r) { return r.PA_State == context.paState; });
-    const XptPaStateSettings& record = found != rows.end() ? *found : rows.front();
+                                    [&](const XptStateParams& r) { return r.PA_State == context.paState; });
+    const XptStateParams& record = found != rows.end() ? *found : rows.front();
     const bool ulca = context.bandwidthText == "40" && !record.RgiList_ULCA.empty() && !record.BiasList_ULCA.empty() &&
                       !record.Exp_Pwrs_ULCA.empty();
     const std::vector<uint16_t>& rgis = ulca ? record.RgiList_ULCA : record.RgiList;

@@ -18,7 +18,12 @@ void PutLE(uint8_t* p, size_t offset, T value)
 
 int16_t AptX10(double value)
 {
-    const double t = std::trunc(value * 10.0);
+    return AptScaled(value, 10.0);
+}
+
+int16_t AptScaled(double value, double factor)
+{
+    const double t = std::trunc(value * factor);
     if (std::isnan(t))
         return 0;
     if (t > std::numeric_limits<int16_t>::max())
@@ -87,10 +92,19 @@ bool AptBlockWriter::AddLinearizerState(uint8_t paState, const std::vector<AptCh
 
 bool AptBlockWriter::AddFullBiasState(const AptFullBiasState& s, const char* where, std::vector<std::string>& errors)
 {
+    const uint8_t count = m_block[AptBlock::kFullStateCount];
+    if (!SetFullBiasState(count, s, where, errors))
+        return false;
+    m_block[AptBlock::kFullStateCount] = uint8_t(count + 1);
+    return true;
+}
+
+bool AptBlockWriter::SetFullBiasState(size_t index, const AptFullBiasState& s, const char* where,
+                                      std::vector<std::string>& errors)
+{
     using namespace AptBlock;
     using detail_AptBlockWriter::PutLE;
-    const uint8_t count = m_block[kFullStateCount];
-    if (count >= 8) {
+    if (index >= 8) {
         errors.push_back(BuilderMessage("More than 8 PA states for the full-bias linearizer block.", where));
         return false;
     }
@@ -99,7 +113,7 @@ bool AptBlockWriter::AddFullBiasState(const AptFullBiasState& s, const char* whe
                                         " entries; the block holds 64.", where));
         return false;
     }
-    uint8_t* r = m_block + kFullStates + kFullState * count;
+    uint8_t* r = m_block + kFullStates + kFullState * index;
     r[Full::kPaState] = s.paState;
     PutLE<uint16_t>(r, Full::kBias, s.bias);
     PutLE<uint16_t>(r, Full::kIcq, s.icq);
@@ -121,7 +135,6 @@ bool AptBlockWriter::AddFullBiasState(const AptFullBiasState& s, const char* whe
         PutLE<int16_t>(r, Full::kLimits + 2, AptX10(s.minPowerDbm));
         PutLE<int16_t>(r, Full::kLimits + 4, AptX10(s.minDeltaDb));
     }
-    m_block[kFullStateCount] = uint8_t(count + 1);
     return true;
 }
 

@@ -14,6 +14,8 @@
 // The x10 form of a dBm or dB value: truncated toward zero, held to the
 // 16-bit range (12.37 -> 123, -3.45 -> -34).
 int16_t AptX10(double value);
+// The same for another scale (x100 values).
+int16_t AptScaled(double value, double factor);
 
 // One full-bias PA-state record's values.
 struct AptFullBiasState {
@@ -48,6 +50,9 @@ public:
 
     // Full-bias linearizer: the next PA-state record (at most 8, RGIs at most 64).
     bool AddFullBiasState(const AptFullBiasState& s, const char* where, std::vector<std::string>& errors);
+    // Full-bias record `index` (0..7) without touching the record count.
+    bool SetFullBiasState(size_t index, const AptFullBiasState& s, const char* where,
+                          std::vector<std::string>& errors);
 
     // AAPT kinds 7, 8 and 9: the kind's own sub-range put into its initial state.
     void InitAaptRegion(uint8_t kind, AptV8GroupList& groups);

@@ -21,6 +21,7 @@
 #include "sweep/RZCSegmentDiscoveryParams.h"
 #include "sweep/RZCTxLinCharParams.h"
 #include "sweep/RZCTxLinParams.h"
+#include "sweep/RZCAptFcompParams.h"
 #include "sweep/RZCXptCalParams.h"
 #include "sweep/RZCXptCharParams.h"
 #include "sweep/RZCXptDelayParams.h"
@@ -243,45 +244,6 @@ struct RZCSweepParamBlock {
 // defaults, the flags of RZCCalTypeFlags_Init).
 void RZCSweepParamBlock_Init(RZCSweepParamBlock& block);
 
-// Section "Tx_Linearizer" of a Tx path entry: per-PA-state limit lists
-// (comma-separated, one value per PA state of PA_State_List).
-struct RZCTxLinearizerParams {
-    std::string PA_State_List;
-    std::string Exp_Start_Power_List;
-    std::string Min_Delta_Power_List;
-    std::string Max_Lin_Power_List;
-    std::string Min_Lin_power_List;
-    uint8_t Enable_Min_Limit_Check = 0;
-    uint8_t Enable_Max_Limit_Check = 0;
-};
-
-// One per-PA-state row of the EPT or ET list of section "Tx_XPT".
-struct XptPaStateSettings {
-    uint8_t PA_State = 0;
-    std::vector<uint16_t> RgiList;
-    std::vector<uint16_t> BiasList;
-    std::vector<double> Exp_Pwrs;  // dBm, one per bias
-    std::vector<uint16_t> RgiList_ULCA;  // the 40 MHz lists
-    std::vector<uint16_t> BiasList_ULCA;
-    std::vector<double> Exp_Pwrs_ULCA;
-    std::vector<uint16_t> minCompression;           // 0.01 dB, per bandwidth
-    std::vector<uint16_t> vdMax;                    // mV, per bandwidth
-    std::vector<std::vector<uint16_t>> etVmin;      // mV, per bandwidth, one per selection-sweep row
-    std::vector<double> Meas_Pwr_List;              // target powers, dBm
-    int32_t Max_Compression_Limit = -1;             // dB; -1: no upper compression limit
-    double Meas_Pwr_Delta_Limit = 0.0;              // dB
-};
-
-// Section "Tx_XPT" of a Tx path entry.
-struct XptConfiguration {
-    uint8_t Ept_40M_Enable = 0;
-    std::vector<uint16_t> XPT_Mode_List;  // low byte: 1 EPT, 2 ET
-    std::vector<XptPaStateSettings> EPT_Params;
-    std::vector<XptPaStateSettings> ET_Params;
-    std::vector<uint16_t> DPD_Const_Total_RB;  // per bandwidth
-    std::vector<uint16_t> DPD_Const_Start_RB;  // per bandwidth
-};
-
 // A tester-measured reference power of the sweep: the linearizer kind it
 // belongs to (1 APT, 2 fixed RGI, 3 full bias, 7 XPT box power) and dBm.
 struct RZCReferencePower {
@@ -308,11 +270,10 @@ struct RZCTxSweepParams {
     XptVolterraCharParams xptVolterra;
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
     RZCSegmentDiscoveryParams segmentDiscovery;
-    RZCTxLinParams txLin;  // "Tx_Linearizer"
-    RZCAaptParams aapt;    // "Tx_AAPT"
-    RZCXptCalParams xptCal;
-    RZCTxLinearizerParams txLinearizer;  // section "Tx_Linearizer"
-    XptConfiguration txXpt;              // section "Tx_XPT"
+    RZCTxLinParams txLin;        // "Tx_Linearizer"
+    RZCAaptParams aapt;          // "Tx_AAPT"
+    RZCAptFcompParams aptFcomp;  // "Tx_Freq_Comp"
+    RZCXptCalParams xptCal;      // "Tx_XPT"
 };
 
 struct ESCSweepParams {

@@ -185,13 +185,13 @@ RZCTxSweepParams LinearizerSettings()
     p.txOptions.Enable_Full_Bias_Linearizers = 1;
     p.txOptions.Enable_APT_Linearizers = 1;
     p.common.Channel_List = {9612, 9750};
-    p.txLinearizer.PA_State_List = "0,1";
-    p.txLinearizer.Exp_Start_Power_List = "20,10";
-    p.txLinearizer.Min_Delta_Power_List = "2,2";
-    p.txLinearizer.Max_Lin_Power_List = "27,17";
-    p.txLinearizer.Min_Lin_power_List = "0,-10";
-    p.txLinearizer.Enable_Max_Limit_Check = 1;
-    p.txLinearizer.Enable_Min_Limit_Check = 1;
+    p.txLin.PA_State_List = "0,1";
+    p.txLin.Exp_Start_Power_List = "20,10";
+    p.txLin.Min_Delta_Power_List = "2,2";
+    p.txLin.Max_Lin_Power_List = "27,17";
+    p.txLin.Min_Lin_power_List = "0,-10";
+    p.txLin.Enable_Max_Limit_Check = 1;
+    p.txLin.Enable_Min_Limit_Check = 1;
     return p;
 }
 
@@ -548,11 +548,11 @@ TEST(TxHandler, AptDataLimitsReferenceAndBandwidthColumn)
     std::vector<uint8_t> raw = r.Take();
     impl.m_resultBodies.emplace_back(raw.data() + TxResultBody::kRecordHeaderSize);
     RZCTxSweepParams settings = LinearizerSettings();
-    settings.txLinearizer.PA_State_List = "0,1,2";  // index sees PA 2 ...
+    settings.txLin.PA_State_List = "0,1,2";  // index sees PA 2 ...
     settings.common.Channel_List = {300};
     settings.common.En_Box_Meas = 1;
     impl.IndexLinearizerResults(0, settings, impl.m_resultBodies.front());
-    settings.txLinearizer.PA_State_List = "0,1";  // ... the limits do not list it
+    settings.txLin.PA_State_List = "0,1";  // ... the limits do not list it
     ESCLookupMap<RZCTxSweepParams> map;
     map.Set(ESCLookupKey::ForPath(3, 0, 1), settings);
     const ESCLookupKey key = TxSectionKey(impl.m_resultBodies.front(), 0, 0xFFFF);
@@ -639,13 +639,13 @@ TEST(TxHandler, XptResultsWriteStage1DpdFilesAndLogs)
     settings.txOptions.Enable_Tx_XPT = 1;
     settings.common.Channel_List = {9612};
     settings.common.Tx_Rx_BW_Type = {{3}};
-    settings.txXpt.XPT_Mode_List = {2};
-    XptPaStateSettings row;
+    settings.xptCal.XPT_Mode_List = {2};
+    XptStateParams row;
     row.PA_State = 0;
     row.RgiList = {30, 31};
     row.BiasList = {3000};  // shorter than the rows
     row.Exp_Pwrs = {23.0, 20.5};
-    settings.txXpt.ET_Params = {row};
+    settings.xptCal.ET_Params = {row};
     ESCLookupMap<RZCTxSweepParams> map;
     map.Set(PathKey(4), settings);
     ESCSweepParams params;
@@ -795,10 +795,10 @@ void PutMLine(TxXptRecord& x, const std::vector<MLineRow>& rows)
 TEST(TxHandler, MLineMaximumPowerFromTheCrossingRow)
 {
     RZCTxDataHandler handler;
-    XptConfiguration xpt;
-    XptPaStateSettings et;
+    RZCXptCalParams xpt;
+    XptStateParams et;
     et.PA_State = 1;
-    et.vdMax = {3300};
+    et.maxPaSupply = {3300};
     et.Meas_Pwr_List = {20.004, 19.5};
     xpt.ET_Params = {et};
     struct Case {
@@ -868,11 +868,11 @@ TEST(TxHandler, MLineCompressionSelectionAndSweepStatus)
 {
     StreamCapture capture;
     RZCTxDataHandler handler;
-    XptConfiguration xpt;
-    XptPaStateSettings ept;
+    RZCXptCalParams xpt;
+    XptStateParams ept;
     ept.PA_State = 0;
-    ept.minCompression = {200};  // 2 dB
-    ept.vdMax = {3000};
+    ept.compressionPoint = {200};  // 2 dB
+    ept.maxPaSupply = {3000};
     ept.Max_Compression_Limit = 1;  // window: 2 .. 3 dB
     xpt.EPT_Params = {ept};
     TxXptRecord x{};
@@ -967,10 +967,10 @@ TEST(TxHandler, MultiBandwidthSweepUsesPerBandwidthSettings)
     all.txOptions.Enable_APT_Linearizers = 0;
     all.common.Channel_List = {500};
     all.common.Tx_Rx_BW_Type = {{3}, {6}};
-    all.txLinearizer.PA_State_List = "0";
-    all.txLinearizer.Max_Lin_Power_List = "27";
+    all.txLin.PA_State_List = "0";
+    all.txLin.Max_Lin_Power_List = "27";
     RZCTxSweepParams forty = all;
-    forty.txLinearizer.Max_Lin_Power_List = "15";
+    forty.txLin.Max_Lin_Power_List = "15";
     ESCSweepParams params;
     params.sweepType = 2001;
     params.subBandBandwidthMaps[3][0].Set(PathKey(6), all);

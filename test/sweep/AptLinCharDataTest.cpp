@@ -156,13 +156,57 @@ TEST_F(AptCharFixture, ShortGainDeltaListAndTooManyPointsFail)
     EXPECT_EQ(fresh[AptBlock::kLinPower + 2 * 200], 0);
 }
 
-TEST_F(AptCharFixture, VersionThreeOneTableIsReportedAsNotAvailable)
+TEST_F(AptCharFixture, VersionThreeOneTableByBandwidth)
 {
     GetGlobalRepository()->SetInt("AptCharTblV3_1Present", 1, 3);
-    CAptTableInfo::GetInstance().loaded = 1;
-    CSequenceBuilderAptLin b;
-    b.m_paStates = {0};
-    EXPECT_FALSE(b.updateAptCharData(Context(18, 1), block.data(), errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "Not available in this build yet: CSequenceBuilderAptLin::updateAptCharData_1"}));
+    CAptTableInfo& t = CAptTableInfo::GetInstance();
+    t.loaded = 1;
+    t.Add(40, 19575, 0, {{21.0f, 4000, 40}});      // exact bandwidth and channel
+    t.Add(40, 1747500, 1, {{22.0f, 4100, 41}});    // by frequency
+    t.Add(10, 19575, 2, {{23.0f, 4200, 42}});      // the 10 MHz fallback
+    t.Add(40, 19570, 3, {{24.0f, 4300, 43}});      // nearest lower channel
+    t.Add(40, 19581, 3, {{25.0f, 4400, 44}});      // farther above
+    struct Case {
+        const char* what;
+        uint16_t pa;
+        bool nearest;
+        int bias;  // -1: not found
+    };
+    const Case cases[] = {
+        {"exact", 0, false, 4000},  {"frequency", 1, false, 4100}, {"10 MHz", 2, false, 4200},
+        {"no search", 3, false, -1}, {"nearest", 3, true, 4300},    {"missing", 4, true, -1},
+    };
+    for (const Case& k : cases) {
+        SweepContext c = Context(10, 2);
+        c.frequencyKHz = 1747500;
+        if (k.nearest)
+            c.pathMap[0].push_back(RadioPathEntryV1{});
+        if (k.nearest)
+            c.pathMap[0][0].auxValue = 1;
+        CSequenceBuilderAptLin b;
+        b.m_paStates = {k.pa};
+        std::array<uint8_t, AptBlock::kSize> out{};
+        errors.clear();
+        const bool ok = b.updateAptCharData(c, out.data(), errors);
+        EXPECT_EQ(ok, k.bias >= 0) << k.what;
+        if (k.bias >= 0) {
+            EXPECT_TRUE(errors.empty()) << k.what;
+            EXPECT_EQ(out[AptBlock::kLinBias] | (out[AptBlock::kLinBias + 1] << 8), k.bias) << k.what;
+        } else {
+            EXPECT_EQ(errors, (std::vector<std::string>{
+                                  "APT Char data not found for RFMode: 33 Band: 3 Channel: 19575 PA State: " +
+                                  std::to_string(k.pa) +
+                                  " Bandwidth: 40 Manufacture ID: 17 Product ID: 33 Rev ID: 2 "
+                                  "CSequenceBuilderAptLin::updateAptCharData_1\t591"}))
+                << k.what;
+        }
+    }
+    // NR5G SUB6 keys its entries by the bandwidth type's MHz.
+    const std::pair<uint8_t, int32_t> nr[] = {{3, 20}, {5, 30}, {6, 40}, {7, 50}, {8, 60}, {9, 80}, {10, 100}, {18, 70}, {4, 10}};
+    for (auto [type, mhz] : nr) {
+        SweepContext c = Context(18, 1);
+        c.bandwidthType = type;
+        EXPECT_EQ(AptCharBandwidthMHz(c), mhz) << int(type);
+    }
+    EXPECT_EQ(AptCharBandwidthMHz(Context(1, 1)), 0);
 }

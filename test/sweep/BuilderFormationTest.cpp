@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "base/CApplicationException.h"
+#include "repository/IGlobalRepository.h"
+#include "sweep/CAptTableInfo.h"
 #include "sweep/CSequenceBuilderFormation.h"
 
 namespace {
@@ -287,6 +289,8 @@ TEST(BuilderFormation, MatrixModeRule)
 
 TEST(BuilderFormation, ActivitiesRunInOrderWithTheirIndex)
 {
+    // A small APT + XPT sweep on LTE band 3: full-bias and APT linearizers,
+    // one EPT state, XPT frequency compensation.
     RZCTxSweepParams tx;
     tx.txOptions.Skip_Radio_Setup = 1;
     tx.txOptions.Skip_Radio_TearDown = 1;
@@ -294,31 +298,92 @@ TEST(BuilderFormation, ActivitiesRunInOrderWithTheirIndex)
     tx.txOptions.Enable_APT_Linearizers = 1;
     tx.txOptions.Enable_Tx_XPT = 1;
     tx.txOptions.Enable_XPT_FComp = 1;
+    tx.common.Channel_List = {19200, 19575};
+    tx.common.Ref_Channel = 19575;
+    tx.txLin.Upper_Bound_Channel = "19300,19700";
+    tx.txLin.PA_State_List = "0";
+    tx.txLin.RGI_List = "10,11";
+    tx.txLin.Bias_List = "3000";
+    tx.txLin.Icq_List = "90";
+    tx.txLin.Exp_Start_Power_List = "20";
+    tx.txLin.Exp_Delta_Power_List = "1";
+    XptStateParams ept;
+    ept.PA_State = 0;
+    ept.RgiList = {40};
+    ept.BiasList = {3000};
+    ept.Fcomp_meas_pwr_index_list = {0};
+    ept.icq = {0};  // the agent's values of the sweep's one bandwidth
+    ept.compressionPoint = {0};
+    ept.mlineFitType = {0};
+    ept.maxPaSupply = {0};
+    tx.xptCal.XPT_Mode_List = {1};
+    tx.xptCal.EPT_Params = {ept};
+    tx.xptCal.Fcomp_Exec_Seg_Dur = 777;
     ESCSweepParams p;
     p.currentTx = &tx;
+    p.bands.resize(1);
+    CAptTableInfo& table = CAptTableInfo::GetInstance();
+    table.Clear();
+    table.loaded = 1;
+    table.Add(1, 19575, 0, {{20.0f, 3000, 90}});
+    GetGlobalRepository()->RemoveValue("XPT_handles0");
+
     CSequenceBuilderFormation f;
     f.SelectBuilders(p);
     ASSERT_EQ(SelectedNames(f), (Names{"FullBiasLin", "AptLin", "XPTLin", "XPTFcomp", "DataExchange"}));
 
-    for (bool records : {true, false}) {
-        SweepContext ctx;
-        sweep sw;
-        ESCSweepInfo info;
-        std::vector<std::string> errors;
-        if (records)
-            f.AppendBuilderActivities(ctx, p, sw, info, errors);
-        else
-            f.AppendBuilderSegments(ctx, p, sw, errors);
-        EXPECT_EQ(ctx.builderIndex, 4);
-        const std::string method = records ? "::AppendSquenceActivities" : "::AppendSegments";
-        const Names expected = {"CSequenceBuilderFullBiasLin", "CSequenceBuilderAptLin", "CSequenceBuilderXPTLin",
-                                "CSequenceBuilderXPTFcomp"};
-        ASSERT_GE(errors.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(errors[i], "Not available in this build yet: " + expected[i] + method);
-            EXPECT_EQ(f.Selected()[i]->m_context.builderIndex, int32_t(i));
+    SweepContext ctx;
+    ctx.segmentKind = 7;
+    ctx.technology = 10;
+    ctx.band = 3;
+    ctx.bandIndex = 0;
+    ctx.rfPathIndex = 0;
+    ctx.channel = 19575;
+    ctx.channelIndex = 1;
+    ctx.bandwidthList = {3};
+    ctx.bandwidthIndex = 0;
+    ctx.paths[0].deviceId = 0;
+    sweep sw;
+    ESCSweepInfo info;
+    std::vector<std::string> errors;
+    f.AppendBuilderActivities(ctx, p, sw, info, errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(ctx.builderIndex, 4);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(f.Selected()[size_t(i)]->m_context.builderIndex, i);
+    // Full-bias build and execute, APT build and execute, the XPT state's four.
+    ASSERT_EQ(sw.records.size(), 8u);
+    EXPECT_EQ(sw.records[0].bytes[EscRec::kAptBlock], 0);
+    EXPECT_EQ(sw.records[2].bytes[EscRec::kAptBlock], 1);
+    const int32_t handle = sw.records[4].Get<int32_t>(20441);
+    EXPECT_EQ(handle, 100 + 2 * 10);
+
+    // The next step measures the channel: the XPT frequency compensation
+    // refers to the handle the XPT linearizer published.
+    ctx.segmentKind = 1;
+    sweep next;
+    f.AppendBuilderActivities(ctx, p, next, info, errors);
+    EXPECT_TRUE(errors.empty());
+    size_t fcomp = 0;
+    for (const ESCSweepRecord& r : next.records)
+        if (r.Get<uint16_t>(58058) == 7 && r.Get<uint16_t>(16) == 777) {
+            ++fcomp;
+            EXPECT_EQ(r.Get<int32_t>(58060), GetGlobalRepository()->GetInt("XPT_handles0"));
         }
-    }
+    EXPECT_EQ(fcomp, 1u);
+
+    // Segment mode: the linearizers' build and execute segments.
+    ctx.segmentKind = 7;
+    sweep segments;
+    f.AppendBuilderSegments(ctx, p, segments, errors);
+    EXPECT_TRUE(errors.empty());
+    size_t withBlock = 0;
+    for (const CalSeqSegment& g : segments.segments)
+        withBlock += g.apt != nullptr ? 1 : 0;
+    EXPECT_EQ(withBlock, 2u);
+    EXPECT_GE(segments.segments.size(), 4u);
+    table.Clear();
+    GetGlobalRepository()->RemoveValue("XPT_handles0");
 }
 
 TEST(BuilderFormation, VersionFactories)

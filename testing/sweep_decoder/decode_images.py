@@ -17,6 +17,7 @@ LAYOUTS = {
         ("build_id", "<i", 36), ("build_parallel", "<B", 40),
         ("exec_header", "<I", 89), ("exec_enable", "<B", 90), ("exec_code", "<H", 93),
         ("exec_id", "<i", 95), ("exec_parallel", "<B", 99), ("marker105", "<B", 105), ("word16", "<H", 16),
+        ("byte106", "<B", 106),
     ]),
     "polling": (32, [
         ("head0", "<B", 0), ("enable", "<B", 1), ("reserved2", "<H", 2), ("timeout_us", "<I", 4),
@@ -66,6 +67,25 @@ LAYOUTS = {
         ("sub_band", "<B", 6964), ("bandwidth_count", "<B", 6965), ("bandwidth0", "<H", 6966),
         ("rxchar_attached", "<B", 7687), ("rxchar_count", "<B", 7688), ("data_present", "<B", 7702),
         ("volterra_mark", "<B", 58088),
+        ("exec_byte64", "<B", 58064), ("exec_byte65", "<B", 58065), ("exec_word64", "<H", 58064),
+        ("fcomp_offset_cal", "<B", 58097),
+    ]),
+    # The XPT linearizer fields of a build record's XPT area.
+    "xptlinrecord": (58158, [
+        ("seq_action", "<B", 25299), ("dbg_info", "<B", 25300), ("sss_flag", "<B", 25301),
+        ("sss_start", "<B", 25302), ("sss_stop", "<B", 25303), ("sss_step", "<B", 25304),
+        ("rgi_count", "<I", 25305), ("mode", "<B", 25309), ("exp_flag", "<B", 25310),
+        ("prescale_table0", "<H", 25311), ("prescale_table127", "<H", 25565), ("prescale_flag", "<B", 25567),
+        ("tables", "<B", 25568), ("table0_0", "<H", 25569), ("table1_0", "<H", 25825), ("table1_127", "<H", 26079),
+        ("pa_state", "<B", 27118), ("upper_bound", "<I", 27119), ("icq", "<H", 27123),
+        ("rgi0", "<H", 27125), ("bias0", "<H", 27127), ("rgi1", "<H", 27129), ("bias1", "<H", 27131),
+        ("power0", "<h", 27253), ("power1", "<h", 27255), ("zero27317", "<H", 27317),
+        ("compression", "<H", 27319), ("mline", "<B", 27321), ("max_supply", "<H", 27322),
+        ("vmin0", "<H", 27324), ("vmin1", "<H", 27326), ("meas_count", "<B", 27336), ("calc_count", "<B", 27337),
+        ("meas0", "<h", 27338), ("meas1", "<h", 27340), ("calc0", "<h", 27350), ("minus1", "<i", 27362),
+        ("fcomp_count", "<B", 27366), ("fcomp_channels", "<B", 27367), ("fcomp0", "<H", 27368),
+        ("fcomp1", "<H", 27370), ("override", "<H", 27509), ("memory_kernel", "<B", 27511),
+        ("power_option", "<B", 28798), ("dpd_total_rb", "<H", 28800), ("dpd_start_rb", "<H", 28802),
     ]),
     # One Rx characterization record of a push: header, 16 gain-state values,
     # then 299-byte paths from 108 (offsets at 11 + 2 (g + 16 l), limit
@@ -325,6 +345,7 @@ def decode_apt_block(data):
     out["aapt8_group_slot"] = u32(12256)
     out["aapt9_states"] = u8(12260)
     out["aapt9_nonzero"] = sum(1 for b in data[12260:12270] if b)
+    decode_apt_tx_regions(data, out)
     return [f"aptblock.{k}={v}" for k, v in out.items()]
 
 
@@ -401,6 +422,36 @@ def decode_xpt_area(data):
         out[f"stg_power{k}"] = s16(28414 + 2 * k)
     out["stg_zero_nonzero"] = sum(1 for b in data[27902:28414] if b)
     return [f"xptarea.{k}={v}" for k, v in out.items()] + decode_xpt_block(data[28804:28804 + 4206], "xptarea.blk")
+
+
+def decode_apt_tx_regions(data, out):
+    """The frequency-compensation (4258..) and connected-linearizer (5157..) regions."""
+    u8 = lambda off: data[off]
+    u16 = lambda off: struct.unpack_from("<H", data, off)[0]
+    s16 = lambda off: struct.unpack_from("<h", data, off)[0]
+    u32 = lambda off: struct.unpack_from("<I", data, off)[0]
+    out["fc_channels"] = u8(4258)
+    out["fc_states"] = u8(4259)
+    out["fc_limits"] = u8(4900)
+    for c in range(min(u8(4259), 64)):
+        out[f"fc{c}_pa"] = u8(4260 + c)
+        out[f"fc{c}_selection"] = u8(4324 + c)
+        out[f"fc{c}_power"] = s16(4388 + 2 * c)
+        out[f"fc{c}_offset"] = s16(4516 + 2 * c)
+        out[f"fc{c}_rgi"] = u16(4644 + 2 * c)
+        out[f"fc{c}_threshold"] = u16(4772 + 2 * c)
+        out[f"fc{c}_max"] = s16(4901 + 2 * c)
+        out[f"fc{c}_min"] = s16(5029 + 2 * c)
+    out["con_channel"] = u32(5157)
+    out["con_option"] = u8(6957)
+    lists = [("pa", 5161, 1, "<B"), ("bias", 5418, 2, "<H"), ("icq", 5931, 2, "<H"), ("rgi", 6444, 2, "<H"),
+             ("power", 6958, 2, "<h"), ("gain", 7471, 2, "<h"), ("dur", 7984, 2, "<H"), ("delta", 9524, 2, "<h")]
+    for name, off, width, fmt in lists:
+        n = u8(off)
+        out[f"con_{name}_count"] = n
+        for i in range(n):
+            out[f"con_{name}{i}"] = struct.unpack_from(fmt, data, off + 1 + width * i)[0]
+    out["con_reserved_nonzero"] = sum(1 for b in data[8497:9524] if b)
 
 
 def decode(kind, path):
