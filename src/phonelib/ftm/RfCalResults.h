@@ -286,6 +286,14 @@ struct RxGainResultSection {
     std::vector<std::array<uint8_t, kEntrySize>> entries;
 };
 
+// FBRx gain results of a result record: the record's result flags (bit 2:
+// FBRx gain results present) and the results section as received (a path
+// count at byte 6, then path blocks of 7368 bytes).
+struct FbrxGainResultSection {
+    uint32_t resultFlags = 0;
+    std::vector<uint8_t> bytes;
+};
+
 struct RfCalResults {
     static constexpr unsigned kDpdIndexes = 8;
     static constexpr unsigned kXptCalItems = 27;
@@ -326,4 +334,6 @@ struct RfCalResults {
     // Rx gain results and the Rx NV write outcome; no entries when the
     // results hold none.
     RxGainResultSection rxGain;
+    // FBRx gain results; no bytes when the results hold none.
+    FbrxGainResultSection fbrxGain;
 };
