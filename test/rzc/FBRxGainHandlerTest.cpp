@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "base/CApplicationException.h"
 #include "base/CDataSetCollection.h"
 #include "base/IDataSet.h"
+#include "phonelib/band/CBandHelper.h"
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
@@ -19,6 +23,11 @@
 #include "phonelib/ftm/SequenceBuildBodies.h"
 #include "phonelib/ftm/SequencePayloads.h"
 #include "repository/IGlobalRepository.h"
+#include "repository/pathloss/CCalibrationManagerFactory.h"
+#include "repository/pathloss/ICalibrationManager.h"
+#include "keys/RfPathRecordKeys.h"
+#include "keys/rfpath/HierarchicalRFConfigRepository.h"
+#include "base/CGenericData.h"
 #include "rfbench/RfBench.h"
 #include "rzc/FBRxRGISweepResultsRepository.h"
 #include "rzc/FbrxGainResultsRepository.h"
@@ -556,6 +565,49 @@ TEST_F(FBRxGainHandlerTest, RgiCharacterizationHandlerStoresEachMeasuredStep)
     EXPECT_EQ(source, "RZCFBRxRGICharDatahandler::HandleSeqExecute");
     EXPECT_EQ(line, 80);
     rgiRepo.ClearResults(10, FBRxRGISweepBandKey{3, 0}, key);
+}
+
+TEST_F(FBRxGainHandlerTest, SupplementalLossOfTheAntennaPortIsAddedBeforeTheRecordPowerIsStored)
+{
+    // The path's antenna number 0 is cal path (port) 1 of the supplemental
+    // losses: 0.5 dB at 800 MHz rising to 1.5 dB at 900 MHz.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("fbrx_supplemental_" + std::to_string(::getpid()) + ".xml");
+    std::ofstream(file) << "<?xml version=\"1.0\"?><CalibrationData><CalConfig name=\"SUPPLEMENTAL\">"
+                           "<CalPath number=\"1\" name=\"Ant1\"><CalPoint freq=\"800\" loss=\"0.5\"/>"
+                           "<CalPoint freq=\"900\" loss=\"1.5\"/></CalPath></CalConfig></CalibrationData>";
+    using namespace RfPathRecordKeys;
+    BandPathRecord record;
+    record.items[kSignalPath] = CParameter(new CGenericData<uint32_t>(5));
+    record.items[kRFMDevice] = CParameter(new CGenericData<uint16_t>(1));
+    record.items[kAntennaPath] = CParameter(new CGenericData<uint16_t>(0));
+    record.items[kAntennaNumber] = CParameter(new CGenericData<uint32_t>(0));
+    record.items[kPLLId] = CParameter(new CGenericData<uint16_t>(0xFFFF));
+    record.items[kPathType] = CParameter(new CGenericData<uint32_t>(1));
+    record.items[kTxRxCalibrationAction] = CParameter(new CGenericData<uint32_t>(1));
+    GetHierarchicalRFConfigRepository()->GetBandPathInfo(10, 5, 0)->AddPath(record, 0);
+
+    ICalibrationManager* cal = GetCalibrationManager();
+    cal->SetSupplementalPath(file.string());
+    cal->OpenSupplemental();
+    SetupPath path;
+    path.band = 5;
+    path.channel = 20525;
+    mgr.HandleSweepRecord(*RadioSetupRecord(RadioSetup(0, 10, {path})));
+    mgr.HandleSweepRecord(*BuildRecord(BuildSpec{}));
+    EXPECT_TRUE(mgr.HandleSweepRecord(*ExecRecord(9, 1, 10.0)));
+    ShutdownCalibrationManager();  // the next user starts without supplemental losses
+    std::filesystem::remove(file);
+
+    const double mhz =
+        CBandHelper::CalculateULFrequency(CBandHelper::BandNumberToBandType(5, 10), 20525, true);
+    ASSERT_GT(mhz, 824.0);
+    ASSERT_LT(mhz, 849.0);
+    const std::vector<FbrxPathResults>& paths = repo().GetPathList(10, 5, 0);
+    ASSERT_EQ(paths.size(), 1u);
+    const FbrxGainStateResult& s = paths[0].modes[0].channels[0].gainStates[0];
+    EXPECT_EQ(s.gainState, 1);
+    EXPECT_NEAR(s.measuredTxPower, 10.0 + 0.5 + (mhz - 800.0) / 100.0, 1e-9);
 }
 
 TEST(FBRxGainHandlerPredicates, IsValue3Or4)
