@@ -8,6 +8,7 @@
 #include "base/ServiceHooks.h"
 #include "phonelib/band/CBandHelper.h"
 #include "rzc/RZCDatahandler.h"
+#include "sweep/FbrxGainResults.h"
 
 namespace detail_FbrxGainResultsRepository {
 
@@ -83,6 +84,64 @@ int64_t Lerp(int64_t lower, int64_t upper, int64_t d, int64_t D)
     return lower + ((upper - lower) * d) / D;
 }
 
+// Answers the sequence builders' narrow queries (the data-exchange push and
+// the clearing of a path before it is calibrated again) from the repository.
+class BuilderSource : public IFbrxGainResultsSource {
+public:
+    explicit BuilderSource(FbrxGainResultsRepository& repository) : repo(repository) {}
+    ~BuilderSource() override { SetFbrxGainResultsSource(nullptr); }
+
+    std::vector<FbrxGainPathResult> GetResults(int32_t technology, int32_t band, uint8_t subBand) override
+    {
+        std::vector<FbrxGainPathResult> out;
+        for (const FbrxPathResults& p : repo.GetPathList(technology, band, subBand)) {
+            FbrxGainPathResult r;
+            r.signalPath = static_cast<int32_t>(p.key.SignalPath());
+            r.rfmDevice = p.key.field[2];
+            r.antennaPath = p.key.field[3];
+            r.pllId = p.key.field[4];
+            r.nvContainer = p.nvContainerId;
+            r.extraPair = p.dcPresent != 0;
+            for (const FbrxModeResults& m : p.modes) {
+                FbrxGainGroup g;
+                g.key = m.fbrxMode;
+                for (const FbrxChannelResults& c : m.channels) {
+                    FbrxGainChannelEntry e;
+                    e.channel = static_cast<int32_t>(c.channel);
+                    for (const FbrxGainStateResult& s : c.gainStates) {
+                        FbrxGainMeasurement v;
+                        v.status = s.verdict;
+                        v.value2 = static_cast<uint8_t>(s.gainState);
+                        v.value16 = s.lse;
+                        v.value30 = s.ilpcg;
+                        v.value32 = s.measuredFbrxGain;
+                        v.gainDb = s.measuredTxPower;
+                        v.value36 = s.digitalScale;
+                        v.value37 = s.corrIndex;
+                        v.value44 = static_cast<uint16_t>(s.dcI);
+                        v.value46 = static_cast<uint16_t>(s.dcQ);
+                        e.measurements.push_back(v);
+                    }
+                    g.channels.push_back(std::move(e));
+                }
+                r.groups.push_back(std::move(g));
+            }
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+    void RemoveResults(int32_t technology, int32_t band, uint8_t subBand, int32_t signalPath, uint16_t rfmDevice,
+                       uint16_t antennaPath, uint16_t pllId) override
+    {
+        ESCLookupKey key = ESCLookupKey::ForPathKey(signalPath < 0 ? 0xFFFFu : static_cast<uint32_t>(signalPath),
+                                                    rfmDevice, antennaPath, pllId, 0xFFFF);
+        repo.ClearPathResults(technology, band, subBand, key);
+    }
+
+private:
+    FbrxGainResultsRepository& repo;
+};
+
 } // namespace detail_FbrxGainResultsRepository
 
 IGsmFbrxGainResultsMap* SetGsmFbrxGainResultsMap(IGsmFbrxGainResultsMap* map)
@@ -92,8 +151,13 @@ IGsmFbrxGainResultsMap* SetGsmFbrxGainResultsMap(IGsmFbrxGainResultsMap* map)
 
 FbrxGainResultsRepository& FbrxGainResultsRepository::GetInstance()
 {
-    static FbrxGainResultsRepository instance;
-    return instance;
+    static FbrxGainResultsRepository* const instance = [] {
+        static FbrxGainResultsRepository repository;
+        static detail_FbrxGainResultsRepository::BuilderSource source(repository);
+        SetFbrxGainResultsSource(&source);
+        return &repository;
+    }();
+    return *instance;
 }
 
 void FbrxGainResultsRepository::Reset()

@@ -33,6 +33,7 @@
 #include "rzc/FbrxGainResultsRepository.h"
 #include "rzc/RZCDataHandleMgr.h"
 #include "rzc/RZCFBRxGainDatahandler.h"
+#include "sweep/FbrxGainResults.h"
 #include "sweep/SweepParams.h"
 
 namespace detail_FBRxGainHandlerTest {
@@ -608,6 +609,44 @@ TEST_F(FBRxGainHandlerTest, SupplementalLossOfTheAntennaPortIsAddedBeforeTheReco
     const FbrxGainStateResult& s = paths[0].modes[0].channels[0].gainStates[0];
     EXPECT_EQ(s.gainState, 1);
     EXPECT_NEAR(s.measuredTxPower, 10.0 + 0.5 + (mhz - 800.0) / 100.0, 1e-9);
+}
+
+TEST_F(FBRxGainHandlerTest, SequenceBuildersReadAndClearTheProcessWideResults)
+{
+    PathSpec path;
+    path.signalPath = 5;
+    path.device = 1;
+    path.antenna = 2;
+    path.nvContainer = 9;
+    path.dcPresent = 1;
+    GainStateSpec g;
+    g.gainState = 3;
+    g.lse = 44;
+    g.measuredFbrxGain = 12345;
+    g.dcI = -7;
+    path.modes.push_back(ModeSpec{2, {ChannelSpec{18300, {g}}}});
+    const std::vector<uint8_t> section = Section({path});
+    repo().AddFBRxGainResults(10, 3, 0, section.data(), section.size());
+    repo().SetMeasuredTxPower(10, 3, 0, Key(5, 1, 2), 18300, 3, 21.5);
+
+    const std::vector<FbrxGainPathResult> pushed = QueryFbrxGainResults(10, 3, 0);
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_EQ(pushed[0].signalPath, 5);
+    EXPECT_EQ(pushed[0].antennaPath, 2);
+    EXPECT_EQ(pushed[0].nvContainer, 9);
+    EXPECT_TRUE(pushed[0].extraPair);
+    ASSERT_EQ(pushed[0].groups.size(), 2u);  // mode 2 from the phone, mode 3 with the tester's power
+    EXPECT_EQ(pushed[0].groups[0].key, 2);
+    const FbrxGainMeasurement& m = pushed[0].groups[0].channels[0].measurements[0];
+    EXPECT_EQ(m.value2, 3);
+    EXPECT_EQ(m.value16, 44u);
+    EXPECT_EQ(m.value32, 12345);
+    EXPECT_EQ(int16_t(m.value44), -7);
+    EXPECT_DOUBLE_EQ(pushed[0].groups[1].channels[0].measurements[0].gainDb, 21.5);
+
+    RemoveFbrxGainResults(10, 3, 0, 5, 1, 2, 0xFFFF);
+    EXPECT_TRUE(QueryFbrxGainResults(10, 3, 0).empty());
+    EXPECT_TRUE(repo().PathKeys().empty());
 }
 
 TEST(FBRxGainHandlerPredicates, IsValue3Or4)
