@@ -527,6 +527,89 @@ TEST_F(FBRxGainHandlerTest, CommonCalSegmentsFillTheTargetBand)
     EXPECT_EQ(target[0].modes[0].channels[0].channel, 1962500u);
 }
 
+TEST_F(FBRxGainHandlerTest, CommonCalBandsMatchTheBenchBetweenCalibratedChannels)
+{
+    // The uplink loss rises linearly with frequency, so the tester's reading
+    // at a frequency between two calibrated ones is their interpolation.
+    rfbench::RfBench bench;
+    bench.SetUplinkLoss({{1900.0, 1.0}, {2000.0, 3.0}});
+    const std::vector<int32_t> rgis{70, 50};
+    auto testerAt = [&](size_t g, uint32_t khz) {
+        rfbench::TxState s;
+        s.rfMode = 10;
+        s.gainIndex = rgis[g];
+        s.txOn = true;
+        return bench.TesterInputDbm(s, khz / 1000.0);
+    };
+    const std::vector<uint32_t> calibrated{1930000, 1990000};
+    PathSpec path;
+    path.signalPath = 5;
+    path.device = 1;
+    ModeSpec mode;
+    for (uint32_t f : calibrated) {
+        ChannelSpec ch{f, {}};
+        for (size_t g = 0; g < rgis.size(); ++g) {
+            GainStateSpec gs;
+            gs.gainState = uint8_t(g);
+            rfbench::TxState s;
+            s.rfMode = 10;
+            s.gainIndex = rgis[g];
+            s.txOn = true;
+            gs.nominalTxPower = int32_t(std::lround(bench.PhoneTxDbm(s) * 10.0));
+            gs.referenceTxPower = int16_t(f / 10000);  // differs per channel: 193 and 199
+            ch.states.push_back(gs);
+        }
+        mode.channels.push_back(ch);
+    }
+    path.modes.push_back(mode);
+    const std::vector<uint8_t> section = Section({path});
+    repo().AddFBRxGainResults(10, 2, 0, section.data(), section.size());
+    for (uint32_t f : calibrated)
+        for (size_t g = 0; g < rgis.size(); ++g)
+            repo().SetMeasuredTxPower(10, 2, 0, Key(5, 1, 0), f, uint16_t(g), testerAt(g, f));
+
+    auto feed = [&](uint16_t targetBand, uint8_t interpolate, uint32_t target) {
+        CommonCalSpec c;
+        c.targetTech = 10;
+        c.targetBand = targetBand;
+        c.sourceTech = 10;
+        c.sourceBand = 2;
+        c.signalPath = 5;
+        c.device = 1;
+        c.interpolate = interpolate;
+        c.frequency = target;
+        CalSeqSegment seg;
+        const std::vector<uint8_t> cc = CommonCal(c);
+        std::copy(cc.begin(), cc.end(), seg.bytes.begin() + 135);
+        mgr.HandleCommonCalSegment(seg);
+        return repo().GetPathList(10, targetBand, 0);
+    };
+    for (uint32_t target : {1940000u, 1960000u, 1987500u}) {
+        SCOPED_TRACE(target);
+        const std::vector<FbrxPathResults> paths = feed(25, 1, target);
+        ASSERT_EQ(paths.size(), 1u);
+        const FbrxChannelResults* ch = nullptr;
+        for (const FbrxChannelResults& c : paths[0].modes[0].channels)
+            if (c.channel == target)
+                ch = &c;
+        ASSERT_NE(ch, nullptr);
+        ASSERT_EQ(ch->gainStates.size(), 2u);
+        for (size_t g = 0; g < 2; ++g) {
+            EXPECT_NEAR(ch->gainStates[g].measuredTxPower, testerAt(g, target), 1e-9);
+            // The bench's Tx power does not depend on the channel.
+            EXPECT_EQ(ch->gainStates[g].nominalTxPower,
+                      repo().GetPathList(10, 2, 0)[0].modes[0].channels[0].gainStates[g].nominalTxPower);
+            EXPECT_EQ(ch->gainStates[g].referenceTxPower, int16_t(193 + (6 * int64_t(target - 1930000)) / 60000));
+        }
+    }
+    // Copied results keep the calibrated channels and the bench's readings.
+    const std::vector<FbrxPathResults> copied = feed(41, 0, 0);
+    ASSERT_EQ(copied.size(), 1u);
+    ASSERT_EQ(copied[0].modes[0].channels.size(), 2u);
+    EXPECT_EQ(copied[0].interpolated, 0);
+    EXPECT_DOUBLE_EQ(copied[0].modes[0].channels[1].gainStates[1].measuredTxPower, testerAt(1, 1990000));
+}
+
 TEST_F(FBRxGainHandlerTest, RgiCharacterizationHandlerStoresEachMeasuredStep)
 {
     RZCDataHandleMgr charMgr;
