@@ -144,6 +144,14 @@ bool AddLoss(int32_t technology, int32_t band, uint8_t subBand, uint32_t signalP
         bandInfo == nullptr ? nullptr : bandInfo->FindPath(static_cast<int32_t>(signalPath), rfmDevice, antennaPath);
     if (path == nullptr)
         return false;
+    // The band's look-up falls back to its last path when none matches; the
+    // loss of another path's antenna would be wrong.
+    int64_t foundSignal = 0, foundDevice = 0, foundAntenna = 0;
+    RFConfigQuickAccess_GetIndexedItem(*path, "Signal Path", &foundSignal);
+    RFConfigQuickAccess_GetIndexedItem(*path, "RFM Device", &foundDevice);
+    RFConfigQuickAccess_GetIndexedItem(*path, "Antenna Path", &foundAntenna);
+    if (uint32_t(foundSignal) != signalPath || foundDevice != rfmDevice || foundAntenna != antennaPath)
+        return false;
     int64_t antennaNumber = -1;
     RFConfigQuickAccess_GetIndexedItem(*path, "Antenna Number", &antennaNumber);
     if (antennaNumber < 0)

@@ -680,6 +680,11 @@ TEST_F(FBRxGainHandlerTest, SupplementalLossOfTheAntennaPortIsAddedBeforeTheReco
     mgr.HandleSweepRecord(*RadioSetupRecord(RadioSetup(0, 10, {path})));
     mgr.HandleSweepRecord(*BuildRecord(BuildSpec{}));
     EXPECT_TRUE(mgr.HandleSweepRecord(*ExecRecord(9, 1, 10.0)));
+    // A path the RF configuration does not know gets no loss.
+    SetupPath unknown = path;
+    unknown.antenna = 3;
+    mgr.HandleSweepRecord(*RadioSetupRecord(RadioSetup(0, 10, {unknown})));
+    EXPECT_TRUE(mgr.HandleSweepRecord(*ExecRecord(9, 1, 10.0)));
     ShutdownCalibrationManager();  // the next user starts without supplemental losses
     std::filesystem::remove(file);
 
@@ -688,10 +693,12 @@ TEST_F(FBRxGainHandlerTest, SupplementalLossOfTheAntennaPortIsAddedBeforeTheReco
     ASSERT_GT(mhz, 824.0);
     ASSERT_LT(mhz, 849.0);
     const std::vector<FbrxPathResults>& paths = repo().GetPathList(10, 5, 0);
-    ASSERT_EQ(paths.size(), 1u);
+    ASSERT_EQ(paths.size(), 2u);
     const FbrxGainStateResult& s = paths[0].modes[0].channels[0].gainStates[0];
     EXPECT_EQ(s.gainState, 1);
     EXPECT_NEAR(s.measuredTxPower, 10.0 + 0.5 + (mhz - 800.0) / 100.0, 1e-9);
+    EXPECT_EQ(paths[1].key.field[3], 3);
+    EXPECT_DOUBLE_EQ(paths[1].modes[0].channels[0].gainStates[0].measuredTxPower, 10.0);
 }
 
 TEST_F(FBRxGainHandlerTest, SequenceBuildersReadAndClearTheProcessWideResults)
