@@ -452,7 +452,60 @@ def rzc_result_blocks_seeds():
     write('fuzz_rzc_result_blocks', 'short', listed(0, ip2)[:-3])
 
 
+def fbrx_gain_seeds():
+    # 36-byte common-cal section, then an FBRx gain results section.
+    def common_cal(tech, band, sig, dev, ant, pll, freq, interp, src_tech, src_band):
+        c = bytearray(36)
+        struct.pack_into('<HHBHIHHIBHHB', c, 11, tech, band, 0, dev, sig, ant, pll, freq, interp, src_tech, src_band, 0)
+        return bytes(c)
+
+    def state(gs, nominal):
+        return struct.pack('<IiiHHHhBBBBhh', 10, -125, nominal, 1, 2, 16384, 50, 3, 4, 0, gs, -5, 6)
+
+    def channel(ch, states):
+        b = bytearray(229)
+        struct.pack_into('<IB', b, 0, ch, len(states))
+        for g, s in enumerate(states):
+            b[5 + 28 * g:5 + 28 * (g + 1)] = s
+        return bytes(b)
+
+    def mode(m, channels, count=None):
+        b = bytearray(1834)
+        b[0] = m
+        b[1] = len(channels) if count is None else count
+        for c, ch in enumerate(channels):
+            b[2 + 229 * c:2 + 229 * (c + 1)] = ch
+        return bytes(b)
+
+    def path(sig, dev, ant, therm, dc, modes, count=None):
+        b = bytearray(7368)
+        struct.pack_into('<I', b, 0, sig)
+        struct.pack_into('<HHH', b, 16, dev, ant, therm)
+        b[28] = 7
+        b[30] = len(modes) if count is None else count
+        b[31] = dc
+        for m, md in enumerate(modes):
+            b[32 + 1834 * m:32 + 1834 * (m + 1)] = md
+        return bytes(b)
+
+    def section(paths, count=None):
+        return bytes(6) + bytes([len(paths) if count is None else count]) + b''.join(paths)
+
+    two_channels = mode(3, [channel(1930000, [state(0, 100), state(1, 50)]),
+                            channel(1990000, [state(0, 201), state(1, 60)])])
+    write('fuzz_rzc_fbrx_gain', 'interpolate',
+          common_cal(10, 25, 5, 1, 0, 0xFFFF, 1960000, 1, 10, 2) + section([path(5, 1, 0, 1000, 1, [two_channels])]))
+    write('fuzz_rzc_fbrx_gain', 'copy_below',
+          common_cal(10, 25, 5, 1, 0, 0xFFFF, 1800000, 1, 10, 2) + section([path(5, 1, 0, 1000, 0, [two_channels])]))
+    write('fuzz_rzc_fbrx_gain', 'bad_mode',
+          common_cal(10, 25, 5, 1, 0, 0xFFFF, 0, 0, 10, 2) + section([path(5, 1, 0, 0, 0, [mode(9, [])])]))
+    write('fuzz_rzc_fbrx_gain', 'wide_counts',
+          common_cal(10, 25, 5, 1, 0, 0xFFFF, 0, 0, 10, 2) +
+          section([path(5, 1, 0, 1000, 1, [mode(3, [channel(100, [state(0, 1)] * 8)], 200)], 9)], 3))
+
+
 def main():
+    fbrx_gain_seeds()
     rx_gain_seeds()
     tx_record_seeds()
     rzc_result_blocks_seeds()

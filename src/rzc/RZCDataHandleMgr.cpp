@@ -12,6 +12,7 @@
 #include "platform/WinFormat.h"
 #include "repository/IGlobalRepository.h"
 #include "rzc/CRZCSegmentDiscoveryDatahandler.h"
+#include "rzc/RZCFBRxGainDatahandler.h"
 #include "rzc/RZCFdRxRsbDataHandler.h"
 #include "rzc/RZCIP2DataHandler.h"
 #include "rzc/RZCRxGainDataHandler.h"
@@ -31,6 +32,8 @@ std::array<RZCDataHandleMgr::HandlerFactory, kKinds>& Factories()
         std::array<RZCDataHandleMgr::HandlerFactory, kKinds> table{};
         table[0] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxGainDataHandler>(); };
         table[2] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCTxDataHandler>(); };
+        table[1] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCFBRxGainDatahandler>(); };
+        table[16] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCFBRxRGICharDatahandler>(); };
         table[4] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCFdRxRsbDataHandler>(); };
         table[9] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCIP2DataHandler>(); };
         table[10] = []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<RZCRxTriggerDatahandler>(); };
@@ -192,7 +195,17 @@ void RZCDataHandleMgr::ProcessConnectedSweep(CDataSetCollectionList& resultLog, 
 {
     const RZCCalTypeFlags& flags = sweepParams.rxOptions;
     const bool rxGain = flags.Enable_Rx_Gain || flags.Enable_PRx_Gain || flags.Enable_DRx_Gain;
-    for (const RZCSweepParamBlock& band : sweepParams.bands) {
+    // The FBRx log steps keep the band's parameter map: its look-ups may add
+    // the all-wildcard entry.
+    std::vector<RZCSweepParamBlock> bands = sweepParams.bands;
+    auto* fbrxGain = dynamic_cast<RZCFBRxGainDatahandler*>(head.get());
+    auto* fbrxRgiChar = dynamic_cast<RZCFBRxRGICharDatahandler*>(head.get());
+    for (RZCSweepParamBlock& band : bands) {
+        const FBRxGainLogBand logBand{technology, band.band, band.subBand};
+        if (fbrxGain != nullptr && (flags.Enable_FBRx_Gain || band.rxOptions.Enable_FBRx_Gain))
+            fbrxGain->LogSweepResults(resultLog, logBand, band.txLinChar, band.common);
+        if (fbrxRgiChar != nullptr && (flags.Enable_Tx_Lin_Char || band.rxOptions.Enable_Tx_Lin_Char))
+            fbrxRgiChar->LogSweepResults(resultLog, logBand);
         if (flags.Enable_Rx_Trigger_Cal) {
             for (RZCDatahandler* h = head.get(); h != nullptr; h = h->Next().get())
                 if (auto* trigger = dynamic_cast<RZCRxTriggerDatahandler*>(h)) {

@@ -8,6 +8,7 @@
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/RfCalResults.h"
 #include "platform/WinFormat.h"
+#include "rzc/QueryRfPathRecords.h"
 #include "sweep/CSequenceBuilderRxGain.h"
 #include "sweep/RFConfigQuickAccess.h"
 
@@ -253,21 +254,7 @@ RZCRxGainDataHandler::PathRecordMap& RZCRxGainDataHandler::GetRxGainPathResults(
 std::vector<RZCRxGainDataHandler::RfPathRecord> RZCRxGainDataHandler::GetRfPathRecords(const RxGainLogKey& key)
 {
     std::vector<RfPathRecord> records;
-    for (int32_t i = 0;; ++i) {
-        const BandPathRecord* path = RFConfigPathRecord(key.technology, key.band, key.subBand, i);
-        if (path == nullptr)
-            break;
-        RfPathRecord r;
-        try {
-            RFConfigQuickAccess_GetIndexedItem(*path, "Signal Path", &r.signalPath);
-            RFConfigQuickAccess_GetIndexedItem(*path, "RFM Device", &r.rfmDevice);
-            RFConfigQuickAccess_GetIndexedItem(*path, "PLL Id", &r.pllId);
-            RFConfigQuickAccess_GetIndexedItem(*path, "Antenna Path", &r.antennaPath);
-            RFConfigQuickAccess_GetIndexedItem(*path, "Antenna Number", &r.antennaNumber);
-        } catch (const CApplicationException&) {
-            continue;  // a path record without these items is not one of the band's RF path records
-        }
-        records.push_back(r);
-    }
+    for (const RfPathRecordView& v : QueryRfPathRecords(key.technology, key.band, key.subBand))
+        records.push_back(RfPathRecord{v.signalPath, v.rfmDevice, v.pllId, v.antennaPath, v.antennaNumber});
     return records;
 }

@@ -18,6 +18,7 @@
 #include "base/IDataSet.h"
 #include "base/ServiceHooks.h"
 #include "keys/RfPathRecordKeys.h"
+#include "keys/rfpath/DataRepositoryIndexed.h"
 #include "keys/rfpath/HierarchicalRFConfigRepository.h"
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
@@ -167,6 +168,14 @@ void AddRfPath(int32_t technology, uint16_t band, uint8_t subBand, uint32_t sign
     PutItem(r, kAntennaNumber, antennaNumber);
     PutItem(r, kTxRxCalibrationAction, uint32_t(1));
     GetHierarchicalRFConfigRepository()->GetBandPathInfo(technology, band, subBand)->AddPath(r, 0);
+    // The log finds antenna numbers in the RF path record store.
+    Rfmpathrecord record;
+    record.SetColumnValue(kSignalPath.key, int32_t(signalPath));
+    record.SetColumnValue(kRFMDevice.key, device);
+    record.SetColumnValue(kAntennaPath.key, antenna);
+    record.SetColumnValue(kPLLId.key, pll);
+    record.SetColumnValue(kAntennaNumber.key, int32_t(antennaNumber));
+    DataRepositoryIndexed<Rfmpathrecord>::Instance().Entry(uint16_t(technology), band, subBand).Add(record);
 }
 
 std::vector<std::string> Names(const CDataSetCollectionList& list)

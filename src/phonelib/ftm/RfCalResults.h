@@ -286,6 +286,14 @@ struct RxGainResultSection {
     std::vector<std::array<uint8_t, kEntrySize>> entries;
 };
 
+// FBRx gain results of a result record: the record's result flags (bit 2:
+// FBRx gain results present) and the results section as received (a path
+// count at byte 6, then path blocks of 7368 bytes).
+struct FbrxGainResultSection {
+    uint32_t resultFlags = 0;
+    std::vector<uint8_t> bytes;
+};
+
 struct RfCalResults {
     static constexpr unsigned kDpdIndexes = 8;
     static constexpr unsigned kXptCalItems = 27;
@@ -338,4 +346,6 @@ struct RfCalResults {
     std::vector<uint8_t> xoRecord;
     // Bit n: the last result list walked held a result of type n.
     uint32_t resultTypesSeen = 0;
+    // FBRx gain results; no bytes when the results hold none.
+    FbrxGainResultSection fbrxGain;
 };
