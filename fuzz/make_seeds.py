@@ -450,6 +450,17 @@ def rzc_result_blocks_seeds():
     write('fuzz_rzc_result_blocks', 'empty_trigger', listed(0, result(9, 0, b'')))
     write('fuzz_rzc_result_blocks', 'xo_without_path', listed(0, result(10, 1, item(1, xo_values))))
     write('fuzz_rzc_result_blocks', 'short', listed(0, ip2)[:-3])
+    # Rx gain paths (gain tables, type 1): a long item header {tech, band,
+    # sub-band, NV container, device, signal path, antenna, PLL id, NV flags,
+    # two words}, a table {value, channel count, channels, 0, LNA mask,
+    # value, per channel one offset per mask bit} and the NV outcome.
+    rx_head = item(0, struct.pack('<BHBBHIHHBII', 10, 66, 2, 4, 3, 0x10005, 1, 6, 2, 0, 0))
+    rx_table = item(2, struct.pack('<HB3IBHH', 0, 3, 132072, 132322, 132572, 0, 0x805, 0) +
+                    struct.pack('<9h', 20, -5, 100, 30, -6, 101, 40, -7, 102))
+    rx_nv = item(1, struct.pack('<HI', 28800, 1500))
+    write('fuzz_rzc_result_blocks', 'rx_gain', listed(0, result(1, 5, rx_head + rx_table + rx_head + rx_table + rx_nv)))
+    many = struct.pack('<HB', 0, 17) + struct.pack('<17I', *range(17)) + struct.pack('<BHH', 0, 2, 0) + struct.pack('<17h', *range(17))
+    write('fuzz_rzc_result_blocks', 'rx_gain_17_channels', listed(0, result(1, 2, rx_head + item(2, many))))
 
 
 def main():

@@ -12,8 +12,11 @@
 
 #include "../phonelib/diag/FamilyFixture.h"
 #include "base/CDataSetCollection.h"
+#include "base/CGenericData.h"
 #include "base/IDataSet.h"
 #include "base/ServiceHooks.h"
+#include "keys/RfPathRecordKeys.h"
+#include "keys/rfpath/HierarchicalRFConfigRepository.h"
 #include "phone_emulator/RzcResultSections.h"
 #include "phone_emulator/SweepEngine.h"
 #include "phonelib/ftm/CalSeqSegment.h"
@@ -24,8 +27,10 @@
 #include "phonelib/ftm/SequenceBuildBodies.h"
 #include "repository/IGlobalRepository.h"
 #include "rfbench/RfBench.h"
+#include "rfbench/RxGainBench.h"
 #include "rfbench/RxTriggerBench.h"
 #include "rzc/RZCDataHandleMgr.h"
+#include "rzc/RZCRxGainDataHandler.h"
 #include "sweep/SweepParams.h"
 
 namespace rzc_end_to_end {
@@ -52,6 +57,80 @@ RefPtr<IDataSet> First(const CDataSetCollectionList& list, const std::string& na
             return (*c)[static_cast<int>(index)];
     ADD_FAILURE() << "no collection " << name;
     return RefPtr<IDataSet>();
+}
+
+std::unique_ptr<ESCSweepRecord> BlankRecord()
+{
+    auto r = std::make_unique<ESCSweepRecord>();
+    ESC_ResetSweepRecord(r.get());
+    r->Set<uint16_t>(58058, 0);
+    r->Set<uint16_t>(20439, 0);
+    return r;
+}
+
+// The request side of a sweep, as the agent's records carry it: the radio
+// setup (technology, band) and the V2 Rx gain build with per-path limits
+// {max, min} for each set bit of the LNA-state mask.
+void FeedRadioSetup(RZCDataHandleMgr& mgr, uint16_t technology, uint16_t band)
+{
+    auto r = BlankRecord();
+    r->Set<uint16_t>(20439, 1);
+    r->Set<uint16_t>(20445 + 2, technology);
+    r->Set<uint16_t>(20445 + 6, band);
+    mgr.HandleSweepRecord(*r);
+}
+struct RxGainLimitPath {
+    uint32_t signalPath;
+    uint16_t device;
+    uint16_t antenna;
+    std::vector<std::pair<int16_t, int16_t>> limits;
+};
+void FeedRxGainBuild(RZCDataHandleMgr& mgr, uint16_t mask, const std::vector<RxGainLimitPath>& paths, int32_t dlPower)
+{
+    auto r = BlankRecord();
+    r->Set<uint16_t>(20439, 2);
+    r->bytes[33010] = 1;
+    r->Set<uint16_t>(33016, mask);
+    r->Set<uint16_t>(33018, static_cast<uint16_t>(paths.size()));
+    for (size_t c = 0; c < paths.size(); ++c) {
+        const size_t at = 33020 + 42 * c;
+        r->Set<uint32_t>(at, paths[c].signalPath);
+        r->Set<uint16_t>(at + 4, paths[c].device);
+        r->Set<uint16_t>(at + 6, paths[c].antenna);
+        for (size_t i = 0; i < paths[c].limits.size(); ++i) {
+            r->Set<int16_t>(at + 10 + 4 * i, paths[c].limits[i].first);
+            r->Set<int16_t>(at + 12 + 4 * i, paths[c].limits[i].second);
+        }
+    }
+    r->Set<int32_t>(33252, dlPower);
+    mgr.HandleSweepRecord(*r);
+}
+
+template <class T>
+void PutPathItem(BandPathRecord& r, const ParamKey& key, T value)
+{
+    r.items[key] = CParameter(new CGenericData<T>(value));
+}
+void AddRxPath(int32_t technology, uint16_t band, uint32_t signalPath, uint16_t device, uint16_t antenna, uint32_t pathType)
+{
+    using namespace RfPathRecordKeys;
+    BandPathRecord r;
+    PutPathItem(r, kSignalPath, signalPath);
+    PutPathItem(r, kRFMDevice, device);
+    PutPathItem(r, kAntennaPath, antenna);
+    PutPathItem(r, kPLLId, uint16_t(0xFFFF));
+    PutPathItem(r, kPathType, pathType);
+    PutPathItem(r, kAntennaNumber, uint32_t(0));
+    PutPathItem(r, kTxRxCalibrationAction, uint32_t(1));
+    GetHierarchicalRFConfigRepository()->GetBandPathInfo(technology, band, 0)->AddPath(r, 0);
+}
+
+std::vector<uint16_t> NvIdList()
+{
+    std::vector<uint16_t> ids;
+    if (GetGlobalRepository()->HasKey("rzcNvIDList"))
+        GetGlobalRepository()->GetItem("rzcNvIDList", ids);
+    return ids;
 }
 
 class RzcSweepEndToEnd : public family::PhoneFixture {
@@ -153,6 +232,98 @@ protected:
 using rzc_end_to_end::First;
 using rzc_end_to_end::CollectionNames;
 using rzc_end_to_end::RzcSweepEndToEnd;
+
+// Rx gain from the bench: two Rx paths of band 25 measured at the scripted
+// downlink levels (-60 dBm for LNA state 0, -40 dBm for LNA state 2, 1 dB of
+// downlink loss). The first path's model reads -10 and 190, inside its
+// limits; the second path's reads 30 more, 220 at LNA state 2 against a
+// maximum of 200. The phone reports the Rx NV item it wrote.
+TEST_F(RzcSweepEndToEnd, ConnectedSweepLogsRxGainFromTheBenchAndTheRxNv)
+{
+    RZCRxGainDataHandler::State() = RZCRxGainDataHandler::Stores{};
+    GetGlobalRepository()->RemoveValue("rzcNvIDList");
+    rzc_end_to_end::AddRxPath(10, 25, 21, 1, 0, 0);
+    rzc_end_to_end::AddRxPath(10, 25, 7, 2, 1, 1);
+    rfbench::RxModel second;
+    second.agcAtReference = 30;
+    bench.SetRxModel(0, 1, second);
+    const std::vector<rfbench::RxGainChannel> channels = {{26140, 1962.0}, {26340, 1982.0}};
+    const std::vector<rfbench::RxGainLevel> levels = {{0, -60.0}, {2, -40.0}};
+    engine.SetResultSections({emu::RxGainSection(
+        [&] {
+            emu::RxGainResult r;
+            emu::RxGainPath a;
+            a.technology = 10;
+            a.band = 25;
+            a.nvContainer = 4;
+            a.rfmDevice = 1;
+            a.signalPath = 21;
+            emu::RxGainPath b = a;
+            b.nvContainer = 5;
+            b.rfmDevice = 2;
+            b.signalPath = 7;
+            b.antennaPath = 1;
+            r.paths = {rfbench::RxGainPathFromBench(bench, 0, 0, a, channels, levels),
+                       rfbench::RxGainPathFromBench(bench, 0, 1, b, channels, levels)};
+            r.nvWritten = true;
+            r.nvItemId = 28810;
+            r.nvWriteTimeUs = 2400;
+            return r;
+        },
+        Only(1))});
+    std::vector<CalSeqSegment> segments = Sweep(1);
+    Run(segments);
+    const RxGainResultSection& section = segments[1].rfCalResults->rxGain;
+    ASSERT_EQ(section.entries.size(), 2u);
+    EXPECT_EQ(section.nvItemId, 28810);
+
+    RZCDataHandleMgr mgr;
+    mgr.AddDataHandler(0);
+    rzc_end_to_end::FeedRadioSetup(mgr, 10, 25);
+    rzc_end_to_end::FeedRxGainBuild(mgr, 0b101, {{21, 1, 0, {{50, -50}, {200, 100}}}, {7, 2, 1, {{50, -50}, {200, 100}}}},
+                                    -60);
+    Feed(mgr, segments, true);
+    ESCSweepParams sweep;
+    sweep.sweepType = 1000;
+    sweep.rxOptions.Enable_Rx_Gain = 1;
+    sweep.rxOptions.Enable_NV_Write = 1;
+    sweep.bands.resize(1);
+    sweep.bands[0].band = 25;
+    CDataSetCollectionList log;
+    mgr.DispatchSweepResults(log, 10, sweep, noMap);
+
+    ASSERT_EQ(CollectionNames(log), (std::vector<std::string>{" PARAMETERS: Multi-Rx Calibration ",
+                                                              "Multi-Rx Result Tech: 10, Band: 25, Sub-Band: 0", "Rx NV"}));
+    const struct {
+        std::string signalPath, pathType, channel, lna, offset;
+        bool pass;
+    } rows[] = {{"7", "DRX", "26140", "0", "20", true},   {"7", "DRX", "26140", "2", "220", false},
+                {"7", "DRX", "26340", "0", "20", true},   {"7", "DRX", "26340", "2", "220", false},
+                {"21", "PRX", "26140", "0", "-10", true}, {"21", "PRX", "26140", "2", "190", true},
+                {"21", "PRX", "26340", "0", "-10", true}, {"21", "PRX", "26340", "2", "190", true}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        RefPtr<IDataSet> d = First(log, "Multi-Rx Result Tech: 10, Band: 25, Sub-Band: 0", i);
+        EXPECT_EQ(d->GetParameterText(ParamKey("Signal Path")), rows[i].signalPath) << i;
+        EXPECT_EQ(d->GetParameterText(ParamKey("Path Type")), rows[i].pathType) << i;
+        EXPECT_EQ(d->GetParameterText(ParamKey("Channel")), rows[i].channel) << i;
+        EXPECT_EQ(d->GetParameterText(ParamKey("LNA State")), rows[i].lna) << i;
+        EXPECT_EQ(d->GetResultText(ParamKey("AGC Offset")), rows[i].offset) << i;
+        EXPECT_EQ(d->EvaluateResult(ParamKey("AGC Offset")), rows[i].pass) << i;
+    }
+    // Paths in key order (signal path 7 first), channels outer, LNA states inner.
+    RefPtr<IDataSet> failing = First(log, "Multi-Rx Result Tech: 10, Band: 25, Sub-Band: 0", 1);
+    EXPECT_EQ(failing->GetResultLowerLimitText(ParamKey("AGC Offset")), "100");
+    EXPECT_EQ(failing->GetResultUpperLimitText(ParamKey("AGC Offset")), "200");
+    EXPECT_EQ(failing->GetParameterText(ParamKey("NV Container")), "5");
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "Rx Cal failure (Device ID:2): Channel: 26140  LNA State: 2  AGC Offset: 220  (Max: 200, Min: 100)",
+                          "Rx Cal failure (Device ID:2): Channel: 26340  LNA State: 2  AGC Offset: 220  (Max: 200, Min: 100)"}));
+
+    RefPtr<IDataSet> nv = First(log, "Rx NV");
+    EXPECT_EQ(nv->GetResultText(ParamKey("NVID")), "28810");
+    EXPECT_TRUE(nv->EvaluateResult(ParamKey("Status")));
+    EXPECT_EQ(rzc_end_to_end::NvIdList(), std::vector<uint16_t>{28810});
+}
 
 // The trigger level decides the AGC step the bench reports: -50 dBm (less 1
 // dB of downlink loss) lifts the AGC from its floor -512 to 90, 60.2 dB;

@@ -177,6 +177,58 @@ Bytes XoCalResult(const XoResult& x)
     return Result(10, 2, body);
 }
 
+Bytes RxGainResultBytes(const RxGainResult& rx)
+{
+    using namespace detail_RzcResultSections;
+    Bytes body;
+    uint16_t items = 0;
+    for (const RxGainPath& p : rx.paths) {
+        Bytes head;
+        head.push_back(p.technology);
+        Add<uint16_t>(head, p.band);
+        head.push_back(p.subBand);
+        head.push_back(p.nvContainer);
+        Add<uint16_t>(head, p.rfmDevice);
+        Add<uint32_t>(head, p.signalPath);
+        Add<uint16_t>(head, p.antennaPath);
+        Add<uint16_t>(head, p.pllId);
+        head.push_back(rx.nvWritten ? 0x2 : 0x0);
+        Add<uint32_t>(head, 0);
+        Add<uint32_t>(head, 0);
+        Item(body, 0, head);
+        uint16_t mask = 0;
+        for (const auto& [state, row] : p.offsets)
+            if (state >= 0 && state < 12)
+                mask = static_cast<uint16_t>(mask | (1u << state));
+        // {value, channel count, channels, no second list, LNA mask, value,
+        // per channel one offset per set mask bit, lowest first}.
+        Bytes table;
+        Add<uint16_t>(table, 0);
+        table.push_back(static_cast<uint8_t>(p.channels.size()));
+        for (uint32_t c : p.channels)
+            Add<uint32_t>(table, c);
+        table.push_back(0);
+        if (!p.channels.empty()) {
+            Add<uint16_t>(table, mask);
+            Add<uint16_t>(table, 0);
+            for (size_t c = 0; c < p.channels.size(); ++c)
+                for (const auto& [state, row] : p.offsets)
+                    if (state >= 0 && state < 12)
+                        Add<int16_t>(table, c < row.size() ? row[c] : int16_t{0});
+        }
+        Item(body, 2, table);
+        items += 2;
+    }
+    if (rx.nvWritten) {
+        Bytes scalar;  // NV item id, then the write time
+        Add<uint16_t>(scalar, rx.nvItemId);
+        Add<uint32_t>(scalar, rx.nvWriteTimeUs);
+        Item(body, 1, scalar);
+        ++items;
+    }
+    return Result(1, items, body);
+}
+
 ResultSectionWriter RxTriggerSection(std::function<std::vector<RxTriggerEntry>()> source, SegmentFilter only)
 {
     return detail_RzcResultSections::Writer<std::vector<RxTriggerEntry>>(std::move(source), std::move(only), &RxTriggerResult);
@@ -192,6 +244,11 @@ ResultSectionWriter FdRsbSection(std::function<std::vector<FdRsbPath>()> source,
 ResultSectionWriter XoSection(std::function<XoResult()> source, SegmentFilter only)
 {
     return detail_RzcResultSections::Writer<XoResult>(std::move(source), std::move(only), &XoCalResult);
+}
+
+ResultSectionWriter RxGainSection(std::function<RxGainResult()> source, SegmentFilter only)
+{
+    return detail_RzcResultSections::Writer<RxGainResult>(std::move(source), std::move(only), &RxGainResultBytes);
 }
 
 } // namespace emu

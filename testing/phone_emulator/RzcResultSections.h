@@ -8,6 +8,7 @@
 // the result formats, apart from the library's parser.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "phone_emulator/PhoneEmulator.h"
@@ -95,11 +96,37 @@ struct XoResult {
     uint8_t status = 0;
 };
 
+// Rx gain results (gain-table result type 1): per Rx path a long item
+// header {technology, band, sub-band, NV container, RFM device, signal
+// path, antenna path, PLL id, NV flags, two words} and a gain table of the
+// path's channels with one AGC offset per calibrated LNA state; then the
+// Rx NV write outcome as the shared scalar entry {NV item id, write time}.
+struct RxGainPath {
+    uint8_t technology = 0;
+    uint16_t band = 0;
+    uint8_t subBand = 0;
+    uint8_t nvContainer = 0;
+    uint16_t rfmDevice = 0;
+    uint32_t signalPath = 0;
+    uint16_t antennaPath = 0;
+    uint16_t pllId = 0xFFFF;
+    std::vector<uint32_t> channels;
+    // AGC offsets by LNA state (0 to 11), one per channel.
+    std::map<int, std::vector<int16_t>> offsets;
+};
+struct RxGainResult {
+    std::vector<RxGainPath> paths;
+    bool nvWritten = false;  // the phone reports an Rx NV write outcome
+    uint16_t nvItemId = 0;
+    uint32_t nvWriteTimeUs = 0;
+};
+
 // The bytes of one result of each kind.
 Bytes RxTriggerResult(const std::vector<RxTriggerEntry>& entries);
 Bytes Ip2BandResult(const Ip2Band& band);
 Bytes FdRsbResult(const std::vector<FdRsbPath>& paths);
 Bytes XoCalResult(const XoResult& xo);
+Bytes RxGainResultBytes(const RxGainResult& rx);
 
 // Writers for the table: the value source is asked when the sweep runs; a
 // segment filter (null: every data segment) picks the segments that carry
@@ -109,5 +136,6 @@ ResultSectionWriter RxTriggerSection(std::function<std::vector<RxTriggerEntry>()
 ResultSectionWriter Ip2Section(std::function<Ip2Band()> source, SegmentFilter only = nullptr);
 ResultSectionWriter FdRsbSection(std::function<std::vector<FdRsbPath>()> source, SegmentFilter only = nullptr);
 ResultSectionWriter XoSection(std::function<XoResult()> source, SegmentFilter only = nullptr);
+ResultSectionWriter RxGainSection(std::function<RxGainResult()> source, SegmentFilter only = nullptr);
 
 } // namespace emu

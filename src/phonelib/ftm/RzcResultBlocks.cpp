@@ -132,6 +132,49 @@ void Xo(RfCalResults& r)
     std::memcpy(out.data() + 22, r.xo.results.data(), r.xo.results.size());
 }
 
+// Rx gain path entries {sub-band at 2, band at 3, NV container at 5, RFM
+// device at 6, signal path at 8, antenna path at 12, PLL id at 14, LNA-state
+// mask at 16, channel count at 30, channels at 35, AGC offsets at 99 as
+// [LNA state][channel]}, one per gain-table item with a long header and a
+// table. The header reads {technology, band, sub-band, NV container, device,
+// signal path, antenna path, PLL id, NV flags, two words}; the NV outcome is
+// the gain-table scalar entry {write time, NV item id}.
+void RxGain(RfCalResults& r)
+{
+    using namespace RzcResultLayout;
+    RxGainResultSection& out = r.rxGain;
+    for (const GainTableItem& item : r.gainTables) {
+        if (item.shortHeader || !item.tablePresent)
+            continue;
+        const uint8_t* h = item.header.data();
+        std::array<uint8_t, RxGainResultSection::kEntrySize> e{};
+        e[2] = h[3];
+        std::memcpy(e.data() + 3, h + 1, 2);
+        e[5] = h[4];
+        std::memcpy(e.data() + 6, h + 5, 10);  // device, signal path, antenna path, PLL id
+        const GainTable& t = item.table;
+        const uint16_t mask = t.mask;
+        std::memcpy(e.data() + 16, &mask, 2);
+        const size_t channels = std::min(t.first.size(), kRxGainChannels);
+        e[30] = static_cast<uint8_t>(channels);
+        for (size_t c = 0; c < channels; ++c) {
+            const auto channel = static_cast<int32_t>(t.first[c]);
+            std::memcpy(e.data() + 35 + 4 * c, &channel, 4);
+        }
+        for (size_t state = 0; state < kRxGainLnaStates; ++state)
+            for (size_t c = 0; c < channels && c < t.byFirst[state].size(); ++c)
+                std::memcpy(e.data() + 99 + 32 * state + 2 * c, &t.byFirst[state][c], 2);
+        if (out.entries.empty())
+            out.nvFlags = h[15];
+        out.entries.push_back(e);
+    }
+    if (out.entries.empty())
+        return;
+    out.resultFlags = 0x2;
+    out.nvWriteTimeUs = static_cast<int32_t>(r.gainScalar32);
+    out.nvItemId = r.gainScalar16;
+}
+
 } // namespace detail_RzcResultBlocks
 
 void BuildRzcResultBlocks(RfCalResults& results, const Itemised8Block* ip2)
@@ -141,6 +184,7 @@ void BuildRzcResultBlocks(RfCalResults& results, const Itemised8Block* ip2)
     results.ip2Band.clear();
     results.fdRxRsbBlock.clear();
     results.xoRecord.clear();
+    results.rxGain = RxGainResultSection();
     const uint32_t seen = results.resultTypesSeen;
     if (seen & (1u << 9))
         RxTrigger(results);
@@ -150,4 +194,6 @@ void BuildRzcResultBlocks(RfCalResults& results, const Itemised8Block* ip2)
         FdRsb(results);
     if ((seen & (1u << 10)) && results.xo.resultsPresent)
         Xo(results);
+    if (seen & (1u << 1))
+        RxGain(results);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The self-calibration result blocks of an RF calibration results object:
-// the decoded Rx trigger (type 9), IP2 band (type 8), FD Rx RSB (type 4) and
-// XO calibration (type 10) results laid out as the phone's own result
+// the decoded Rx trigger (type 9), IP2 band (type 8), FD Rx RSB (type 4), XO
+// calibration (type 10) and Rx gain (type 1) results laid out as the phone's own result
 // records, which the self-calibration result handlers read by offset.
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +14,11 @@ constexpr size_t kRxTriggerEntry = 17, kRxTriggerEntries = 255, kRxTriggerSize =
 constexpr size_t kIp2Path = 150, kIp2Paths = 128, kIp2Bandwidth = 13, kIp2Bandwidths = 10, kIp2Size = 11 + kIp2Path * kIp2Paths;
 constexpr size_t kFdRsbPath = 1049, kFdRsbPaths = 20, kFdRsbEntry = 102, kFdRsbSize = 1 + kFdRsbPath * kFdRsbPaths;
 constexpr size_t kXoSize = 168;
+constexpr size_t kRxGainChannels = 16, kRxGainLnaStates = 12;
 } // namespace RzcResultLayout
 
-// Fills rxTrigger, ip2Band, fdRxRsbBlock and xoRecord from the regions the
+// Fills rxTrigger, ip2Band, fdRxRsbBlock, xoRecord and rxGain (from the
+// gain tables of result type 1) from the regions the
 // last result list filled (resultTypesSeen); a region the list did not
 // carry leaves its block empty. ip2 is the type-8 block the list was walked
 // into (the object's own, or the walk's scratch block). Counts beyond a

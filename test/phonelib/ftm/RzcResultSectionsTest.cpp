@@ -279,4 +279,80 @@ TEST(RzcResultBlocks, EmptyAndMissingSections)
     EXPECT_THROW(ParseDataOpcodeResults(log, r, 0, rd, ids), SweepStreamShortError);
 }
 
+emu::RxGainResult RxGainFixture()
+{
+    emu::RxGainPath p;
+    p.technology = 10;
+    p.band = 66;
+    p.subBand = 2;
+    p.nvContainer = 4;
+    p.rfmDevice = 3;
+    p.signalPath = 0x10005;
+    p.antennaPath = 1;
+    p.pllId = 6;
+    p.channels = {132072, 132322, 132572};
+    p.offsets = {{0, {20, 30, 40}}, {2, {-5, -6, -7}}, {11, {100, 101, 102}}};
+    emu::RxGainResult r;
+    r.paths = {p};
+    r.nvWritten = true;
+    r.nvItemId = 28800;
+    r.nvWriteTimeUs = 1500;
+    return r;
+}
+
+TEST(RzcResultBlocks, RxGainPathsLandInTheirEntryLayoutWithTheNvOutcome)
+{
+    emu::RxGainResult rx = RxGainFixture();
+    rx.paths.push_back(rx.paths[0]);
+    rx.paths[1].signalPath = 7;
+    const RfCalResults r = WalkList(List({emu::RxGainResultBytes(rx)}));
+    const RxGainResultSection& s = r.rxGain;
+    ASSERT_EQ(s.entries.size(), 2u);
+    EXPECT_EQ(s.resultFlags & 0x2u, 0x2u);
+    EXPECT_EQ(s.nvFlags, 0x2);
+    EXPECT_EQ(s.nvItemId, 28800);
+    EXPECT_EQ(s.nvWriteTimeUs, 1500);
+    const std::vector<uint8_t> e(s.entries[0].begin(), s.entries[0].end());
+    EXPECT_EQ(e[2], 2);
+    EXPECT_EQ(At<uint16_t>(e, 3), 66);
+    EXPECT_EQ(e[5], 4);
+    EXPECT_EQ(At<uint16_t>(e, 6), 3);
+    EXPECT_EQ(At<uint32_t>(e, 8), 0x10005u);
+    EXPECT_EQ(At<uint16_t>(e, 12), 1);
+    EXPECT_EQ(At<uint16_t>(e, 14), 6);
+    EXPECT_EQ(At<uint16_t>(e, 16), 0x805);
+    EXPECT_EQ(e[30], 3);
+    EXPECT_EQ(At<int32_t>(e, 35 + 4 * 2), 132572);
+    const struct {
+        int state;
+        size_t channel;
+        int16_t offset;
+    } offsets[] = {{0, 0, 20}, {0, 2, 40}, {2, 1, -6}, {11, 2, 102}, {1, 0, 0}};
+    for (const auto& o : offsets)
+        EXPECT_EQ(At<int16_t>(e, 99 + 32 * static_cast<size_t>(o.state) + 2 * o.channel), o.offset) << o.state;
+    EXPECT_EQ(At<uint32_t>(std::vector<uint8_t>(s.entries[1].begin(), s.entries[1].end()), 8), 7u);
+}
+
+TEST(RzcResultBlocks, RxGainWithoutNvWriteOrBeyondItsChannelRoom)
+{
+    emu::RxGainResult rx = RxGainFixture();
+    rx.nvWritten = false;
+    rx.paths[0].channels.resize(17, 132072);
+    rx.paths[0].offsets = {{1, std::vector<int16_t>(17, 9)}};
+    const RfCalResults r = WalkList(List({emu::RxGainResultBytes(rx)}));
+    ASSERT_EQ(r.rxGain.entries.size(), 1u);
+    EXPECT_EQ(r.rxGain.nvFlags, 0);
+    EXPECT_EQ(r.rxGain.nvItemId, 0);
+    const std::vector<uint8_t> e(r.rxGain.entries[0].begin(), r.rxGain.entries[0].end());
+    EXPECT_EQ(e[30], 16);  // cut to the entry's room
+    EXPECT_EQ(At<int16_t>(e, 99 + 32 + 2 * 15), 9);
+    EXPECT_EQ(At<int16_t>(e, 99 + 64), 0);  // nothing spills into the next LNA row
+
+    // Other results, or a gain-table result without paths, give no section.
+    EXPECT_TRUE(WalkList(List({emu::XoCalResult(XoFixture())})).rxGain.entries.empty());
+    const RfCalResults none = WalkList(List({emu::RxGainResultBytes({})}));
+    EXPECT_TRUE(none.rxGain.entries.empty());
+    EXPECT_EQ(none.rxGain.resultFlags, 0u);
+}
+
 } // namespace
