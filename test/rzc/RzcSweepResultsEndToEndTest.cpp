@@ -5,7 +5,11 @@
 // records that carry their results objects) go through RZCDataHandleMgr, and
 // DispatchSweepResults logs them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "../phonelib/diag/FamilyFixture.h"
 #include "base/CDataSetCollection.h"
 #include "base/CGenericData.h"
+#include "base/CApplicationException.h"
 #include "base/IDataSet.h"
 #include "base/ServiceHooks.h"
 #include "keys/RfPathRecordKeys.h"
@@ -25,9 +30,11 @@
 #include "phonelib/ftm/RfCalResults.h"
 #include "phonelib/ftm/RzcSegmentPacker.h"
 #include "phonelib/ftm/SequenceBuildBodies.h"
+#include "platform/PathMap.h"
 #include "repository/IGlobalRepository.h"
 #include "rfbench/RfBench.h"
 #include "rfbench/RxGainBench.h"
+#include "rfbench/TxLinearizerBench.h"
 #include "rfbench/RxTriggerBench.h"
 #include "rzc/RZCDataHandleMgr.h"
 #include "rzc/RZCRxGainDataHandler.h"
@@ -133,6 +140,32 @@ std::vector<uint16_t> NvIdList()
     return ids;
 }
 
+// The linearizer settings of a Tx path: PA states 0 and 1, their expected
+// start powers and the power limits of the linearizer checks.
+RZCTxSweepParams LinearizerSettings()
+{
+    RZCTxSweepParams p;
+    p.txOptions.Enable_Full_Bias_Linearizers = 1;
+    p.txOptions.Enable_APT_Linearizers = 1;
+    p.common.Channel_List = {9612, 9750};
+    p.txLinearizer.PA_State_List = "0,1";
+    p.txLinearizer.Exp_Start_Power_List = "20,10";
+    p.txLinearizer.Min_Delta_Power_List = "2,2";
+    p.txLinearizer.Max_Lin_Power_List = "27,17";
+    p.txLinearizer.Min_Lin_power_List = "0,-10";
+    p.txLinearizer.Enable_Max_Limit_Check = 1;
+    p.txLinearizer.Enable_Min_Limit_Check = 1;
+    return p;
+}
+
+RefPtr<CDataSetCollection> NamedCollection(const CDataSetCollectionList& list, const std::string& name)
+{
+    for (const auto& c : list.Collections())
+        if (c->GetName() == name)
+            return c;
+    return RefPtr<CDataSetCollection>();
+}
+
 class RzcSweepEndToEnd : public family::PhoneFixture {
 protected:
     void SetUp() override
@@ -232,6 +265,201 @@ protected:
 using rzc_end_to_end::First;
 using rzc_end_to_end::CollectionNames;
 using rzc_end_to_end::RzcSweepEndToEnd;
+
+// An unconnected Tx linearizer sweep measured on the bench: PA 0 saturates at
+// the bench's 15 dBm, below the 17 dBm its maximum-power check asks for; PA 1
+// reaches 10 dBm within [7, 17]. The phone reports NV item 24567, the
+// thermistor and one frequency-compensation row. Both unconnected sweep
+// types with one bandwidth table log the same.
+TEST_F(RzcSweepEndToEnd, UnconnectedTxLinearizerSweepFromTheBench)
+{
+    rfbench::TxModel model;
+    model.dbmAtGainZero = -20.0;
+    model.dbPerGainIndex = 0.5;
+    model.paStateOffsetDb = {{0, 0.0}, {1, -10.0}};
+    model.maxDbm = 15.0;
+    bench.SetTxModel(1, 1, model);
+    engine.SetResultSections({emu::TxLinearizerSection(
+        [&] {
+            emu::TxPathResult path;
+            path.signalPath = 1;
+            path.thermistor = 2345;
+            path.tables = {{9612, 0, 3, rfbench::TxLinRowsFromBench(bench, 1, 1, 9612, 0, {80, 70, 60}, 3000, 20)},
+                           {9612, 1, 3, rfbench::TxLinRowsFromBench(bench, 1, 1, 9612, 1, {80, 70}, 3000, 20)},
+                           {9750, 0, 1, rfbench::TxLinRowsFromBench(bench, 1, 1, 9750, 0, {60, 50}, 3000, 20)}};
+            path.fcomp[1] = {{7, {5, -12}}};
+            emu::TxLinearizerResult tx;
+            tx.paths = {path};
+            tx.nvRequested = true;
+            tx.nvId = 24567;
+            return tx;
+        },
+        Only(1))});
+
+    // The multi-bandwidth type reports no NV ID.
+    const struct {
+        uint16_t sweepType;
+        bool nvReport;
+    } cases[] = {{1001, true}, {2001, false}};
+    for (const auto& c : cases) {
+        const uint16_t sweepType = c.sweepType;
+        errors.clear();
+        GetGlobalRepository()->RemoveValue("rzcNvIDList");
+        std::vector<CalSeqSegment> segments = Sweep(1);
+        segments[1].rfCalResults->txItems[0].offsetCount = 2;  // the path's channel count
+        Run(segments);
+        ASSERT_EQ(segments[1].rfCalResults->txResultRecord.size(), 18110093u + 9 * 3170u);
+
+        RZCDataHandleMgr mgr;
+        mgr.AddDataHandler(2);
+        Feed(mgr, segments, true);
+        ESCLookupMap<RZCTxSweepParams> map;
+        map.Set(ESCLookupKey::ForPath(1, 0, 0), rzc_end_to_end::LinearizerSettings());
+        ESCSweepParams sweep;
+        sweep.sweepType = sweepType;
+        CDataSetCollectionList log;
+        mgr.DispatchSweepResults(log, 1, sweep, map);
+
+        std::vector<std::string> names = CollectionNames(log);
+        ASSERT_GT(names.size(), 2u);
+        EXPECT_EQ(names[1] == "Tx NV ID", c.nvReport) << sweepType;
+        if (names[1] == "Tx NV ID")
+            names.erase(names.begin() + 1);
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"Tx Linearizer: Run Info", "Measurements: Tx Linearizer Thermistor ADC Read",
+                                            "Path Info", "APT SubBand Info", "Path Info",
+                                            "MEASUREMENTS: FULL Bias Tx Linearizer Sweep for Channel 9612",
+                                            "MEASUREMENTS: FULL Bias Tx Linearizer Sweep Min for Channel 9612",
+                                            "MEASUREMENTS: FULL Bias Tx Linearizer Sweep Max for Channel 9612",
+                                            "MEASUREMENTS: APT Tx Linearizer Sweep for Channel 9750",
+                                            "MEASUREMENTS: APT Tx Linearizer Sweep Min for Channel 9750",
+                                            "MEASUREMENTS: APT Tx Linearizer Sweep Max for Channel 9750",
+                                            "MEASUREMENTS: Tx Frequency Compensation"}))
+            << sweepType;
+        if (c.nvReport) {
+            EXPECT_EQ(First(log, "Tx NV ID")->GetResultText(ParamKey("NV Item ID")), "24567");
+            EXPECT_EQ(rzc_end_to_end::NvIdList(), std::vector<uint16_t>{24567});
+        } else {
+            EXPECT_TRUE(rzc_end_to_end::NvIdList().empty());
+        }
+        EXPECT_EQ(First(log, "Measurements: Tx Linearizer Thermistor ADC Read")->GetResultText(ParamKey("Therm Read")), "2345");
+
+        // Descending PA states; the bench's powers.
+        RefPtr<CDataSetCollection> fb = rzc_end_to_end::NamedCollection(log, "MEASUREMENTS: FULL Bias Tx Linearizer Sweep for Channel 9612");
+        ASSERT_TRUE(fb);
+        ASSERT_EQ(fb->Size(), 5);
+        const struct {
+            int index;
+            const char* pa;
+            const char* power;
+        } steps[] = {{0, "1", "10"}, {1, "1", "5"}, {2, "0", "15"}, {3, "0", "15"}, {4, "0", "10"}};
+        for (const auto& st : steps) {
+            EXPECT_EQ((*fb)[st.index]->GetParameterText(ParamKey("PA State")), st.pa) << st.index;
+            EXPECT_EQ((*fb)[st.index]->GetResultText(ParamKey("Power (Full Bias)")), st.power) << st.index;
+        }
+        RefPtr<CDataSetCollection> maxima = rzc_end_to_end::NamedCollection(log, "MEASUREMENTS: FULL Bias Tx Linearizer Sweep Max for Channel 9612");
+        ASSERT_TRUE(maxima);
+        EXPECT_TRUE((*maxima)[0]->EvaluateResult(ParamKey("Tx Lin Swp Max Power")));
+        EXPECT_FALSE((*maxima)[1]->EvaluateResult(ParamKey("Tx Lin Swp Max Power")));
+        bool limitLine = false;
+        for (const std::string& e : errors)
+            limitLine = limitLine || e.find("Tx Linearizer Sweep. Max Power Limit Failure:\nMin Limit for Max Power: 17dBm. "
+                                            "Measured Power: 15dBm.") != std::string::npos;
+        EXPECT_TRUE(limitLine);
+        std::vector<CApplicationException> exceptions;
+        First(log, "Tx Linearizer: Run Info")->GetExceptions(exceptions);
+        ASSERT_FALSE(exceptions.empty());
+        EXPECT_EQ(exceptions[0].GetMessageText(), "Tx Linearizer Sweep. Max Power Limit Failure.");
+
+        RefPtr<CDataSetCollection> fcomp = rzc_end_to_end::NamedCollection(log, "MEASUREMENTS: Tx Frequency Compensation");
+        ASSERT_TRUE(fcomp);
+        ASSERT_EQ(fcomp->Size(), 2);
+        EXPECT_EQ((*fcomp)[0]->GetResultText(ParamKey("FComp Offset")), "0.5");
+        EXPECT_EQ((*fcomp)[1]->GetParameterText(ParamKey("Channel")), "9750");
+        EXPECT_EQ((*fcomp)[1]->GetResultText(ParamKey("FComp Offset")), "-1.2");
+    }
+}
+
+// XPT results of the same sweep: an ET slot whose stage-1 powers, DPD data
+// and ET delay come from the phone; the DPD entry's bytes end up in the
+// stage-1 DPD file under the mapped temporary folder.
+TEST_F(RzcSweepEndToEnd, UnconnectedXptSweepWritesTheStage1DpdFile)
+{
+    const std::filesystem::path drive = std::filesystem::temp_directory_path() / ("e2e_dpd_drive_" + std::to_string(getpid()));
+    const std::filesystem::path temp = drive / "Zentrova" / "KIVRA" / "Temp";
+    std::filesystem::create_directories(temp);
+    platform::SetDriveFolder('C', drive);
+    const emu::Bytes dpd = {1, 2, 3, 250, 0, 77};
+    engine.SetResultSections({
+        emu::TxLinearizerSection(
+            [] {
+                emu::TxPathResult path;
+                path.signalPath = 4;
+                path.tables = {{9612, 0, 3, {{60, 200, 3300, 10}, {50, 150, 3300, 10}}}, {9612, 0, 1, {{40, 180, 2000, 10}}}};
+                emu::TxLinearizerResult tx;
+                tx.paths = {path};
+                return tx;
+            },
+            Only(1)),
+        emu::XptSection(
+            [&] {
+                emu::XptSlotResult slot;
+                slot.stg1Powers10 = {231, 205};
+                slot.stage1Dpd = {{3, dpd}};
+                slot.etDelay = -125;
+                return std::vector<emu::XptSlotResult>{slot};
+            },
+            Only(1)),
+    });
+    std::vector<CalSeqSegment> segments = Sweep(1);
+    std::vector<uint8_t> buffer(64);  // the agent's room for the DPD data
+    segments[1].rfCalResults->xptDebug[0][1].buffers[0].buffer = buffer.data();
+    segments[1].rfCalResults->xptDebug[0][1].buffers[0].capacity = static_cast<uint16_t>(buffer.size());
+    Run(segments);
+    ASSERT_EQ(segments[1].rfCalResults->txDpdData.size(), 1u);
+
+    RZCDataHandleMgr mgr;
+    mgr.AddDataHandler(2);
+    Feed(mgr, segments, true);
+    RZCTxSweepParams settings;
+    settings.txOptions.Enable_APT_FComp = 1;  // a linearizer flag runs the Tx logs
+    settings.txOptions.Enable_Tx_XPT = 1;
+    settings.common.Channel_List = {9612};
+    settings.common.Tx_Rx_BW_Type = {{3}};
+    settings.txXpt.XPT_Mode_List = {2};
+    XptPaStateSettings row;
+    row.PA_State = 0;
+    row.RgiList = {30, 31};
+    row.BiasList = {3000, 3100};
+    row.Exp_Pwrs = {23.0, 20.5};
+    settings.txXpt.ET_Params = {row};
+    ESCLookupMap<RZCTxSweepParams> map;
+    map.Set(ESCLookupKey::ForPath(4, 0, 0), settings);
+    ESCSweepParams sweep;
+    sweep.sweepType = 1001;
+    CDataSetCollectionList log;
+    mgr.DispatchSweepResults(log, 1, sweep, map);
+    platform::SetDriveFolder('C', {});
+
+    std::ifstream file(temp / "CalxptProc_ET_VOLTERRA_BW10_0.bin", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, (std::vector<char>{1, 2, 3, char(250), 0, 77}));
+    file.close();
+    std::filesystem::remove_all(drive);
+
+    EXPECT_EQ(CollectionNames(log).front(), "Tx Linearizer: Run Info");
+    RefPtr<CDataSetCollection> stg1 = rzc_end_to_end::NamedCollection(log, "MEASUREMENTS: STG1PWR for ET, BW 10MHz, PA 0");
+    ASSERT_TRUE(stg1);
+    ASSERT_EQ(stg1->Size(), 2);
+    EXPECT_EQ((*stg1)[0]->GetResultText(ParamKey("Power")), "23.1");
+    EXPECT_EQ((*stg1)[1]->GetResultText(ParamKey("Power")), "20.5");
+    RefPtr<CDataSetCollection> et = rzc_end_to_end::NamedCollection(log, "MEASUREMENTS: ET Delay for BW 10MHz PA 0");
+    ASSERT_TRUE(et);
+    EXPECT_EQ((*et)[0]->GetResultText(ParamKey("ET Delay")), "-125");
+    // No NV write requested: the NV ID is taken as 1, nothing is listed.
+    EXPECT_FALSE(rzc_end_to_end::NamedCollection(log, "Tx NV ID"));
+}
 
 // Rx gain from the bench: two Rx paths of band 25 measured at the scripted
 // downlink levels (-60 dBm for LNA state 0, -40 dBm for LNA state 2, 1 dB of
