@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "../phonelib/diag/FamilyFixture.h"
+#include "../phonelib/ftm/SweepRecords.h"
 #include "base/CDataSetCollection.h"
 #include "base/CGenericData.h"
 #include "base/CApplicationException.h"
@@ -37,7 +39,9 @@
 #include "rfbench/TxLinearizerBench.h"
 #include "rfbench/RxTriggerBench.h"
 #include "rzc/RZCDataHandleMgr.h"
+#include "rzc/FBRxRGISweepResultsRepository.h"
 #include "rzc/RZCRxGainDataHandler.h"
+#include "sweep/FbrxBuildBlock.h"
 #include "sweep/SweepParams.h"
 
 namespace rzc_end_to_end {
@@ -164,6 +168,22 @@ RefPtr<CDataSetCollection> NamedCollection(const CDataSetCollectionList& list, c
         if (c->GetName() == name)
             return c;
     return RefPtr<CDataSetCollection>();
+}
+
+// The build payload of one step of an FBRx RGI sweep: one Tx override.
+ftm_seq_cal_bld_fbrxgain_parameters FbrxStep(uint16_t gainState, uint16_t paState, uint16_t rgi, uint16_t bias, uint16_t icq,
+                                             int16_t expectedDbm)
+{
+    RZCFBRxGainParams p;
+    p.Gain_State_List = {gainState};
+    p.PA_State_List = {paState};
+    p.RGI_List = {rgi};
+    p.Bias_List = {bias};
+    p.Icq_List = {icq};
+    p.Tx_Power_dBm_List = {expectedDbm};
+    ftm_seq_cal_bld_fbrxgain_parameters b{};
+    FillFbrxBuildBlock(b.bytes, 0, 1, p, {0}, 1);
+    return b;
 }
 
 class RzcSweepEndToEnd : public family::PhoneFixture {
@@ -378,6 +398,70 @@ TEST_F(RzcSweepEndToEnd, UnconnectedTxLinearizerSweepFromTheBench)
         EXPECT_EQ((*fcomp)[1]->GetParameterText(ParamKey("Channel")), "9750");
         EXPECT_EQ((*fcomp)[1]->GetResultText(ParamKey("FComp Offset")), "-1.2");
     }
+}
+
+// An FBRx RGI sweep: one Tx measurement record per RGI step, whose FB power
+// (0.1 dBm) the emulated phone reads from the bench's Tx model. The steps'
+// measured powers go into the FBRx RGI sweep results repository (the FBRx
+// RGI handler's part, which this build does not have yet, is done here), and
+// the repository picks the RGI whose bench power is nearest each target.
+TEST_F(RzcSweepEndToEnd, FbrxRgiSweepFindsTheRgiWhoseBenchPowerIsNearest)
+{
+    rfbench::TxModel model;
+    model.dbmAtGainZero = -25.0;
+    model.dbPerGainIndex = 0.8;
+    model.paStateOffsetDb = {{1, -6.0}};
+    bench.SetTxModel(30, 0, model);
+    const uint32_t channel = 19950;
+    const uint16_t pa = 1;
+    std::vector<uint16_t> rgis;
+    for (uint16_t rgi = 20; rgi <= 60; rgi += 3)
+        rgis.push_back(rgi);
+    std::vector<ESCSweepRecord> records = {sweeptest::Radio(3, channel)};
+    for (size_t k = 0; k < rgis.size(); ++k)
+        records.push_back(sweeptest::TxMeas(0, 0x10));
+    engine.SetFbPowerSource([&](const emu::SweepEngine::Segment&, unsigned index) {
+        const double dbm = rfbench::TxPowerFromBench(bench, 30, 0, channel, pa, rgis[index - 1]);
+        return static_cast<uint16_t>(static_cast<int16_t>(std::lround(dbm * 10.0)));
+    });
+    const auto n = static_cast<uint32_t>(records.size());
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(handle, records.data(), n, 0, 0), 1) << LogText();
+    uint64_t code = 0;
+    uint16_t errorSegment = 0;
+    ASSERT_EQ(DLIX_FTM_GET_ESC_SWEEP_RESULTS(handle, records.data(), n, &code, &errorSegment), 1) << LogText();
+    engine.SetFbPowerSource(nullptr);
+
+    FBRxRGISweepResultsRepository repository;
+    const FBRxRGISweepPathKey path{2, 0x21, 0, 0};
+    for (size_t k = 0; k < rgis.size(); ++k) {
+        const double measured = static_cast<int16_t>(records[k + 1].U16(EscRec::kFbPowerRead)) / 10.0;
+        repository.AddResult(10, 3, 0, path, rzc_end_to_end::FbrxStep(1, pa, rgis[k], 500, 20, 0), channel, measured);
+    }
+    for (const double target : {-10.0, 0.0, 3.3, 12.0, 40.0}) {
+        uint16_t nearest = 0;
+        double distance = 1e9;
+        for (uint16_t rgi : rgis) {
+            const double d = std::abs(rfbench::TxPowerFromBench(bench, 30, 0, channel, pa, rgi) - target);
+            if (d < distance) {
+                distance = d;
+                nearest = rgi;
+            }
+        }
+        FBRxRGISelection found;
+        ASSERT_TRUE(repository.FindRGIForTargetPower(10, {3, 0}, path, 1, pa, target, found)) << target;
+        EXPECT_EQ(found.rgi, nearest) << target;
+        EXPECT_EQ(found.channel, channel);
+        EXPECT_NEAR(found.txPower, rfbench::TxPowerFromBench(bench, 30, 0, channel, pa, nearest), 1e-9);
+    }
+    // The selection log picks the RGI nearest the step's expected power (0 dBm).
+    CDataSetCollectionList log;
+    repository.LogResultsAndSelectRGI(log, 10, 3, 0, path);
+    FBRxRGISelection selected;
+    ASSERT_TRUE(repository.GetRGISelectionResult(10, {3, 0}, path, 1, pa, selected));
+    FBRxRGISelection atZero;
+    ASSERT_TRUE(repository.FindRGIForTargetPower(10, {3, 0}, path, 1, pa, 0.0, atZero));
+    EXPECT_EQ(selected.rgi, atZero.rgi);
+    EXPECT_NE(rzc_end_to_end::NamedCollection(log, "SELECTION RESULTS: FBRx RGI Sweep"), nullptr);
 }
 
 // XPT results of the same sweep: an ET slot whose stage-1 powers, DPD data

@@ -734,6 +734,12 @@ void SweepEngine::SetResultSections(std::vector<SectionWriter> writers)
     m_sections = std::move(writers);
 }
 
+void SweepEngine::SetFbPowerSource(FbPowerSource source)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_fbPower = std::move(source);
+}
+
 void SweepEngine::SetDelayedResults(int8_t calStatus, bool compressed)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -836,7 +842,7 @@ void SweepEngine::RunSweep()
                     for (unsigned k = 0; k < 85; ++k)
                         m_stream.push_back(static_cast<uint8_t>(k + i));
                 if (a & 16)
-                    Put16(m_stream, band.fbPower);
+                    Put16(m_stream, m_fbPower ? m_fbPower(s, static_cast<unsigned>(i)) : band.fbPower);
                 if (a & 32) {
                     const unsigned n = (s.txActions[d] & 0x8000) ? 129 : 25;
                     for (unsigned k = 0; k < n; ++k)
