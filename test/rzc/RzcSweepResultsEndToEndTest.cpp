@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,9 +40,11 @@
 #include "rfbench/TxLinearizerBench.h"
 #include "rfbench/RxTriggerBench.h"
 #include "rzc/RZCDataHandleMgr.h"
+#include "rzc/CRZCSegmentDiscoveryDatahandler.h"
 #include "rzc/FBRxRGISweepResultsRepository.h"
 #include "rzc/RZCRxGainDataHandler.h"
 #include "sweep/FbrxBuildBlock.h"
+#include "sweep/SegmentLengthDiscovery.h"
 #include "sweep/SweepParams.h"
 
 namespace rzc_end_to_end {
@@ -184,6 +187,35 @@ ftm_seq_cal_bld_fbrxgain_parameters FbrxStep(uint16_t gainState, uint16_t paStat
     ftm_seq_cal_bld_fbrxgain_parameters b{};
     FillFbrxBuildBlock(b.bytes, 0, 1, p, {0}, 1);
     return b;
+}
+
+// A radio set-up segment of a discovery sweep: the version-1 set-up build
+// (type, technology 10, band 3) and its execute under one segment id.
+CalSeqSegment SetupSegment(uint32_t id, uint8_t type, bool tearDown)
+{
+    CalSeqSegment seg;
+    CalSeqSegment_Init(&seg);
+    seg.Set<uint16_t>(CalSeq::kInterval, 3000);
+    seg.Set<uint16_t>(CalSeq::kBuildType, 1);
+    seg.Set<uint32_t>(CalSeq::kBuildActivityId, id);
+    seg.Set<uint16_t>(CalSeq::kExecType, 1);
+    seg.Set<uint32_t>(CalSeq::kExecActivityId, id);
+    seg.radioSetup = std::make_unique<ftm_cal_seq_bld_radio_setup_params>();
+    uint8_t* p = seg.radioSetup->bytes.data();
+    p[0] = 1;
+    p[1] = type;
+    const uint16_t technology = 10, band = 3, device = 3, signalPath = 0x20;
+    const uint32_t frequencyKhz = 1842500;
+    std::memcpy(p + 2, &technology, 2);
+    p[4] = tearDown ? 1 : 0;
+    std::memcpy(p + 6, &band, 2);
+    p[9] = 3;
+    std::memcpy(p + 12, &frequencyKhz, 4);
+    std::memcpy(p + 77, &device, 2);
+    std::memcpy(p + 79, &signalPath, 2);
+    seg.bytes[CalSeq::kResultsFlag] = 1;
+    GenerateRzcOpcode(&seg);
+    return seg;
 }
 
 class RzcSweepEndToEnd : public family::PhoneFixture {
@@ -462,6 +494,57 @@ TEST_F(RzcSweepEndToEnd, FbrxRgiSweepFindsTheRgiWhoseBenchPowerIsNearest)
     ASSERT_TRUE(repository.FindRGIForTargetPower(10, {3, 0}, path, 1, pa, 0.0, atZero));
     EXPECT_EQ(selected.rgi, atZero.rgi);
     EXPECT_NE(rzc_end_to_end::NamedCollection(log, "SELECTION RESULTS: FBRx RGI Sweep"), nullptr);
+}
+
+// A segment-length discovery sweep: the emulated phone reports each
+// segment's build and execute times in its segment results 18 and 19; the
+// discovery handler logs them and publishes the lengths per set-up type and
+// the tear-down length.
+TEST_F(RzcSweepEndToEnd, DiscoverySweepPublishesTheSegmentLengthsThePhoneReports)
+{
+    RZCDataHandleMgr::RegisterHandlerKind(12, []() -> std::shared_ptr<RZCDatahandler> {
+        return std::make_shared<CRZCSegmentDiscoveryDatahandler>();
+    });
+    GetGlobalRepository()->RemoveValue(kRadioSetupSegmentLengthEntry);
+    GetGlobalRepository()->RemoveValue(kTearDownSegmentLengthEntry);
+    // Build 1000 + 100 x index us, execute 2000 + 10 x index us.
+    engine.SetElapsedSource([](const emu::SweepEngine::Segment&, unsigned index, bool execute) -> uint64_t {
+        return execute ? 2000 + 10 * index : 1000 + 100 * index;
+    });
+    std::vector<CalSeqSegment> segments;
+    segments.push_back(rzc_end_to_end::SetupSegment(7, 1, false));
+    segments.push_back(rzc_end_to_end::SetupSegment(8, 3, false));
+    segments.push_back(rzc_end_to_end::SetupSegment(9, 0, true));
+    Run(segments);
+    engine.SetElapsedSource(nullptr);
+    EXPECT_EQ(segments[1].Get<uint64_t>(CalSeq::kBuildResult), 1100u);
+    EXPECT_EQ(segments[1].Get<uint64_t>(CalSeq::kExecResult), 2010u);
+
+    RZCDataHandleMgr mgr;
+    mgr.AddDataHandler(12);
+    Feed(mgr, segments, false);
+    ESCSweepParams sweep;
+    sweep.sweepType = 1005;
+    CDataSetCollectionList log;
+    mgr.DispatchSweepResults(log, 10, sweep, noMap);
+
+    RefPtr<CDataSetCollection> c = log.FindByName(" RESULTS: Build Segment Length Discovery");
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->Size(), 3);
+    EXPECT_EQ((*c)[1]->GetResultText(ParamKey("Elapsed Build Time")), "1100");
+    EXPECT_EQ((*c)[1]->GetResultText(ParamKey("Elapsed Execute Time")), "2010");
+    RadioSetupSegmentLengthMap setups;
+    ASSERT_TRUE(GetGlobalRepository()->HasKey(kRadioSetupSegmentLengthEntry));
+    GetGlobalRepository()->GetItem(kRadioSetupSegmentLengthEntry, setups);
+    ASSERT_EQ(setups.count(10), 1u);
+    EXPECT_EQ(setups[10][1].buildLength, 1000u);
+    EXPECT_EQ(setups[10][1].executeLength, 2000u);
+    EXPECT_EQ(setups[10][3].buildLength, 1100u);
+    EXPECT_EQ(setups[10][3].executeLength, 2010u);
+    TearDownSegmentLengthMap tearDowns;
+    ASSERT_TRUE(GetGlobalRepository()->HasKey(kTearDownSegmentLengthEntry));
+    GetGlobalRepository()->GetItem(kTearDownSegmentLengthEntry, tearDowns);
+    EXPECT_EQ(tearDowns[10], 1200u);
 }
 
 // XPT results of the same sweep: an ET slot whose stage-1 powers, DPD data

@@ -740,6 +740,12 @@ void SweepEngine::SetFbPowerSource(FbPowerSource source)
     m_fbPower = std::move(source);
 }
 
+void SweepEngine::SetElapsedSource(ElapsedSource source)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_elapsed = std::move(source);
+}
+
 void SweepEngine::SetDelayedResults(int8_t calStatus, bool compressed)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -761,15 +767,29 @@ void SweepEngine::RunSweep()
                                                 ((op & kSeqExec) ? 1 : 0) + ((op & kData) ? 1 : 0)));
         if (op & kSeqBld) {
             m_stream.push_back(18);
-            Put32(m_stream, static_cast<uint32_t>(i));
-            Put32(m_stream, s.seqBuildType);
-            Put32(m_stream, 18);
+            if (m_elapsed) {
+                const uint64_t us = m_elapsed(s, static_cast<unsigned>(i), false);
+                Put32(m_stream, static_cast<uint32_t>(us));
+                Put32(m_stream, static_cast<uint32_t>(us >> 32));
+                Put32(m_stream, 0);
+            } else {
+                Put32(m_stream, static_cast<uint32_t>(i));
+                Put32(m_stream, s.seqBuildType);
+                Put32(m_stream, 18);
+            }
         }
         if (op & kSeqExec) {
             m_stream.push_back(19);
-            Put32(m_stream, static_cast<uint32_t>(i));
-            Put32(m_stream, s.seqExecType);
-            Put32(m_stream, 19);
+            if (m_elapsed) {
+                const uint64_t us = m_elapsed(s, static_cast<unsigned>(i), true);
+                Put32(m_stream, static_cast<uint32_t>(us));
+                Put32(m_stream, static_cast<uint32_t>(us >> 32));
+                Put32(m_stream, 0);
+            } else {
+                Put32(m_stream, static_cast<uint32_t>(i));
+                Put32(m_stream, s.seqExecType);
+                Put32(m_stream, 19);
+            }
         }
         if (op & kData) {
             m_stream.push_back(11);
