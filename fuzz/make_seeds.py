@@ -450,6 +450,33 @@ def rzc_result_blocks_seeds():
     write('fuzz_rzc_result_blocks', 'empty_trigger', listed(0, result(9, 0, b'')))
     write('fuzz_rzc_result_blocks', 'xo_without_path', listed(0, result(10, 1, item(1, xo_values))))
     write('fuzz_rzc_result_blocks', 'short', listed(0, ip2)[:-3])
+    # Rx gain paths (gain tables, type 1): a long item header {tech, band,
+    # sub-band, NV container, device, signal path, antenna, PLL id, NV flags,
+    # two words}, a table {value, channel count, channels, 0, LNA mask,
+    # value, per channel one offset per mask bit} and the NV outcome.
+    rx_head = item(0, struct.pack('<BHBBHIHHBII', 10, 66, 2, 4, 3, 0x10005, 1, 6, 2, 0, 0))
+    rx_table = item(2, struct.pack('<HB3IBHH', 0, 3, 132072, 132322, 132572, 0, 0x805, 0) +
+                    struct.pack('<9h', 20, -5, 100, 30, -6, 101, 40, -7, 102))
+    rx_nv = item(1, struct.pack('<HI', 28800, 1500))
+    write('fuzz_rzc_result_blocks', 'rx_gain', listed(0, result(1, 5, rx_head + rx_table + rx_head + rx_table + rx_nv)))
+    many = struct.pack('<HB', 0, 17) + struct.pack('<17I', *range(17)) + struct.pack('<BHH', 0, 2, 0) + struct.pack('<17h', *range(17))
+    write('fuzz_rzc_result_blocks', 'rx_gain_17_channels', listed(0, result(1, 2, rx_head + item(2, many))))
+    # Tx linearizer results (type 13): item header version 2 {4 unused, id,
+    # device, antenna, PLL id, kind, signal path, NDR state}, status,
+    # thermistor value, a linearizer table {channel, second, PA, waveform,
+    # mask 0x7F, rows of RGI, bias, Icq, power, IQ, fcomp, DPD}, frequency-
+    # compensation rows and the NV scalar entry.
+    tx_head = item(13, struct.pack('<IHHHHBII', 0, 0, 3, 2, 9, 2, 0x10007, 5))
+    tx_table = item(2, struct.pack('<IIBBIB', 9612, 0, 1, 3, 0x7F, 2) + struct.pack('<HHHhBHH', 80, 3300, 20, 205, 7, 1, 4) +
+                    struct.pack('<HHHhBHH', 70, 3200, 21, 155, 8, 2, 5))
+    tx_fcomp = item(3, struct.pack('<BBH', 1, 0, 1) + struct.pack('<H', 6))
+    tx = result(13, 6, tx_head + item(4, bytes([1])) + item(5, struct.pack('<BI', 1, 2345)) + tx_table + tx_fcomp +
+                item(1, struct.pack('<HI', 24567, 1)))
+    # XPT debug slot (type 3): DPD index, slot 2, stage-1 powers, DPD data, ET delay.
+    xpt = result(3, 5, item(14, bytes([1])) + item(0, bytes([2])) + item(1, struct.pack('<Bhh', 2, 231, -5)) +
+                 item(4, struct.pack('<BBH', 1, 3, 3) + bytes([9, 8, 7])) + item(11, struct.pack('<i', -125)))
+    write('fuzz_rzc_result_blocks', 'tx_linearizer_xpt', listed(0, tx, xpt))
+    write('fuzz_rzc_result_blocks', 'xpt_only', listed(0, xpt))
 
 
 def fbrx_gain_seeds():

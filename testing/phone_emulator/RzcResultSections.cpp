@@ -177,6 +177,156 @@ Bytes XoCalResult(const XoResult& x)
     return Result(10, 2, body);
 }
 
+Bytes RxGainResultBytes(const RxGainResult& rx)
+{
+    using namespace detail_RzcResultSections;
+    Bytes body;
+    uint16_t items = 0;
+    for (const RxGainPath& p : rx.paths) {
+        Bytes head;
+        head.push_back(p.technology);
+        Add<uint16_t>(head, p.band);
+        head.push_back(p.subBand);
+        head.push_back(p.nvContainer);
+        Add<uint16_t>(head, p.rfmDevice);
+        Add<uint32_t>(head, p.signalPath);
+        Add<uint16_t>(head, p.antennaPath);
+        Add<uint16_t>(head, p.pllId);
+        head.push_back(rx.nvWritten ? 0x2 : 0x0);
+        Add<uint32_t>(head, 0);
+        Add<uint32_t>(head, 0);
+        Item(body, 0, head);
+        uint16_t mask = 0;
+        for (const auto& [state, row] : p.offsets)
+            if (state >= 0 && state < 12)
+                mask = static_cast<uint16_t>(mask | (1u << state));
+        // {value, channel count, channels, no second list, LNA mask, value,
+        // per channel one offset per set mask bit, lowest first}.
+        Bytes table;
+        Add<uint16_t>(table, 0);
+        table.push_back(static_cast<uint8_t>(p.channels.size()));
+        for (uint32_t c : p.channels)
+            Add<uint32_t>(table, c);
+        table.push_back(0);
+        if (!p.channels.empty()) {
+            Add<uint16_t>(table, mask);
+            Add<uint16_t>(table, 0);
+            for (size_t c = 0; c < p.channels.size(); ++c)
+                for (const auto& [state, row] : p.offsets)
+                    if (state >= 0 && state < 12)
+                        Add<int16_t>(table, c < row.size() ? row[c] : int16_t{0});
+        }
+        Item(body, 2, table);
+        items += 2;
+    }
+    if (rx.nvWritten) {
+        Bytes scalar;  // NV item id, then the write time
+        Add<uint16_t>(scalar, rx.nvItemId);
+        Add<uint32_t>(scalar, rx.nvWriteTimeUs);
+        Item(body, 1, scalar);
+        ++items;
+    }
+    return Result(1, items, body);
+}
+
+Bytes TxLinearizerResultBytes(const TxLinearizerResult& tx)
+{
+    using namespace detail_RzcResultSections;
+    Bytes body;
+    uint16_t items = 0;
+    uint16_t id = 0;
+    for (const TxPathResult& p : tx.paths) {
+        Bytes head;  // four unused bytes, id, A, B, C, D, E, F
+        Add<uint32_t>(head, 0);
+        Add<uint16_t>(head, id++);
+        Add<uint16_t>(head, p.rfmDevice);
+        Add<uint16_t>(head, p.antennaPath);
+        Add<uint16_t>(head, p.pllId);
+        head.push_back(p.kind);
+        Add<uint32_t>(head, p.signalPath);
+        Add<uint32_t>(head, p.ndrState);
+        Item(body, 13, head);
+        Item(body, 4, Bytes{p.status});
+        Bytes values;
+        values.push_back(1);
+        Add<uint32_t>(values, p.thermistor);
+        Item(body, 5, values);
+        items += 3;
+        for (const TxLinTable& t : p.tables) {
+            Bytes table;
+            Add<uint32_t>(table, t.channel);
+            Add<uint32_t>(table, 0);
+            table.push_back(t.paState);
+            table.push_back(t.group);
+            Add<uint32_t>(table, 0x7F);  // every row field
+            table.push_back(static_cast<uint8_t>(t.rows.size()));
+            for (const TxLinRow& r : t.rows) {
+                Add<uint16_t>(table, r.rgi);
+                Add<uint16_t>(table, r.bias);
+                Add<uint16_t>(table, r.icq);
+                Add<int16_t>(table, r.power10);
+                table.push_back(r.iqOffset);
+                Add<uint16_t>(table, r.fcompIndex);
+                Add<uint16_t>(table, r.dpdIndex);
+            }
+            Item(body, 2, table);
+            ++items;
+        }
+        for (const auto& [pa, rows] : p.fcomp) {
+            // The offsets per row are as many as the caller told the
+            // library (the item's offset count): the first row's count.
+            Bytes f;
+            f.push_back(pa);
+            f.push_back(0);
+            Add<uint16_t>(f, static_cast<uint16_t>(rows.size()));
+            for (const TxFcompRow& r : rows) {
+                Add<uint16_t>(f, r.index);
+                for (int8_t o : r.offsets)
+                    f.push_back(static_cast<uint8_t>(o));
+            }
+            Item(body, 3, f);
+            ++items;
+        }
+    }
+    if (tx.nvRequested) {
+        Bytes scalar;  // NV ID, then the second flag word (bit 0: NV write requested)
+        Add<uint16_t>(scalar, tx.nvId);
+        Add<uint32_t>(scalar, 1);
+        Item(body, 1, scalar);
+        ++items;
+    }
+    return Result(13, items, body);
+}
+
+Bytes XptResultBytes(const std::vector<XptSlotResult>& slots)
+{
+    using namespace detail_RzcResultSections;
+    Bytes body;
+    uint16_t items = 0;
+    for (const XptSlotResult& x : slots) {
+        Item(body, 14, Bytes{x.dpdIndex});
+        Item(body, 0, Bytes{x.slot});
+        Bytes powers;
+        powers.push_back(static_cast<uint8_t>(x.stg1Powers10.size()));
+        for (int16_t v : x.stg1Powers10)
+            Add<int16_t>(powers, v);
+        Item(body, 1, powers);
+        Bytes dpd;
+        dpd.push_back(static_cast<uint8_t>(x.stage1Dpd.size()));
+        for (const auto& [kind, data] : x.stage1Dpd) {
+            dpd.push_back(kind);
+            Add<uint16_t>(dpd, static_cast<uint16_t>(data.size()));
+            dpd.insert(dpd.end(), data.begin(), data.end());
+        }
+        Item(body, 4, dpd);
+        Bytes delay;
+        Add<int32_t>(delay, x.etDelay);
+        Item(body, 11, delay);
+        items += 5;
+    }
+    return Result(3, items, body);
+}
+
 ResultSectionWriter RxTriggerSection(std::function<std::vector<RxTriggerEntry>()> source, SegmentFilter only)
 {
     return detail_RzcResultSections::Writer<std::vector<RxTriggerEntry>>(std::move(source), std::move(only), &RxTriggerResult);
@@ -192,6 +342,21 @@ ResultSectionWriter FdRsbSection(std::function<std::vector<FdRsbPath>()> source,
 ResultSectionWriter XoSection(std::function<XoResult()> source, SegmentFilter only)
 {
     return detail_RzcResultSections::Writer<XoResult>(std::move(source), std::move(only), &XoCalResult);
+}
+
+ResultSectionWriter RxGainSection(std::function<RxGainResult()> source, SegmentFilter only)
+{
+    return detail_RzcResultSections::Writer<RxGainResult>(std::move(source), std::move(only), &RxGainResultBytes);
+}
+
+ResultSectionWriter TxLinearizerSection(std::function<TxLinearizerResult()> source, SegmentFilter only)
+{
+    return detail_RzcResultSections::Writer<TxLinearizerResult>(std::move(source), std::move(only), &TxLinearizerResultBytes);
+}
+
+ResultSectionWriter XptSection(std::function<std::vector<XptSlotResult>()> source, SegmentFilter only)
+{
+    return detail_RzcResultSections::Writer<std::vector<XptSlotResult>>(std::move(source), std::move(only), &XptResultBytes);
 }
 
 } // namespace emu

@@ -8,6 +8,7 @@
 // the result formats, apart from the library's parser.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "phone_emulator/PhoneEmulator.h"
@@ -95,11 +96,89 @@ struct XoResult {
     uint8_t status = 0;
 };
 
+// Rx gain results (gain-table result type 1): per Rx path a long item
+// header {technology, band, sub-band, NV container, RFM device, signal
+// path, antenna path, PLL id, NV flags, two words} and a gain table of the
+// path's channels with one AGC offset per calibrated LNA state; then the
+// Rx NV write outcome as the shared scalar entry {NV item id, write time}.
+struct RxGainPath {
+    uint8_t technology = 0;
+    uint16_t band = 0;
+    uint8_t subBand = 0;
+    uint8_t nvContainer = 0;
+    uint16_t rfmDevice = 0;
+    uint32_t signalPath = 0;
+    uint16_t antennaPath = 0;
+    uint16_t pllId = 0xFFFF;
+    std::vector<uint32_t> channels;
+    // AGC offsets by LNA state (0 to 11), one per channel.
+    std::map<int, std::vector<int16_t>> offsets;
+};
+struct RxGainResult {
+    std::vector<RxGainPath> paths;
+    bool nvWritten = false;  // the phone reports an Rx NV write outcome
+    uint16_t nvItemId = 0;
+    uint32_t nvWriteTimeUs = 0;
+};
+
+// Tx linearizer results (Tx calibration result type 13): per Tx path an item
+// header {id, device, antenna path, PLL id, kind, signal path, NDR state},
+// its status, thermistor reading, linearizer tables per PA state, group
+// (the table's waveform) and channel, and frequency-compensation rows; then
+// the NV outcome as the shared scalar entry {NV ID, second flag word}.
+struct TxLinRow {
+    uint16_t rgi = 0;
+    int16_t power10 = 0;  // 0.1 dBm
+    uint16_t bias = 0;
+    uint16_t icq = 0;
+    uint16_t dpdIndex = 0;
+    uint8_t iqOffset = 0;
+    uint16_t fcompIndex = 0;
+};
+struct TxLinTable {
+    uint32_t channel = 0;
+    uint8_t paState = 0;
+    uint8_t group = 0;  // 0 to 28
+    std::vector<TxLinRow> rows;
+};
+struct TxFcompRow {
+    uint16_t index = 0;           // 0 to 7
+    std::vector<int8_t> offsets;  // 0.1 dB, one per channel of the path
+};
+struct TxPathResult {
+    uint16_t rfmDevice = 0;
+    uint16_t antennaPath = 0;
+    uint16_t pllId = 0;
+    uint8_t kind = 0;  // 2: the PLL id is valid
+    uint32_t signalPath = 0;
+    uint32_t ndrState = 0;
+    uint8_t status = 0;
+    uint16_t thermistor = 0;  // 0: none
+    std::vector<TxLinTable> tables;
+    std::map<uint8_t, std::vector<TxFcompRow>> fcomp;  // by PA state
+};
+struct TxLinearizerResult {
+    std::vector<TxPathResult> paths;
+    bool nvRequested = false;
+    uint16_t nvId = 0;  // as the phone reports it (0: none written)
+};
+// XPT results (XPT debug result type 3): one slot (1 or 2) of a DPD index
+// with its stage-1 powers, stage-1 DPD entries {kind, data} and ET delay.
+struct XptSlotResult {
+    uint8_t dpdIndex = 0;
+    uint8_t slot = 1;
+    std::vector<int16_t> stg1Powers10;
+    std::vector<std::pair<uint8_t, Bytes>> stage1Dpd;
+    int32_t etDelay = 0;
+};
 // The bytes of one result of each kind.
 Bytes RxTriggerResult(const std::vector<RxTriggerEntry>& entries);
 Bytes Ip2BandResult(const Ip2Band& band);
 Bytes FdRsbResult(const std::vector<FdRsbPath>& paths);
 Bytes XoCalResult(const XoResult& xo);
+Bytes RxGainResultBytes(const RxGainResult& rx);
+Bytes TxLinearizerResultBytes(const TxLinearizerResult& tx);
+Bytes XptResultBytes(const std::vector<XptSlotResult>& slots);
 
 // Writers for the table: the value source is asked when the sweep runs; a
 // segment filter (null: every data segment) picks the segments that carry
@@ -109,5 +188,8 @@ ResultSectionWriter RxTriggerSection(std::function<std::vector<RxTriggerEntry>()
 ResultSectionWriter Ip2Section(std::function<Ip2Band()> source, SegmentFilter only = nullptr);
 ResultSectionWriter FdRsbSection(std::function<std::vector<FdRsbPath>()> source, SegmentFilter only = nullptr);
 ResultSectionWriter XoSection(std::function<XoResult()> source, SegmentFilter only = nullptr);
+ResultSectionWriter RxGainSection(std::function<RxGainResult()> source, SegmentFilter only = nullptr);
+ResultSectionWriter TxLinearizerSection(std::function<TxLinearizerResult()> source, SegmentFilter only = nullptr);
+ResultSectionWriter XptSection(std::function<std::vector<XptSlotResult>()> source, SegmentFilter only = nullptr);
 
 } // namespace emu

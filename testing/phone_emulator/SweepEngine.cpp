@@ -734,6 +734,18 @@ void SweepEngine::SetResultSections(std::vector<SectionWriter> writers)
     m_sections = std::move(writers);
 }
 
+void SweepEngine::SetFbPowerSource(FbPowerSource source)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_fbPower = std::move(source);
+}
+
+void SweepEngine::SetElapsedSource(ElapsedSource source)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_elapsed = std::move(source);
+}
+
 void SweepEngine::SetDelayedResults(int8_t calStatus, bool compressed)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -755,15 +767,29 @@ void SweepEngine::RunSweep()
                                                 ((op & kSeqExec) ? 1 : 0) + ((op & kData) ? 1 : 0)));
         if (op & kSeqBld) {
             m_stream.push_back(18);
-            Put32(m_stream, static_cast<uint32_t>(i));
-            Put32(m_stream, s.seqBuildType);
-            Put32(m_stream, 18);
+            if (m_elapsed) {
+                const uint64_t us = m_elapsed(s, static_cast<unsigned>(i), false);
+                Put32(m_stream, static_cast<uint32_t>(us));
+                Put32(m_stream, static_cast<uint32_t>(us >> 32));
+                Put32(m_stream, 0);
+            } else {
+                Put32(m_stream, static_cast<uint32_t>(i));
+                Put32(m_stream, s.seqBuildType);
+                Put32(m_stream, 18);
+            }
         }
         if (op & kSeqExec) {
             m_stream.push_back(19);
-            Put32(m_stream, static_cast<uint32_t>(i));
-            Put32(m_stream, s.seqExecType);
-            Put32(m_stream, 19);
+            if (m_elapsed) {
+                const uint64_t us = m_elapsed(s, static_cast<unsigned>(i), true);
+                Put32(m_stream, static_cast<uint32_t>(us));
+                Put32(m_stream, static_cast<uint32_t>(us >> 32));
+                Put32(m_stream, 0);
+            } else {
+                Put32(m_stream, static_cast<uint32_t>(i));
+                Put32(m_stream, s.seqExecType);
+                Put32(m_stream, 19);
+            }
         }
         if (op & kData) {
             m_stream.push_back(11);
@@ -836,7 +862,7 @@ void SweepEngine::RunSweep()
                     for (unsigned k = 0; k < 85; ++k)
                         m_stream.push_back(static_cast<uint8_t>(k + i));
                 if (a & 16)
-                    Put16(m_stream, band.fbPower);
+                    Put16(m_stream, m_fbPower ? m_fbPower(s, static_cast<unsigned>(i)) : band.fbPower);
                 if (a & 32) {
                     const unsigned n = (s.txActions[d] & 0x8000) ? 129 : 25;
                     for (unsigned k = 0; k < n; ++k)

@@ -108,6 +108,15 @@ public:
     // SetDataResultAction/SetDataResultBody.
     using SectionWriter = std::function<Bytes(const Segment& segment, unsigned index)>;
     void SetResultSections(std::vector<SectionWriter> writers);
+    // The FB power a Tx measurement (action bit 4) reads in segment `index`;
+    // without a source the band's fbPower.
+    using FbPowerSource = std::function<uint16_t(const Segment& segment, unsigned index)>;
+    void SetFbPowerSource(FbPowerSource source);
+    // The elapsed time (microseconds) of segment `index`'s build (false) or
+    // execute (true); with a source, segment results 18 and 19 carry {elapsed
+    // time low word, high word, 0} instead of {index, activity type, 18/19}.
+    using ElapsedSource = std::function<uint64_t(const Segment& segment, unsigned index, bool execute)>;
+    void SetElapsedSource(ElapsedSource source);
 
     // Inspection.
     std::vector<Packet> Packets();
@@ -152,6 +161,8 @@ private:
     uint8_t m_dataResultAction = 0;
     Bytes m_dataResultBody;
     std::vector<SectionWriter> m_sections;
+    FbPowerSource m_fbPower;
+    ElapsedSource m_elapsed;
     int8_t m_delayedCalStatus = 16;
     bool m_delayedCompressed = false;
     uint16_t m_nextDelayedId = 0x4000;

@@ -35,10 +35,16 @@ constexpr size_t kExecActivityId = kExec + 6;
 constexpr size_t kExecType1Value = kExec + 10;  // uint8
 constexpr size_t kExecType6Value = kExec + 11;  // uint8
 constexpr size_t kMarker105 = 105;              // uint8, 255 after initialisation
+// The first two trailing groups (three uint32 each): the build and execute
+// extensions, which segment results 18 and 19 fill (the elapsed time first,
+// 64 bits).
+constexpr size_t kBuildResult = 111;
+constexpr size_t kExecResult = 123;
 
 static_assert(kInterval == 14 && kBuildEnable == 31 && kBuildType == 34 && kBuildActivityId == 36);
 static_assert(kExecEnable == 90 && kExecType == 93 && kExecActivityId == 95);
 static_assert(kExecType6Value < kMarker105 && kMarker105 < kSize);
+static_assert(kBuildResult + 12 == kExecResult && kExecResult + 12 + 36 == kSize);
 
 } // namespace CalSeq
 
@@ -91,7 +97,8 @@ struct CalSeqSegment {
     // The data response's characterization results object (data result
     // action 17), allocated by the segment's owner.
     std::shared_ptr<CharacterizationResults> charResults;
-    // Results of segment result types 18 and 19.
+    // Results of segment result types 18 and 19 (also kept in the header's
+    // build and execute extensions, CalSeq::kBuildResult and kExecResult).
     uint32_t segResult18[3] = {};
     uint32_t segResult19[3] = {};
 

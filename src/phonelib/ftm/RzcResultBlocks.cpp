@@ -13,6 +13,11 @@ void Put(std::vector<uint8_t>& block, size_t offset, T value)
     std::memcpy(block.data() + offset, &value, sizeof(T));
 }
 
+void Put16(uint8_t* at, uint16_t value)
+{
+    std::memcpy(at, &value, 2);
+}
+
 // Entries of {32-bit entry type, status, initial AGC, final AGC, polling segments}.
 void RxTrigger(RfCalResults& r)
 {
@@ -132,6 +137,179 @@ void Xo(RfCalResults& r)
     std::memcpy(out.data() + 22, r.xo.results.data(), r.xo.results.size());
 }
 
+// Rx gain path entries {sub-band at 2, band at 3, NV container at 5, RFM
+// device at 6, signal path at 8, antenna path at 12, PLL id at 14, LNA-state
+// mask at 16, channel count at 30, channels at 35, AGC offsets at 99 as
+// [LNA state][channel]}, one per gain-table item with a long header and a
+// table. The header reads {technology, band, sub-band, NV container, device,
+// signal path, antenna path, PLL id, NV flags, two words}; the NV outcome is
+// the gain-table scalar entry {write time, NV item id}.
+void RxGain(RfCalResults& r)
+{
+    using namespace RzcResultLayout;
+    RxGainResultSection& out = r.rxGain;
+    for (const GainTableItem& item : r.gainTables) {
+        if (item.shortHeader || !item.tablePresent)
+            continue;
+        const uint8_t* h = item.header.data();
+        std::array<uint8_t, RxGainResultSection::kEntrySize> e{};
+        e[2] = h[3];
+        std::memcpy(e.data() + 3, h + 1, 2);
+        e[5] = h[4];
+        std::memcpy(e.data() + 6, h + 5, 10);  // device, signal path, antenna path, PLL id
+        const GainTable& t = item.table;
+        const uint16_t mask = t.mask;
+        std::memcpy(e.data() + 16, &mask, 2);
+        const size_t channels = std::min(t.first.size(), kRxGainChannels);
+        e[30] = static_cast<uint8_t>(channels);
+        for (size_t c = 0; c < channels; ++c) {
+            const auto channel = static_cast<int32_t>(t.first[c]);
+            std::memcpy(e.data() + 35 + 4 * c, &channel, 4);
+        }
+        for (size_t state = 0; state < kRxGainLnaStates; ++state)
+            for (size_t c = 0; c < channels && c < t.byFirst[state].size(); ++c)
+                std::memcpy(e.data() + 99 + 32 * state + 2 * c, &t.byFirst[state][c], 2);
+        if (out.entries.empty())
+            out.nvFlags = h[15];
+        out.entries.push_back(e);
+    }
+    if (out.entries.empty())
+        return;
+    out.resultFlags = 0x2;
+    out.nvWriteTimeUs = static_cast<int32_t>(r.gainScalar32);
+    out.nvItemId = r.gainScalar16;
+}
+
+// One path section of the Tx result body from a Tx calibration item. The
+// version-2 item header {id, A, B, C, D, E, F} reads {device, antenna path,
+// PLL id, section kind, signal path, NDR state}; the item's status byte is
+// the path's calibration status and its first value the thermistor reading.
+// A linearizer table of PA state p, waveform w and channel slot k is the
+// result entry of group w and channel index k: the entry channel at 11, then
+// {row count, DPD type, DPD count, rows, short rows} as the first data part
+// and the DPD entries as far as the second part holds them. The
+// frequency-compensation entries present fill the PA-state trailer's rows.
+void TxSection(uint8_t* section, const TxCalItem& item)
+{
+    using namespace RzcResultLayout;
+    section[0] = item.d;
+    Put16(section + 2, item.a);
+    Put16(section + 4, item.b);
+    std::memcpy(section + 6, &item.e, 4);
+    Put16(section + 10, item.c);
+    Put16(section + 12, static_cast<uint16_t>(item.f));
+    section[14] = item.status;
+    section[91] = static_cast<uint8_t>(item.paStateMask & 0xFF);
+    if (!item.values.empty())
+        Put16(section + 92, static_cast<uint16_t>(item.values.front()));
+    size_t channelCount = 0;
+    for (size_t p = 0; p < item.paStates.size(); ++p) {
+        const TxPaStateBlock& block = item.paStates[p];
+        uint8_t* pa = section + kTxSectionHeader + p * kTxPaBlock;
+        for (size_t w = 0; w < kTxGroups; ++w) {
+            for (size_t k = 0; k < kTxChannels; ++k) {
+                const TxChannelTable* t = block.tables[w][k].get();
+                if (t == nullptr)
+                    continue;
+                std::memcpy(section + 26 + 4 * k, &t->channel, 4);
+                channelCount = std::max(channelCount, k + 1);
+                uint8_t* e = pa + (w * kTxChannels + k) * kTxEntry;
+                std::memcpy(e + kTxEntryChannel, &t->channel, 4);
+                std::memcpy(e + kTxEntryChannel + 4, &t->second, 4);
+                uint8_t* first = e + kTxFirstPart;
+                first[0] = t->rowCount;
+                std::memcpy(first + 1, &t->dpdType, 4);
+                std::memcpy(first + 5, &t->dpdCount, 2);
+                std::memcpy(first + 7, t->rows.data(), sizeof(t->rows));
+                std::memcpy(first + 7 + sizeof(t->rows), t->shortRows.data(), sizeof(t->shortRows));
+                std::memcpy(e + kTxSecondPart, t->dpd.data(), std::min(sizeof(t->dpd), kTxEntry - kTxSecondPart));
+            }
+        }
+        uint8_t* trailer = pa + kTxTrailer;
+        std::memcpy(trailer, &block.rowMask, 4);
+        trailer[4] = block.paState;
+        std::memcpy(trailer + 5, &block.waveformMask, 4);
+        uint8_t rows = 0;
+        for (const TxFcompEntry& f : block.fcomp) {
+            if (!f.present)
+                continue;
+            std::memcpy(trailer + 12 + 20 * rows, &f, sizeof(f));
+            ++rows;
+        }
+        trailer[11] = rows;
+    }
+    section[90] = static_cast<uint8_t>(channelCount);
+}
+
+// An XPT debug slot as an XPT result block: present flag, received-types
+// mask, stage-1 powers, stage-1 DPD entries {reference, length, capacity,
+// kind}, M-line rows, the two selection tables, compression points, the
+// six-value block, the values of data types 9 and 11 (the ET delay), the value
+// tables and the FBRx gain pairs. A DPD entry's data goes to txDpdData; its
+// reference is the 1-based position there (0: no data).
+void XptBlock(uint8_t* out, const XptDebugSlot& s, std::vector<std::vector<uint8_t>>& dpdData)
+{
+    out[0] = s.present;
+    std::memcpy(out + 1, &s.receivedTypes, 4);
+    out[5] = s.valueCount;
+    std::memcpy(out + 6, s.values.data(), sizeof(s.values));
+    out[138] = s.bufferCount;
+    for (size_t i = 0; i < s.bufferCount && i < s.buffers.size(); ++i) {
+        const XptDebugBuffer& b = s.buffers[i];
+        uint32_t reference = 0;
+        if (b.buffer != nullptr && b.length != 0) {
+            dpdData.emplace_back(b.buffer, b.buffer + b.length);
+            reference = static_cast<uint32_t>(dpdData.size());
+        }
+        uint8_t* d = out + 139 + 9 * i;
+        std::memcpy(d, &reference, 4);
+        Put16(d + 4, b.length);
+        Put16(d + 6, b.capacity);
+        d[8] = b.kind;
+    }
+    out[229] = s.entryCount;
+    std::memcpy(out + 230, s.entries.data(), sizeof(s.entries));
+    out[1446] = s.firstTableCount;
+    std::memcpy(out + 1447, s.firstTable.data(), sizeof(s.firstTable));
+    out[1547] = s.secondTableCount;
+    std::memcpy(out + 1548, s.secondTable.data(), sizeof(s.secondTable));
+    out[1648] = s.byteCount;
+    std::memcpy(out + 1649, s.bytes.data(), sizeof(s.bytes));
+    std::memcpy(out + 1659, s.block.data(), sizeof(s.block));
+    std::memcpy(out + 1687, &s.value9, 4);
+    std::memcpy(out + 1691, &s.value11, 4);
+    out[1695] = s.tableCount;
+    std::memcpy(out + 1696, s.tables.data(), sizeof(s.tables));
+    out[2080] = s.tableMask;
+    std::memcpy(out + 2081, s.maskedTables.data(), sizeof(s.maskedTables));
+    out[2977] = s.pairCount;
+    std::memcpy(out + 2978, s.pairBytes.data(), sizeof(s.pairBytes));
+    std::memcpy(out + 3042, s.pairValues.data(), sizeof(s.pairValues));
+}
+
+// The Tx result record: flags (bit 0: Tx results), the second flag word and
+// the NV ID from the Tx scalar entry, a path section per Tx item (at most
+// two), the XPT debug slots of the first three DPD indexes as the nine XPT
+// result blocks.
+void TxRecord(RfCalResults& r)
+{
+    using namespace RzcResultLayout;
+    std::vector<uint8_t>& out = r.txResultRecord;
+    out.assign(kTxRecordSize, 0);
+    Put<uint32_t>(out, 0, 1);
+    Put<uint32_t>(out, 4, r.txScalar32);
+    uint8_t* body = out.data() + kTxRecordHeader;
+    Put16(body + 4, r.txScalar16);
+    const size_t sections = std::min<size_t>(r.txItemCount, r.txItems.size());
+    body[8] = static_cast<uint8_t>(sections);
+    for (size_t i = 0; i < sections; ++i)
+        TxSection(body + 9 + i * kTxSection, r.txItems[i]);
+    for (size_t g = 0; g < 3; ++g)
+        for (size_t s = 0; s < 3; ++s)
+            if (r.xptDebug[g][s].present)
+                XptBlock(out.data() + kTxRecordHeader + kTxBody + (3 * g + s) * kXptBlock, r.xptDebug[g][s], r.txDpdData);
+}
+
 } // namespace detail_RzcResultBlocks
 
 void BuildRzcResultBlocks(RfCalResults& results, const Itemised8Block* ip2)
@@ -141,6 +319,9 @@ void BuildRzcResultBlocks(RfCalResults& results, const Itemised8Block* ip2)
     results.ip2Band.clear();
     results.fdRxRsbBlock.clear();
     results.xoRecord.clear();
+    results.rxGain = RxGainResultSection();
+    results.txResultRecord.clear();
+    results.txDpdData.clear();
     const uint32_t seen = results.resultTypesSeen;
     if (seen & (1u << 9))
         RxTrigger(results);
@@ -150,4 +331,9 @@ void BuildRzcResultBlocks(RfCalResults& results, const Itemised8Block* ip2)
         FdRsb(results);
     if ((seen & (1u << 10)) && results.xo.resultsPresent)
         Xo(results);
+    if (seen & (1u << 1))
+        RxGain(results);
+    const bool txTables = (seen & ((1u << 0) | (1u << 13))) != 0 && results.txItemCount != 0;
+    if (txTables || (seen & (1u << 3)) != 0)
+        TxRecord(results);
 }

@@ -81,6 +81,9 @@ bool ParseRzcSegmentResults(CalSeqSegment* segments, uint32_t count, const uint8
                     block[w] = 0;
                 for (int w = 0; w < 3; ++w)
                     block[w] = rd.U32();
+                // The same words are the segment's build (18) or execute (19)
+                // extension, which the result handlers read.
+                std::memcpy(s.bytes.data() + (type == 18 ? CalSeq::kBuildResult : CalSeq::kExecResult), block, 12);
             } else if (type == 11) {
                 const uint8_t version = rd.U8();
                 rd.U8();

@@ -279,4 +279,202 @@ TEST(RzcResultBlocks, EmptyAndMissingSections)
     EXPECT_THROW(ParseDataOpcodeResults(log, r, 0, rd, ids), SweepStreamShortError);
 }
 
+emu::RxGainResult RxGainFixture()
+{
+    emu::RxGainPath p;
+    p.technology = 10;
+    p.band = 66;
+    p.subBand = 2;
+    p.nvContainer = 4;
+    p.rfmDevice = 3;
+    p.signalPath = 0x10005;
+    p.antennaPath = 1;
+    p.pllId = 6;
+    p.channels = {132072, 132322, 132572};
+    p.offsets = {{0, {20, 30, 40}}, {2, {-5, -6, -7}}, {11, {100, 101, 102}}};
+    emu::RxGainResult r;
+    r.paths = {p};
+    r.nvWritten = true;
+    r.nvItemId = 28800;
+    r.nvWriteTimeUs = 1500;
+    return r;
+}
+
+TEST(RzcResultBlocks, RxGainPathsLandInTheirEntryLayoutWithTheNvOutcome)
+{
+    emu::RxGainResult rx = RxGainFixture();
+    rx.paths.push_back(rx.paths[0]);
+    rx.paths[1].signalPath = 7;
+    const RfCalResults r = WalkList(List({emu::RxGainResultBytes(rx)}));
+    const RxGainResultSection& s = r.rxGain;
+    ASSERT_EQ(s.entries.size(), 2u);
+    EXPECT_EQ(s.resultFlags & 0x2u, 0x2u);
+    EXPECT_EQ(s.nvFlags, 0x2);
+    EXPECT_EQ(s.nvItemId, 28800);
+    EXPECT_EQ(s.nvWriteTimeUs, 1500);
+    const std::vector<uint8_t> e(s.entries[0].begin(), s.entries[0].end());
+    EXPECT_EQ(e[2], 2);
+    EXPECT_EQ(At<uint16_t>(e, 3), 66);
+    EXPECT_EQ(e[5], 4);
+    EXPECT_EQ(At<uint16_t>(e, 6), 3);
+    EXPECT_EQ(At<uint32_t>(e, 8), 0x10005u);
+    EXPECT_EQ(At<uint16_t>(e, 12), 1);
+    EXPECT_EQ(At<uint16_t>(e, 14), 6);
+    EXPECT_EQ(At<uint16_t>(e, 16), 0x805);
+    EXPECT_EQ(e[30], 3);
+    EXPECT_EQ(At<int32_t>(e, 35 + 4 * 2), 132572);
+    const struct {
+        int state;
+        size_t channel;
+        int16_t offset;
+    } offsets[] = {{0, 0, 20}, {0, 2, 40}, {2, 1, -6}, {11, 2, 102}, {1, 0, 0}};
+    for (const auto& o : offsets)
+        EXPECT_EQ(At<int16_t>(e, 99 + 32 * static_cast<size_t>(o.state) + 2 * o.channel), o.offset) << o.state;
+    EXPECT_EQ(At<uint32_t>(std::vector<uint8_t>(s.entries[1].begin(), s.entries[1].end()), 8), 7u);
+}
+
+TEST(RzcResultBlocks, RxGainWithoutNvWriteOrBeyondItsChannelRoom)
+{
+    emu::RxGainResult rx = RxGainFixture();
+    rx.nvWritten = false;
+    rx.paths[0].channels.resize(17, 132072);
+    rx.paths[0].offsets = {{1, std::vector<int16_t>(17, 9)}};
+    const RfCalResults r = WalkList(List({emu::RxGainResultBytes(rx)}));
+    ASSERT_EQ(r.rxGain.entries.size(), 1u);
+    EXPECT_EQ(r.rxGain.nvFlags, 0);
+    EXPECT_EQ(r.rxGain.nvItemId, 0);
+    const std::vector<uint8_t> e(r.rxGain.entries[0].begin(), r.rxGain.entries[0].end());
+    EXPECT_EQ(e[30], 16);  // cut to the entry's room
+    EXPECT_EQ(At<int16_t>(e, 99 + 32 + 2 * 15), 9);
+    EXPECT_EQ(At<int16_t>(e, 99 + 64), 0);  // nothing spills into the next LNA row
+
+    // Other results, or a gain-table result without paths, give no section.
+    EXPECT_TRUE(WalkList(List({emu::XoCalResult(XoFixture())})).rxGain.entries.empty());
+    const RfCalResults none = WalkList(List({emu::RxGainResultBytes({})}));
+    EXPECT_TRUE(none.rxGain.entries.empty());
+    EXPECT_EQ(none.rxGain.resultFlags, 0u);
+}
+
+emu::TxLinearizerResult TxFixture()
+{
+    emu::TxPathResult p;
+    p.rfmDevice = 3;
+    p.antennaPath = 2;
+    p.pllId = 9;
+    p.kind = 2;
+    p.signalPath = 0x10007;
+    p.ndrState = 5;
+    p.status = 1;
+    p.thermistor = 2345;
+    p.tables = {{9612, 1, 3, {{80, 205, 3300, 20, 4, 7, 1}, {70, 155, 3200, 21, 5, 8, 2}}}, {9750, 0, 28, {{60, 100, 3000, 22}}}};
+    p.fcomp[1] = {{6, {5, -12}}, {2, {1, 2}}};
+    emu::TxLinearizerResult tx;
+    tx.paths = {p, p};
+    tx.paths[1].signalPath = 8;
+    tx.nvRequested = true;
+    tx.nvId = 24567;
+    return tx;
+}
+
+TEST(RzcResultBlocks, TxLinearizerAndXptResultsLandInTheTxRecordLayout)
+{
+    const Bytes list = List({emu::TxLinearizerResultBytes(TxFixture()),
+                             emu::XptResultBytes({{1, 2, {231, -5}, {{3, {9, 8, 7}}, {4, {6}}}, -125}})});
+    auto r = std::make_unique<RfCalResults>();
+    r->txItems[0].offsetCount = 2;
+    r->txItems[1].offsetCount = 2;
+    std::vector<uint8_t> room(16);
+    r->xptDebug[1][2].buffers[0].buffer = room.data();
+    r->xptDebug[1][2].buffers[0].capacity = 16;  // the second entry has no room: no data
+    DataLogFileHandler log;
+    SweepStreamReader rd(list.data(), list.size());
+    std::vector<uint32_t> ids;
+    ParseDataOpcodeResults(log, *r, 0, rd, ids);
+
+    const std::vector<uint8_t>& t = r->txResultRecord;
+    ASSERT_EQ(t.size(), 8u + 18110085u + 9u * 3170u);
+    EXPECT_EQ(At<uint32_t>(t, 0), 1u);
+    EXPECT_EQ(At<uint32_t>(t, 4), 1u);  // NV write requested
+    const size_t body = 8;
+    EXPECT_EQ(At<uint16_t>(t, body + 4), 24567);
+    EXPECT_EQ(t[body + 8], 2);
+    const size_t sec = body + 9;
+    EXPECT_EQ(t[sec], 2);
+    EXPECT_EQ(At<uint16_t>(t, sec + 2), 3);
+    EXPECT_EQ(At<uint16_t>(t, sec + 4), 2);
+    EXPECT_EQ(At<uint32_t>(t, sec + 6), 0x10007u);
+    EXPECT_EQ(At<uint16_t>(t, sec + 10), 9);
+    EXPECT_EQ(At<uint16_t>(t, sec + 12), 5);
+    EXPECT_EQ(t[sec + 14], 1);
+    EXPECT_EQ(At<uint32_t>(t, sec + 26), 9612u);
+    EXPECT_EQ(At<uint32_t>(t, sec + 30), 9750u);
+    EXPECT_EQ(t[sec + 90], 2);
+    EXPECT_EQ(t[sec + 91], 0x3);
+    EXPECT_EQ(At<uint16_t>(t, sec + 92), 2345);
+    EXPECT_EQ(At<uint32_t>(t, sec + 9055038 + 6), 8u);  // the second section's signal path
+
+    // PA 1, group 3, channel index 0: channel, step count, rows of 13 bytes.
+    const size_t entry = sec + 94 + 1 * 1131868 + (3 * 16 + 0) * 2439;
+    EXPECT_EQ(At<uint32_t>(t, entry + 11), 9612u);
+    const size_t first = entry + 19;
+    EXPECT_EQ(t[first], 2);
+    const struct {
+        size_t row;
+        uint16_t rgi;
+        int16_t power;
+        uint16_t bias, icq, dpd;
+    } rows[] = {{0, 80, 205, 3300, 20, 4}, {1, 70, 155, 3200, 21, 5}};
+    for (const auto& row : rows) {
+        const size_t at = first + 7 + 13 * row.row;
+        EXPECT_EQ(At<uint16_t>(t, at), row.rgi);
+        EXPECT_EQ(At<int16_t>(t, at + 2), row.power);
+        EXPECT_EQ(At<uint16_t>(t, at + 4), row.bias);
+        EXPECT_EQ(At<uint16_t>(t, at + 6), row.icq);
+        EXPECT_EQ(At<uint16_t>(t, at + 8), row.dpd);
+    }
+    // PA 0, group 28, channel index 1.
+    EXPECT_EQ(t[sec + 94 + (28 * 16 + 1) * 2439 + 19], 1);
+    // PA 1's trailer: the two frequency-compensation rows in index order.
+    const size_t trailer = sec + 94 + 1131868 + 29 * 16 * 2439;
+    EXPECT_EQ(t[trailer + 11], 2);
+    EXPECT_EQ(At<uint16_t>(t, trailer + 12 + 2), 2);
+    EXPECT_EQ(At<uint16_t>(t, trailer + 32 + 2), 6);
+    EXPECT_EQ(static_cast<int8_t>(t[trailer + 32 + 5]), -12);
+
+    // DPD index 1, slot 2: the fifth XPT block.
+    const size_t xpt = 8 + 18110085 + (3 * 1 + 2) * 3170;
+    EXPECT_EQ(t[xpt], 1);
+    EXPECT_EQ(At<uint32_t>(t, xpt + 1), (1u << 1) | (1u << 4) | (1u << 11));
+    EXPECT_EQ(t[xpt + 5], 2);
+    EXPECT_EQ(At<int16_t>(t, xpt + 6), 231);
+    EXPECT_EQ(At<int16_t>(t, xpt + 8), -5);
+    EXPECT_EQ(t[xpt + 138], 2);
+    EXPECT_EQ(At<uint32_t>(t, xpt + 139), 1u);  // the first entry of txDpdData
+    EXPECT_EQ(At<uint16_t>(t, xpt + 143), 3);
+    EXPECT_EQ(At<uint32_t>(t, xpt + 148), 0u);  // no data
+    EXPECT_EQ(At<int32_t>(t, xpt + 1691), -125);
+    EXPECT_EQ(r->txDpdData, (std::vector<std::vector<uint8_t>>{{9, 8, 7}}));
+    for (size_t b : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 8u})
+        EXPECT_EQ(t[8 + 18110085 + b * 3170], 0) << b;
+}
+
+TEST(RzcResultBlocks, NoTxRecordWithoutTxOrXptResults)
+{
+    const RfCalResults r = WalkList(List({emu::RxGainResultBytes(RxGainFixture())}));
+    EXPECT_TRUE(r.txResultRecord.empty());
+    EXPECT_TRUE(r.txDpdData.empty());
+    // Without an NV write the second flag word and NV ID stay 0.
+    emu::TxLinearizerResult tx = TxFixture();
+    tx.nvRequested = false;
+    auto noNv = std::make_unique<RfCalResults>();
+    const Bytes list = List({emu::TxLinearizerResultBytes(tx)});
+    DataLogFileHandler log;
+    SweepStreamReader rd(list.data(), list.size());
+    std::vector<uint32_t> ids;
+    ParseDataOpcodeResults(log, *noNv, 0, rd, ids);
+    ASSERT_FALSE(noNv->txResultRecord.empty());
+    EXPECT_EQ(At<uint32_t>(noNv->txResultRecord, 4), 0u);
+    EXPECT_EQ(At<uint16_t>(noNv->txResultRecord, 12), 0);
+}
+
 } // namespace
