@@ -61,10 +61,14 @@ RZCDataHandleMgr::~RZCDataHandleMgr()
     ReleaseChain();
 }
 
-void RZCDataHandleMgr::RegisterHandlerKind(int32_t kind, HandlerFactory factory)
+RZCDataHandleMgr::HandlerFactory RZCDataHandleMgr::RegisterHandlerKind(int32_t kind, HandlerFactory factory)
 {
-    if (kind >= 0 && kind < detail_RZCDataHandleMgr::kKinds && kind != 3)
-        detail_RZCDataHandleMgr::Factories()[static_cast<size_t>(kind)] = factory;
+    if (kind < 0 || kind >= detail_RZCDataHandleMgr::kKinds || kind == 3)
+        return nullptr;
+    HandlerFactory& slot = detail_RZCDataHandleMgr::Factories()[static_cast<size_t>(kind)];
+    HandlerFactory previous = slot;
+    slot = std::move(factory);
+    return previous;
 }
 
 void RZCDataHandleMgr::AddDataHandler(int32_t kind)

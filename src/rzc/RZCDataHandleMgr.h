@@ -25,9 +25,10 @@ public:
     // Releases the chain, then the head.
     virtual ~RZCDataHandleMgr();
 
-    // Installs the factory of a handler kind; the handler classes register
-    // themselves where they are defined.
-    static void RegisterHandlerKind(int32_t kind, HandlerFactory factory);
+    // Installs the factory of a handler kind and answers the one it
+    // replaces (so a caller can put it back); kind 3 and kinds out of range
+    // install nothing.
+    static HandlerFactory RegisterHandlerKind(int32_t kind, HandlerFactory factory);
 
     // Creates a handler of the kind and links it at the chain's end. Kind 3
     // and kinds above 16 create nothing; a kind whose class is not part of

@@ -192,7 +192,8 @@ TEST(HandlerChain, RegisteredKindIsCreatedPerCall)
 {
     static std::vector<std::string> log;
     log.clear();
-    RZCDataHandleMgr::RegisterHandlerKind(
+    // Kind 12 is the segment-length discovery handler: put it back afterwards.
+    const RZCDataHandleMgr::HandlerFactory original = RZCDataHandleMgr::RegisterHandlerKind(
         12, []() -> std::shared_ptr<RZCDatahandler> { return std::make_shared<ProbeHandler>("k", log); });
     {
         RZCDataHandleMgr mgr;
@@ -202,8 +203,9 @@ TEST(HandlerChain, RegisteredKindIsCreatedPerCall)
         ASSERT_NE(mgr.Head()->Next(), nullptr);
         EXPECT_EQ(mgr.Head()->Next()->Next(), nullptr);
     }
-    RZCDataHandleMgr::RegisterHandlerKind(12, nullptr);
+    RZCDataHandleMgr::RegisterHandlerKind(12, original);
     EXPECT_EQ(log, (std::vector<std::string>{"~k", "~k"}));
+    EXPECT_NE(original, nullptr);
 }
 
 TEST(HandlerChain, SegmentFeedingOrderAndRadioSetupFirst)
