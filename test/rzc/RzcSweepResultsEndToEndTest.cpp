@@ -155,13 +155,13 @@ RZCTxSweepParams LinearizerSettings()
     p.txOptions.Enable_Full_Bias_Linearizers = 1;
     p.txOptions.Enable_APT_Linearizers = 1;
     p.common.Channel_List = {9612, 9750};
-    p.txLinearizer.PA_State_List = "0,1";
-    p.txLinearizer.Exp_Start_Power_List = "20,10";
-    p.txLinearizer.Min_Delta_Power_List = "2,2";
-    p.txLinearizer.Max_Lin_Power_List = "27,17";
-    p.txLinearizer.Min_Lin_power_List = "0,-10";
-    p.txLinearizer.Enable_Max_Limit_Check = 1;
-    p.txLinearizer.Enable_Min_Limit_Check = 1;
+    p.txLin.PA_State_List = "0,1";
+    p.txLin.Exp_Start_Power_List = "20,10";
+    p.txLin.Min_Delta_Power_List = "2,2";
+    p.txLin.Max_Lin_Power_List = "27,17";
+    p.txLin.Min_Lin_power_List = "0,-10";
+    p.txLin.Enable_Max_Limit_Check = 1;
+    p.txLin.Enable_Min_Limit_Check = 1;
     return p;
 }
 
@@ -593,13 +593,13 @@ TEST_F(RzcSweepEndToEnd, UnconnectedXptSweepWritesTheStage1DpdFile)
     settings.txOptions.Enable_Tx_XPT = 1;
     settings.common.Channel_List = {9612};
     settings.common.Tx_Rx_BW_Type = {{3}};
-    settings.txXpt.XPT_Mode_List = {2};
-    XptPaStateSettings row;
+    settings.xptCal.XPT_Mode_List = {2};
+    XptStateParams row;
     row.PA_State = 0;
     row.RgiList = {30, 31};
     row.BiasList = {3000, 3100};
     row.Exp_Pwrs = {23.0, 20.5};
-    settings.txXpt.ET_Params = {row};
+    settings.xptCal.ET_Params = {row};
     ESCLookupMap<RZCTxSweepParams> map;
     map.Set(ESCLookupKey::ForPath(4, 0, 0), settings);
     ESCSweepParams sweep;
