@@ -2,6 +2,7 @@
 
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/CRZCSegmentHandler.h"
 
 bool StepFrequencyToChannel(const SweepContext& context, int& channel)
 {
@@ -79,6 +80,55 @@ CalSeqSegment& AppendInitialisedSegment(sweep& sw)
     CalSeqSegment& s = sw.segments.back();
     CalSeqSegment_Init(&s);
     CalSeqSegmentHeader_Init(s);
+    return s;
+}
+
+CalSeqSegment NewBuildSegment(uint16_t durationUs, uint16_t code, int32_t id)
+{
+    using namespace SweepSlot;
+    CalSeqSegment s;
+    CalSeqSegment_Init(&s);
+    CalSeqSegmentHeader_Init(s);
+    s.bytes[kSegContent] = 1;
+    s.Set<uint16_t>(kSegDuration, durationUs);
+    s.Set<uint32_t>(kSegBuildHeader, kHeader);
+    s.Set<uint16_t>(kSegBuildCode, code);
+    s.Set<int32_t>(kSegBuildId, id);
+    s.bytes[kSegBuildParallel] = 0;
+    return s;
+}
+
+CalSeqSegment NewExecSegment(uint16_t durationUs, uint16_t code, int32_t id)
+{
+    using namespace SweepSlot;
+    CalSeqSegment s;
+    CalSeqSegment_Init(&s);
+    CalSeqSegmentHeader_Init(s);
+    s.bytes[kSegContent] = 1;
+    s.Set<uint16_t>(kSegDuration, durationUs);
+    s.Set<uint32_t>(kSegExecHeader, kHeader);
+    s.Set<uint16_t>(kSegExecCode, code);
+    s.Set<int32_t>(kSegExecId, id);
+    s.bytes[kSegExecParallel] = 0;
+    return s;
+}
+
+CalSeqSegment NewPollingSegment(uint16_t intervalUs, uint32_t timeoutUs, uint32_t condition, uint16_t code, int32_t id)
+{
+    CalSeqSegment s;
+    CalSeqSegment_Init(&s);
+    CalSeqSegmentHeader_Init(s);
+    s.Set<uint16_t>(SweepSlot::kSegDuration, intervalUs);
+    CRZCSegmentHandler::AllocMemoryPollingSeq(s);
+    cal_sweep_polling& p = *s.polling;
+    p.a = 0;
+    p.b = 1;
+    p.c = 0;
+    p.value = timeoutUs;
+    p.eventMask = condition;
+    uint32_t* pair = condition == 8 ? p.conditionA : p.conditionB;
+    pair[0] = code;
+    pair[1] = uint32_t(id);
     return s;
 }
 

@@ -39,6 +39,19 @@ void AppendToGroup(sweep& sw, int32_t groupKey, const ESCSweepRecord& record, si
 // reference lasts until the next append).
 CalSeqSegment& AppendInitialisedSegment(sweep& sw);
 
+// A fresh segment (header defaults) whose build slot runs activity `code`
+// under `id` for `durationUs`: content flag on, slot header, not parallel.
+// The caller allocates and fills the activity's block.
+CalSeqSegment NewBuildSegment(uint16_t durationUs, uint16_t code, int32_t id);
+
+// The same for the execute slot.
+CalSeqSegment NewExecSegment(uint16_t durationUs, uint16_t code, int32_t id);
+
+// A fresh polling segment checking every `intervalUs`, for at most
+// `timeoutUs`, for `condition` of activity `code` under `id`: condition 8
+// (built) names the activity in the first pair, any other in the second.
+CalSeqSegment NewPollingSegment(uint16_t intervalUs, uint32_t timeoutUs, uint32_t condition, uint16_t code, int32_t id);
+
 // The error entry of a builder whose activities this build does not have yet
 // ("<where>" is "Class::Method").
 std::string BuilderNotAvailableText(const std::string& where);

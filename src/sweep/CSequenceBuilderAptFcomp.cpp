@@ -4,6 +4,7 @@
 
 #include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/TxLinParamLoader.h"
 
@@ -117,13 +118,7 @@ void CSequenceBuilderAptFcomp::AppendSquenceActivities(SweepContext& c, ESCSweep
             r.bytes[kRecBuildParallel] = 0;
             FillBlock(r.bytes.data() + EscRec::kAptBlock, errors);
         } else {
-            CalSeqSegment build;
-            CalSeqSegment_Init(&build);
-            CalSeqSegmentHeader_Init(build);
-            build.bytes[kSegContent] = 1;
-            build.Set<uint16_t>(kSegDuration, m_buildDuration);
-            build.Set<uint16_t>(kSegBuildCode, 6);
-            build.Set<int32_t>(kSegBuildId, 11);
+            CalSeqSegment build = NewBuildSegment(m_buildDuration, 6, 11);
             CRZCSegmentHandler::AllocMemoryAPTBldSeq(build);
             FillBlock(build.apt->bytes.data(), errors);
             sw.AppendSegment(build);

@@ -6,6 +6,7 @@
 #include "repository/IGlobalRepository.h"
 #include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/CSequenceBuilderAptLin.h"
 #include "sweep/TxLinParamLoader.h"
@@ -308,15 +309,9 @@ void CSequenceBuilderFullBiasLin::AppendSegments(SweepContext& c, ESCSweepParams
                                         "CSequenceBuilderFullBiasLin::AppendSegments", "745"));
         return;
     }
-    CalSeqSegment build;
-    CalSeqSegment_Init(&build);
-    CalSeqSegmentHeader_Init(build);
     ValidateAndLoadParams(c, params, errors);
     const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
-    build.bytes[kSegContent] = 1;
-    build.Set<uint16_t>(kSegDuration, m_buildDuration);
-    build.Set<uint16_t>(kSegBuildCode, 6);
-    build.Set<int32_t>(kSegBuildId, 11);
+    CalSeqSegment build = NewBuildSegment(m_buildDuration, 6, 11);
     CRZCSegmentHandler::AllocMemoryAPTBldSeq(build);
     uint8_t* block = build.apt->bytes.data();
     FillBlockHead(tx, block, m_frequencyMode == 1);
@@ -330,13 +325,7 @@ void CSequenceBuilderFullBiasLin::AppendSegments(SweepContext& c, ESCSweepParams
                                         m_paStates.size(), " given.", "CSequenceBuilderFullBiasLin::AppendSegments"));
     sw.AppendSegment(build);
 
-    CalSeqSegment exec;
-    CalSeqSegment_Init(&exec);
-    CalSeqSegmentHeader_Init(exec);
-    exec.bytes[kSegContent] = 1;
-    exec.Set<uint16_t>(kSegDuration, m_execDuration);
-    exec.Set<uint16_t>(kSegExecCode, 6);
-    exec.Set<int32_t>(kSegExecId, 11);
+    CalSeqSegment exec = NewExecSegment(m_execDuration, 6, 11);
     exec.bytes[105] = 0;
     sw.AppendSegment(exec);
     SaveSweepContext(c);

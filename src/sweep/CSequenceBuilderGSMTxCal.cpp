@@ -6,6 +6,7 @@
 #include "phonelib/ftm/SequenceBuildBodies.h"
 #include "repository/TextHelpers.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/DEVudStringUtil.h"
 
@@ -336,13 +337,7 @@ void CSequenceBuilderGSMTxCal::AppendSegments(SweepContext& context, ESCSweepPar
     if (!FitsTheBlock(where, errors))
         return;
     const int32_t id = GsmTxSlot::kSegmentActivityId;
-    CalSeqSegment build;
-    CalSeqSegment_Init(&build);
-    CalSeqSegmentHeader_Init(build);
-    build.bytes[kSegContent] = 1;
-    build.Set<uint16_t>(kSegDuration, g.Seq_Bld_Seg_Dur);
-    build.Set<uint16_t>(kSegBuildCode, GsmTxSlot::kActivityCode);
-    build.Set<int32_t>(kSegBuildId, id);
+    CalSeqSegment build = NewBuildSegment(g.Seq_Bld_Seg_Dur, GsmTxSlot::kActivityCode, id);
     CRZCSegmentHandler::AllocMemoryGSMTxBldSeq(build);
     m_impl->context = &context;
     BuildTxCalParams(build.gsmTx->bytes, Mode(tx.txOptions), sw);
@@ -359,15 +354,7 @@ void CSequenceBuilderGSMTxCal::AppendSegments(SweepContext& context, ESCSweepPar
     };
     if (polling)
         addPolling(8);
-    CalSeqSegment ex;
-    CalSeqSegment_Init(&ex);
-    CalSeqSegmentHeader_Init(ex);
-    ex.bytes[kSegContent] = 1;
-    ex.Set<uint16_t>(kSegDuration, g.Seq_Exec_Seg_Dur);
-    ex.Set<uint32_t>(kSegExecHeader, kHeader);
-    ex.Set<uint16_t>(kSegExecCode, GsmTxSlot::kActivityCode);
-    ex.Set<int32_t>(kSegExecId, id);
-    ex.bytes[kSegExecParallel] = 0;
+    CalSeqSegment ex = NewExecSegment(g.Seq_Exec_Seg_Dur, GsmTxSlot::kActivityCode, id);
     sw.AppendSegment(ex);
     if (polling)
         addPolling(16);

@@ -7,6 +7,7 @@
 #include "repository/IGlobalRepository.h"
 #include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CAptTableInfo.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/CSequenceBuilderFullBiasLin.h"
@@ -174,12 +175,7 @@ void CSequenceBuilderTxLinConnected::InsertTxLinSegment(SweepContext& c, const E
         r.bytes[kRecBuildParallel] = 0;
         block = r.bytes.data() + EscRec::kAptBlock;
     } else {
-        CalSeqSegment_Init(&build);
-        CalSeqSegmentHeader_Init(build);
-        build.bytes[kSegContent] = 1;
-        build.Set<uint16_t>(kSegDuration, m_buildDuration);
-        build.Set<uint16_t>(kSegBuildCode, 6);
-        build.Set<int32_t>(kSegBuildId, code);
+        build = NewBuildSegment(m_buildDuration, 6, code);
         CRZCSegmentHandler::AllocMemoryAPTBldSeq(build);
         block = build.apt->bytes.data();
     }

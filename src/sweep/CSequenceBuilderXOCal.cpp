@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 
 namespace detail_CSequenceBuilderXOCal {
@@ -111,31 +112,11 @@ void CSequenceBuilderXOCal::AppendSegments(SweepContext& context, ESCSweepParams
     context.pathMap[1];
     const int32_t segmentNumber = context.AdvanceSegmentNumber();
 
-    CalSeqSegment build;
-    CalSeqSegment_Init(&build);
-    CalSeqSegmentHeader_Init(build);
+    CalSeqSegment build = NewBuildSegment(common.Meas_Seg_Duration_us, kActivityCode, segmentNumber);
     CRZCSegmentHandler::AllocMemoryXOCalBldSeq(build);
-    build.bytes[kSegContent] = 1;
-    build.Set<uint16_t>(kSegDuration, common.Meas_Seg_Duration_us);
-    build.Set<uint32_t>(kSegBuildHeader, kHeader);
-    build.Set<uint16_t>(kSegBuildCode, kActivityCode);
-    build.Set<int32_t>(kSegBuildId, segmentNumber);
-    build.bytes[kSegBuildParallel] = 0;
     *build.xoCal = detail_CSequenceBuilderXOCal::XoBlock(common, xo);
     sw.AppendSegment(build);
 
-    CalSeqSegment poll;
-    CalSeqSegment_Init(&poll);
-    CalSeqSegmentHeader_Init(poll);
-    CRZCSegmentHandler::AllocMemoryPollingSeq(poll);
-    cal_sweep_polling& pb = *poll.polling;
-    pb.a = 0;
-    pb.b = 1;
-    pb.c = 0;
-    pb.value = kPollingTimeoutUs;
-    pb.eventMask = kPollOnBuild;  // the 32-bit condition and the reserved word after it
-    pb.conditionA[0] = kActivityCode;
-    pb.conditionA[1] = uint32_t(segmentNumber);
-    poll.Set<uint16_t>(kSegDuration, pollInterval);
+    CalSeqSegment poll = NewPollingSegment(pollInterval, kPollingTimeoutUs, kPollOnBuild, kActivityCode, segmentNumber);
     sw.AppendSegment(poll);
 }

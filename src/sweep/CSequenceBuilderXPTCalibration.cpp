@@ -8,6 +8,7 @@
 #include "phonelib/ftm/SequencePayloads.h"
 #include "repository/TextHelpers.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
 #include "sweep/XmlParamReaders.h"
@@ -352,15 +353,7 @@ bool CSequenceBuilderXPTCalibration::CSeqXPTCalibrationImpl::AddXptBuildActivity
         return false;
     }
     if (segmentMode) {
-        CalSeqSegment seg;
-        CalSeqSegment_Init(&seg);
-        CalSeqSegmentHeader_Init(seg);
-        seg.bytes[kSegContent] = 1;
-        seg.Set<uint16_t>(kSegDuration, x.Seq_Bld_Seg_Dur);
-        seg.Set<uint32_t>(kSegBuildHeader, kHeader);
-        seg.Set<uint16_t>(kSegBuildCode, XptSequence::kActivityCode);
-        seg.Set<int32_t>(kSegBuildId, c.segmentNumber);
-        seg.bytes[kSegBuildParallel] = 0;
+        CalSeqSegment seg = NewBuildSegment(x.Seq_Bld_Seg_Dur, XptSequence::kActivityCode, c.segmentNumber);
         CRZCSegmentHandler::AllocMemoryXPTBldSeq(seg);
         std::memcpy(seg.xptBuild->bytes, block.data(), block.size());
         sw.AppendSegment(seg);
@@ -381,15 +374,8 @@ void CSequenceBuilderXPTCalibration::CSeqXPTCalibrationImpl::AddXptExecuteActivi
 {
     using namespace SweepSlot;
     if (segmentMode) {
-        CalSeqSegment seg;
-        CalSeqSegment_Init(&seg);
-        CalSeqSegmentHeader_Init(seg);
-        seg.bytes[kSegContent] = 1;
-        seg.Set<uint16_t>(kSegDuration, x.Seq_Bld_Seg_Dur);  // the build duration, as the phone expects
-        seg.Set<uint32_t>(kSegExecHeader, kHeader);
-        seg.Set<uint16_t>(kSegExecCode, XptSequence::kActivityCode);
-        seg.Set<int32_t>(kSegExecId, c.segmentNumber);
-        seg.bytes[kSegExecParallel] = 0;
+        // The build duration, as the phone expects.
+        CalSeqSegment seg = NewExecSegment(x.Seq_Bld_Seg_Dur, XptSequence::kActivityCode, c.segmentNumber);
         sw.AppendSegment(seg);
     } else {
         XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, c.segmentNumber, true);
@@ -402,21 +388,9 @@ void CSequenceBuilderXPTCalibration::CSeqXPTCalibrationImpl::AddXptPollingActivi
                                                                                     uint32_t mask, bool segmentMode)
 {
     if (segmentMode) {
-        CalSeqSegment seg;
-        CalSeqSegment_Init(&seg);
-        CalSeqSegmentHeader_Init(seg);
+        CalSeqSegment seg =
+            NewPollingSegment(x.Poll_Interval, x.Poll_Timeout, mask, XptSequence::kActivityCode, c.segmentNumber);
         seg.bytes[SweepSlot::kSegContent] = 1;
-        seg.Set<uint16_t>(SweepSlot::kSegDuration, x.Poll_Interval);
-        CRZCSegmentHandler::AllocMemoryPollingSeq(seg);
-        cal_sweep_polling& p = *seg.polling;
-        p.a = 0;
-        p.b = 1;
-        p.c = 0;
-        p.value = x.Poll_Timeout;
-        p.eventMask = mask;
-        uint32_t* pair = mask == 8 ? p.conditionA : p.conditionB;
-        pair[0] = XptSequence::kActivityCode;
-        pair[1] = uint32_t(c.segmentNumber);
         sw.AppendSegment(seg);
     } else {
         XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, mask, c.segmentNumber, true);
