@@ -1,5 +1,5 @@
 #pragma once
-// Steps the radio set-up and tear-down builders share.
+// Steps the sequence builders share.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "phonelib/ftm/SequenceBuildBlocks.h"
 #include "phonelib/ftm/SequencePayloads.h"
 #include "repository/TextHelpers.h"
+#include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
@@ -227,7 +228,7 @@ bool CSequenceBuilderXPTCalibration::FillXptBuildParams(uint8_t* b, const XptSta
             Put<uint16_t>(b, 239 + 2 * i, s.BiasList[i]);
             // Without expected powers every bias expects 0.0 dBm.
             const double p = i < s.Exp_Pwrs.size() ? s.Exp_Pwrs[i] : 0.0;
-            Put<int16_t>(b, 439 + 2 * i, XptSequence::ScaledTrunc16(p, 10.0));
+            Put<int16_t>(b, 439 + 2 * i, AptScaled(p, 10.0));
         }
         Put<uint16_t>(b, 639, uint16_t(nIq));
         for (size_t i = 0; i < nIq; ++i)
@@ -251,10 +252,10 @@ bool CSequenceBuilderXPTCalibration::FillXptBuildParams(uint8_t* b, const XptSta
     }
     b[2057] = uint8_t(s.Meas_Pwr_List.size());
     for (size_t j = 0; j < s.Meas_Pwr_List.size(); ++j)
-        Put<int16_t>(b, 2058 + 2 * j, XptSequence::ScaledTrunc16(s.Meas_Pwr_List[j], 100.0));
+        Put<int16_t>(b, 2058 + 2 * j, AptScaled(s.Meas_Pwr_List[j], 100.0));
     b[2070] = uint8_t(s.Calc_Pwr_List.size());
     for (size_t j = 0; j < s.Calc_Pwr_List.size(); ++j)
-        Put<int16_t>(b, 2071 + 2 * j, XptSequence::ScaledTrunc16(s.Calc_Pwr_List[j], 100.0));
+        Put<int16_t>(b, 2071 + 2 * j, AptScaled(s.Calc_Pwr_List[j], 100.0));
     if (et) {
         Put<uint16_t>(b, 2083, 1);
         const auto& tables = s.detroughTables[row];

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/XptSequenceRecords.h"
 
@@ -78,7 +79,7 @@ void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context,
         const bool ulcaLists = ulca && !s.RgiList_ULCA.empty() && !s.BiasList_ULCA.empty() && !s.Exp_Pwrs_ULCA.empty();
         r.Set<uint16_t>(27125, ulcaLists ? s.RgiList_ULCA.back() : s.RgiList.back());
         r.Set<uint16_t>(27127, ulcaLists ? s.BiasList_ULCA.back() : s.BiasList.back());
-        r.Set<int16_t>(27253, XptSequence::ScaledTrunc16(ulcaLists ? s.Exp_Pwrs_ULCA.back() : s.Exp_Pwrs.back(), 10.0));
+        r.Set<int16_t>(27253, AptScaled(ulcaLists ? s.Exp_Pwrs_ULCA.back() : s.Exp_Pwrs.back(), 10.0));
         if (box) {
             const int step = int8_t(r.bytes[25304]);
             const int16_t count = int16_t(std::abs((int(r.bytes[25303]) - int(r.bytes[25302])) / step) + 1);
@@ -97,7 +98,7 @@ void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context,
             RZCCommonParams timing = tx.common;
             timing.Meas_Seg_Duration_us = 2000;
             XptSequence::AppendFbrxGainActivity(context, timing, s.PA_State, s.RgiList.back(), s.BiasList.back(),
-                                                s.icq[row], XptSequence::ScaledTrunc16(s.Exp_Pwrs.back(), 1.0), sw);
+                                                s.icq[row], AptScaled(s.Exp_Pwrs.back(), 1.0), sw);
         }
         ++context.segmentNumber;
     }

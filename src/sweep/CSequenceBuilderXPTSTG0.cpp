@@ -1,5 +1,6 @@
 #include "sweep/CSequenceBuilderXPTSTG0.h"
 
+#include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
 #include "sweep/XptSequenceRecords.h"
@@ -65,7 +66,7 @@ void CSequenceBuilderXPTSTG0::AppendSquenceActivities(SweepContext& context, ESC
                     r.Set<uint16_t>(27646 + 2 * k, s.BiasList[biasIndex]);
                     r.Set<uint16_t>(27774 + 2 * k, s.IqOffsetList[i % nI]);
                     if (biasIndex < s.Exp_Pwrs.size())
-                        r.Set<int16_t>(28414 + 2 * k, XptSequence::ScaledTrunc16(s.Exp_Pwrs[biasIndex], 10.0));
+                        r.Set<int16_t>(28414 + 2 * k, AptScaled(s.Exp_Pwrs[biasIndex], 10.0));
                 }
                 if (box)
                     for (size_t k = 0; k < n; ++k) {
@@ -81,7 +82,7 @@ void CSequenceBuilderXPTSTG0::AppendSquenceActivities(SweepContext& context, ESC
                 if (box)
                     XptSequence::AppendFbrxGainActivity(context, tx.common, s.PA_State, s.RgiList.front(),
                                                         s.BiasList.front(), s.icq[row],
-                                                        s.Exp_Pwrs.empty() ? int16_t(0) : XptSequence::ScaledTrunc16(s.Exp_Pwrs.front(), 1.0),
+                                                        s.Exp_Pwrs.empty() ? int16_t(0) : AptScaled(s.Exp_Pwrs.front(), 1.0),
                                                         sw);
                 if (!(c + 1 == chunks && si + 1 == states.size())) {
                     context.segmentKind = 8;

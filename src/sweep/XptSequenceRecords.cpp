@@ -1,7 +1,5 @@
 #include "sweep/XptSequenceRecords.h"
 
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "base/CApplicationException.h"
@@ -11,18 +9,6 @@
 #include "sweep/XmlParamReaders.h"
 
 namespace XptSequence {
-
-int16_t ScaledTrunc16(double value, double factor)
-{
-    const double t = std::trunc(value * factor);
-    if (std::isnan(t))
-        return 0;
-    if (t > std::numeric_limits<int16_t>::max())
-        return std::numeric_limits<int16_t>::max();
-    if (t < std::numeric_limits<int16_t>::min())
-        return std::numeric_limits<int16_t>::min();
-    return static_cast<int16_t>(t);
-}
 
 double SegmentLengthMs(int32_t technology)
 {

@@ -19,10 +19,6 @@ constexpr uint16_t kActivityCode = 7;
 constexpr size_t kRecordBuildBlock = 28804;
 constexpr size_t kBuildBlockSize = 4206;
 
-// value x factor as a 16-bit integer, truncated toward zero and held to
-// the 16-bit range (NaN gives 0).
-int16_t ScaledTrunc16(double value, double factor);
-
 // One box-measurement segment of the technology, in milliseconds (0: 417 us,
 // 1: 464 us, 10: 500 us, 11: 675 us, others none).
 double SegmentLengthMs(int32_t technology);
