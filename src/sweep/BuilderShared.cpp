@@ -132,6 +132,28 @@ CalSeqSegment NewPollingSegment(uint16_t intervalUs, uint32_t timeoutUs, uint32_
     return s;
 }
 
+void SetRecordBuildSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id)
+{
+    using namespace SweepSlot;
+    r.bytes[kRecInUse] = 1;
+    r.Set<uint16_t>(kRecDuration, durationUs);
+    r.Set<uint32_t>(kRecBuildHeader, kHeader);
+    r.Set<uint16_t>(kRecBuildCode, code);
+    r.Set<int32_t>(kRecBuildId, id);
+    r.bytes[kRecBuildParallel] = 0;
+}
+
+void SetRecordExecSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id)
+{
+    using namespace SweepSlot;
+    r.bytes[kRecInUse] = 1;
+    r.Set<uint16_t>(kRecDuration, durationUs);
+    r.Set<uint32_t>(kRecExecHeader, kHeader);
+    r.Set<uint16_t>(kRecExecCode, code);
+    r.Set<int32_t>(kRecExecId, id);
+    r.bytes[kRecExecParallel] = 0;
+}
+
 std::string BuilderNotAvailableText(const std::string& where)
 {
     return "Not available in this build yet: " + where;

@@ -52,6 +52,14 @@ CalSeqSegment NewExecSegment(uint16_t durationUs, uint16_t code, int32_t id);
 // (built) names the activity in the first pair, any other in the second.
 CalSeqSegment NewPollingSegment(uint16_t intervalUs, uint32_t timeoutUs, uint32_t condition, uint16_t code, int32_t id);
 
+// Marks a sweep record in use and enables its build slot for activity
+// `code` under `id` for `durationUs` (slot header, not parallel). The
+// activity's block and any other fields stay the caller's.
+void SetRecordBuildSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id);
+
+// The same for the execute slot.
+void SetRecordExecSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id);
+
 // The error entry of a builder whose activities this build does not have yet
 // ("<where>" is "Class::Method").
 std::string BuilderNotAvailableText(const std::string& where);

@@ -110,12 +110,7 @@ void CSequenceBuilderAptFcomp::AppendSquenceActivities(SweepContext& c, ESCSweep
     if (c.channelIndex == 1) {
         if (recordMode) {
             ESCSweepRecord& r = sw.AppendResetRecord();
-            r.bytes[kRecInUse] = 1;
-            r.Set<uint16_t>(kRecDuration, m_buildDuration);
-            r.Set<uint32_t>(kRecBuildHeader, kHeader);
-            r.Set<uint16_t>(kRecBuildCode, 6);
-            r.Set<int32_t>(kRecBuildId, 11);
-            r.bytes[kRecBuildParallel] = 0;
+            SetRecordBuildSlot(r, m_buildDuration, 6, 11);
             FillBlock(r.bytes.data() + EscRec::kAptBlock, errors);
         } else {
             CalSeqSegment build = NewBuildSegment(m_buildDuration, 6, 11);
@@ -127,11 +122,7 @@ void CSequenceBuilderAptFcomp::AppendSquenceActivities(SweepContext& c, ESCSweep
     sw.testerSteps.push_back(blank);
     if (recordMode) {
         ESCSweepRecord& e = sw.AppendResetRecord();
-        e.bytes[kRecInUse] = 1;
-        e.Set<uint16_t>(kRecDuration, m_execDuration);
-        e.Set<uint32_t>(kRecExecHeader, kHeader);
-        e.Set<uint16_t>(kRecExecCode, 6);
-        e.Set<int32_t>(kRecExecId, 11);
+        SetRecordExecSlot(e, m_execDuration, 6, 11);
         e.Set<uint16_t>(58064, 2);
     } else {
         CalSeqSegment exec;

@@ -267,12 +267,7 @@ void CSequenceBuilderFullBiasLin::AppendSquenceActivities(SweepContext& c, ESCSw
     }
     {
         ESCSweepRecord& r = sw.records.back();
-        r.bytes[kRecInUse] = 1;
-        r.Set<uint16_t>(kRecDuration, m_buildDuration);
-        r.Set<uint32_t>(kRecBuildHeader, kHeader);
-        r.Set<uint16_t>(kRecBuildCode, 6);
-        r.Set<int32_t>(kRecBuildId, 11);
-        r.bytes[kRecBuildParallel] = 0;
+        SetRecordBuildSlot(r, m_buildDuration, 6, 11);
         FillBlockHead(tx, r.bytes.data() + EscRec::kAptBlock, false);
     }
     if (!LoadBiasFromCharData(c))
@@ -287,14 +282,9 @@ void CSequenceBuilderFullBiasLin::AppendSquenceActivities(SweepContext& c, ESCSw
                                         "CSequenceBuilderFullBiasLin::AppendSquenceActivities"));
 
     ESCSweepRecord& exec = sw.AppendResetRecord();
-    exec.bytes[kRecInUse] = 1;
-    exec.Set<uint16_t>(kRecDuration, tx.txOptions.Enable_TxCal_RGIMeasLen != 0 ? 60000 : m_execDuration);
-    exec.Set<uint32_t>(kRecExecHeader, kHeader);
-    exec.Set<uint16_t>(kRecExecCode, 6);
-    exec.Set<int32_t>(kRecExecId, 11);
+    SetRecordExecSlot(exec, tx.txOptions.Enable_TxCal_RGIMeasLen != 0 ? uint16_t(60000) : m_execDuration, 6, 11);
     exec.bytes[58064] = 0;
     exec.bytes[58065] = TxLinParamLoader::MeasurementAssist(tx) ? 1 : 0;
-    exec.bytes[kRecExecParallel] = 0;
     SaveSweepContext(c);
 }
 

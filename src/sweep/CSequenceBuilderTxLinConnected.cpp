@@ -167,12 +167,7 @@ void CSequenceBuilderTxLinConnected::InsertTxLinSegment(SweepContext& c, const E
     uint8_t* block = nullptr;
     if (recordMode) {
         ESCSweepRecord& r = sw.AppendResetRecord();
-        r.bytes[kRecInUse] = 1;
-        r.Set<uint16_t>(kRecDuration, m_buildDuration);
-        r.Set<uint32_t>(kRecBuildHeader, kHeader);
-        r.Set<uint16_t>(kRecBuildCode, 6);
-        r.Set<int32_t>(kRecBuildId, code);
-        r.bytes[kRecBuildParallel] = 0;
+        SetRecordBuildSlot(r, m_buildDuration, 6, code);
         block = r.bytes.data() + EscRec::kAptBlock;
     } else {
         build = NewBuildSegment(m_buildDuration, 6, code);
@@ -221,14 +216,9 @@ void CSequenceBuilderTxLinConnected::InsertTxLinSegment(SweepContext& c, const E
 
     if (recordMode) {
         ESCSweepRecord& e = sw.AppendResetRecord();
-        e.bytes[kRecInUse] = 1;
-        e.Set<uint16_t>(kRecDuration, m_execDuration);
-        e.Set<uint32_t>(kRecExecHeader, kHeader);
-        e.Set<uint16_t>(kRecExecCode, 6);
-        e.Set<int32_t>(kRecExecId, code);
+        SetRecordExecSlot(e, m_execDuration, 6, code);
         e.bytes[58064] = uint8_t(m_buildKind);
         e.bytes[58065] = 0;
-        e.bytes[kRecExecParallel] = 0;
     } else {
         sw.AppendSegment(build);
         CalSeqSegment exec;

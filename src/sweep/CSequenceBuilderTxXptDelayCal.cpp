@@ -105,12 +105,7 @@ void CSequenceBuilderTxXptDelayCal::CSeqXptDelayCalImpl::AddBuildRecord(const RZ
     }
     ESCSweepRecord& r = sw.AppendResetRecord();
     r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-    r.Set<uint16_t>(kRecDuration, p.Seq_Bld_Seg_Dur);
-    r.Set<uint16_t>(kRecBuildCode, XptDelaySlot::kActivityCode);
-    r.Set<int32_t>(kRecBuildId, context.segmentNumber);
-    r.bytes[kRecInUse] = 1;
-    r.Set<uint32_t>(kRecBuildHeader, kHeader);
-    r.bytes[kRecBuildParallel] = 0;
+    SetRecordBuildSlot(r, p.Seq_Bld_Seg_Dur, XptDelaySlot::kActivityCode, context.segmentNumber);
     fill(r.bytes.data() + EscRec::kXptDelayBlock);
 }
 
@@ -123,14 +118,9 @@ void CSequenceBuilderTxXptDelayCal::CSeqXptDelayCalImpl::AddExecStep(const RZCXp
         sw.AppendSegment(s);
     } else {
         ESCSweepRecord& r = sw.AppendResetRecord();
-        r.Set<uint16_t>(kRecDuration, p.Seq_Exec_Seg_Dur);
-        r.Set<uint16_t>(kRecExecCode, XptDelaySlot::kActivityCode);
+        SetRecordExecSlot(r, p.Seq_Exec_Seg_Dur, XptDelaySlot::kActivityCode, context.segmentNumber);
         r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-        r.Set<uint32_t>(kRecExecHeader, kHeader);
-        r.Set<int32_t>(kRecExecId, context.segmentNumber);
-        r.bytes[kRecExecParallel] = 0;
         r.bytes[58144] = 1;
-        r.bytes[kRecInUse] = 1;
     }
     detail_CSequenceBuilderTxXptDelayCal::AppendBlankStep(sw);
 }
@@ -229,12 +219,7 @@ void CSequenceBuilderXPTDelayFcomp::AppendSquenceActivities(SweepContext& contex
     const RZCXptDelayParams& p = detail_CSequenceBuilderTxXptDelayCal::Tx(params).xptDelay;
     ESCSweepRecord& r = sw.AppendResetRecord();
     r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-    r.bytes[kRecInUse] = 1;
-    r.Set<uint16_t>(kRecDuration, p.Fcomp_Exec_Seg_Dur);
-    r.Set<uint16_t>(kRecExecCode, XptDelaySlot::kActivityCode);
-    r.Set<uint32_t>(kRecExecHeader, kHeader);
-    r.Set<int32_t>(kRecExecId, handle);
-    r.bytes[kRecExecParallel] = 0;
+    SetRecordExecSlot(r, p.Fcomp_Exec_Seg_Dur, XptDelaySlot::kActivityCode, handle);
     r.bytes[58144] = 1;
     info.header[6] = 0;
     TesterStepRecord t;

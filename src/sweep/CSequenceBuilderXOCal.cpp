@@ -69,12 +69,7 @@ void CSequenceBuilderXOCal::AppendSquenceActivities(SweepContext& context, ESCSw
     {
         ESCSweepRecord& r = sw.records.back();
         r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-        r.Set<uint16_t>(kRecDuration, common.Meas_Seg_Duration_us);
-        r.bytes[kRecInUse] = 1;
-        r.Set<uint32_t>(kRecBuildHeader, kHeader);
-        r.Set<uint16_t>(kRecBuildCode, kActivityCode);
-        r.Set<int32_t>(kRecBuildId, segmentNumber);
-        r.bytes[kRecBuildParallel] = 0;
+        SetRecordBuildSlot(r, common.Meas_Seg_Duration_us, kActivityCode, segmentNumber);
         const ftm_cal_seq_bld_xo_cal_params block = detail_CSequenceBuilderXOCal::XoBlock(common, xo);
         std::memcpy(r.bytes.data() + kRecXoBlock, &block, sizeof(block));
     }

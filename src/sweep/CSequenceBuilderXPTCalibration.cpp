@@ -359,7 +359,7 @@ bool CSequenceBuilderXPTCalibration::CSeqXPTCalibrationImpl::AddXptBuildActivity
         std::memcpy(seg.xptBuild->bytes, block.data(), block.size());
         sw.AppendSegment(seg);
     } else {
-        ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, c.segmentNumber, true);
+        ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, c.segmentNumber);
         std::memcpy(r.bytes.data() + XptSequence::kRecordBuildBlock, block.data(), block.size());
     }
     if (box)
@@ -379,7 +379,7 @@ void CSequenceBuilderXPTCalibration::CSeqXPTCalibrationImpl::AddXptExecuteActivi
         CalSeqSegment seg = NewExecSegment(x.Seq_Bld_Seg_Dur, XptSequence::kActivityCode, c.segmentNumber);
         sw.AppendSegment(seg);
     } else {
-        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, c.segmentNumber, true);
+        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, c.segmentNumber);
     }
     sw.testerSteps.push_back(BlankTesterStep());
 }

@@ -59,7 +59,7 @@ void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context,
             errors.push_back(BuilderMessage("RGI list/Bias List/Exp Power list is empty.", d::kWhere, "130"));
             return;
         }
-        ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, build, true);
+        ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, build);
         r.bytes[25299] = 1;
         r.bytes[25300] = s.Get_Addn_XPT_Dbg_Info;
         r.bytes[27511] = s.Enable_Memory_Kernel_Cal;
@@ -90,7 +90,7 @@ void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context,
         }
         const int32_t exec = context.segmentNumber;
         XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 8, build, false);
-        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, exec, true);
+        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, exec);
         ESCSweepRecord& pe = XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 16, exec, false);
         pe.Set<int32_t>(SweepSlot::kRecExecId, build);
         pe.bytes[SweepSlot::kRecExecParallel] = 0;

@@ -46,7 +46,7 @@ void CSequenceBuilderXPTSTG0::AppendSquenceActivities(SweepContext& context, ESC
                 if (c + 1 == chunks && points % d::kChunk != 0)
                     n = points % d::kChunk;
                 const int32_t id = m_counter;
-                ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, id, true);
+                ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, id);
                 XptSequence::PublishHandle(m, id);
                 r.bytes[25299] = s.XPT_Seq_Action;
                 r.bytes[25300] = s.Get_Addn_XPT_Dbg_Info;
@@ -74,7 +74,7 @@ void CSequenceBuilderXPTSTG0::AppendSquenceActivities(SweepContext& context, ESC
                         sw.testerSteps.push_back(XptSequence::MeasurementStep(context, expected, 4, k == 0, seg));
                     }
                 XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 8, id, false);
-                XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, id, true);
+                XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, id);
                 ESCSweepRecord& pe = XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 16, id, false);
                 // Keeps the record from counting as free to the FBRx gain builder.
                 pe.Set<int32_t>(SweepSlot::kRecExecId, id);

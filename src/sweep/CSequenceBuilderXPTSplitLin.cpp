@@ -155,13 +155,13 @@ void CSequenceBuilderXPTSplitLin::AppendSquenceActivities(SweepContext& context,
             }
             sw.testerSteps.insert(sw.testerSteps.end(), held.begin(), held.end());
         }
-        ESCSweepRecord& b = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, id, true);
+        ESCSweepRecord& b = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, id);
         std::copy(r.bytes.begin() + EscRec::kXptArea, r.bytes.begin() + SweepSlot::kRecBuildParallel,
                   b.bytes.begin() + EscRec::kXptArea);
         sw.testerSteps.push_back(BlankTesterStep());
         XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 8, id, false);
         sw.testerSteps.push_back(BlankTesterStep());
-        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, id, true);
+        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, id);
         sw.testerSteps.push_back(BlankTesterStep());
         XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 16, id, false);
         sw.testerSteps.push_back(BlankTesterStep());

@@ -212,12 +212,7 @@ ESCSweepRecord& AppendXptCharBuildRecord(sweep& sw, uint16_t duration, int32_t i
 {
     using namespace SweepSlot;
     ESCSweepRecord& r = sw.AppendResetRecord();
-    r.Set<uint16_t>(kRecDuration, duration);
-    r.Set<uint32_t>(kRecBuildHeader, kHeader);
-    r.Set<uint16_t>(kRecBuildCode, XptCharBlock::kActivityCode);
-    r.Set<int32_t>(kRecBuildId, id);
-    r.bytes[kRecBuildParallel] = 0;
-    r.bytes[kRecInUse] = 1;
+    SetRecordBuildSlot(r, duration, XptCharBlock::kActivityCode, id);
     r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
     std::memcpy(r.bytes.data() + XptCharBlock::kRecBuild, block, XptCharBlock::kBuildSize);
     return r;
@@ -227,13 +222,8 @@ ESCSweepRecord& AppendXptCharExecRecord(sweep& sw, uint16_t duration, int32_t id
 {
     using namespace SweepSlot;
     ESCSweepRecord& r = sw.AppendResetRecord();
-    r.Set<uint16_t>(kRecDuration, duration);
-    r.Set<uint32_t>(kRecExecHeader, kHeader);
-    r.Set<uint16_t>(kRecExecCode, XptCharBlock::kActivityCode);
-    r.Set<int32_t>(kRecExecId, id);
-    r.bytes[kRecExecParallel] = 0;
+    SetRecordExecSlot(r, duration, XptCharBlock::kActivityCode, id);
     r.bytes[58144] = 1;
-    r.bytes[kRecInUse] = 1;
     if (sweepId)
         r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
     std::memcpy(r.bytes.data() + XptCharBlock::kRecExec, block, XptCharBlock::kExecSize);

@@ -28,10 +28,10 @@ double SegmentLengthMs(int32_t technology);
 TesterStepRecord MeasurementStep(const SweepContext& context, double expectedDbm, int32_t kind, bool newGroup,
                                  double durationMs);
 
-// Records of the sweep's list, reset first; inUse sets byte 58145.
-ESCSweepRecord& AppendBuildRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse);
-ESCSweepRecord& AppendExecRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse);
-// mask 8 waits for the build (id at 58126/58130), 16 for the execute (id at
+// Records of the sweep's list, reset first, in use, with the sweep number.
+ESCSweepRecord& AppendBuildRecord(sweep& sw, uint16_t durationUs, int32_t id);
+ESCSweepRecord& AppendExecRecord(sweep& sw, uint16_t durationUs, int32_t id);
+// Reset first; inUse sets byte 58145. mask 8 waits for the build (id at 58126/58130), 16 for the execute (id at
 // 58134/58138).
 ESCSweepRecord& AppendPollingRecord(sweep& sw, uint16_t intervalUs, uint32_t timeoutUs, uint32_t mask, int32_t id,
                                     bool inUse);
