@@ -4,6 +4,39 @@
 #include "sweep/BuilderMessage.h"
 #include "sweep/CRZCSegmentHandler.h"
 
+namespace detail_BuilderShared {
+
+// Where an activity slot's fields lie in a segment or record.
+struct SlotOffsets {
+    size_t header;
+    size_t code;
+    size_t id;
+    size_t parallel;
+};
+
+// Enables a slot for activity `code` under `id`, not run in parallel.
+template <typename Area>
+void EnableSlot(Area& a, const SlotOffsets& slot, uint16_t code, int32_t id)
+{
+    a.template Set<uint32_t>(slot.header, SweepSlot::kHeader);
+    a.template Set<uint16_t>(slot.code, code);
+    a.template Set<int32_t>(slot.id, id);
+    a.bytes[slot.parallel] = 0;
+}
+
+// A segment with its header defaults, content flag on, lasting `durationUs`.
+CalSeqSegment NewContentSegment(uint16_t durationUs)
+{
+    CalSeqSegment s;
+    CalSeqSegment_Init(&s);
+    CalSeqSegmentHeader_Init(s);
+    s.bytes[SweepSlot::kSegContent] = 1;
+    s.Set<uint16_t>(SweepSlot::kSegDuration, durationUs);
+    return s;
+}
+
+} // namespace detail_BuilderShared
+
 bool StepFrequencyToChannel(const SweepContext& context, int& channel)
 {
     const int bandType = CBandHelper::BandNumberToBandType(context.band, context.technology);
@@ -86,30 +119,16 @@ CalSeqSegment& AppendInitialisedSegment(sweep& sw)
 CalSeqSegment NewBuildSegment(uint16_t durationUs, uint16_t code, int32_t id)
 {
     using namespace SweepSlot;
-    CalSeqSegment s;
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
-    s.bytes[kSegContent] = 1;
-    s.Set<uint16_t>(kSegDuration, durationUs);
-    s.Set<uint32_t>(kSegBuildHeader, kHeader);
-    s.Set<uint16_t>(kSegBuildCode, code);
-    s.Set<int32_t>(kSegBuildId, id);
-    s.bytes[kSegBuildParallel] = 0;
+    CalSeqSegment s = detail_BuilderShared::NewContentSegment(durationUs);
+    detail_BuilderShared::EnableSlot(s, {kSegBuildHeader, kSegBuildCode, kSegBuildId, kSegBuildParallel}, code, id);
     return s;
 }
 
 CalSeqSegment NewExecSegment(uint16_t durationUs, uint16_t code, int32_t id)
 {
     using namespace SweepSlot;
-    CalSeqSegment s;
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
-    s.bytes[kSegContent] = 1;
-    s.Set<uint16_t>(kSegDuration, durationUs);
-    s.Set<uint32_t>(kSegExecHeader, kHeader);
-    s.Set<uint16_t>(kSegExecCode, code);
-    s.Set<int32_t>(kSegExecId, id);
-    s.bytes[kSegExecParallel] = 0;
+    CalSeqSegment s = detail_BuilderShared::NewContentSegment(durationUs);
+    detail_BuilderShared::EnableSlot(s, {kSegExecHeader, kSegExecCode, kSegExecId, kSegExecParallel}, code, id);
     return s;
 }
 
@@ -137,10 +156,7 @@ void SetRecordBuildSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, i
     using namespace SweepSlot;
     r.bytes[kRecInUse] = 1;
     r.Set<uint16_t>(kRecDuration, durationUs);
-    r.Set<uint32_t>(kRecBuildHeader, kHeader);
-    r.Set<uint16_t>(kRecBuildCode, code);
-    r.Set<int32_t>(kRecBuildId, id);
-    r.bytes[kRecBuildParallel] = 0;
+    detail_BuilderShared::EnableSlot(r, {kRecBuildHeader, kRecBuildCode, kRecBuildId, kRecBuildParallel}, code, id);
 }
 
 void SetRecordExecSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id)
@@ -148,10 +164,7 @@ void SetRecordExecSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, in
     using namespace SweepSlot;
     r.bytes[kRecInUse] = 1;
     r.Set<uint16_t>(kRecDuration, durationUs);
-    r.Set<uint32_t>(kRecExecHeader, kHeader);
-    r.Set<uint16_t>(kRecExecCode, code);
-    r.Set<int32_t>(kRecExecId, id);
-    r.bytes[kRecExecParallel] = 0;
+    detail_BuilderShared::EnableSlot(r, {kRecExecHeader, kRecExecCode, kRecExecId, kRecExecParallel}, code, id);
 }
 
 std::string BuilderNotAvailableText(const std::string& where)
