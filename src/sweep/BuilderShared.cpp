@@ -1,5 +1,7 @@
 #include "sweep/BuilderShared.h"
 
+#include <algorithm>
+
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/CRZCSegmentHandler.h"
@@ -165,6 +167,24 @@ void SetRecordExecSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, in
     r.bytes[kRecInUse] = 1;
     r.Set<uint16_t>(kRecDuration, durationUs);
     detail_BuilderShared::EnableSlot(r, {kRecExecHeader, kRecExecCode, kRecExecId, kRecExecParallel}, code, id);
+}
+
+TesterStepRecord TxLinTesterStep(const SweepContext& c, double powerDbm, double durationMs, uint8_t firstStep,
+                                 int32_t stepKind)
+{
+    TesterStepRecord step;
+    step.channel = c.channel;
+    step.expectedUplinkDbm = std::max(powerDbm + 5.0, -20.0);
+    step.downlinkDbm = -115.0;
+    step.durationMs = durationMs;
+    step.bandwidthTypeA = c.bandwidthType;
+    step.bandwidthTypeB = c.bandwidthType;
+    step.rfMode = c.rfMode;
+    step.execute = 1;
+    step.fbrx = 0;
+    step.firstStep = firstStep;
+    step.stepKind = stepKind;
+    return step;
 }
 
 std::string BuilderNotAvailableText(const std::string& where)

@@ -60,6 +60,12 @@ void SetRecordBuildSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, i
 // The same for the execute slot.
 void SetRecordExecSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id);
 
+// A tester step measuring a Tx linearizer RGI on the step's channel,
+// bandwidth and RF mode: expected uplink 5 dB above `powerDbm` but never
+// below -20 dBm, downlink -115 dBm.
+TesterStepRecord TxLinTesterStep(const SweepContext& c, double powerDbm, double durationMs, uint8_t firstStep,
+                                 int32_t stepKind);
+
 // The error entry of a builder whose activities this build does not have yet
 // ("<where>" is "Class::Method").
 std::string BuilderNotAvailableText(const std::string& where);

@@ -204,19 +204,7 @@ void CSequenceBuilderFullBiasLin::FillPaStateRecord(const SweepContext& c, sweep
     std::memcpy(&durationUs, block + AptBlock::kFullDuration, sizeof durationUs);
     for (size_t i = 0; i < s.rgis.size(); ++i) {
         const int16_t x10 = AptX10(s.startPowerDbm - double(i) * s.stepDb);
-        TesterStepRecord step;
-        step.channel = c.channel;
-        step.expectedUplinkDbm = std::max(double(x10) / 10.0 + 5.0, -20.0);
-        step.downlinkDbm = -115.0;
-        step.durationMs = 0.001 * double(durationUs);
-        step.bandwidthTypeA = c.bandwidthType;
-        step.bandwidthTypeB = c.bandwidthType;
-        step.rfMode = c.rfMode;
-        step.execute = 1;
-        step.fbrx = 0;
-        step.firstStep = i == 0 ? 1 : 0;
-        step.stepKind = 3;
-        sw.testerSteps.push_back(step);
+        sw.testerSteps.push_back(TxLinTesterStep(c, double(x10) / 10.0, 0.001 * double(durationUs), i == 0 ? 1 : 0, 3));
     }
 }
 

@@ -196,21 +196,11 @@ void CSequenceBuilderTxLinConnected::InsertTxLinSegment(SweepContext& c, const E
                                             int(m_rgiPaStates.front()), " (expected-power option ", int(m_powerOption),
                                             ").", "CSequenceBuilderTxLinConnected::InsertTxLinSegment"));
         } else {
-            for (size_t k = 0; k < m_rgiRgis.size(); ++k) {
-                TesterStepRecord step;
-                step.channel = c.channel;
-                step.expectedUplinkDbm = std::max(double(m_rgiPowers[k] / 10) + 5.0, -20.0);
-                step.downlinkDbm = -115.0;
-                step.durationMs = 0.001 * double(m_overrideDuration);
-                step.bandwidthTypeA = c.bandwidthType;
-                step.bandwidthTypeB = c.bandwidthType;
-                step.rfMode = c.rfMode;
-                step.execute = 1;
-                step.fbrx = 0;
-                step.firstStep = k == 0 ? firstStep : 0;
-                step.stepKind = m_buildKind == 4 ? 3 : m_buildKind == 5 ? 1 : 0;
-                sw.testerSteps.push_back(step);
-            }
+            // The expected powers are whole dBm: their tenths are dropped.
+            const int32_t kind = m_buildKind == 4 ? 3 : m_buildKind == 5 ? 1 : 0;
+            for (size_t k = 0; k < m_rgiRgis.size(); ++k)
+                sw.testerSteps.push_back(TxLinTesterStep(c, double(m_rgiPowers[k] / 10), 0.001 * double(m_overrideDuration),
+                                                         k == 0 ? firstStep : 0, kind));
         }
     }
 
