@@ -50,86 +50,81 @@ protected:
     static inline const std::vector<rfbench::FbrxGainStep> kSteps{{0, 0, 60}, {1, 0, 40}, {2, 0, 20}};
     static inline const std::vector<int16_t> kExpectedDbm{10, 0, -10};
 
-    // A version-1 radio set-up (build and execute) of one Tx path on a
-    // frequency; PLL id 0xFFFF.
-    static CalSeqSegment RadioSetupSegment(uint16_t band, uint32_t khz, uint16_t length)
+    // A segment of that length with its build and execute activities (0:
+    // none); `fill` adds the payloads before the opcode is generated.
+    template <class Fill>
+    static CalSeqSegment Segment(uint16_t length, uint16_t build, uint16_t exec, Fill fill)
     {
         CalSeqSegment s;
         CalSeqSegment_Init(&s);
         s.Set<uint16_t>(CalSeq::kInterval, length);
-        s.Set<uint16_t>(CalSeq::kBuildType, 1);
-        s.Set<uint16_t>(CalSeq::kExecType, 1);
-        s.radioSetup = std::make_unique<ftm_cal_seq_bld_radio_setup_params>();
-        uint8_t* p = s.radioSetup->bytes.data();
-        p[0] = 1;
-        const uint16_t technology = kTechnology;
-        std::memcpy(p + 2, &technology, 2);
-        p[5] = 1;
-        uint8_t* e = p + 6;
-        std::memcpy(e, &band, 2);
-        e[4] = 1;  // the frequency at 6
-        std::memcpy(e + 6, &khz, 4);
-        fbrx_test::Put<uint16_t>(e + 71, kDevice);
-        fbrx_test::Put<uint16_t>(e + 73, kSignalPath);
-        fbrx_test::Put<uint16_t>(e + 75, kAntenna);
-        fbrx_test::Put<uint16_t>(e + 79, 0xFFFF);
+        s.Set<uint16_t>(CalSeq::kBuildType, build);
+        s.Set<uint16_t>(CalSeq::kExecType, exec);
+        fill(s);
         s.bytes[CalSeq::kResultsFlag] = 1;
         GenerateRzcOpcode(&s);
         return s;
+    }
+
+    // A version-1 radio set-up (build and execute) of one Tx path on a
+    // frequency; PLL id 0xFFFF.
+    static CalSeqSegment RadioSetupSegment(uint16_t band, uint32_t khz, uint16_t length)
+    {
+        return Segment(length, 1, 1, [&](CalSeqSegment& s) {
+            s.radioSetup = std::make_unique<ftm_cal_seq_bld_radio_setup_params>();
+            uint8_t* p = s.radioSetup->bytes.data();
+            p[0] = 1;
+            fbrx_test::Put<uint16_t>(p + 2, uint16_t(kTechnology));
+            p[5] = 1;
+            uint8_t* e = p + 6;
+            fbrx_test::Put<uint16_t>(e, band);
+            e[4] = 1;  // the frequency at 6
+            fbrx_test::Put<uint32_t>(e + 6, khz);
+            fbrx_test::Put<uint16_t>(e + 71, kDevice);
+            fbrx_test::Put<uint16_t>(e + 73, kSignalPath);
+            fbrx_test::Put<uint16_t>(e + 75, kAntenna);
+            fbrx_test::Put<uint16_t>(e + 79, 0xFFFF);
+        });
     }
 
     // The FBRx gain build of the three overrides.
     static CalSeqSegment FbrxBuildSegment()
     {
-        CalSeqSegment s;
-        CalSeqSegment_Init(&s);
-        s.Set<uint16_t>(CalSeq::kInterval, 500);
-        s.Set<uint16_t>(CalSeq::kBuildType, 9);
-        RZCFBRxGainParams p;
-        for (const rfbench::FbrxGainStep& step : kSteps) {
-            p.Gain_State_List.push_back(step.gainState);
-            p.PA_State_List.push_back(uint16_t(step.paState));
-            p.RGI_List.push_back(uint16_t(step.rgi));
-        }
-        p.Tx_Power_dBm_List = kExpectedDbm;
-        p.Bias_List = {800, 800, 800};
-        p.Icq_List = {0, 0, 0};
-        s.fbrxGain = std::make_unique<ftm_seq_cal_bld_fbrxgain_parameters>();
-        *s.fbrxGain = {};
-        FillFbrxBuildBlock(s.fbrxGain->bytes, 1, 0, p, {0, 1, 2}, 0);
-        s.bytes[CalSeq::kResultsFlag] = 1;
-        GenerateRzcOpcode(&s);
-        return s;
+        return Segment(500, 9, 0, [](CalSeqSegment& s) {
+            RZCFBRxGainParams p;
+            for (const rfbench::FbrxGainStep& step : kSteps) {
+                p.Gain_State_List.push_back(step.gainState);
+                p.PA_State_List.push_back(uint16_t(step.paState));
+                p.RGI_List.push_back(uint16_t(step.rgi));
+            }
+            p.Tx_Power_dBm_List = kExpectedDbm;
+            p.Bias_List = {800, 800, 800};
+            p.Icq_List = {0, 0, 0};
+            s.fbrxGain = std::make_unique<ftm_seq_cal_bld_fbrxgain_parameters>();
+            *s.fbrxGain = {};
+            FillFbrxBuildBlock(s.fbrxGain->bytes, 1, 0, p, {0, 1, 2}, 0);
+        });
     }
 
     static CalSeqSegment FbrxExecSegment(uint16_t overrideIndex)
     {
-        CalSeqSegment s;
-        CalSeqSegment_Init(&s);
-        s.Set<uint16_t>(CalSeq::kInterval, 3000);
-        s.Set<uint16_t>(CalSeq::kExecType, 9);
-        s.fbrxExec = std::make_unique<ftm_seq_cal_exec_fbrxgain_parameters>();
-        *s.fbrxExec = {};
-        s.fbrxExec->variant = 1;
-        s.fbrxExec->value16 = overrideIndex;
-        s.bytes[CalSeq::kResultsFlag] = 1;
-        GenerateRzcOpcode(&s);
-        return s;
+        return Segment(3000, 0, 9, [&](CalSeqSegment& s) {
+            s.fbrxExec = std::make_unique<ftm_seq_cal_exec_fbrxgain_parameters>();
+            *s.fbrxExec = {};
+            s.fbrxExec->variant = 1;
+            s.fbrxExec->value16 = overrideIndex;
+        });
     }
 
     static CalSeqSegment DataSegment()
     {
-        CalSeqSegment s;
-        CalSeqSegment_Init(&s);
-        s.Set<uint16_t>(CalSeq::kInterval, 12000);
-        s.dataRequest = std::make_unique<ftm_seq_cal_data_opcode_req>();
-        s.dataRequest->isDataRequest = 1;
-        s.dataRequest->action4096 = 1;
-        s.dataResponse = std::make_unique<ftm_seq_cal_data_opcode_res>();
-        s.rfCalResults = std::make_shared<RfCalResults>();
-        s.bytes[CalSeq::kResultsFlag] = 1;
-        GenerateRzcOpcode(&s);
-        return s;
+        return Segment(12000, 0, 0, [](CalSeqSegment& s) {
+            s.dataRequest = std::make_unique<ftm_seq_cal_data_opcode_req>();
+            s.dataRequest->isDataRequest = 1;
+            s.dataRequest->action4096 = 1;
+            s.dataResponse = std::make_unique<ftm_seq_cal_data_opcode_res>();
+            s.rfCalResults = std::make_shared<RfCalResults>();
+        });
     }
 
     // The sweep of one band: per frequency the radio set-up, the FBRx build and
@@ -523,43 +518,57 @@ TEST_F(FbrxGainSweepEndToEnd, ThermistorDriftBeyondTheSpreadFailsTheSecondBand)
 
 // The calibration-time chain fed with the same sweep: per technology and
 // band the radio set-ups, the FBRx gain builds and executes, the data
-// segment, and the band's FBRx gain work from the repository.
+// segment, and the band's FBRx gain work from the repository. Cal type 1
+// books the segments' own lengths, cal type 2 the build and execute times
+// the phone reported for them (none for the data segment, which has no
+// build step).
 TEST_F(FbrxGainSweepEndToEnd, CalibrationTimeChainCountsTheSweep)
 {
+    engine.SetElapsedSource(
+        [](const emu::SweepEngine::Segment&, unsigned index, bool execute) { return uint64_t(100000 + 1000 * index + (execute ? 7 : 0)); });
     std::vector<CalSeqSegment> segments = BandSweep(2);
     Run(segments);
     RZCDataHandleMgr results;
     results.AddDataHandler(1);
     Feed(results, segments);
 
-    RZCCalTimeDetailsHandlerMgr calTime;
-    for (int kind : {1, 2, 4, 3})
-        calTime.AddCalTimeHandler(kind, 1);
-    for (const CalSeqSegment& s : segments)
-        calTime.HandleSegment(s);
-    calTime.CollectSweepDetails(kTechnology, LogParams({2}, 50), {});
+    const struct {
+        int32_t calType;
+        uint64_t setupBuild, setupExecute, data;
+    } cases[] = {{1, 6000, 6000, 12000}, {2, 105000, 105007, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calType);
+        GetCalTimeDetailsCollector().Reset();
+        RZCCalTimeDetailsHandlerMgr calTime;
+        for (int kind : {1, 2, 4, 3})
+            calTime.AddCalTimeHandler(kind, c.calType);
+        for (const CalSeqSegment& s : segments)
+            calTime.HandleSegment(s);
+        calTime.CollectSweepDetails(kTechnology, LogParams({2}, 50), {});
 
-    const CalTimeDetailsCollector::Table& table = GetCalTimeDetailsCollector().Records();
-    ASSERT_EQ(table.size(), 1u);
-    ASSERT_EQ(table.at(kTechnology).size(), 1u);
-    const CalTimeDetailsCollector::SegmentTypeMap& types = table.at(kTechnology).at({2, 0}).at(1);
-    ASSERT_EQ(types.size(), 3u);
+        const CalTimeDetailsCollector::Table& table = GetCalTimeDetailsCollector().Records();
+        ASSERT_EQ(table.size(), 1u);
+        ASSERT_EQ(table.at(kTechnology).size(), 1u);
+        const CalTimeDetailsCollector::SegmentTypeMap& types = table.at(kTechnology).at({2, 0}).at(c.calType);
+        ASSERT_EQ(types.size(), 3u);
 
-    const CalTimeDetailsRecord& radio = types.at(2);
-    EXPECT_EQ(radio.radioSetupSegments[0][0], 2u);
-    EXPECT_EQ(radio.radioSetupSegments[0][1], 2u);
-    EXPECT_EQ(radio.radioSetupLengths[0][0], 6000u);
+        const CalTimeDetailsRecord& radio = types.at(2);
+        EXPECT_EQ(radio.radioSetupSegments[0][0], 2u);
+        EXPECT_EQ(radio.radioSetupSegments[0][1], 2u);
+        EXPECT_EQ(radio.radioSetupLengths[0][0], c.setupBuild);
+        EXPECT_EQ(radio.radioSetupLengths[0][1], c.setupExecute);
 
-    const CalTimeDetailsRecord& fbrx = types.at(1);
-    EXPECT_EQ(fbrx.buildSegments, 2u);
-    EXPECT_EQ(fbrx.executeSegments, 6u);
-    EXPECT_EQ(fbrx.entryCount, 1u);
-    EXPECT_EQ(fbrx.segmentLengthTotal, 3000u);
-    EXPECT_DOUBLE_EQ(fbrx.paths, 1.0);
-    EXPECT_DOUBLE_EQ(fbrx.channels, 3.0);  // two in mode 3, one in mode 1
-    EXPECT_DOUBLE_EQ(fbrx.gainStates, 3.0);
+        const CalTimeDetailsRecord& fbrx = types.at(1);
+        EXPECT_EQ(fbrx.buildSegments, 2u);
+        EXPECT_EQ(fbrx.executeSegments, 6u);
+        EXPECT_EQ(fbrx.entryCount, 1u);
+        EXPECT_EQ(fbrx.segmentLengthTotal, 3000u);  // the band's measurement segment length
+        EXPECT_DOUBLE_EQ(fbrx.paths, 1.0);
+        EXPECT_DOUBLE_EQ(fbrx.channels, 3.0);  // two in mode 3, one in mode 1
+        EXPECT_DOUBLE_EQ(fbrx.gainStates, 3.0);
 
-    const CalTimeDetailsRecord& data = types.at(3);
-    EXPECT_EQ(data.buildSegments, 1u);
-    EXPECT_EQ(data.segmentLengthTotal, 12000u);
+        const CalTimeDetailsRecord& data = types.at(3);
+        EXPECT_EQ(data.buildSegments, 1u);
+        EXPECT_EQ(data.segmentLengthTotal, c.data);
+    }
 }
