@@ -301,6 +301,10 @@ struct ESCSweepParams {
     // each channel (a missing channel counts as 0).
     std::map<uint32_t, std::map<uint32_t, ESCLookupMap<RZCTxSweepParams>>> subBandBandwidthMaps;
     std::map<uint32_t, uint32_t> channelSubBand;
+    // The main path record's per-path settings (Tx options and parameter
+    // sections by path key); its band and sub band are the sweep's.
+    int32_t technology = 0;
+    ESCLookupMap<RZCTxSweepParams> pathParams;
 };
 
 // A record as the parameter reader starts one: the flags of
