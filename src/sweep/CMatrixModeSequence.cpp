@@ -60,8 +60,10 @@ bool CMatrixModeSequence::IsFBRxMeasureSegment(const CalSeqSegment& s)
 bool CMatrixModeSequence::IsRadioNonRetuneSegment(const CalSeqSegment& s)
 {
     using namespace detail_CMatrixModeSequence;
+    // Every set-up and tear-down block is a radio payload, whatever its
+    // entry format (byte 0); only its set-up kind matters.
     return s.Get<uint16_t>(SweepSlot::kSegBuildCode) == kRadioActivity && s.radioSetup &&
-           s.radioSetup->bytes[RadioSetup::kVersion] == 1 && s.radioSetup->bytes[RadioSetup::kSetupKind] != kRetune;
+           s.radioSetup->bytes[RadioSetup::kSetupKind] != kRetune;
 }
 
 uint32_t CMatrixModeSequence::SumDurations(const sweep& sw, int32_t from, int32_t to)

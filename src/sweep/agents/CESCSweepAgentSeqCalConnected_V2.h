@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cleancal/TE_Segment.h"
 #include "sweep/CRZCRFCRepository.h"
 #include "sweep/SweepContext.h"
 #include "sweep/agents/CESCSweepAgentSeqCal.h"
@@ -85,6 +86,9 @@ public:
     static std::map<int32_t, std::set<ESCLookupKey>>& CalibratedPathKeysByBand();
 
 protected:
+    // The tester's view of a segment timing.
+    static TE_Segment ToTesterSegment(const ESCSegmentTiming& timing);
+
     std::unique_ptr<CSequenceBuilder> m_radioSetupBuilder;
     std::unique_ptr<CSequenceBuilder> m_tearDownBuilder;
 };

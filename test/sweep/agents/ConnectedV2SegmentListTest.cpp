@@ -18,7 +18,9 @@
 #include "phonelib/ftm/RadioSetupPayload.h"
 #include "repository/IGlobalRepository.h"
 #include "support/RfPathTablesFixture.h"
-#include "sweep/agents/CESCSweepAgentSeqCalConnected_V2.h"
+#include "cleancal/StubMeasurementManagers.h"
+#include "sweep/CMatrixModeSequence.h"
+#include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
 
 namespace {
 namespace detail_ConnectedV2SegmentListTest {
@@ -52,6 +54,32 @@ std::string Letters(const sweep& sw)
     }
     return s;
 }
+
+// A tester with a matrix-mode sweep does not exist among the emulated ones:
+// this one records the configuration and answers scripted frame values.
+class MatrixTester : public StubMeasurementManager {
+public:
+    MatrixTester() : StubMeasurementManager(kTexts) {}
+    void TE_Config_Cal_Sweep_Matrix_Mode(std::vector<TE_Segment>& segments, int32_t a, int32_t b, int32_t c, int32_t d,
+                                         int32_t e) override
+    {
+        configured = segments;
+        arguments = {a, b, c, d, e};
+    }
+    void TE_Get_Cal_Sweep_Results_Matrix_Mode(std::vector<std::vector<double>>& results, int32_t) override
+    {
+        results = frames;
+    }
+    static constexpr StubManagerTexts kTexts = {"MatrixTester", "", "", "", "", ""};
+    std::vector<TE_Segment> configured;
+    std::vector<int32_t> arguments;
+    std::vector<std::vector<double>> frames;
+};
+
+class MatrixAgent : public CESCSweepAgentSeqCalConnected_V2_MatrixMode {
+public:
+    explicit MatrixAgent(IRFCalCleanMeasurementManager* tester) { m_measurementManager = tester; }
+};
 
 class ConnectedV2 : public ::testing::Test {
 protected:
@@ -412,4 +440,78 @@ TEST_F(ConnectedV2, MultiDutBookkeeping)
             EXPECT_FALSE(registered);
         }
     }
+}
+
+TEST_F(ConnectedV2, MatrixModeSweepPutsFbrxMeasurementsOnWholeFrames)
+{
+    using detail_ConnectedV2SegmentListTest::MatrixAgent;
+    using detail_ConnectedV2SegmentListTest::MatrixTester;
+    MatrixTester tester;
+    auto agent = std::make_shared<MatrixAgent>(&tester);
+    EXPECT_EQ(agent->GetAgentName(), "CESCSweepAgentSeqCalConnected_V2");
+    // Two band entries: the second one's first FBRx measurement follows a
+    // full radio set-up (a channel retune alone makes no fill target).
+    ESCSweepParams entry = Entry();
+    entry.bands.push_back(entry.bands[0]);
+    CESCParams params = Params(entry);
+    sweep sw;
+    std::vector<std::string> errors;
+    agent->CreateSweepSegmentList(params, sw, 0, errors);
+    ASSERT_TRUE(errors.empty());
+    ASSERT_EQ(params.sweeps.size(), 1u);
+    sweep& built = params.sweeps[0];
+
+    CMatrixModeSequence probe;
+    ASSERT_TRUE(probe.FindPeriod(built));
+    const uint32_t period = uint32_t(probe.framePeriod);
+    ASSERT_GT(period, 0u);
+    // Every fill target now starts a whole number of periods after the
+    // previous measurement.
+    int32_t pos = probe.startPosition, targets = 0;
+    for (int32_t next; (next = probe.FindNextMeasurement(built, pos + 1)) >= 0; pos = next, ++targets)
+        EXPECT_EQ(probe.SumDurations(built, pos, next) % period, 0u) << next;
+    EXPECT_GT(targets, 0);
+    ASSERT_FALSE(built.keyedTesterSteps.empty());
+    const size_t perFrame = period / probe.step;
+    for (const auto& [frame, timings] : built.keyedTesterSteps)
+        EXPECT_EQ(timings.size(), perFrame);
+    // No-operation segments carry no-operation opcodes: the opcodes were
+    // generated after the transformation.
+    for (const CalSeqSegment& s : built.segments)
+        EXPECT_NE(s.Get<uint16_t>(CalSeq::kOpcodeSize), 0);
+
+    agent->TE_Configure_Sweep(params, 0);
+    EXPECT_EQ(tester.configured.size(), built.keyedTesterSteps.size() * perFrame);
+    EXPECT_EQ(tester.arguments, (std::vector<int32_t>{0, 0, 1, 0, 0}));
+}
+
+TEST_F(ConnectedV2, MatrixModeResultsFillTheTimingsFrameByFrame)
+{
+    using detail_ConnectedV2SegmentListTest::MatrixAgent;
+    using detail_ConnectedV2SegmentListTest::MatrixTester;
+    MatrixTester tester;
+    MatrixAgent agent(&tester);
+    CESCParams params = Params(Entry());
+    params.sweeps.resize(1);
+    std::vector<ESCSegmentTiming>& t = params.sweeps[0].testerSteps;
+    t.assign(12, BlankTesterStep());
+    t[1].execute = 1;
+    for (ESCSegmentTiming& x : t)
+        x.testerResult = -1.0;
+    tester.frames = {{1, 2, 3}, {5, 6, 7}, {9, 10, 11, 12, 13}};  // the last values fall beyond the list
+
+    params.paramBlock.sweeps[0].rxOptions.Enable_Sweep_Mode = 0;
+    agent.TE_Fetch_Sweep_Results(params, 0);
+    for (const ESCSegmentTiming& x : t)
+        EXPECT_EQ(x.testerResult, -1.0);
+
+    params.paramBlock.sweeps[0].rxOptions.Enable_Sweep_Mode = 1;
+    agent.TE_Fetch_Sweep_Results(params, 0);
+    const std::vector<double> expected = {-1, 1, 2, 3, -1, 5, 6, 7, -1, 9, 10, 11};
+    for (size_t k = 0; k < t.size(); ++k)
+        EXPECT_EQ(t[k].testerResult, expected[k]) << k;
+
+    // Without frames the tester is not configured.
+    agent.TE_Configure_Sweep(params, 0);
+    EXPECT_TRUE(tester.arguments.empty());
 }
