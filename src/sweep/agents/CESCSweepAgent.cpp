@@ -1,5 +1,8 @@
 #include "sweep/agents/CESCSweepAgent.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/CApplicationException.h"
 #include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
 #include "cleancal/CRFLinkManagerFactory.h"
@@ -159,31 +162,34 @@ void CESCSweepAgent::UUT_Cfg_And_Execute_Sweep(CESCParams& params, uint16_t i)
              "CESCSweepAgent::UUT_Cfg_And_Execute_Sweep");
 }
 
+int64_t CESCSweepAgent::TesterWaitTimeoutMs(const std::vector<ESCSegmentTiming>& timings)
+{
+    for (size_t k = timings.size(); k-- > 0;)
+        if (timings[k].execute != 0)
+            return int64_t(timings[k].durationMs) * int64_t(timings.size()) + detail_CESCSweepAgent::kDefaultWaitMs;
+    return detail_CESCSweepAgent::kDefaultWaitMs;
+}
+
+int64_t CESCSweepAgent::PhoneWaitMs(const std::vector<ESCSegmentTiming>& timings)
+{
+    int64_t totalMs = 0;
+    for (size_t k = timings.size(); k-- > 0 && timings[k].execute == 0;)
+        totalMs += int64_t(timings[k].durationMs);
+    return totalMs;
+}
+
 void CESCSweepAgent::Wait_For_Sweep_To_Complete(CESCParams& params, uint16_t i)
 {
     CTimeProfiler::CTimestamp ts("CESCSweepAgent::Wait_For_Sweep_To_Complete", detail_CESCSweepAgent::kProfileCategory);
-    const std::vector<ESCSegmentTiming>& timings = params.sweeps.at(i).testerSteps;
-    int64_t timeoutMs = detail_CESCSweepAgent::kDefaultWaitMs;
-    for (size_t k = timings.size(); k-- > 0;)
-        if (timings[k].execute != 0) {
-            timeoutMs = int64_t(timings[k].durationMs) * int64_t(timings.size()) + detail_CESCSweepAgent::kDefaultWaitMs;
-            break;
-        }
+    const int64_t timeoutMs = TesterWaitTimeoutMs(params.sweeps.at(i).testerSteps);
     RequireMeasurementManager("CESCSweepAgent::Wait_For_Sweep_To_Complete")
-        .TE_Wait_For_Tx_Sweep_To_Complete(int32_t(timeoutMs));
+        .TE_Wait_For_Tx_Sweep_To_Complete(int32_t(std::min<int64_t>(timeoutMs, INT32_MAX)));
 }
 
 void CESCSweepAgent::Wait_For_UE_Sweep_To_Complete(CESCParams& params, uint16_t i)
 {
     CTimeProfiler::CTimestamp ts("CESCSweepAgent::Wait_For_UE_Sweep_To_Complete", detail_CESCSweepAgent::kProfileCategory);
-    const std::vector<ESCSegmentTiming>& timings = params.sweeps.at(i).testerSteps;
-    int64_t totalMs = 0;
-    for (size_t k = timings.size(); k-- > 0;) {
-        if (timings[k].execute != 0)
-            break;
-        totalMs += int64_t(timings[k].durationMs);
-    }
-    platform::SleepMs(totalMs);
+    platform::SleepMs(PhoneWaitMs(params.sweeps.at(i).testerSteps));
 }
 
 void CESCSweepAgent::UUT_Fetch_Sweep_Results(CESCParams& params, uint16_t i)

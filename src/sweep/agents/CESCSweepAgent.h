@@ -67,6 +67,14 @@ public:
     void ApplyRxPathLossDeltas(sweep& entry, const ESCSweepInfo& info);
     void ApplyFBRxGainOffsetDeltas(CESCParams& params, uint16_t i);
 
+    // The tester's time-out: the last tester-measured timing's segment time
+    // (truncated) times the number of timings, plus 10000 ms; 10000 ms
+    // without such a timing.
+    static int64_t TesterWaitTimeoutMs(const std::vector<ESCSegmentTiming>& timings);
+    // The phone's wait: the truncated segment times of the unmeasured
+    // timings at the end of the list.
+    static int64_t PhoneWaitMs(const std::vector<ESCSegmentTiming>& timings);
+
     IRFLinkManager* LinkManager() const { return m_linkManager; }
     IRFCalCleanMeasurementManager* MeasurementManager() const { return m_measurementManager; }
     const TE_Capabilities& TesterCapabilities() const { return m_capabilities; }
