@@ -6,7 +6,8 @@ HEADER is the include that declares `struct CodeText { int code; const char* tex
 Each TABLE is NAME=MARKER=COUNT: the first table after the first line that
 contains MARKER becomes `const CodeText NAME[COUNT]`; the conversion fails
 when the table's row count differs from COUNT. The text column must be a
-double-quoted string; the number column decimal or hexadecimal.
+double-quoted string; the number column decimal or hexadecimal. A row whose
+number cell is not a number ends the table.
 """
 import re
 import sys
@@ -35,6 +36,8 @@ def read_table(lines, marker):
     i += 2  # heading and rule
     while i < len(lines) and lines[i].startswith('|'):
         cells = [c.strip() for c in lines[i].strip().strip('|').split('|')]
+        if not re.fullmatch(r'-?(0[xX][0-9a-fA-F]+|[0-9]+)', cells[0]):
+            break  # a closing row that is not a code (e.g. "none of ...") ends the table
         m = re.fullmatch(r'"(.*)"', cells[1])
         if not m:
             raise SystemExit('not a quoted text: ' + lines[i])

@@ -63,7 +63,7 @@ public:
     virtual void TE_Config_Tx_Sweep(TE_Tx_Sweep_Cfg& config);
     void TE_Start_Tx_Sweep() override;
     void TE_Wait_For_Tx_Sweep_To_Complete() override;
-    virtual void TE_Wait_For_Tx_Sweep_To_Complete(int32_t timeoutMs);
+    void TE_Wait_For_Tx_Sweep_To_Complete(int32_t timeoutMs) override;
     void TE_Get_Tx_Sweep_Results(std::vector<double>& results) override;
     void TE_Config_RxTx_Vs_Freq(CTE_RxTx_Vs_Freq_Cfg_Params& config) override;
     void TE_Start_RxTx_Vs_Freq() override;

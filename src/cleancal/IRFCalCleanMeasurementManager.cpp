@@ -88,6 +88,11 @@ void IRFCalCleanMeasurementManager::Get_TE_Capabilities(TE_Capabilities& out) co
     out.testerInternalValue = keep;
 }
 
+void IRFCalCleanMeasurementManager::TE_Wait_For_Tx_Sweep_To_Complete(int32_t timeoutMs) {
+    (void)timeoutMs;
+    TE_Wait_For_Tx_Sweep_To_Complete();
+}
+
 void IRFCalCleanMeasurementManager::Clear_Step_Width_Lists() {
     m_txRxDurations.clear();
     m_linDurations.clear();

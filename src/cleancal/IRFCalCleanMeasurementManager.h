@@ -100,6 +100,8 @@ public:
     virtual void TE_Config_GSM_Self_Cal_Sweep() = 0;
     virtual void TE_Get_GSM_Self_Cal_Sweep_Results() = 0;
     virtual void TE_Wait_For_Tx_Sweep_To_Complete() = 0;
+    // The same with a time-out; the base waits as the form without one.
+    virtual void TE_Wait_For_Tx_Sweep_To_Complete(int32_t timeoutMs);
     virtual void TE_Get_Tx_Sweep_Results(std::vector<double>& results) = 0;
     virtual bool TE_RxTx_Needs_Extra_DL_Tuning_Segment() { return false; }
     virtual bool TE_Is_RxTx_Supported() { return true; }

@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <string>
 
-struct CodeText {
-    int code;
-    const char* text;
-};
+#include "base/CodeText.h"
 
 extern const CodeText kXptStatusTexts[50];
 extern const CodeText kMLineStatusTexts[10];

@@ -199,7 +199,7 @@ void CSequenceBuilderTxXptDelayCal::AppendSegments(SweepContext& context, ESCSwe
         return;
     }
     ESCSweepInfo info;
-    ESCSweepRecordSet_Init(info);
+    ESCSweepInfo_Init(info);
     m_impl->AddXPTDelaySequence(context, params, sw, info, errors, true);
     SaveSweepContext(context);
 }

@@ -488,7 +488,7 @@ void CSequenceBuilderXPTCalibration::AppendSegments(SweepContext& context, ESCSw
     if (context.paths[0].deviceId == -1)
         return;
     ESCSweepInfo info;
-    ESCSweepRecordSet_Init(info);
+    ESCSweepInfo_Init(info);
     m_impl->AddXPTCalibrationSequence(context, params, sw, info, errors, true);
     SaveSweepContext(context);
 }

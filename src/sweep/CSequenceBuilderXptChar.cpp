@@ -61,6 +61,6 @@ void CSequenceBuilderXptChar::AppendSegments(SweepContext& context, ESCSweepPara
         return;
     }
     ESCSweepInfo scratch;
-    ESCSweepRecordSet_Init(scratch);
+    ESCSweepInfo_Init(scratch);
     m_impl->AddXPTCharSequence(context, params, sw, scratch, errors);
 }

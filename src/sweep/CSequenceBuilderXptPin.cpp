@@ -58,7 +58,7 @@ void CSequenceBuilderXptPin::AppendSegments(SweepContext& context, ESCSweepParam
     if (context.paths[0].deviceId == -1 || tx.enablePinChar != 1)
         return;
     ESCSweepInfo scratch;
-    ESCSweepRecordSet_Init(scratch);
+    ESCSweepInfo_Init(scratch);
     const XptPinCharParams& p = tx.xptPin;
     if (context.frequencyIndex == 0) {
         uint8_t block[XptCharBlock::kBuildSize] = {};

@@ -72,7 +72,7 @@ void CSequenceBuilderXptVolterraKernel::AppendSegments(SweepContext& context, ES
     if (tx.enableVolterraChar != 1 || context.paths[0].deviceId == -1)
         return;
     ESCSweepInfo scratch;
-    ESCSweepRecordSet_Init(scratch);
+    ESCSweepInfo_Init(scratch);
     scratch.header[7] = 1;
     const XptVolterraCharParams& p = tx.xptVolterra;
     if (!CheckXptVolterraLists(p, errors))

@@ -42,15 +42,17 @@ struct ESCLookupKey {
         return k;
     }
 
-    // True when `query`'s signal path equals this key's or is 0x0000FFFF and
-    // each of its fields 2 to 6 equals this key's or is 0xFFFF (the argument
-    // carries the wildcards).
-    bool Matches(const ESCLookupKey& query) const
+    // Whether the stored key accepts this (query) key: the stored signal
+    // path (fields 0 and 1 as a pair) equals the query's or is the wildcard
+    // pair (0xFFFF, 0), and each stored field 2 to 6 equals the query's or
+    // is 0xFFFF. Wildcards are taken from the stored key only: a query field
+    // of 0xFFFF matches only a stored 0xFFFF.
+    bool Matches(const ESCLookupKey& stored) const
     {
-        if (query.SignalPath() != SignalPath() && query.SignalPath() != 0x0000FFFFu)
+        if (stored.SignalPath() != SignalPath() && stored.SignalPath() != 0x0000FFFFu)
             return false;
         for (size_t k = 2; k <= 6; ++k)
-            if (query.field[k] != field[k] && query.field[k] != 0xFFFF)
+            if (stored.field[k] != field[k] && stored.field[k] != 0xFFFF)
                 return false;
         return true;
     }

@@ -61,31 +61,45 @@ public:
         const auto it = entries.find(key);
         return it == entries.end() ? nullptr : &it->second;
     }
-    // The value under the query key itself, else of the entry the query
-    // matches, else of the all-wildcard key (added default-made when absent).
-    // Never fails.
+    // The value under the query key itself, else of the first entry (in key
+    // order) whose stored key matches the query, else of the all-wildcard
+    // key (added default-made when absent). Never fails; the current entry
+    // is left alone.
     T& GetMatchingValue(const ESCLookupKey& query)
     {
         if (T* exact = FindExact(query))
             return *exact;
-        if (FindMatching(query))
-            return current_->second;
+        for (auto& e : entries)
+            if (query.Matches(e.first))
+                return e.second;
         return entries[ESCLookupKey::Wildcard()];
     }
 
-    // The first entry (lower bound of the query, then a forward scan) whose key
-    // matches the query, a stored 0xFFFF field matching any value; it becomes
-    // the current entry and the query the last query key. False when none
-    // matches.
+    // The entry of the query key itself (lower bound), else the first entry
+    // in key order whose stored key matches the query (a stored 0xFFFF field
+    // matching any value); it becomes the current entry and the query the
+    // last query key. False when none matches (both left unchanged); an
+    // empty map leaves no current entry.
     bool FindMatching(const ESCLookupKey& query)
     {
-        for (auto it = entries.lower_bound(query); it != entries.end(); ++it)
-            if (query.Matches(it->first)) {
-                current_ = it;
-                lastQuery_ = query;
-                return true;
-            }
-        return false;
+        if (entries.empty()) {
+            current_ = entries.end();
+            return false;
+        }
+        auto found = entries.lower_bound(query);
+        if (found == entries.end() || query < found->first) {
+            found = entries.end();
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (query.Matches(it->first)) {
+                    found = it;
+                    break;
+                }
+        }
+        if (found == entries.end())
+            return false;
+        current_ = found;
+        lastQuery_ = query;
+        return true;
     }
     bool HasCurrent() const { return current_ != entries.end(); }
     // The current entry (null when none was found yet).

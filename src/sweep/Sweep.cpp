@@ -27,7 +27,7 @@ TesterStepRecord& ESC_InitSegmentTiming(TesterStepRecord& step, int32_t channel,
     return step;
 }
 
-void ESCSweepRecordSet_Init(ESCSweepInfo& info)
+void ESCSweepInfo_Init(ESCSweepInfo& info)
 {
     info = ESCSweepInfo{};
 }

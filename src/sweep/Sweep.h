@@ -14,7 +14,8 @@
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/ESCFBRxReductionParams.h"
 
-// One tester step (durations in milliseconds).
+// One tester step, the segment timing kept beside each record or segment of
+// a sweep (durations in milliseconds).
 struct TesterStepRecord {
     int32_t stepId = -1;
     int32_t channel = 0;
@@ -29,13 +30,15 @@ struct TesterStepRecord {
     uint8_t fbrx = 0;
     int32_t value1 = 1;
     int32_t cwOffsetKHz = 0;
-    int32_t value2 = 0;
+    int32_t insertedRecord = 0;  // 1 on the idle and Tx set-up timings the record utilities insert
     int32_t recordGroupKey = 0;
     int32_t groupPosition = 0;
     int32_t segmentIndex = 0;  // index of the step's segment in the sweep's segment list
+    double testerResult = 0.0;  // what the tester measured in the step (dBm for Tx)
     uint8_t firstStep = 0;
     int32_t stepKind = 0;
 };
+using ESCSegmentTiming = TesterStepRecord;
 
 // A blank step: the initialised form with the execute and FBRx flags 0.
 TesterStepRecord BlankTesterStep();
@@ -91,11 +94,25 @@ struct ESCSweepInfo {
     uint16_t marker = 0xFFFF;
     ESCFBRxReductionParams fbrxReduction;
     uint8_t finalFlag = 0;
+
+    // What the sweep agents read and write.
+    uint8_t requestOption = 0;       // passed with the configure-and-execute request
+    uint8_t compressedRequest = 0;   // the phone request is sent compressed
+    uint8_t compressedResults = 0;   // the phone results are fetched compressed
+    uint32_t finalFetchDelayUs = 0;  // added, in ms, before fetching the last sweep
+    int32_t txSetupPaBias = 0;       // PA bias of the inserted Tx set-up records
+    uint8_t freqCompFlag = 0;
+    std::vector<double> rxOffsetsDb;  // Rx path-loss offsets per Rx device, in first-use order
+    uint8_t fbrxGainOffsetEnable = 0;
+    uint32_t fbrxGainOffsetMode = 0;  // 2: apply the FBRx gain offset deltas after the fetch
+    // Bandwidth code -> FBRx gain state -> delta in dB.
+    std::map<int32_t, std::map<int32_t, double>> fbrxGainOffsetDeltas;
+    uint8_t attached = 0;  // another sweep type's records were appended in list mode
 };
 
-void ESCSweepRecordSet_Init(ESCSweepInfo& info);
+void ESCSweepInfo_Init(ESCSweepInfo& info);
 
-class CESCSweepAgent;
+class CESCSweepAgentInterface;
 
 // One sweep with full value semantics: a copy owns fresh copies of every
 // segment payload block, copies records and tester steps byte for byte and
@@ -109,7 +126,7 @@ struct sweep {
     std::map<int32_t, std::vector<ESCSweepRecord>> keyedRecords;
     std::map<int32_t, std::vector<TesterStepRecord>> keyedTesterSteps;
     // The agent that built the sweep (empty when built without one).
-    std::shared_ptr<CESCSweepAgent> agent;
+    std::shared_ptr<CESCSweepAgentInterface> agent;
     std::vector<CalSeqSegment> segments;
     // Follow-up segments, handed to the result chain after the records.
     std::vector<CalSeqSegment> commonCalSegments;

@@ -68,7 +68,7 @@ TEST(SweepInfoDefaults, FreshRecordHandsTheTesterSideToTheAgent)
     ESCSweepInfo info;
     info.header[6] = 9;
     info.testerActionByAgent = 0;
-    ESCSweepRecordSet_Init(info);
+    ESCSweepInfo_Init(info);
     EXPECT_EQ(info.header[6], 0);
     EXPECT_EQ(info.testerActionByAgent & 0xFF, 1u);
     EXPECT_EQ(info.ueActionByAgent, 0);

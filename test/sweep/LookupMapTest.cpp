@@ -53,6 +53,86 @@ TEST(LookupMap, WildcardsMatchAndCopiesCacheTheirOwnEntry)
     EXPECT_FALSE(pll == Key(70000, 1, 2));
 }
 
+namespace {
+
+ESCLookupKey Key7(uint16_t f1, uint16_t f2, uint16_t f3, uint16_t f4, uint16_t f5, uint16_t f6, uint16_t f7)
+{
+    ESCLookupKey k;
+    k.field = {f1, f2, f3, f4, f5, f6, f7, 0xFFFF};
+    return k;
+}
+
+constexpr uint16_t W = 0xFFFF;
+
+} // namespace
+
+TEST(LookupKey, StoredKeyCarriesTheWildcards)
+{
+    struct Case {
+        ESCLookupKey stored, query;
+        bool matches;
+    };
+    const Case cases[] = {
+        {Key7(5, 0, W, 2, W, W, W), Key7(5, 0, 7, 2, 1, 1, 1), true},
+        // Fields 1 and 2 are compared as a pair.
+        {Key7(5, 1, W, 2, W, W, W), Key7(5, 0, 7, 2, 1, 1, 1), false},
+        {Key7(W, 0, W, W, W, W, W), Key7(9, 3, 7, 2, 1, 1, 1), true},
+        // A query wildcard matches only a stored wildcard.
+        {Key7(5, 0, 7, 2, 1, 1, 1), Key7(5, 0, W, 2, 1, 1, 1), false},
+        {Key7(5, 0, 7, 2, 1, 1, 1), Key7(W, 0, 7, 2, 1, 1, 1), false},
+        {Key7(5, 0, W, 2, 1, 1, 1), Key7(5, 0, W, 2, 1, 1, 1), true},
+        {Key7(5, 0, 7, 2, 1, 1, W), Key7(5, 0, 7, 2, 1, 1, 9), true},
+        {Key7(5, 0, 7, 2, 1, 1, 8), Key7(5, 0, 7, 2, 1, 1, 9), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.query.Matches(c.stored), c.matches) << c.stored.field[0] << "/" << c.query.field[2];
+}
+
+TEST(LookupKey, OrderingComparesTheSecondFieldOnlyWhenBothFifthFieldsAreWildcards)
+{
+    EXPECT_TRUE(Key7(1, 9, 2, 3, W, 0, 0) < Key7(1, 10, 2, 3, W, 0, 0));
+    EXPECT_FALSE(Key7(1, 9, 2, 3, 4, 0, 0) < Key7(1, 10, 2, 3, 4, 0, 0));
+    EXPECT_FALSE(Key7(1, 10, 2, 3, 4, 0, 0) < Key7(1, 9, 2, 3, 4, 0, 0));
+    EXPECT_TRUE(Key7(1, 9, 2, 3, 4, 0, 0) == Key7(1, 10, 2, 3, 4, 0, 0));
+    // Signal path, RFM device and antenna path come first.
+    EXPECT_TRUE(Key7(1, 50, 9, 9, 9, 9, 9) < Key7(2, 0, 0, 0, 0, 0, 0));
+    EXPECT_TRUE(Key7(1, 0, 1, 9, 9, 9, 9) < Key7(1, 0, 2, 0, 0, 0, 0));
+    EXPECT_TRUE(Key7(1, 0, 1, 1, 9, 1, 9) < Key7(1, 0, 1, 1, 9, 2, 0));
+}
+
+TEST(LookupMap, FindMatchingScansEveryEntryAndGetMatchingValueFallsBackToTheWildcardEntry)
+{
+    ESCLookupMap<int> empty;
+    EXPECT_FALSE(empty.FindMatching(Key7(1, 0, 1, 1, 1, 1, 1)));
+    EXPECT_FALSE(empty.HasCurrent());
+    EXPECT_EQ(empty.Current(), nullptr);
+
+    // The matching entry lies before the query's lower bound: a scan from
+    // the start finds it.
+    ESCLookupMap<int> map;
+    map[Key7(3, 0, W, W, W, W, W)] = 1;
+    map[Key7(9, 0, 4, 4, 4, 4, 4)] = 2;
+    ASSERT_TRUE(map.FindMatching(Key7(3, 0, 4, 4, 4, 4, 4)));
+    EXPECT_EQ(*map.Current(), 1);
+    EXPECT_EQ(map.LastQuery().field[0], 3);
+    ASSERT_TRUE(map.FindMatching(Key7(9, 0, 4, 4, 4, 4, 4)));  // exact entry
+    EXPECT_EQ(*map.Current(), 2);
+    EXPECT_FALSE(map.FindMatching(Key7(W, 0, W, W, W, W, W)));  // the query's wildcards match nothing
+    EXPECT_EQ(*map.Current(), 2);
+    EXPECT_EQ(map.LastQuery().field[0], 9);
+
+    // GetMatchingValue: exact, else the first stored key that accepts the
+    // query, else the all-wildcard entry (created with a default value).
+    EXPECT_EQ(map.GetMatchingValue(Key7(3, 0, 7, 7, 7, 7, 7)), 1);
+    EXPECT_EQ(map.Size(), 2u);
+    map.GetMatchingValue(Key7(8, 0, 1, 1, 1, 1, 1)) = 5;
+    EXPECT_EQ(map.Size(), 3u);
+    ASSERT_TRUE(map.Contains(ESCLookupKey::Wildcard()));
+    EXPECT_EQ(*map.FindExact(ESCLookupKey::Wildcard()), 5);
+    EXPECT_EQ(map.GetMatchingValue(Key7(8, 0, 2, 2, 2, 2, 2)), 5);
+    EXPECT_EQ(*map.Current(), 2);  // GetMatchingValue leaves the current entry
+}
+
 TEST(PathSettings, EntriesComeFromTheBestMatchOrTheBandAndFromTheRFConfiguration)
 {
     using namespace RfPathRecordKeys;

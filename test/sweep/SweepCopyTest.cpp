@@ -9,7 +9,7 @@
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/Sweep.h"
 
-class CESCSweepAgent {};
+class CESCSweepAgentInterface {};
 
 namespace {
 
@@ -285,7 +285,7 @@ TEST(SweepValue, CopyDuplicatesSegmentsSharesTheAgentAndKeepsRecords)
     {
         sweep src;
         src.sweepNumber = 2000;
-        src.agent = std::make_shared<CESCSweepAgent>();
+        src.agent = std::make_shared<CESCSweepAgentInterface>();
         src.segments.resize(2);
         FillEveryKind(src.segments[0]);
         CalSeqSegment_Init(&src.segments[1]);

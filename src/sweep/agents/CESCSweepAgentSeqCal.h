@@ -1,0 +1,71 @@
+#pragma once
+// Base of the self-calibration (SeqCal) agents: owns the agent's result
+// handler chain and calibration-time handler chain, the queries over a
+// sweep's segment timings, the result-payload blocks of a sweep's records
+// around the phone fetch, and a cached phone handle known to be in FTM mode.
+#include <cstdint>
+#include <vector>
+
+#include "phonelib/diag/DlixTypes.h"
+#include "rzc/RZCCalTimeDetailsHandlerMgr.h"
+#include "rzc/RZCDataHandleMgr.h"
+#include "sweep/agents/CESCSweepAgent.h"
+
+class CAptTableInfo;
+
+class CESCSweepAgentSeqCal : public CESCSweepAgent {
+public:
+    CESCSweepAgentSeqCal();
+    ~CESCSweepAgentSeqCal() override;
+
+    void Pre_Sweep_Compute(CESCParams& params, uint16_t i) override;
+    // Reserves the records' response payloads, runs the base fetch, and
+    // frees them again when the fetch throws CApplicationException.
+    void UUT_Fetch_Sweep_Results(CESCParams& params, uint16_t i) override;
+    // Hands the sweep's segments (with their tester-measured timings) or its
+    // records to the result chain and the calibration-time chain, then its
+    // common-cal segments to the result chain.
+    void Handle_Sweep_Results(CESCParams& params, uint16_t i) override;
+    void Log_Sweep_Results(CESCParams& params, uint16_t i) override;
+    void Clean_Up(CESCParams& params, uint16_t i) override;
+
+    // Index of the first tester-measured timing (0 when there is none);
+    // throws "No \"TE Action\" specified." when it is the last timing.
+    virtual size_t GetFirstTesterMeasuredIndex(const std::vector<ESCSegmentTiming>& timings);
+    // Number of unmeasured timings at the end of the list.
+    virtual size_t CountTrailingUnmeasured(const std::vector<ESCSegmentTiming>& timings);
+    // From `start`: skips the measured timings, then counts the unmeasured
+    // ones up to the next measured timing (0 when none follows).
+    virtual size_t CountUnmeasuredAfterFirstRun(const std::vector<ESCSegmentTiming>& timings, size_t start);
+    // Releases the result chain and adds the handler kinds the sweep's
+    // SeqCal flags call for.
+    virtual void RegisterResultHandlers(const ESCSweepParams& sweepParams);
+    virtual void Alloc_Mem_For_Data_Res(CESCParams& params, uint16_t i);
+    virtual void Dealloc_Mem_For_Data_Res(CESCParams& params, uint16_t i);
+    virtual void Dealloc_Mem_For_Data_Req(CESCParams& params, uint16_t i);
+    // Selects the tester's RF port: 1 main, 2 the auxiliary downlink port.
+    virtual void Set_Rx_Path(int32_t path, int32_t portKind, int32_t phoneFlag);
+    // Appends the path sweep's records and timings to the sweep when one of
+    // its records has a build or execute type above 1.
+    virtual bool MergePathSweep(const sweep& pathSweep, sweep& target);
+    // Reads the PA's RFFE identification for the path and fills the APT
+    // table information from the APT characterization data.
+    virtual void QueryRffeAndAptTable(int32_t rfMode, int32_t technology, int32_t band, int32_t subBand,
+                                      const uint32_t fbrxKey[4], const uint32_t rxKey[4], CAptTableInfo& aptInfo,
+                                      DLIX_HANDLE phone);
+    // The cached phone handle; the first call gets it and waits up to
+    // 120000 ms for FTM mode.
+    virtual DLIX_HANDLE GetFtmPhoneHandle();
+
+    RZCDataHandleMgr& DataHandleMgr() { return m_dataHandleMgr; }
+    RZCCalTimeDetailsHandlerMgr& CalTimeDetailsHandlerMgr() { return m_calTimeDetailsHandlerMgr; }
+
+protected:
+    // Throws "Invalid Sweep Index: <i>passed. Maximum allowed Index is: <n-1>"
+    // with the operation name when i is beyond the sweep list.
+    void CheckSweepIndex(const CESCParams& params, uint16_t i, const char* operation);
+
+    RZCDataHandleMgr m_dataHandleMgr;
+    RZCCalTimeDetailsHandlerMgr m_calTimeDetailsHandlerMgr;
+    DLIX_HANDLE m_phoneHandle = nullptr;
+};

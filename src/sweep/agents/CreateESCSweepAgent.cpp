@@ -1,0 +1,172 @@
+#include "sweep/agents/CreateESCSweepAgent.h"
+
+#include <map>
+
+#include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
+#include "logging/streams/CUIManagerV1_0.h"
+#include "sweep/ESCHelperFunctions.h"
+#include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
+
+namespace detail_CreateESCSweepAgent {
+
+std::map<std::string, ESCSweepAgentCreator>& Creators()
+{
+    // The agent classes of this library register here as they are built.
+    static std::map<std::string, ESCSweepAgentCreator> creators = {
+        {"CESCSweepAgentSeqCalConnected_V2", [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2>(); }},
+        {"CESCSweepAgentSeqCalConnected_V2_MatrixMode",
+         [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2_MatrixMode>(); }},
+    };
+    return creators;
+}
+
+TE_Capabilities ReadCapabilities()
+{
+    TE_Capabilities caps;
+    CRFCalCleanMeasurementManagerFactory::getObject()->Get_TE_Capabilities(caps);
+    return caps;
+}
+
+const ESCSweepParams* FirstEntry(const CESCParams* params)
+{
+    if (params == nullptr || params->paramBlock.sweeps.empty())
+        return nullptr;
+    return &params->paramBlock.sweeps.front();
+}
+
+} // namespace detail_CreateESCSweepAgent
+
+ESCSweepAgentCreator RegisterESCSweepAgentClass(const std::string& className, ESCSweepAgentCreator creator)
+{
+    auto& creators = detail_CreateESCSweepAgent::Creators();
+    ESCSweepAgentCreator previous;
+    const auto it = creators.find(className);
+    if (it != creators.end()) {
+        previous = std::move(it->second);
+        creators.erase(it);
+    }
+    if (creator)
+        creators.emplace(className, std::move(creator));
+    return previous;
+}
+
+std::string ESCSweepAgentClassFor(uint32_t sweepType, CESCParams* params)
+{
+    using detail_CreateESCSweepAgent::ReadCapabilities;
+    const ESCSweepParams* first = detail_CreateESCSweepAgent::FirstEntry(params);
+    const RZCRxCommonOptions none{};
+    const RZCRxCommonOptions& options = first != nullptr ? first->rxOptions : none;
+    switch (sweepType) {
+    case 0:
+    case 1:
+        return "CESCSweepAgentLinearizer";
+    case 2:
+        return "CESCSweepAgentXPT1";
+    case 3:
+    case 4:
+    case 10:
+        return ReadCapabilities().listModeSupport != 0 ? "CESCSweepAgentAPTFreqCompListMode" : "CESCSweepAgentAPTFreqComp";
+    case 6:
+    case 107:
+        return "CESCSweepAgentXPT2";
+    case 7:
+        return "CESCSweepAgentXPT3";
+    case 8:
+    case 11:
+        return ReadCapabilities().listModeSupport != 0 ? "CESCSweepAgentXPTFreqCompListMode" : "CESCSweepAgentXPTFreqComp";
+    case 14:
+        return "CESCSweepAgentIntraFreqComp";
+    case 100:
+        return "CESCSweepAgentRefCal";
+    case 110:
+        return "CESCSweepAgentMBRxFreqComp";
+    case 113:
+        return ReadCapabilities().listModeSupport != 0 ? "CESCSweepAgentSCellListMode" : "CESCSweepAgentSCell";
+    case 114:
+        return "CESCSweepAgentMBIntraFreqComp";
+    case 115:
+        return "CESCSweepAgentMBTxRefCal";
+    case 1000: {
+        if (options.Enable_PRx_RSB != 0 || options.Enable_DRx_RSB != 0)
+            return "CESCSweepAgentSeqCalFDRxRSB";
+        const TE_Capabilities caps = ReadCapabilities();
+        if (options.Enable_Rx_Trigger_Cal != 0 && caps.rxTriggerCalSupport != 0)
+            return "CESCSweepAgentSeqCalRxTriggerConnected";
+        if (caps.listModeSupport != 0 || options.Enable_Sweep_Mode == 0)
+            return "CESCSweepAgentSeqCalConnected";
+        return "CESCSweepAgentSeqCalConnectedMatrixMode";
+    }
+    case 1001: {
+        // The per-path settings that the all-wildcard key finds in entry 0;
+        // without such an entry the plain unconnected agent serves.
+        if (params != nullptr && !params->paramBlock.sweeps.empty()) {
+            ESCLookupMap<RZCTxSweepParams>& paths = params->paramBlock.sweeps.front().pathParams;
+            if (paths.FindMatching(ESCLookupKey::Wildcard()) && paths.Current() != nullptr) {
+                const RZCTxCommonOptions& tx = paths.Current()->txOptions;
+                if (tx.Enable_PRx_IP2Cal != 0 || tx.Enable_DRx_IP2Cal != 0)
+                    return "CESCSweepAgentSeqCalIP2";
+            }
+        }
+        return "CESCSweepAgentSeqCalUnconnected";
+    }
+    case 1002:
+        return "CESCSweepAgentSeqCalXPT0";
+    case 1003: {
+        // The connected-XPT capability is the capability record's flag 12.
+        const TE_Capabilities caps = ReadCapabilities();
+        return caps.listModeSupport != 0 && caps.featureFlag12 != 0 ? "CESCSweepAgentSeqCalXPT"
+                                                                          : "CESCSweepAgentSeqCalUnconnected";
+    }
+    case 1004:
+    case 2004:
+        return "CESCSweepAgentSeqCalXO";
+    case 1005:
+        return "CESCSweepAgentSeqCalSegmentLengthDiscovery";
+    case 1006:
+        return "CESCSweepAgentSeqCalNr5G";
+    case 2000: {
+        const TE_Capabilities caps = ReadCapabilities();
+        if (options.Enable_Rx_Trigger_Cal != 0 && caps.rxTriggerCalSupport != 0)
+            return "CESCSweepAgentSeqCalRxTriggerConnected_V2";
+        if (caps.listModeSupport != 0 || options.Enable_Sweep_Mode == 0)
+            return "CESCSweepAgentSeqCalConnected_V2";
+        return "CESCSweepAgentSeqCalConnected_V2_MatrixMode";
+    }
+    case 2001:
+        return "CESCSweepAgentSeqCalUnconnected_V2";
+    case 2002:
+        return "CESCSweepAgentSeqCalSegmentLengthDiscovery_V2";
+    case 2003:
+        return "CESCSweepAgentSeqCalIDC";
+    case 2005:
+        return "CESCSweepAgentSeqCalConnected_Tx_Linearizer";
+    default:
+        return std::string();
+    }
+}
+
+std::shared_ptr<CESCSweepAgentInterface>& CreateESCSweepAgent(std::shared_ptr<CESCSweepAgentInterface>& out,
+                                                              uint32_t sweepType, CESC* test, CESCParams* params)
+{
+    std::string text = ESC_SweepTypeName(int32_t(sweepType)) + " is handled by ";
+    out.reset();
+    const std::string className = ESCSweepAgentClassFor(sweepType, params);
+    IUIManager* ui = GetUIManager();
+    if (!className.empty()) {
+        auto& creators = detail_CreateESCSweepAgent::Creators();
+        const auto it = creators.find(className);
+        if (it != creators.end())
+            out = it->second();
+        else if (ui != nullptr)
+            ui->WriteDebug("Sweep agent " + className + " is not available in this build", true);
+    }
+    if (out) {
+        out->m_pESC = test;
+        text += out->GetAgentName();
+    } else {
+        text += "Measurement Handler";
+    }
+    if (ui != nullptr)
+        ui->WriteDebug(text, true);
+    return out;
+}
