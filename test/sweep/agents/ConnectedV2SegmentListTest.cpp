@@ -19,6 +19,7 @@
 #include "repository/IGlobalRepository.h"
 #include "support/RfPathTablesFixture.h"
 #include "cleancal/StubMeasurementManagers.h"
+#include "rzc/RZCDataHandleMgr.h"
 #include "sweep/CMatrixModeSequence.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
 
@@ -80,6 +81,34 @@ class MatrixAgent : public CESCSweepAgentSeqCalConnected_V2_MatrixMode {
 public:
     explicit MatrixAgent(IRFCalCleanMeasurementManager* tester) { m_measurementManager = tester; }
 };
+
+// Result handlers that say when they are made and what sweeps they hear of.
+std::vector<std::string>& Events()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+class RecordingHandler : public RZCDatahandler {
+public:
+    explicit RecordingHandler(int32_t kind) : m_kind(kind) {}
+    void ForwardSlot1(int32_t technology, int32_t band, uint8_t subBand) override
+    {
+        Events().push_back(std::to_string(m_kind) + " hears " + std::to_string(technology) + "/" +
+                           std::to_string(band) + "/" + std::to_string(subBand));
+        RZCDatahandler::ForwardSlot1(technology, band, subBand);
+    }
+
+private:
+    int32_t m_kind;
+};
+
+template <int32_t Kind>
+std::shared_ptr<RZCDatahandler> MakeRecording()
+{
+    Events().push_back("add " + std::to_string(Kind));
+    return std::make_shared<RecordingHandler>(Kind);
+}
 
 class ConnectedV2 : public ::testing::Test {
 protected:
@@ -514,4 +543,85 @@ TEST_F(ConnectedV2, MatrixModeResultsFillTheTimingsFrameByFrame)
     // Without frames the tester is not configured.
     agent.TE_Configure_Sweep(params, 0);
     EXPECT_TRUE(tester.arguments.empty());
+}
+
+TEST_F(ConnectedV2, ResultHandlersByOptionsHearEveryBandEntry)
+{
+    using detail_ConnectedV2SegmentListTest::Events;
+    using detail_ConnectedV2SegmentListTest::MakeRecording;
+    const std::vector<std::pair<int32_t, RZCDataHandleMgr::HandlerFactory>> recording = {
+        {0, &MakeRecording<0>}, {1, &MakeRecording<1>}, {11, &MakeRecording<11>}, {12, &MakeRecording<12>}};
+    std::vector<std::pair<int32_t, RZCDataHandleMgr::HandlerFactory>> previous;
+    for (const auto& [kind, factory] : recording)
+        previous.emplace_back(kind, RZCDataHandleMgr::RegisterHandlerKind(kind, factory));
+
+    struct Case {
+        const char* what;
+        uint16_t type;
+        std::function<void(RZCRxCommonOptions&)> set;
+        std::vector<std::string> added;
+    };
+    const std::vector<Case> cases = {
+        {"segment discovery first, then FBRx, Rx, XO", 2002,
+         [](RZCRxCommonOptions& o) { o.Enable_XO_Cal = 1; }, {"add 12", "add 1", "add 0", "add 11"}},
+        {"PRx gain alone asks for the Rx handler", 2000,
+         [](RZCRxCommonOptions& o) {
+             o.Enable_FBRx_Gain = 0;
+             o.Enable_Rx_Gain = 0;
+             o.Enable_PRx_Gain = 1;
+         },
+         {"add 0"}},
+        {"type 1005 without gains", 1005,
+         [](RZCRxCommonOptions& o) {
+             o.Enable_FBRx_Gain = 0;
+             o.Enable_Rx_Gain = 0;
+         },
+         {"add 12"}},
+    };
+    for (const Case& c : cases) {
+        Events().clear();
+        CESCSweepAgentSeqCalConnected_V2 agent;
+        ESCSweepParams p = Entry();
+        p.sweepType = c.type;
+        c.set(p.rxOptions);
+        agent.RegisterResultHandlers(p);
+        EXPECT_EQ(Events(), c.added) << c.what;
+    }
+
+    // Each band entry is announced to the whole chain before it is built.
+    Events().clear();
+    auto agent = std::make_shared<CESCSweepAgentSeqCalConnected_V2>();
+    ESCSweepParams entry = Entry();
+    entry.bands.push_back(entry.bands[0]);
+    entry.bands[1].subBand = 1;
+    rfpath_fixture::StoreTwoTxFourRxBand(10, 3, 1);
+    CESCParams params = Params(entry);
+    sweep sw;
+    std::vector<std::string> errors;
+    agent->CreateSweepSegmentList(params, sw, 0, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"add 1", "add 0", "1 hears 10/3/0", "0 hears 10/3/0", "1 hears 10/3/1",
+                                        "0 hears 10/3/1"}));
+    for (const auto& [kind, factory] : previous)
+        RZCDataHandleMgr::RegisterHandlerKind(kind, factory);
+}
+
+TEST_F(ConnectedV2, DataExchangeSweepHasOnlyDataSegments)
+{
+    CESCSweepAgentSeqCalConnected_V2 agent;
+    ESCSweepParams entry = Entry();
+    entry.bands.push_back(entry.bands[0]);
+    CESCParams params = Params(entry);
+    sweep sw;
+    sw.testerSteps.resize(3);
+    std::vector<std::string> errors;
+    agent.CreateDataExchangeSegmentList(params, sw, 0, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(sw.sweepNumber, 2000);
+    EXPECT_EQ(Letters(sw), "DD");
+
+    params.paramBlock.rfMode = 2;  // GSM: no data exchange
+    agent.CreateDataExchangeSegmentList(params, sw, 0, errors);
+    EXPECT_EQ(Letters(sw), "");
 }
