@@ -625,3 +625,74 @@ TEST_F(ConnectedV2, DataExchangeSweepHasOnlyDataSegments)
     agent.CreateDataExchangeSegmentList(params, sw, 0, errors);
     EXPECT_EQ(Letters(sw), "");
 }
+
+namespace {
+namespace detail_ConnectedV2SegmentListTest {
+
+template <class T>
+T Row(const std::vector<int32_t>& values, int32_t id)
+{
+    T r;
+    for (size_t c = 0; c < values.size(); ++c)
+        r.SetColumnValue(T::Columns().names[c], values[c]);
+    r.SetColumnValue("UniqueID", id);
+    return r;
+}
+
+// LTE band 5: `pairs` pairs of receive paths, each pair its own receive
+// tune order; no transmit path.
+void StoreReceivePairs(int32_t pairs)
+{
+    std::vector<Rfmpathrecord> paths;
+    std::vector<TxRxCalibrationAction> actions;
+    std::vector<ConcurrentTune> tune;
+    for (int32_t k = 0; k < 2 * pairs; ++k) {
+        const int32_t id = 1000 + k;
+        paths.push_back(Row<Rfmpathrecord>({id, 0x400 + k, k % 60, k / 60, 0, k, 0, 0, 1}, k));
+        TxRxCalibrationAction a;
+        a.SetValue("Path ID", id);
+        a.SetValue("Tx Rx Calibration Action", 1);
+        a.SetColumnValue("UniqueID", k);
+        actions.push_back(a);
+        const int32_t first = 1000 + (k & ~1);
+        tune.push_back(Row<ConcurrentTune>({id, first, 0}, 2 * k));
+        tune.push_back(Row<ConcurrentTune>({id, first + 1, 0}, 2 * k + 1));
+    }
+    rfpath_fixture::Store(10, 5, 0, paths);
+    rfpath_fixture::Store(10, 5, 0, actions);
+    rfpath_fixture::Store(10, 5, 0, tune);
+}
+
+} // namespace detail_ConnectedV2SegmentListTest
+} // namespace
+
+TEST_F(ConnectedV2, DataExchangeAfterTheGroupThatPassesOneHundredTwentyFourNewRxPaths)
+{
+    detail_ConnectedV2SegmentListTest::StoreReceivePairs(64);
+    auto agent = std::make_shared<CESCSweepAgentSeqCalConnected_V2>();
+    ESCSweepParams entry = Entry();
+    entry.rxOptions.Enable_FBRx_Gain = 0;
+    entry.rxOptions.Enable_Multiple_Rx_Path_Cal = 1;
+    entry.rxOptions.Enable_Sweep_Mode = 0;  // no Rx-only FBRx step
+    RZCSweepParamBlock& b = entry.bands[0];
+    b.band = 5;
+    b.pathSelection = 1;  // whole tune orders: one group per pair
+    b.common.Frequency_List.clear();
+    b.rxGainResolved.Frequency_List = {826500};
+    CESCParams params = Params(entry);
+    sweep sw;
+    std::vector<std::string> errors;
+    agent->CreateSweepSegmentList(params, sw, 0, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const std::string letters = Letters(sw);
+    // 64 groups of two new paths: the 63rd group brings the count to 126,
+    // so a data exchange follows it; the band entry ends with another one.
+    const size_t first = letters.find('D');
+    ASSERT_NE(first, std::string::npos);
+    const size_t second = letters.find('D', first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_GT(second, first + 1);  // the 64th group lies between them
+    EXPECT_EQ(letters.substr(second), "DT");
+    const size_t perGroup = (second - first - 1);
+    EXPECT_EQ(first, 63 * perGroup + 1) << letters;  // + the polling segment of the first set-up
+}
