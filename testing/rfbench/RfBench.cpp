@@ -80,7 +80,11 @@ void RfBench::ReportTx(bool on) { RFBENCH_REPORT(phone_.txOn = on); }
 void RfBench::ReportGainIndex(int32_t gainIndex) { RFBENCH_REPORT(phone_.gainIndex = gainIndex); }
 void RfBench::ReportPaState(int32_t paState) { RFBENCH_REPORT(phone_.paState = paState); }
 void RfBench::ReportBias(int32_t bias) { RFBENCH_REPORT(phone_.bias = bias); }
-void RfBench::ReportSweep(const std::vector<TxState>& states) { RFBENCH_REPORT(sweep_ = states); }
+void RfBench::ReportSweep(const std::vector<TxState>& states) { RFBENCH_REPORT(sweep_ = states; sweepUs_.clear()); }
+void RfBench::ReportSweep(const std::vector<TxState>& states, const std::vector<uint32_t>& durationsUs)
+{
+    RFBENCH_REPORT(sweep_ = states; sweepUs_ = durationsUs; sweepUs_.resize(sweep_.size(), 0));
+}
 
 void RfBench::ReportDownlink(double mhz, double dbm, bool on)
 {
@@ -101,6 +105,34 @@ std::vector<TxState> RfBench::SweepStates()
     std::lock_guard<std::recursive_mutex> g(lock_);
     Refresh();
     return sweep_;
+}
+
+bool RfBench::SweepTimed()
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    return !sweepUs_.empty();
+}
+
+TxState RfBench::SweepStateAt(double ms)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    TxState off = sweep_.empty() ? phone_ : sweep_.front();
+    off.txOn = false;
+    if (sweepUs_.empty() || ms < 0.0)
+        return off;
+    size_t k = 0;
+    while (k < sweep_.size() && !sweep_[k].txOn)
+        ++k;
+    double start = 0.0;  // microseconds after the trigger
+    for (; k < sweep_.size(); ++k) {
+        const double end = start + sweepUs_[k];
+        if (ms * 1000.0 < end)
+            return sweep_[k];
+        start = end;
+    }
+    return off;
 }
 
 double RfBench::PhoneTxDbm(const TxState& state)
@@ -157,14 +189,17 @@ int32_t RfBench::RxAgc()
 
 // One item per line: "tx <mode> <path> <dbm0> <db/index> <db/bias> <biasref> <max> <pa:offset>...",
 // "rx <mode> <path> <ref> <agc> <agc/db> <min> <max>", "ul <mhz> <db>", "dl <mhz> <db>",
-// "noise <sigma> <seed>", "phone <state>", "sweep <state>", "downlink <mhz> <dbm> <on>".
+// "noise <sigma> <seed>", "phone <state>", "sweep <state> [<duration us>]", "downlink <mhz> <dbm> <on>".
 std::string RfBench::SerializeLocked() const
 {
     std::ostringstream o;
     o << std::setprecision(17);
-    const auto state = [&o](const char* key, const TxState& s) {
+    const auto state = [&o](const char* key, const TxState& s, const uint32_t* durationUs = nullptr) {
         o << key << ' ' << s.rfMode << ' ' << s.path << ' ' << s.channel << ' ' << s.gainIndex << ' ' << s.paState
-          << ' ' << s.bias << ' ' << (s.txOn ? 1 : 0) << '\n';
+          << ' ' << s.bias << ' ' << (s.txOn ? 1 : 0);
+        if (durationUs)
+            o << ' ' << *durationUs;
+        o << '\n';
     };
     for (const auto& [key, m] : tx_) {
         o << "tx " << key.first << ' ' << key.second << ' ' << m.dbmAtGainZero << ' ' << m.dbPerGainIndex << ' '
@@ -182,8 +217,8 @@ std::string RfBench::SerializeLocked() const
         o << "dl " << f << ' ' << l << '\n';
     o << "noise " << noiseDb_ << ' ' << seed_ << '\n';
     state("phone", phone_);
-    for (const TxState& s : sweep_)
-        state("sweep", s);
+    for (size_t k = 0; k < sweep_.size(); ++k)
+        state("sweep", sweep_[k], sweepUs_.empty() ? nullptr : &sweepUs_[k]);
     o << "downlink " << dlMHz_ << ' ' << dlDbm_ << ' ' << (dlOn_ ? 1 : 0) << '\n';
     return o.str();
 }
@@ -203,6 +238,7 @@ void RfBench::Deserialize(const std::string& text)
     uplink_.clear();
     downlink_.clear();
     sweep_.clear();
+    sweepUs_.clear();
     std::istringstream in(text);
     std::string line;
     const auto readState = [](std::istringstream& s) {
@@ -247,12 +283,17 @@ void RfBench::Deserialize(const std::string& text)
             phone_ = readState(s);
         } else if (key == "sweep") {
             sweep_.push_back(readState(s));
+            uint32_t us = 0;
+            if (s >> us)
+                sweepUs_.push_back(us);
         } else if (key == "downlink") {
             int on = 0;
             s >> dlMHz_ >> dlDbm_ >> on;
             dlOn_ = on != 0;
         }
     }
+    if (sweepUs_.size() != sweep_.size())
+        sweepUs_.clear();
 }
 
 void RfBench::Changed()

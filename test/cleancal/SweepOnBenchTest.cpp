@@ -1,0 +1,309 @@
+// Calibration sweeps of the emulated phone on the RF bench, measured by the
+// emulated ZSCPI tester in list mode through its measurement manager: ESC
+// record lists and RZC segment lists, plain and compressed, report every
+// segment's Tx state with its duration; the tester, triggered by the phone's
+// Tx, reads the power of the segment that runs in each list segment's
+// measurement window; scripted error words come back with the result fetch.
+#include "ZscpiManagerTestSupport.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "phone_emulator/SweepEngine.h"
+#include "phonelib/ftm/CalSeqSegment.h"
+#include "phonelib/ftm/DlixFtmApi.h"
+#include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/EscSegmentPacker.h"
+#include "phonelib/ftm/RzcSegmentPacker.h"
+#include "phonelib/ftm/SequenceBuildBodies.h"
+#include "rfbench/SweepBench.h"
+
+namespace {
+
+using namespace zscpi_manager_test;
+
+// What one transmitting segment sets, and how long it runs.
+struct TxStep {
+    uint8_t paState;
+    uint8_t rgi;
+    uint16_t bias;
+    uint16_t us;
+};
+
+ESCSweepRecord EscRadio(uint32_t channel, uint16_t us)
+{
+    ESCSweepRecord r;
+    ESC_ResetSweepRecord(&r);
+    r.bytes[EscRec::kConfigSegment] = 1;
+    r.Set<uint16_t>(EscRec::kInterval, us);
+    r.Set<uint16_t>(EscRec::kBand, 1);
+    r.bytes[EscRec::kTechnology] = 1;
+    r.bytes[EscRec::kChannelCount] = 1;
+    r.Set<uint32_t>(EscRec::kChannels, channel);
+    GenerateEscOpcode(&r);
+    return r;
+}
+
+// A Tx override of device 0 (PA state, RGI, bias) with an HDET reading.
+ESCSweepRecord EscTx(const TxStep& t)
+{
+    ESCSweepRecord r;
+    ESC_ResetSweepRecord(&r);
+    r.Set<uint16_t>(EscRec::kInterval, t.us);
+    r.bytes[EscRec::kTxOverrideMask] = 1;
+    r.bytes[EscRec::kTxMeasMask] = 1;
+    const size_t e = EscRec::TxOverrideEntry(0);
+    r.Set<uint32_t>(e + EscRec::TxOv::kActionMask, 1);
+    r.bytes[e + EscRec::TxOv::kType] = 1;
+    r.Set<uint32_t>(e + EscRec::TxOv::kFlags, 0x07);
+    r.bytes[e + EscRec::TxOv::kPaState] = t.paState;
+    r.bytes[e + EscRec::TxOv::kRgi] = t.rgi;
+    r.Set<uint32_t>(e + EscRec::TxOv::kPaBias, t.bias);
+    r.Set<uint16_t>(EscRec::TxMeasEntry(0) + EscRec::TxMeas::kAction, 1);
+    r.bytes[EscRec::TxMeasEntry(0) + EscRec::TxMeas::kHdetAvg] = 4;
+    r.bytes[EscRec::kExpectResults] = 1;
+    GenerateEscOpcode(&r);
+    return r;
+}
+
+CalSeqSegment RzcSegment(uint16_t us)
+{
+    CalSeqSegment s;
+    CalSeqSegment_Init(&s);
+    s.Set<uint16_t>(CalSeq::kInterval, us);
+    s.bytes[CalSeq::kResultsFlag] = 1;
+    return s;
+}
+
+// An FBRx gain build whose entries carry the steps' Tx settings.
+CalSeqSegment FbrxBuild(const std::vector<TxStep>& steps, uint16_t us)
+{
+    CalSeqSegment s = RzcSegment(us);
+    s.Set<uint32_t>(CalSeq::kBuild, 256);
+    s.Set<uint16_t>(CalSeq::kBuildType, 9);
+    ftm_seq_cal_bld_fbrxgain_parameters gain{};
+    gain.bytes[FbrxGain::kVersion] = 1;
+    gain.bytes[FbrxGain::kCount] = static_cast<uint8_t>(steps.size());
+    for (size_t k = 0; k < steps.size(); ++k) {
+        gain.bytes[FbrxGain::kEntries + FbrxGain::kEntry * k] = static_cast<uint8_t>(k);
+        uint8_t* t = gain.bytes + FbrxGain::kSettings + FbrxGain::kSetting * k;
+        t[1] = 0x07;
+        t[2] = steps[k].paState;
+        t[3] = steps[k].rgi;
+        t[5] = static_cast<uint8_t>(steps[k].bias);
+        t[6] = static_cast<uint8_t>(steps[k].bias >> 8);
+    }
+    s.fbrxGain = std::make_unique<ftm_seq_cal_bld_fbrxgain_parameters>(gain);
+    GenerateRzcOpcode(&s);
+    return s;
+}
+
+// An FBRx gain execute of build entry `entry` (element list, or the plain
+// 16-bit form).
+CalSeqSegment FbrxExec(uint16_t entry, uint16_t us, uint8_t variant = 1)
+{
+    CalSeqSegment s = RzcSegment(us);
+    s.Set<uint32_t>(CalSeq::kExec, 256);
+    s.Set<uint16_t>(CalSeq::kExecType, 9);
+    s.fbrxExec = std::make_unique<ftm_seq_cal_exec_fbrxgain_parameters>(
+        ftm_seq_cal_exec_fbrxgain_parameters{variant, entry, 0, 1});
+    GenerateRzcOpcode(&s);
+    return s;
+}
+
+class SweepOnBench : public ZscpiManagerFixture {
+protected:
+    void SetUp() override
+    {
+        Start("1.9");
+        rfbench::TxModel model;
+        model.dbmAtGainZero = -40.0;
+        model.dbPerGainIndex = 0.5;
+        model.paStateOffsetDb = {{0, 0.0}, {1, -12.25}};
+        model.dbPerBiasUnit = 0.01;
+        model.biasReference = 500;
+        bench->SetTxModel(9, 0, model);
+        bench->ReportRfMode(9);
+        phone = std::make_unique<BenchPhone>(*bench);
+        ASSERT_NE(phone->handle, nullptr);
+        engine = std::make_unique<emu::SweepEngine>(phone->model);
+        rfbench::AttachSweep(*engine, *bench);
+        Manager().TE_Set_Technology(1);
+        Manager().TE_Set_Band(100, 0, false);
+        Sent();
+    }
+    void TearDown() override
+    {
+        Stop();
+        engine.reset();
+    }
+
+    // The power the bench gives a step at channel 9750.
+    double Power(const TxStep& t)
+    {
+        rfbench::TxState s;
+        s.rfMode = 9;
+        s.channel = 9750;
+        s.gainIndex = t.rgi;
+        s.paState = t.paState;
+        s.bias = t.bias;
+        s.txOn = true;
+        return bench->PhoneTxDbm(s);
+    }
+    // Tester timings of 1 ms: `lead` unmeasured ones, then one per
+    // millisecond of each step, the expected level a little above its power.
+    std::vector<TE_Segment> Timings(size_t lead, const std::vector<TxStep>& steps, std::vector<double>& powers)
+    {
+        std::vector<TE_Segment> out = Segments(lead, 9750, 1.0);
+        for (TE_Segment& t : out)
+            t.testerAction = 0;
+        for (const TxStep& step : steps) {
+            for (unsigned ms = 0; ms < step.us / 1000u; ++ms) {
+                TE_Segment t = Segments(1, 9750, 1.0).front();
+                t.expectedUlPowerDbm = std::round(Power(step)) + 1.0;
+                out.push_back(t);
+                powers.push_back(Power(step));
+            }
+        }
+        return out;
+    }
+    // The tester's list over the timings from the first measured one,
+    // started before the phone runs; `runPhone` runs the phone's sweep.
+    std::vector<double> MeasureWith(std::vector<TE_Segment> timings, int32_t first, const std::function<void()>& runPhone)
+    {
+        Manager().TE_Config_Cal_Sweep(timings, first, 0, false, 0, 0, false);
+        Manager().TE_Start_Cal_Sweep(false);
+        runPhone();
+        Manager().Wait_For_Meas_To_Complete(2000, "POWer");
+        std::vector<std::vector<double>> results;
+        Manager().TE_Get_Cal_Sweep_Results(results, 0, false);
+        return results.empty() ? std::vector<double>{} : results.front();
+    }
+
+    std::unique_ptr<emu::SweepEngine> engine;
+};
+
+TEST_F(SweepOnBench, EscRecordListIsMeasuredPerTesterTiming)
+{
+    // A 2 ms radio configuration, then steps of 1, 2 and 1 ms: the 2 ms step
+    // covers two tester timings.
+    const std::vector<TxStep> steps{{0, 100, 500, 1000}, {0, 80, 600, 2000}, {1, 90, 400, 1000}};
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        std::vector<ESCSweepRecord> records{EscRadio(9750, 2000)};
+        for (const TxStep& t : steps)
+            records.push_back(EscTx(t));
+        std::vector<double> powers;
+        std::vector<TE_Segment> timings = Timings(2, steps, powers);
+        const std::vector<double> measured = MeasureWith(timings, 2, [&] {
+            const auto run = compressed ? DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP_COMPRESSED : DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP;
+            ASSERT_EQ(run(phone->handle, records.data(), static_cast<uint32_t>(records.size()), 1, 0), 1);
+        });
+        // The bench holds one state per record: Tx off during the radio
+        // configuration, then the records' settings on the configured channel.
+        const std::vector<rfbench::TxState> states = bench->SweepStates();
+        ASSERT_EQ(states.size(), 4u);
+        EXPECT_FALSE(states[0].txOn);
+        for (size_t k = 0; k < steps.size(); ++k) {
+            EXPECT_EQ(states[k + 1], (rfbench::TxState{9, 0, 9750, steps[k].rgi, steps[k].paState, steps[k].bias, true})) << k;
+        }
+        ASSERT_EQ(measured.size(), powers.size());
+        for (size_t k = 0; k < powers.size(); ++k)
+            EXPECT_NEAR(measured[k], powers[k], 0.01) << k;
+        EXPECT_NEAR(powers[1], powers[2], 1e-9);  // the 2 ms step, twice
+        EXPECT_NE(powers[0], powers[1]);
+
+        // The phone's results of the same sweep.
+        uint64_t code = 1;
+        uint16_t segment = 1;
+        ASSERT_EQ(DLIX_FTM_GET_ESC_SWEEP_RESULTS(phone->handle, records.data(), static_cast<uint32_t>(records.size()), &code,
+                                                 &segment),
+                  1);
+        EXPECT_EQ(code, 0u);
+        EXPECT_EQ(records[2].U16(EscRec::TxMeasRes(0)), engine->Hdet(1, 2));
+    }
+}
+
+TEST_F(SweepOnBench, RzcSegmentListRunsTheFbrxEntriesItExecutes)
+{
+    // Build entries 0..2; the executes run entries 2, 0 (the 16-bit form)
+    // and 1, 2 ms long; a radio-less list keeps the phone's channel.
+    bench->ReportChannel(9750);
+    const std::vector<TxStep> entries{{0, 110, 500, 0}, {1, 120, 550, 0}, {0, 70, 450, 0}};
+    const std::vector<TxStep> run{{0, 70, 450, 1000}, {0, 110, 500, 1000}, {1, 120, 550, 2000}};
+    struct Case {
+        uint8_t compressed;
+        uint8_t delayed;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}}) {
+        SCOPED_TRACE(testing::Message() << "compressed " << int(c.compressed) << " delayed " << int(c.delayed));
+        std::vector<CalSeqSegment> segments;
+        segments.push_back(FbrxBuild(entries, 1000));
+        segments.push_back(FbrxExec(2, 1000));
+        segments.push_back(FbrxExec(0, 1000, 0));
+        segments.push_back(FbrxExec(1, 2000));
+        std::vector<double> powers;
+        const std::vector<double> measured = MeasureWith(Timings(1, run, powers), 1, [&] {
+            ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V3(phone->handle, segments.data(), 4, 2000, 1, 1, c.compressed,
+                                                         c.delayed),
+                      1);
+        });
+        const std::vector<rfbench::TxState> states = bench->SweepStates();
+        ASSERT_EQ(states.size(), 4u);
+        EXPECT_FALSE(states[0].txOn);
+        for (size_t k = 0; k < run.size(); ++k)
+            EXPECT_EQ(states[k + 1], (rfbench::TxState{9, 0, 9750, run[k].rgi, run[k].paState, run[k].bias, true})) << k;
+        ASSERT_EQ(measured.size(), 4u);
+        for (size_t k = 0; k < powers.size(); ++k)
+            EXPECT_NEAR(measured[k], powers[k], 0.01) << k;
+        if (!c.delayed) {
+            uint64_t code = 1;
+            uint16_t segment = 1;
+            ASSERT_EQ(DLIX_FTM_GET_RZC_SWEEP_RESULTS(phone->handle, segments.data(), 4, &code, &segment), 1);
+            EXPECT_EQ(code, 0u);
+        }
+        EXPECT_EQ(segments[1].segResult19[2], 19u);  // the execute's result reached the segment
+    }
+}
+
+TEST_F(SweepOnBench, ScriptedSegmentErrorWordsComeBackWithTheFetch)
+{
+    std::vector<ESCSweepRecord> records{EscRadio(9750, 2000), EscTx({0, 100, 500, 1000}), EscTx({0, 90, 500, 1000}),
+                                        EscTx({0, 80, 500, 1000})};
+    const auto fetch = [&](uint64_t& code, uint16_t& segment) {
+        code = 0;
+        segment = 0;
+        return DLIX_FTM_GET_ESC_SWEEP_RESULTS(phone->handle, records.data(), 4, &code, &segment);
+    };
+    struct Case {
+        std::map<uint16_t, uint64_t> words;
+        uint64_t code;
+        uint16_t segment;
+    };
+    // The lowest scripted segment of the sweep reports; segments beyond the
+    // sweep are not in it; 0x200000000 is a bit of the second 32-bit word.
+    for (const Case& c : {Case{{{2, 0x10}, {3, 0x1}}, 0x10, 2}, Case{{{3, 0x200000000ull}}, 0x200000000ull, 3},
+                          Case{{{9, 0x4}}, 0, 0}, Case{{}, 0, 0}}) {
+        engine->SetSegmentErrors(c.words);
+        ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(phone->handle, records.data(), 4, 1, 0), 1);
+        uint64_t code = 0;
+        uint16_t segment = 0;
+        ASSERT_EQ(fetch(code, segment), 1);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(segment, c.segment);
+    }
+    // The same over an RZC segment list.
+    std::vector<CalSeqSegment> segments;
+    segments.push_back(FbrxBuild({{0, 100, 500, 0}}, 1000));
+    segments.push_back(FbrxExec(0, 1000));
+    engine->SetSegmentErrors({{1, 0x40}});
+    uint64_t code = 0;
+    uint16_t segment = 0;
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V3(phone->handle, segments.data(), 2, 2000, 1, 1, 0, 0), 1);
+    ASSERT_EQ(DLIX_FTM_GET_RZC_SWEEP_RESULTS(phone->handle, segments.data(), 2, &code, &segment), 1);
+    EXPECT_EQ(code, 0x40u);
+    EXPECT_EQ(segment, 1u);
+}
+
+} // namespace
