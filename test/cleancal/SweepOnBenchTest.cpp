@@ -67,6 +67,20 @@ ESCSweepRecord EscTx(const TxStep& t)
     return r;
 }
 
+// An Rx measurement of device 0 with results for LNA bits 0 and 1.
+ESCSweepRecord EscRx()
+{
+    ESCSweepRecord r;
+    ESC_ResetSweepRecord(&r);
+    r.Set<uint16_t>(EscRec::kInterval, 1000);
+    r.Set<uint16_t>(EscRec::kRxAction, 3);
+    r.bytes[EscRec::kRxMeasMask] = 1;
+    r.Set<uint16_t>(EscRec::RxMeasEntry(0) + EscRec::RxMeas::kAction, 3);
+    r.bytes[EscRec::kExpectResults] = 1;
+    GenerateEscOpcode(&r);
+    return r;
+}
+
 CalSeqSegment RzcSegment(uint16_t us)
 {
     CalSeqSegment s;
@@ -264,6 +278,30 @@ TEST_F(SweepOnBench, RzcSegmentListRunsTheFbrxEntriesItExecutes)
             EXPECT_EQ(code, 0u);
         }
         EXPECT_EQ(segments[1].segResult19[2], 19u);  // the execute's result reached the segment
+    }
+}
+
+TEST_F(SweepOnBench, RxMeasurementsReadTheGeneratorTheTesterHolds)
+{
+    // -60 dBm at the antenna reads AGC 0, 10 per dB; 1.5 dB downlink loss.
+    bench->SetRxModel(9, 0, rfbench::RxModel{-60.0, 0, 10.0, -512, 511});
+    bench->SetDownlinkLoss({{2140.0, 1.5}});
+    engine->SetRxResultSource(rfbench::RxAgcFromBench(*bench));
+    double mhz = 2140.0;
+    link->TE_Set_DL_Frequency(mhz, false);
+    bool on = true;
+    link->TE_Set_DL_State(on);
+    const std::pair<double, int16_t> cases[] = {{-58.5, 0}, {-70.0, -115}, {-35.0, 235}, {-5.0, 511}};
+    for (auto [level, agc] : cases) {
+        link->TE_Set_DL_Level(level);
+        std::vector<ESCSweepRecord> records{EscRadio(9750, 2000), EscRx(), EscRx()};
+        ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(phone->handle, records.data(), 3, 1, 0), 1);
+        uint64_t code = 0;
+        uint16_t segment = 0;
+        ASSERT_EQ(DLIX_FTM_GET_ESC_SWEEP_RESULTS(phone->handle, records.data(), 3, &code, &segment), 1);
+        for (size_t k : {1u, 2u})
+            for (unsigned bit : {0u, 1u})
+                EXPECT_EQ(records[k].Get<int16_t>(EscRec::RxOffset(0, bit)), agc) << level << " " << k << " " << bit;
     }
 }
 

@@ -778,6 +778,12 @@ void SweepEngine::SetFbPowerSource(FbPowerSource source)
     m_fbPower = std::move(source);
 }
 
+void SweepEngine::SetRxResultSource(RxResultSource source)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_rxResult = std::move(source);
+}
+
 void SweepEngine::SetElapsedSource(ElapsedSource source)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -863,7 +869,8 @@ void SweepEngine::RunSweep()
                 for (unsigned b = 0; b < 8; ++b) {
                     if (!(a & (1u << b)))
                         continue;
-                    const int16_t value = static_cast<int16_t>(band.rxOffsetBase + 16 * d + b + i);
+                    const int16_t value = m_rxResult ? m_rxResult(s, static_cast<unsigned>(i), d, b)
+                                                     : static_cast<int16_t>(band.rxOffsetBase + 16 * d + b + i);
                     if (a == 16) {
                         m_stream.push_back(1);
                         Put16(m_stream, static_cast<uint16_t>(value));

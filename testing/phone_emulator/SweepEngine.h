@@ -133,6 +133,11 @@ public:
     // without a source the band's fbPower.
     using FbPowerSource = std::function<uint16_t(const Segment& segment, unsigned index)>;
     void SetFbPowerSource(FbPowerSource source);
+    // The Rx result of an Rx measurement in segment `index`, device
+    // `device`, result bit `bit`; without a source the band's rxOffsetBase
+    // formula.
+    using RxResultSource = std::function<int16_t(const Segment& segment, unsigned index, unsigned device, unsigned bit)>;
+    void SetRxResultSource(RxResultSource source);
     // The elapsed time (microseconds) of segment `index`'s build (false) or
     // execute (true); with a source, segment results 18 and 19 carry {elapsed
     // time low word, high word, 0} instead of {index, activity type, 18/19}.
@@ -190,6 +195,7 @@ private:
     Bytes m_dataResultBody;
     std::vector<SectionWriter> m_sections;
     FbPowerSource m_fbPower;
+    RxResultSource m_rxResult;
     ElapsedSource m_elapsed;
     int8_t m_delayedCalStatus = 16;
     bool m_delayedCompressed = false;

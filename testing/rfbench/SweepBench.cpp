@@ -53,4 +53,11 @@ void AttachSweep(emu::SweepEngine& engine, RfBench& bench, RfModeOf rfModeOf)
     });
 }
 
+emu::SweepEngine::RxResultSource RxAgcFromBench(RfBench& bench)
+{
+    return [&bench](const emu::SweepEngine::Segment&, unsigned, unsigned, unsigned) {
+        return static_cast<int16_t>(bench.RxAgc());
+    };
+}
+
 } // namespace rfbench

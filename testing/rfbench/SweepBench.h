@@ -28,4 +28,10 @@ std::vector<TxState> SweepTxStates(const std::vector<emu::SweepEngine::Segment>&
 // Installs the report as the engine's sweep listener.
 void AttachSweep(emu::SweepEngine& engine, RfBench& bench, RfModeOf rfModeOf = {});
 
+// Rx measurement results of the engine's sweeps read from the bench as the
+// sweep runs: the Rx AGC of the phone's Rx model at the generator's level
+// and frequency then (what the tester's downlink holds while the phone runs
+// a segment range of a serial sweep).
+emu::SweepEngine::RxResultSource RxAgcFromBench(RfBench& bench);
+
 } // namespace rfbench
