@@ -7,8 +7,17 @@
 #include "ZscpiManagerTestSupport.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "phone_emulator/SweepEngine.h"
 #include "phonelib/ftm/CalSeqSegment.h"
@@ -17,6 +26,8 @@
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/RzcSegmentPacker.h"
 #include "phonelib/ftm/SequenceBuildBodies.h"
+#include "phonelib/diag/CSerialPort.h"
+#include "phonelib/diag/DlixApi.h"
 #include "rfbench/SweepBench.h"
 
 namespace {
@@ -91,7 +102,7 @@ CalSeqSegment RzcSegment(uint16_t us)
 }
 
 // An FBRx gain build whose entries carry the steps' Tx settings.
-CalSeqSegment FbrxBuild(const std::vector<TxStep>& steps, uint16_t us)
+CalSeqSegment FbrxGainBuild(const std::vector<TxStep>& steps, uint16_t us)
 {
     CalSeqSegment s = RzcSegment(us);
     s.Set<uint32_t>(CalSeq::kBuild, 256);
@@ -115,7 +126,7 @@ CalSeqSegment FbrxBuild(const std::vector<TxStep>& steps, uint16_t us)
 
 // An FBRx gain execute of build entry `entry` (element list, or the plain
 // 16-bit form).
-CalSeqSegment FbrxExec(uint16_t entry, uint16_t us, uint8_t variant = 1)
+CalSeqSegment FbrxGainExec(uint16_t entry, uint16_t us, uint8_t variant = 1)
 {
     CalSeqSegment s = RzcSegment(us);
     s.Set<uint32_t>(CalSeq::kExec, 256);
@@ -253,10 +264,10 @@ TEST_F(SweepOnBench, RzcSegmentListRunsTheFbrxEntriesItExecutes)
     for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}}) {
         SCOPED_TRACE(testing::Message() << "compressed " << int(c.compressed) << " delayed " << int(c.delayed));
         std::vector<CalSeqSegment> segments;
-        segments.push_back(FbrxBuild(entries, 1000));
-        segments.push_back(FbrxExec(2, 1000));
-        segments.push_back(FbrxExec(0, 1000, 0));
-        segments.push_back(FbrxExec(1, 2000));
+        segments.push_back(FbrxGainBuild(entries, 1000));
+        segments.push_back(FbrxGainExec(2, 1000));
+        segments.push_back(FbrxGainExec(0, 1000, 0));
+        segments.push_back(FbrxGainExec(1, 2000));
         std::vector<double> powers;
         const std::vector<double> measured = MeasureWith(Timings(1, run, powers), 1, [&] {
             ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V3(phone->handle, segments.data(), 4, 2000, 1, 1, c.compressed,
@@ -333,8 +344,8 @@ TEST_F(SweepOnBench, ScriptedSegmentErrorWordsComeBackWithTheFetch)
     }
     // The same over an RZC segment list.
     std::vector<CalSeqSegment> segments;
-    segments.push_back(FbrxBuild({{0, 100, 500, 0}}, 1000));
-    segments.push_back(FbrxExec(0, 1000));
+    segments.push_back(FbrxGainBuild({{0, 100, 500, 0}}, 1000));
+    segments.push_back(FbrxGainExec(0, 1000));
     engine->SetSegmentErrors({{1, 0x40}});
     uint64_t code = 0;
     uint16_t segment = 0;
@@ -342,6 +353,130 @@ TEST_F(SweepOnBench, ScriptedSegmentErrorWordsComeBackWithTheFetch)
     ASSERT_EQ(DLIX_FTM_GET_RZC_SWEEP_RESULTS(phone->handle, segments.data(), 2, &code, &segment), 1);
     EXPECT_EQ(code, 0x40u);
     EXPECT_EQ(segment, 1u);
+}
+
+// An emulator program with its standard input and first output line; it
+// ends when its standard input closes.
+struct SpawnedProgram {
+    pid_t pid = -1;
+    int input = -1;
+    std::string firstLine;
+
+    explicit SpawnedProgram(std::vector<std::string> args)
+    {
+        // Close-on-exec: a program started later must not hold this one's
+        // input open.
+        int toChild[2], fromChild[2];
+        if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(toChild[0], 0);
+            ::dup2(fromChild[1], 1);
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        input = toChild[1];
+        FILE* out = ::fdopen(fromChild[0], "r");
+        char line[256] = {};
+        if (out && std::fgets(line, sizeof line, out))
+            firstLine = line;
+        if (!firstLine.empty() && firstLine.back() == '\n')
+            firstLine.pop_back();
+        if (out)
+            std::fclose(out);
+    }
+    // Closes its input and returns its exit status.
+    int End()
+    {
+        if (input >= 0)
+            ::close(input);
+        input = -1;
+        int status = -1;
+        if (pid > 0)
+            ::waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+    ~SpawnedProgram() { End(); }
+};
+
+// One program message to a raw-socket instrument, the reply line back.
+std::string AskTester(int port, const std::string& message)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        const std::string m = message + "\n";
+        if (::write(fd, m.data(), m.size()) == static_cast<ssize_t>(m.size())) {
+            char c = 0;
+            while (::read(fd, &c, 1) == 1 && c != '\n')
+                reply += c;
+        }
+    }
+    ::close(fd);
+    return reply;
+}
+
+// The two emulator programs sharing one bench file: the phone program runs
+// an ESC sweep over its pseudo-terminal, the tester program's power list
+// reads the sweep's powers from the file.
+TEST(SweepProgramsOnBench, TesterProgramMeasuresThePhoneProgramsSweep)
+{
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("sweep_programs_bench_" + std::to_string(::getpid()))).string();
+    std::filesystem::remove(file);
+    {
+        rfbench::RfBench setup(file);
+        rfbench::TxModel model;
+        model.dbmAtGainZero = -40.0;
+        model.dbPerGainIndex = 0.5;
+        setup.SetTxModel(9, 0, model);
+        setup.SetUplinkLoss({{1950.0, 0.75}});
+        setup.ReportRfMode(9);
+    }
+    SpawnedProgram phoneProgram({PHONE_EMULATOR_PATH, "--pty", "--bench", file});
+    SpawnedProgram testerProgram({INSTRUMENT_EMULATOR_PATH, "--dialect",
+                                  std::string(RFCAL_SOURCE_DIR) + "/testing/instrument_emulator/dialects/zntv_scpi.dialect",
+                                  "--tcp", "0", "--bench", file});
+    ASSERT_EQ(phoneProgram.firstLine.rfind("/dev/", 0), 0u) << phoneProgram.firstLine;
+    int tcp = 0;
+    ASSERT_EQ(std::sscanf(testerProgram.firstLine.c_str(), "tcp %d", &tcp), 1) << testerProgram.firstLine;
+
+    CSerialPort::SetDevicePath(2890, phoneProgram.firstLine);
+    DLIX_HANDLE handle = DLIX_ConnectServer(2890);
+    ASSERT_NE(handle, nullptr);
+    const std::vector<TxStep> steps{{0, 100, 0, 1000}, {0, 80, 0, 2000}, {0, 90, 0, 1000}};
+    std::vector<ESCSweepRecord> records{EscRadio(9750, 2000)};
+    for (const TxStep& t : steps)
+        records.push_back(EscTx(t));
+    EXPECT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP_COMPRESSED(handle, records.data(), 4, 1, 0), 1);
+    DLIX_DisconnectServer(handle);
+
+    // Four 1 ms list segments from the trigger: 10, -0, -0 and 5 dBm at the
+    // phone, less 0.75 dB of uplink loss (no correction loaded).
+    const std::string f = "1.95e+009";
+    AskTester(tcp, "ZNTV:SENSe:LIST:SEGMent:FREQuency:CENTer " + f + "," + f + "," + f + "," + f +
+                       ";ZNTV:SENSe:LIST:SEGMent:RLEVel 10,0,0,5;ZNTV:SENSe:LIST:SEGMent:DURation 1"
+                       ";ZNTV:SENSe:LIST:MOFFset 0.1;ZNTV:SENSe:LIST:MDURation 0.8;ZNTV:SENSe:LIST:SEGMent:COUNt 4"
+                       ";*OPC?");
+    EXPECT_EQ(AskTester(tcp, "ZNTV:POWer:LIST:INITiate;ZNTV:FETCh:SENSe:POWer:LIST?"), "0,9.25,0,-0.75,0,-0.75,0,4.25");
+
+    EXPECT_EQ(phoneProgram.End(), 0);
+    EXPECT_EQ(testerProgram.End(), 0);
+    std::filesystem::remove(file);
 }
 
 } // namespace
