@@ -189,17 +189,14 @@ int32_t RfBench::RxAgc()
 
 // One item per line: "tx <mode> <path> <dbm0> <db/index> <db/bias> <biasref> <max> <pa:offset>...",
 // "rx <mode> <path> <ref> <agc> <agc/db> <min> <max>", "ul <mhz> <db>", "dl <mhz> <db>",
-// "noise <sigma> <seed>", "phone <state>", "sweep <state> [<duration us>]", "downlink <mhz> <dbm> <on>".
+// "noise <sigma> <seed>", "phone <state>", "sweep <state>", "downlink <mhz> <dbm> <on>".
 std::string RfBench::SerializeLocked() const
 {
     std::ostringstream o;
     o << std::setprecision(17);
-    const auto state = [&o](const char* key, const TxState& s, const uint32_t* durationUs = nullptr) {
+    const auto state = [&o](const char* key, const TxState& s) {
         o << key << ' ' << s.rfMode << ' ' << s.path << ' ' << s.channel << ' ' << s.gainIndex << ' ' << s.paState
-          << ' ' << s.bias << ' ' << (s.txOn ? 1 : 0);
-        if (durationUs)
-            o << ' ' << *durationUs;
-        o << '\n';
+          << ' ' << s.bias << ' ' << (s.txOn ? 1 : 0) << '\n';
     };
     for (const auto& [key, m] : tx_) {
         o << "tx " << key.first << ' ' << key.second << ' ' << m.dbmAtGainZero << ' ' << m.dbPerGainIndex << ' '
@@ -217,9 +214,16 @@ std::string RfBench::SerializeLocked() const
         o << "dl " << f << ' ' << l << '\n';
     o << "noise " << noiseDb_ << ' ' << seed_ << '\n';
     state("phone", phone_);
-    for (size_t k = 0; k < sweep_.size(); ++k)
-        state("sweep", sweep_[k], sweepUs_.empty() ? nullptr : &sweepUs_[k]);
+    for (const TxState& s : sweep_)
+        state("sweep", s);
     o << "downlink " << dlMHz_ << ' ' << dlDbm_ << ' ' << (dlOn_ ? 1 : 0) << '\n';
+    // A timed sweep: "sweeptime <us>...", one duration per sweep state.
+    if (!sweepUs_.empty()) {
+        o << "sweeptime";
+        for (uint32_t us : sweepUs_)
+            o << ' ' << us;
+        o << '\n';
+    }
     return o.str();
 }
 
@@ -283,13 +287,14 @@ void RfBench::Deserialize(const std::string& text)
             phone_ = readState(s);
         } else if (key == "sweep") {
             sweep_.push_back(readState(s));
-            uint32_t us = 0;
-            if (s >> us)
-                sweepUs_.push_back(us);
         } else if (key == "downlink") {
             int on = 0;
             s >> dlMHz_ >> dlDbm_ >> on;
             dlOn_ = on != 0;
+        } else if (key == "sweeptime") {
+            uint32_t us = 0;
+            while (s >> us)
+                sweepUs_.push_back(us);
         }
     }
     if (sweepUs_.size() != sweep_.size())
