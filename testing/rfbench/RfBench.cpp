@@ -67,6 +67,15 @@ void RfBench::SetNoise(double sigmaDb, uint32_t seed)
     Changed();
 }
 
+void RfBench::SetThermistorAdc(uint16_t adc, int32_t driftPerReading)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    thermistorAdc_ = adc;
+    thermistorDrift_ = driftPerReading;
+    Changed();
+}
+
 #define RFBENCH_REPORT(body)                                                                                           \
     std::lock_guard<std::recursive_mutex> g(lock_);                                                                   \
     Refresh();                                                                                                         \
@@ -150,6 +159,26 @@ double RfBench::PhoneTxDbm(const TxState& state)
     return std::min(power, model.maxDbm);
 }
 
+double RfBench::FbrxCouplingDb(const TxState& state)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    auto found = tx_.find({state.rfMode, state.path});
+    return found != tx_.end() ? found->second.fbrxCouplingDb : 0.0;
+}
+
+uint16_t RfBench::ThermistorAdc()
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    const uint16_t reading = thermistorAdc_;
+    if (thermistorDrift_ != 0) {
+        thermistorAdc_ = static_cast<uint16_t>(std::clamp<int32_t>(reading + thermistorDrift_, 0, 0xFFFF));
+        Changed();
+    }
+    return reading;
+}
+
 double RfBench::UplinkLossDb(double mhz)
 {
     std::lock_guard<std::recursive_mutex> g(lock_);
@@ -187,9 +216,9 @@ int32_t RfBench::RxAgc()
     return static_cast<int32_t>(std::clamp<double>(agc, model.agcMin, model.agcMax));
 }
 
-// One item per line: "tx <mode> <path> <dbm0> <db/index> <db/bias> <biasref> <max> <pa:offset>...",
+// One item per line: "tx <mode> <path> <dbm0> <db/index> <db/bias> <biasref> <max> <fbrx> <pa:offset>...",
 // "rx <mode> <path> <ref> <agc> <agc/db> <min> <max>", "ul <mhz> <db>", "dl <mhz> <db>",
-// "noise <sigma> <seed>", "phone <state>", "sweep <state>", "downlink <mhz> <dbm> <on>".
+// "therm <adc> <drift>", "noise <sigma> <seed>", "phone <state>", "sweep <state>", "downlink <mhz> <dbm> <on>".
 std::string RfBench::SerializeLocked() const
 {
     std::ostringstream o;
@@ -200,7 +229,7 @@ std::string RfBench::SerializeLocked() const
     };
     for (const auto& [key, m] : tx_) {
         o << "tx " << key.first << ' ' << key.second << ' ' << m.dbmAtGainZero << ' ' << m.dbPerGainIndex << ' '
-          << m.dbPerBiasUnit << ' ' << m.biasReference << ' ' << m.maxDbm;
+          << m.dbPerBiasUnit << ' ' << m.biasReference << ' ' << m.maxDbm << ' ' << m.fbrxCouplingDb;
         for (const auto& [pa, offset] : m.paStateOffsetDb)
             o << ' ' << pa << ':' << offset;
         o << '\n';
@@ -212,6 +241,7 @@ std::string RfBench::SerializeLocked() const
         o << "ul " << f << ' ' << l << '\n';
     for (const auto& [f, l] : downlink_)
         o << "dl " << f << ' ' << l << '\n';
+    o << "therm " << thermistorAdc_ << ' ' << thermistorDrift_ << '\n';
     o << "noise " << noiseDb_ << ' ' << seed_ << '\n';
     state("phone", phone_);
     for (const TxState& s : sweep_)
@@ -259,7 +289,7 @@ void RfBench::Deserialize(const std::string& text)
         if (key == "tx") {
             int32_t mode = 0, path = 0;
             TxModel m;
-            s >> mode >> path >> m.dbmAtGainZero >> m.dbPerGainIndex >> m.dbPerBiasUnit >> m.biasReference >> m.maxDbm;
+            s >> mode >> path >> m.dbmAtGainZero >> m.dbPerGainIndex >> m.dbPerBiasUnit >> m.biasReference >> m.maxDbm >> m.fbrxCouplingDb;
             std::string pair;
             while (s >> pair) {
                 const size_t colon = pair.find(':');
@@ -276,6 +306,8 @@ void RfBench::Deserialize(const std::string& text)
             double f = 0.0, l = 0.0;
             s >> f >> l;
             (key == "ul" ? uplink_ : downlink_)[f] = l;
+        } else if (key == "therm") {
+            s >> thermistorAdc_ >> thermistorDrift_;
         } else if (key == "noise") {
             uint32_t seed = 0;
             s >> noiseDb_ >> seed;

@@ -32,6 +32,8 @@ struct TxState {
 
 // Tx power in dBm: dbmAtGainZero + dbPerGainIndex x gain index + the PA
 // state's offset + dbPerBiasUnit x (bias - biasReference), at most maxDbm.
+// The phone's feedback receiver sees that power fbrxCouplingDb lower (a
+// negative coupling) or higher.
 struct TxModel {
     double dbmAtGainZero = -40.0;
     double dbPerGainIndex = 0.5;
@@ -39,6 +41,7 @@ struct TxModel {
     double dbPerBiasUnit = 0.0;
     int32_t biasReference = 0;
     double maxDbm = 28.0;
+    double fbrxCouplingDb = 0.0;
 };
 
 // Rx AGC: agcAtReference + agcPerDb x (input - referenceDbm), held inside
@@ -71,6 +74,9 @@ public:
     void SetDownlinkLoss(const LossTable& table);
     // Gaussian noise of that deviation on tester readings; 0 switches it off.
     void SetNoise(double sigmaDb, uint32_t seed);
+    // The phone's thermistor reading (ADC counts), drifting by that many
+    // counts after each reading.
+    void SetThermistorAdc(uint16_t adc, int32_t driftPerReading = 0);
 
     // What the phone reports.
     void ReportRfMode(int32_t rfMode);
@@ -99,6 +105,9 @@ public:
 
     // Readings.
     double PhoneTxDbm(const TxState& state);
+    // The Tx model's FBRx coupling of the state's RF mode and path.
+    double FbrxCouplingDb(const TxState& state);
+    uint16_t ThermistorAdc();  // takes one reading
     double UplinkLossDb(double mhz);
     double DownlinkLossDb(double mhz);
     // The power at the tester's input at that frequency (phone power less
@@ -122,6 +131,8 @@ private:
     std::map<std::pair<int32_t, int32_t>, RxModel> rx_;
     LossTable uplink_;
     LossTable downlink_;
+    uint16_t thermistorAdc_ = 2000;
+    int32_t thermistorDrift_ = 0;
     double noiseDb_ = 0.0;
     uint32_t seed_ = 0;
     std::mt19937 random_;
