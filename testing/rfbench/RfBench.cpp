@@ -89,7 +89,11 @@ void RfBench::ReportTx(bool on) { RFBENCH_REPORT(phone_.txOn = on); }
 void RfBench::ReportGainIndex(int32_t gainIndex) { RFBENCH_REPORT(phone_.gainIndex = gainIndex); }
 void RfBench::ReportPaState(int32_t paState) { RFBENCH_REPORT(phone_.paState = paState); }
 void RfBench::ReportBias(int32_t bias) { RFBENCH_REPORT(phone_.bias = bias); }
-void RfBench::ReportSweep(const std::vector<TxState>& states) { RFBENCH_REPORT(sweep_ = states); }
+void RfBench::ReportSweep(const std::vector<TxState>& states) { RFBENCH_REPORT(sweep_ = states; sweepUs_.clear()); }
+void RfBench::ReportSweep(const std::vector<TxState>& states, const std::vector<uint32_t>& durationsUs)
+{
+    RFBENCH_REPORT(sweep_ = states; sweepUs_ = durationsUs; sweepUs_.resize(sweep_.size(), 0));
+}
 
 void RfBench::ReportDownlink(double mhz, double dbm, bool on)
 {
@@ -110,6 +114,34 @@ std::vector<TxState> RfBench::SweepStates()
     std::lock_guard<std::recursive_mutex> g(lock_);
     Refresh();
     return sweep_;
+}
+
+bool RfBench::SweepTimed()
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    return !sweepUs_.empty();
+}
+
+TxState RfBench::SweepStateAt(double ms)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    TxState off = sweep_.empty() ? phone_ : sweep_.front();
+    off.txOn = false;
+    if (sweepUs_.empty() || ms < 0.0)
+        return off;
+    size_t k = 0;
+    while (k < sweep_.size() && !sweep_[k].txOn)
+        ++k;
+    double start = 0.0;  // microseconds after the trigger
+    for (; k < sweep_.size(); ++k) {
+        const double end = start + sweepUs_[k];
+        if (ms * 1000.0 < end)
+            return sweep_[k];
+        start = end;
+    }
+    return off;
 }
 
 double RfBench::PhoneTxDbm(const TxState& state)
@@ -215,6 +247,13 @@ std::string RfBench::SerializeLocked() const
     for (const TxState& s : sweep_)
         state("sweep", s);
     o << "downlink " << dlMHz_ << ' ' << dlDbm_ << ' ' << (dlOn_ ? 1 : 0) << '\n';
+    // A timed sweep: "sweeptime <us>...", one duration per sweep state.
+    if (!sweepUs_.empty()) {
+        o << "sweeptime";
+        for (uint32_t us : sweepUs_)
+            o << ' ' << us;
+        o << '\n';
+    }
     return o.str();
 }
 
@@ -233,6 +272,7 @@ void RfBench::Deserialize(const std::string& text)
     uplink_.clear();
     downlink_.clear();
     sweep_.clear();
+    sweepUs_.clear();
     std::istringstream in(text);
     std::string line;
     const auto readState = [](std::istringstream& s) {
@@ -283,8 +323,14 @@ void RfBench::Deserialize(const std::string& text)
             int on = 0;
             s >> dlMHz_ >> dlDbm_ >> on;
             dlOn_ = on != 0;
+        } else if (key == "sweeptime") {
+            uint32_t us = 0;
+            while (s >> us)
+                sweepUs_.push_back(us);
         }
     }
+    if (sweepUs_.size() != sweep_.size())
+        sweepUs_.clear();
 }
 
 void RfBench::Changed()

@@ -88,8 +88,17 @@ public:
     void ReportBias(int32_t bias);
     // The states a sweep steps through, one per segment.
     void ReportSweep(const std::vector<TxState>& states);
+    // The same with each state's duration in microseconds: a tester that
+    // triggers on the phone's Tx reads the state at a time after the start
+    // of the first state with Tx on (SweepStateAt).
+    void ReportSweep(const std::vector<TxState>& states, const std::vector<uint32_t>& durationsUs);
     TxState PhoneState();
     std::vector<TxState> SweepStates();
+    // Whether the last sweep came with durations.
+    bool SweepTimed();
+    // The sweep state at ms milliseconds after the trigger; Tx off before
+    // the trigger, after the sweep's end and without a timed sweep.
+    TxState SweepStateAt(double ms);
 
     // What the generator sends to the phone.
     void ReportDownlink(double mhz, double dbm, bool on);
@@ -129,6 +138,7 @@ private:
     std::mt19937 random_;
     TxState phone_;
     std::vector<TxState> sweep_;
+    std::vector<uint32_t> sweepUs_;  // empty, or one duration per sweep state
     double dlMHz_ = 0.0;
     double dlDbm_ = -200.0;
     bool dlOn_ = false;
