@@ -103,7 +103,11 @@ constexpr size_t RxDcOffsetI(unsigned d, unsigned b) { return kRxDcOffsetI + 128
 constexpr size_t RxDcOffsetQ(unsigned d, unsigned b) { return kRxDcOffsetQ + 128 * d + 4 * b; }
 
 // TYPED_CFG block: head, two bytes, uint16 type, up to four type fields.
-constexpr size_t kTypedCfg = kRxDcOffsetQ + 8 * 32 * 4;
+// Three bytes lie between the Rx DC offsets and the block (the FBRx reading
+// and gain state of an FBRx calibration result), so the measurement devices
+// sit at 4266/4267 and the measurement action word at 4268.
+constexpr size_t kTypedCfg = 4262;
+static_assert(kTypedCfg >= kRxDcOffsetQ + 8 * 32 * 4, "typed configuration overlaps the Rx DC offsets");
 constexpr size_t kTypedCfgA = kTypedCfg + 4;
 constexpr size_t kTypedCfgB = kTypedCfg + 5;
 constexpr size_t kTypedCfgType = kTypedCfg + 6;    // uint16, 0 = none
