@@ -91,7 +91,7 @@ void BM_FormationXptSweep(benchmark::State& state)
         formation.SelectBuilders(params);
         sweep sw;
         ESCSweepInfo info;
-        ESCSweepRecordSet_Init(info);
+        ESCSweepInfo_Init(info);
         SweepContext ctx;
         ctx.bandIndex = 0;
         ctx.rfPathIndex = 0;

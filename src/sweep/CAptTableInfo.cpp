@@ -1,5 +1,7 @@
 #include "sweep/CAptTableInfo.h"
 
+#include "sweep/RZCFBRxGainParams.h"
+
 CAptTableInfo& CAptTableInfo::GetInstance()
 {
     static CAptTableInfo instance;
@@ -63,4 +65,33 @@ CAptTableInfo::Map::const_iterator CAptTableInfo::FindNearestChannelEntry(int32_
     else
         chosen = (int64_t(above) - c) < (int64_t(c) - below) ? above : below;
     return FindEntry(bandwidth, chosen, paState);
+}
+
+bool CAptTableInfo::IsParamSetComplete(const RZCFBRxGainParams& set)
+{
+    const size_t n = set.Gain_State_List.size();
+    return n != 0 && set.PA_State_List.size() == n && set.Bias_List.size() == n && set.Icq_List.size() == n;
+}
+
+void CAptTableInfo::CompleteParamSetFromAptTable(RZCFBRxGainParams& set, std::vector<std::string>& errors) const
+{
+    if (IsParamSetComplete(set))
+        return;
+    if (loaded == 0 || entries.empty()) {
+        errors.push_back(
+            "Bias/ICQ in the cal param is empty and no APT char data was found for this band in the APT Bias xml");
+        return;
+    }
+    std::vector<uint16_t> bias, icq;
+    for (uint16_t paState : set.PA_State_List)
+        for (const auto& [key, points] : entries)
+            if (std::get<2>(key) == int32_t(paState) && !points.empty()) {
+                bias.push_back(uint16_t(points.front().bias));
+                icq.push_back(uint16_t(points.front().icq));
+                break;
+            }
+    if (set.Bias_List.empty())
+        set.Bias_List = bias;
+    if (set.Icq_List.empty())
+        set.Icq_List = icq;
 }

@@ -6,8 +6,11 @@
 // is the Tx purpose (version-3 table) or the bandwidth in MHz (version 3.1).
 #include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
+
+struct RZCFBRxGainParams;
 
 struct AptCharPoint {
     float targetPowerDbm = 0.0f;
@@ -49,4 +52,14 @@ public:
     // The entry of the channel nearest to c among the entries of this
     // bandwidth and PA state (the lower one on equal distance), or end().
     Map::const_iterator FindNearestChannelEntry(int32_t bandwidth, int32_t channel, int32_t paState) const;
+
+    // True when the set's gain-state list is not empty and its PA-state,
+    // bias and ICQ lists have as many entries.
+    static bool IsParamSetComplete(const RZCFBRxGainParams& set);
+    // Completes an incomplete set: an empty bias or ICQ list is filled, per
+    // PA state of the set that the table holds, from the first point of the
+    // first stored entry of that PA state. Without valid table data the
+    // text "Bias/ICQ in the cal param is empty and no APT char data was
+    // found for this band in the APT Bias xml" goes to the error list.
+    void CompleteParamSetFromAptTable(RZCFBRxGainParams& set, std::vector<std::string>& errors) const;
 };

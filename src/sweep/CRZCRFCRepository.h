@@ -70,6 +70,14 @@ public:
     void QueryPaths(uint8_t includeTx, uint8_t allRx, uint8_t evenRx, uint8_t oddRx, const std::vector<uint8_t>& actions,
                     std::vector<RZCCalPathGroup>& groups, std::vector<int32_t> txAntennas,
                     std::vector<int32_t> rxAntennas, uint8_t fullTuneOrder) const;
+    // The same grouping with separate calibration-kind lists for the
+    // transmit (FBRx) and the receive paths; pathSelection 1 takes whole
+    // tune orders.
+    std::vector<RZCCalPathGroup> BuildCalPathGroups(uint8_t includeTx, uint8_t allRx, uint8_t evenRx, uint8_t oddRx,
+                                                    const std::vector<uint8_t>& txKinds,
+                                                    const std::vector<uint8_t>& rxKinds, uint8_t pathSelection,
+                                                    const std::vector<int32_t>& txAntennas,
+                                                    const std::vector<int32_t>& rxAntennas) const;
     // The receive (key 1) and transmit (key 0) tune order of a path.
     void GetTuneOrderPaths(uint32_t index, RZCCalPathGroup& group) const;
     // Appends the antenna numbers of the transmit and receive paths of the

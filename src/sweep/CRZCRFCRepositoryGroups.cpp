@@ -113,16 +113,27 @@ void CRZCRFCRepository::QueryPaths(uint8_t includeTx, uint8_t allRx, uint8_t eve
                                    std::vector<int32_t> txAntennas, std::vector<int32_t> rxAntennas,
                                    uint8_t fullTuneOrder) const
 {
+    groups = BuildCalPathGroups(includeTx, allRx, evenRx, oddRx, actions, actions, fullTuneOrder, txAntennas,
+                                rxAntennas);
+}
+
+std::vector<RZCCalPathGroup> CRZCRFCRepository::BuildCalPathGroups(uint8_t includeTx, uint8_t allRx, uint8_t evenRx,
+                                                                   uint8_t oddRx, const std::vector<uint8_t>& txKinds,
+                                                                   const std::vector<uint8_t>& rxKinds,
+                                                                   uint8_t fullTuneOrder,
+                                                                   const std::vector<int32_t>& txAntennas,
+                                                                   const std::vector<int32_t>& rxAntennas) const
+{
     namespace d = detail_CRZCRFCRepositoryGroups;
-    groups.clear();
+    std::vector<RZCCalPathGroup> groups;
     std::vector<int32_t> transmitPaths;
     if (includeTx == 1)
-        transmitPaths = QueryTxRxCalPathsFromRFCRepository(d::PathConditions(1, txAntennas, actions));
+        transmitPaths = QueryTxRxCalPathsFromRFCRepository(d::PathConditions(1, txAntennas, txKinds));
     if (evenRx == 1 && oddRx == 1)
         allRx = 1;
     d::Grouping g{*this, allRx == 1, evenRx == 1, oddRx == 1, {}, {}, {}, {}};
     if (allRx == 1 || evenRx == 1 || oddRx == 1)
-        g.receivePaths = QueryTxRxCalPathsFromRFCRepository(d::PathConditions(0, rxAntennas, actions));
+        g.receivePaths = QueryTxRxCalPathsFromRFCRepository(d::PathConditions(0, rxAntennas, rxKinds));
 
     for (int32_t t : transmitPaths) {
         if (d::Has(g.usedTx, t))
@@ -166,6 +177,7 @@ void CRZCRFCRepository::QueryPaths(uint8_t includeTx, uint8_t allRx, uint8_t eve
         }
         groups.push_back(std::move(group));
     }
+    return groups;
 }
 
 void CRZCRFCRepository::GetTuneOrderPaths(uint32_t index, RZCCalPathGroup& group) const

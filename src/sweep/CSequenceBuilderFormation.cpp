@@ -154,8 +154,8 @@ CSequenceBuilder* CSequenceBuilderFormation::GetRadioSetupBuilder(int32_t versio
     case 999:
         return &m_radioSetupV01;
     default:
-        throw CApplicationException(
-            "", BuilderMessage("Invalid Radio Setup Version: ", version, "CSequenceBuilderFormation::GetRadioSetupBuilder"));
+        throw CApplicationException("GENERAL_EXCEPTION", BuilderMessage("Invalid Radio Setup Version: ", version,
+                                                                        "CSequenceBuilderFormation::GetRadioSetupBuilder"));
     }
 }
 
@@ -169,8 +169,8 @@ CSequenceBuilder* CSequenceBuilderFormation::GetRadioTeardownBuilder(int32_t ver
     case 999:
         return &m_tearDownV01;
     default:
-        throw CApplicationException("", BuilderMessage("Invalid Radio Setup Version: ", version,
-                                                       "CSequenceBuilderFormation::GetRadioTeardownBuilder"));
+        throw CApplicationException("GENERAL_EXCEPTION", BuilderMessage("Invalid Radio Setup Version: ", version,
+                                                                        "CSequenceBuilderFormation::GetRadioTeardownBuilder"));
     }
 }
 

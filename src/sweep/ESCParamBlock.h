@@ -21,6 +21,10 @@ struct ESCParamBlock {
     std::array<uint8_t, 3> tailBytes{};
     uint32_t tailLong = 0;
     std::array<uint8_t, 7> lastBytes{};
+    // RZC sweeps: the phone request is sent compressed / the results are
+    // fetched compressed (set by the connected agents from the first band).
+    uint8_t rzcCompressedRequest = 0;
+    uint8_t rzcCompressedResults = 0;
 };
 
 // The values a node's block starts from before its sections are read.

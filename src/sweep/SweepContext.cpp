@@ -1,6 +1,6 @@
 #include "sweep/SweepContext.h"
 
-int32_t SweepContext::AdvanceSegmentNumber()
+int32_t SweepContext::ComputeSegmentId()
 {
     const int32_t position = frequencyMode != 0 ? frequencyIndex : channelIndex;
     int64_t add = int64_t(bandIndex) * 500000 + int64_t(rfPathIndex) * 20000 + int64_t(bandwidthIndex) * 2000 +

@@ -238,6 +238,11 @@ struct RZCSweepParamBlock {
     RZCXptRgiBiasSection xptRgiBias;
     // FBRx gain parameters by path key (wildcard matching).
     ESCLookupMap<RZCFBRxGainParams> fbrxGainByPath;
+    // Connected V2 sweeps: 1 keeps the FBRx paths on the path groups after
+    // the first; the path-selection value handed to the path grouping
+    // (1: whole tune orders).
+    uint8_t keepFbrxOnLaterGroups = 0;
+    uint8_t pathSelection = 0;
 };
 
 // A band entry with the reader's initial values (band -1, Rx RSB and XO
@@ -281,6 +286,12 @@ struct ESCSweepParams {
     std::array<uint8_t, 4> indexTable{0, 1, 2, 3};  // the first byte goes into data steps
     bool rzc = false;  // the calibration-type flags were read (connected-mode node reader)
     RZCRxCommonOptions rxOptions;
+    // Connected V2 sweeps: only path groups whose first FBRx path has FBRx
+    // parameters of its own are built; the path numbers of the calibration
+    // and of the supplemental losses (multi-DUT stations).
+    uint8_t fbrxPathRestriction = 0;
+    std::vector<int32_t> calPathNumbers;
+    std::vector<int32_t> supplementalLossPathNumbers;
     std::vector<RZCSweepParamBlock> bands;  // selected by the context's band index
     const RZCTxSweepParams* currentTx = nullptr;  // the current lookup entry's Tx parameters
     std::vector<IDCSweepBand> idcBands;            // by band index (IDC sweeps)

@@ -49,6 +49,7 @@ std::string ThrownText(const std::function<void()>& f)
         e.GetSourceLocation(file, line);
         EXPECT_TRUE(file.empty());
         EXPECT_EQ(line, -1);
+        EXPECT_EQ(e.GetName(), "GENERAL_EXCEPTION");
         return e.GetMessageText();
     }
     return "(nothing thrown)";

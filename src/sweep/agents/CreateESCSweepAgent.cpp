@@ -5,13 +5,18 @@
 #include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "sweep/ESCHelperFunctions.h"
+#include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
 
 namespace detail_CreateESCSweepAgent {
 
 std::map<std::string, ESCSweepAgentCreator>& Creators()
 {
     // The agent classes of this library register here as they are built.
-    static std::map<std::string, ESCSweepAgentCreator> creators;
+    static std::map<std::string, ESCSweepAgentCreator> creators = {
+        {"CESCSweepAgentSeqCalConnected_V2", [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2>(); }},
+        {"CESCSweepAgentSeqCalConnected_V2_MatrixMode",
+         [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2_MatrixMode>(); }},
+    };
     return creators;
 }
 
