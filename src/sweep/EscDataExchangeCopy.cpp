@@ -7,6 +7,7 @@
 
 #include "phonelib/ftm/EscDataExchangeSection.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/ESCRecordSetters.h"
 
 namespace detail_EscDataExchangeCopy {
 
@@ -183,8 +184,8 @@ void ESC_CopyParamsToSweepRecord(ESCSweepRecord& r, CalSeqDataExchangeSetup& s)
 {
     using namespace EscRec::DataEx;
     using namespace detail_EscDataExchangeCopy;
-    r.Set<uint8_t>(EscRec::kResultsValid, 0);
-    r.Set<uint8_t>(EscRec::kExpectResults, 1);
+    r.Set<uint8_t>(EscField::kExpectsTEMeasurement, 0);
+    r.Set<uint8_t>(EscField::kExpectsUEResult, 1);
     r.Set<uint8_t>(kEnable, 1);
 
     const struct {
@@ -200,10 +201,8 @@ void ESC_CopyParamsToSweepRecord(ESCSweepRecord& r, CalSeqDataExchangeSetup& s)
     for (const auto& e : enables)
         r.Set<uint8_t>(e.at, e.enable);
 
-    if (s.Tech == 10)
-        s.Tech = 3;
-    else if (s.Tech == 11)
-        s.Tech = 4;
+    if (s.Tech == 10 || s.Tech == 11)
+        s.Tech = ESC_MapRecordTech(static_cast<uint32_t>(s.Tech));
     r.Set<uint8_t>(kTech, static_cast<uint8_t>(s.Tech));
     r.Set<uint32_t>(kChannel, s.Channel);
     r.Set<uint8_t>(kDevice, s.Device);
