@@ -57,6 +57,16 @@ public:
     // 120000 ms for FTM mode.
     virtual DLIX_HANDLE GetFtmPhoneHandle();
 
+    // Resolves each path entry of sweep i to its Tx and Rx paths grouped by
+    // antenna and appends the prepared record(s) to `prepared`: one, or one
+    // per antenna pairing when the parameters ask for the split. The filter
+    // is the calibration-action list of the path queries.
+    void PrepareSweepParams(CESCParams& params, uint16_t i, std::vector<uint8_t> filter,
+                            std::vector<ESCSweepParams>& prepared) override;
+    // Copies the sweep type, technology, calibration flags, antenna lists and
+    // path entries; returns the number of path entries.
+    static size_t CopySweepPathParams(const ESCSweepParams& source, ESCSweepParams& target);
+
     // RF path selection from the band's path table (technology, band,
     // sub-band). The filter is the list of calibration actions a path must
     // have (empty: any). With Tx wanted each Tx path goes to the Tx list and
