@@ -243,6 +243,14 @@ struct RZCSweepParamBlock {
     // (1: whole tune orders).
     uint8_t keepFbrxOnLaterGroups = 0;
     uint8_t pathSelection = 0;
+    // Path resolution of the self-calibration preparation: the entry's
+    // compression flags, the RFM path indices asked for (empty: the RF
+    // configuration decides) and the resolved paths by antenna number.
+    uint8_t compressRequest = 0;
+    uint8_t compressResponse = 0;
+    std::vector<int32_t> rfmPathIndices;
+    std::map<int32_t, std::vector<int32_t>> txPathsByAntenna;
+    std::map<int32_t, std::vector<int32_t>> rxPathsByAntenna;
 };
 
 // A band entry with the reader's initial values (band -1, Rx RSB and XO
@@ -323,6 +331,9 @@ struct ESCSweepParams {
     // sections by path key); its band and sub band are the sweep's.
     int32_t technology = 0;
     ESCLookupMap<RZCTxSweepParams> pathParams;
+    // Antenna numbers the prepared sweep covers, in first-seen order.
+    std::vector<int32_t> txAntennas;
+    std::vector<int32_t> rxAntennas;
 };
 
 // A record as the parameter reader starts one: the flags of
