@@ -18,6 +18,7 @@
 #include "sweep/agents/CESCSweepAgentSeqCal.h"
 
 class CSequenceBuilder;
+class CDataSetCollectionList;
 
 class CESCSweepAgentSeqCalConnected_V2 : public CESCSweepAgentSeqCal {
 public:
@@ -80,6 +81,36 @@ public:
     // Calibration kinds: 1 full path, 2 offset, 0 characterization path.
     virtual void GetPathKindLists(const RZCRxCommonOptions& options, std::vector<uint8_t>& fbrxKinds,
                                   std::vector<uint8_t>& rxKinds);
+
+    // Execution: sweep mode (tester list sweep and the whole segment list on
+    // the phone) or serial mode (segments rebuilt one timing each, the
+    // tester stepped through channel and level groups, the phone executing
+    // one group at a time).
+    void Cfg_And_Execute_Measurements(CESCParams& params, uint16_t i) override;
+    void TE_Configure_Sweep(CESCParams& params, uint16_t i) override;
+    void TE_Execute_Sweep(CESCParams& params, uint16_t i) override;
+    void TE_Fetch_Sweep_Results(CESCParams& params, uint16_t i) override;
+    void UUT_Cfg_And_Execute_Sweep(CESCParams& params, uint16_t i) override;
+    void UUT_Fetch_Sweep_Results(CESCParams& params, uint16_t i) override;
+    void Wait_For_Sweep_To_Complete(CESCParams& params, uint16_t i) override;
+    void Wait_For_UE_Sweep_To_Complete(CESCParams& params, uint16_t i) override;
+    void Post_SweepExecution(CESCParams& params, uint16_t i) override;
+    // Hands the sweep's calibration times and results to the handler chains;
+    // the result tables go to `resultLog`.
+    using CESCSweepAgentSeqCal::Log_Sweep_Results;
+    virtual void Log_Sweep_Results(CDataSetCollectionList& resultLog, CESCParams& params, uint16_t& i);
+    // Serial mode: one timing per segment; every downlink offset 0 becomes
+    // 500 kHz. Throws "Sweep Record is empty ..." for a first timing of
+    // length 0.
+    virtual void Build_Serial_Rx_RecordList(CESCParams& params, uint16_t i);
+    // Gives the timings without a downlink level (-115) the level of their
+    // channel's run, backwards and then forwards.
+    virtual void FillUnsetDownlinkLevels(CESCParams& params, uint16_t i);
+    virtual void Serial_RZC_Rx_Measurements(CESCParams& params, uint16_t i);
+    // Runs segments [first, last] on the phone and fetches their results.
+    virtual bool Cfg_And_Execute_Measurements_And_Fetch_Sweep_Result(CESCParams& params, uint16_t i,
+                                                                     DLIX_HANDLE handle, size_t first, size_t last,
+                                                                     bool lastSweep);
 
     // Process-wide state shared by every V2 agent.
     static std::set<uint16_t>& RegisteredSweepIndices();
