@@ -69,6 +69,12 @@ public:
     // is the calibration-action list of the path queries.
     void PrepareSweepParams(CESCParams& params, uint16_t i, std::vector<uint8_t> filter,
                             std::vector<ESCSweepParams>& prepared) override;
+    // The antenna-driven form: the antennas come from the RZC view of each
+    // entry's band (with the entry's FBRx and Rx gain path settings added);
+    // records are made only when the sweep is split per antenna, filtered
+    // by the first entry's antenna inclusion list.
+    void PrepareSweepParamsV2(CESCParams& params, uint16_t i, std::vector<uint8_t> filter,
+                              std::vector<ESCSweepParams>& prepared) override;
     // Copies the sweep type, technology, calibration flags, antenna lists and
     // path entries; returns the number of path entries.
     static size_t CopySweepPathParams(const ESCSweepParams& source, ESCSweepParams& target);
