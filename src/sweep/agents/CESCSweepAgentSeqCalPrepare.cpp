@@ -5,6 +5,7 @@
 
 #include "keys/rfpath/HierarchicalRFConfigRepository.h"
 #include "sweep/CESCParams.h"
+#include "sweep/CRZCRFCRepository.h"
 #include "sweep/RFConfigQuickAccess.h"
 #include "sweep/agents/CESCSweepAgentSeqCal.h"
 
@@ -173,6 +174,84 @@ void CESCSweepAgentSeqCal::PrepareSweepParams(CESCParams& params, uint16_t i, st
                     record.bands[k].txPathsByAntenna[t] = {it->second.front()};
             }
             addRx(record, rxAntennas[n]);
+            out.push_back(std::move(record));
+        }
+    }
+    prepared.insert(prepared.end(), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
+}
+
+void CESCSweepAgentSeqCal::PrepareSweepParamsV2(CESCParams& params, uint16_t i, std::vector<uint8_t> filter,
+                                                std::vector<ESCSweepParams>& prepared)
+{
+    if (size_t(i) >= params.paramBlock.sweeps.size())
+        Fail("Invalid Sweep Index: " + std::to_string(i) + "passed. Maximum allowed Index is: " +
+             std::to_string(int64_t(params.paramBlock.sweeps.size()) - 1) +
+             "CESCSweepAgentSeqCal::PrepareSweepParamsV2");
+    const ESCSweepParams& s = params.paramBlock.sweeps[i];
+    params.compressRequest = s.bands.empty() ? 0 : s.bands.front().compressRequest;
+    params.compressResponse = s.bands.empty() ? 0 : s.bands.front().compressResponse;
+    std::vector<int32_t> txAntennas, rxAntennas;
+    for (const RZCSweepParamBlock& e : s.bands) {
+        CRZCRFCRepository view(uint16_t(params.technology), uint16_t(e.band), e.subBand);
+        if (s.rxOptions.Enable_FBRx_Gain == 1) {
+            std::vector<ESCLookupKey> keys;
+            for (const auto& entry : e.fbrxGainByPath.Entries())
+                keys.push_back(entry.first);
+            view.AddPathEntries(keys);
+        }
+        if (s.rxOptions.Enable_Rx_Gain == 1) {
+            std::vector<ESCLookupKey> keys;
+            for (const auto& entry : e.rxGainByPath)
+                keys.push_back(ESCLookupKey::ForPath(uint32_t(entry.first.signalPath), entry.first.rfmDevice,
+                                                     entry.first.antennaPath));
+            view.AddPathEntries(keys);
+        }
+        std::vector<int32_t> tx, rx;
+        view.GetAntennaNumbers(filter, tx, rx);
+        txAntennas.insert(txAntennas.end(), tx.begin(), tx.end());
+        rxAntennas.insert(rxAntennas.end(), rx.begin(), rx.end());
+    }
+    if (txAntennas.empty())
+        txAntennas = {0};
+    const bool txDriven = rxAntennas.empty();
+    if (txDriven)
+        rxAntennas = {0};
+    for (std::vector<int32_t>* list : {&txAntennas, &rxAntennas}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    if (params.splitSweepPerAntenna == 0)
+        return;  // only the split form is produced
+    auto in = [](const std::vector<int32_t>& list, int32_t v) {
+        return std::find(list.begin(), list.end(), v) != list.end();
+    };
+    std::vector<ESCSweepParams> out;
+    const size_t count = txDriven ? txAntennas.size() : rxAntennas.size();
+    for (size_t n = 0; n < count; ++n) {
+        int32_t t = 0, r = 0;
+        if (txDriven) {
+            t = r = txAntennas[n];
+        } else {
+            r = rxAntennas[n];
+            t = in(txAntennas, r) ? r : txAntennas.front();
+        }
+        ESCSweepParams record;
+        ESCSweepParams_InitFresh(record);
+        CopySweepPathParams(s, record);
+        const std::vector<int32_t> inclusion =
+            record.bands.empty() ? std::vector<int32_t>() : record.bands.front().common.Antenna_Number_Inclusion_List;
+        record.txAntennas = {t};
+        if (inclusion.empty()) {
+            record.rxAntennas = {r};
+            out.push_back(std::move(record));
+            continue;
+        }
+        if (!in(inclusion, t)) {
+            record.rxOptions.Enable_Sweep_Mode = 0;
+            record.rxOptions.Enable_FBRx_Gain = 0;
+        }
+        if (in(inclusion, r)) {
+            record.rxAntennas = {r};
             out.push_back(std::move(record));
         }
     }
