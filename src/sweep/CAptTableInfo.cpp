@@ -77,21 +77,48 @@ void CAptTableInfo::CompleteParamSetFromAptTable(RZCFBRxGainParams& set, std::ve
 {
     if (IsParamSetComplete(set))
         return;
-    if (loaded == 0 || entries.empty()) {
+    if (loaded == 0) {
         errors.push_back(
             "Bias/ICQ in the cal param is empty and no APT char data was found for this band in the APT Bias xml");
         return;
     }
-    std::vector<uint16_t> bias, icq;
+    // Per PA state, the highest-power point of the first entry (in key order)
+    // of that PA state that has points.
+    std::map<uint16_t, uint16_t> biasByState, icqByState;
     for (uint16_t paState : set.PA_State_List)
-        for (const auto& [key, points] : entries)
-            if (std::get<2>(key) == int32_t(paState) && !points.empty()) {
-                bias.push_back(uint16_t(points.front().bias));
-                icq.push_back(uint16_t(points.front().icq));
-                break;
-            }
+        for (const auto& [key, points] : entries) {
+            if (std::get<2>(key) != int32_t(paState) || points.empty())
+                continue;
+            auto top = points.begin();
+            for (auto it = points.begin(); it != points.end(); ++it)
+                if (it->targetPowerDbm >= top->targetPowerDbm)
+                    top = it;
+            biasByState.insert({paState, uint16_t(top->bias)});
+            icqByState.insert({paState, uint16_t(top->icq)});
+        }
     if (set.Bias_List.empty())
-        set.Bias_List = bias;
+        LookupPerPaStateValues(set.PA_State_List, biasByState, set.Bias_List, errors);
     if (set.Icq_List.empty())
-        set.Icq_List = icq;
+        LookupPerPaStateValues(set.PA_State_List, icqByState, set.Icq_List, errors);
+}
+
+void CAptTableInfo::LookupPerPaStateValues(const std::vector<uint16_t>& paStates,
+                                           const std::map<uint16_t, uint16_t>& byState, std::vector<uint16_t>& target,
+                                           std::vector<std::string>& errors)
+{
+    for (uint16_t paState : paStates) {
+        auto it = byState.find(paState);
+        if (it == byState.end()) {
+            errors.push_back("Unable to find a Bias value for PA state " + std::to_string(paState) +
+                             " in the APT Bias xml");
+            return;
+        }
+        target.push_back(it->second);
+    }
+}
+
+CESCAgentSeqCalHelper& CESCAgentSeqCalHelper::GetInstance()
+{
+    static CESCAgentSeqCalHelper helper;
+    return helper;
 }

@@ -61,5 +61,42 @@ public:
     // first stored entry of that PA state. Without valid table data the
     // text "Bias/ICQ in the cal param is empty and no APT char data was
     // found for this band in the APT Bias xml" goes to the error list.
+    // Fills an empty bias or ICQ list per PA state from the highest-power
+    // point of the first entry of that PA state; without loaded data, or for
+    // a PA state the table lacks, an error text goes to the list instead.
     void CompleteParamSetFromAptTable(RZCFBRxGainParams& set, std::vector<std::string>& errors) const;
+    // Appends the value of each PA state in order; stops at the first PA
+    // state without one with "Unable to find a Bias value for PA state <p>
+    // in the APT Bias xml".
+    static void LookupPerPaStateValues(const std::vector<uint16_t>& paStates,
+                                       const std::map<uint16_t, uint16_t>& byState, std::vector<uint16_t>& target,
+                                       std::vector<std::string>& errors);
+};
+
+// The process-wide helper of the self-calibration agents: it holds the APT
+// table information the agents load and completes FBRx Tx settings from it.
+class CESCAgentSeqCalHelper {
+public:
+    static CESCAgentSeqCalHelper& GetInstance();
+
+    CAptTableInfo* AptTable() const { return m_apt; }
+    void SetAptTable(CAptTableInfo* apt) { m_apt = apt; }
+
+    bool HasCompleteTxSettings(const RZCFBRxGainParams& settings) const
+    {
+        return CAptTableInfo::IsParamSetComplete(settings);
+    }
+    void FillIcqAndBias(RZCFBRxGainParams& settings, std::vector<std::string>& errors) const
+    {
+        m_apt->CompleteParamSetFromAptTable(settings, errors);
+    }
+    static void LookupPerPaStateValues(const std::vector<uint16_t>& paStates,
+                                       const std::map<uint16_t, uint16_t>& byState, std::vector<uint16_t>& target,
+                                       std::vector<std::string>& errors)
+    {
+        CAptTableInfo::LookupPerPaStateValues(paStates, byState, target, errors);
+    }
+
+private:
+    CAptTableInfo* m_apt = &CAptTableInfo::GetInstance();
 };

@@ -37,3 +37,13 @@ void CalSeqDataExchangeSetup_Release(CalSeqDataExchangeSetup& s)
     FreeLists(s.QuadListBlock.ListA, s.QuadListBlock.ListB, s.QuadListBlock.ListC, s.QuadListBlock.ListD);
     FreeLists(s.AlignmentBlock.Entries);
 }
+
+void CalSeqDataExchangeSetup_Clear(CalSeqDataExchangeSetup& s)
+{
+    for (uint8_t* enable : {&s.TableBlock.Enable, &s.SwitchBlock1.Enable, &s.SwitchBlock2.Enable, &s.MLineBlock.Enable,
+                            &s.ChannelOffsetBlock.Enable, &s.PinCalBlock.Enable, &s.EntryListBlock.Enable,
+                            &s.MLineCalcBlock.Enable, &s.XptBlock.Enable, &s.MLineResultBlock.Enable,
+                            &s.CharBlock.Enable, &s.QuadListBlock.Enable, &s.AlignmentBlock.Enable,
+                            &s.FlagBlock.Enable})
+        *enable = 0;
+}

@@ -100,3 +100,6 @@ struct CalSeqDataExchangeSetup {
 void CalSeqDataExchangeSetup_Init(CalSeqDataExchangeSetup& setup);
 // Frees the memory of every list.
 void CalSeqDataExchangeSetup_Release(CalSeqDataExchangeSetup& setup);
+// Switches every block off (the fourteen enable bytes to 0); lists, counts
+// and values keep their contents.
+void CalSeqDataExchangeSetup_Clear(CalSeqDataExchangeSetup& setup);

@@ -108,6 +108,9 @@ struct ESCSweepInfo {
     // Bandwidth code -> FBRx gain state -> delta in dB.
     std::map<int32_t, std::map<int32_t, double>> fbrxGainOffsetDeltas;
     uint8_t attached = 0;  // another sweep type's records were appended in list mode
+    uint8_t UsePilotOnlyWaveform = 0;  // "Use_PilotOnlyWaveform"
+    uint8_t MeasRx = 0;                // "Meas_Rx"
+    uint32_t TxRefCalMode = 0;         // 1: multi-band Tx reference-cal NV is due
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);

@@ -281,11 +281,29 @@ struct RZCTxSweepParams {
     RZCXptCalParams xptCal;      // "Tx_XPT"
 };
 
+// What the cross-sweep checks of the classic XPT and frequency-compensation
+// sweeps compare: values as read, lists as the parameter file writes them
+// (comma-separated texts).
+struct ESCClassicCheckValues {
+    int32_t Ref_Channel = 0;
+    std::string ChannelList;     // the XPT sweeps' channel list
+    std::string RefChannelList;  // frequency-compensation sweeps
+    std::string TxChannelList;
+    std::string RxChannelList;
+    std::string EptMeasPwrList;
+    std::string EptCalcPwrList;
+    std::string EtMeasPwrList;
+    int32_t IqGain = 0;    // pin-cal and XPT sweep 1
+    int32_t EnvScale = 0;  // pin-cal and XPT sweep 1
+    std::string Tx_Int_Cal_Power_List;
+};
+
 struct ESCSweepParams {
     uint16_t sweepType = 0;
     std::array<uint8_t, 4> indexTable{0, 1, 2, 3};  // the first byte goes into data steps
     bool rzc = false;  // the calibration-type flags were read (connected-mode node reader)
     RZCRxCommonOptions rxOptions;
+    ESCClassicCheckValues classicChecks;
     // Connected V2 sweeps: only path groups whose first FBRx path has FBRx
     // parameters of its own are built; the path numbers of the calibration
     // and of the supplemental losses (multi-DUT stations).

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ImageDecoder.h"
 #include "sweep/CMatrixModeSequence.h"
 
 namespace {
@@ -121,6 +122,16 @@ TEST(MatrixModeSequence, OverlongSegmentBecomesNoOperationsAndIndicesShift)
         EXPECT_EQ(s.radioSetup, nullptr);
     }
     EXPECT_NE(sw.segments[9].fbrxExec, nullptr);
+    // The phone-side images of the no-operation segments, read independently.
+    ImageDecoder dec;
+    for (size_t k : {6u, 7u, 8u, 9u})
+        dec.Add("segment", sw.segments[k].bytes.data(), sw.segments[k].bytes.size());
+    const auto images = dec.Decode();
+    ASSERT_EQ(images.size(), 4u);
+    for (size_t k = 0; k < 3; ++k)
+        ExpectFields(images[k], {{"filler", 1}, {"content", 0}, {"duration", 1000}, {"word16", 0}, {"build_code", 1}},
+                     "no-operation " + std::to_string(k));
+    ExpectFields(images[3], {{"filler", 0}, {"content", 1}, {"exec_code", 9}, {"word16", 256}}, "measurement");
     // Two 1-ms steps were inserted where the radio segment starts; the
     // measured step behind them follows its segment to position 9.
     ASSERT_EQ(sw.testerSteps.size(), 14u);

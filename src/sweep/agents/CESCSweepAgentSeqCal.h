@@ -57,6 +57,40 @@ public:
     // 120000 ms for FTM mode.
     virtual DLIX_HANDLE GetFtmPhoneHandle();
 
+    // RF path selection from the band's path table (technology, band,
+    // sub-band). The filter is the list of calibration actions a path must
+    // have (empty: any). With Tx wanted each Tx path goes to the Tx list and
+    // its associated Rx path to the Rx list at the same position. Requested
+    // RFM path indices (explicit mode) pick among the candidates; an index
+    // below the band's base index throws.
+    virtual void QueryCalibratedRfPathFromRfc(int32_t technology, int32_t band, uint8_t subBand, bool txWanted,
+                                              bool prxWanted, bool drxWanted, int32_t unused,
+                                              std::vector<int32_t>& rxPaths, std::vector<int32_t>& txPaths,
+                                              const std::vector<int32_t>& rfmPathIndices, std::vector<uint8_t> filter,
+                                              bool strict);
+    // Rx paths for the receive-sideband sweeps; a DRx path that is the
+    // associated path of a chosen Rx path is always dropped when DRx alone
+    // is asked for.
+    virtual void QueryCalibratedRsbRfPathFromRfc(int32_t technology, int32_t band, uint8_t subBand, bool prxWanted,
+                                                 bool drxWanted, std::vector<int32_t>& rxPaths,
+                                                 std::vector<uint8_t> filter, bool strict);
+    // Rx paths for IP2 calibration with the IP2 bits of each path and its
+    // mode (3 when the path's associated Rx path has an IP2 group, else 1).
+    virtual void QueryIP2RfPathFromRfc(int32_t technology, int32_t band, uint8_t subBand, bool prxWanted,
+                                       bool drxWanted, std::vector<uint8_t> filter, std::vector<int32_t>& rxPaths,
+                                       std::vector<std::vector<int32_t>>& details, std::vector<uint8_t>& modes);
+    // Reads the path's RFFE identity from the phone and fills the target's
+    // characterization data; the success flag says whether it was filled
+    // (missing tables and failed look-ups leave it 0, never throw).
+    virtual void Populate_APT_Char_Data(int32_t device, int32_t technology, int32_t band, uint8_t subBand,
+                                        uint32_t signalPath, uint32_t rfmDevice, uint32_t assocRxSignalPath,
+                                        uint32_t assocRxRfmDevice, CAptTableInfo& target, DLIX_HANDLE phone);
+    // The same for the first path of the list, its items read from the RF
+    // configuration; an empty list changes nothing.
+    virtual void Populate_APT_Char_Data_From_RFC(int32_t technology, int32_t band, uint8_t subBand, int32_t device,
+                                                 const std::vector<int32_t>& paths, CAptTableInfo& target,
+                                                 DLIX_HANDLE phone);
+
     RZCDataHandleMgr& DataHandleMgr() { return m_dataHandleMgr; }
     RZCCalTimeDetailsHandlerMgr& CalTimeDetailsHandlerMgr() { return m_calTimeDetailsHandlerMgr; }
 
