@@ -6,6 +6,7 @@
 #include "keys/KeyDisplayFormatters.h"
 #include "logging/CTimeProfiler.h"
 #include "phone/SUITE_PhoneHandleManager.h"
+#include "phonelib/ftm/DlixFtmApi.h"
 #include "repository/IGlobalRepository.h"
 #include "sweep/DataResponseBuffers.h"
 #include "sweep/agents/EscRecordRoles.h"
@@ -227,4 +228,13 @@ DLIX_HANDLE CESCSweepAgentSeqCal::GetFtmPhoneHandle()
         Fail("Operation mode did not change to FTM Mode within the specified timeout " + std::to_string(kFtmTimeoutMs));
     m_phoneHandle = handle;
     return m_phoneHandle;
+}
+
+void CESCSweepAgentSeqCal::Generate_RZC_Opcodes(uint32_t& totalUs, sweep& entry)
+{
+    totalUs = 0;
+    for (CalSeqSegment& segment : entry.segments) {
+        DLIX_FTM_GENERATE_RZC_OPCODE(nullptr, &segment);
+        totalUs += segment.Get<uint16_t>(CalSeq::kInterval);
+    }
 }

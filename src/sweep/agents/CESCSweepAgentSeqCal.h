@@ -56,6 +56,9 @@ public:
     // The cached phone handle; the first call gets it and waits up to
     // 120000 ms for FTM mode.
     virtual DLIX_HANDLE GetFtmPhoneHandle();
+    // Generates the opcode payload of each of the sweep's segments, in
+    // order; `totalUs` becomes the sum of their lengths (microseconds).
+    virtual void Generate_RZC_Opcodes(uint32_t& totalUs, sweep& entry);
 
     // RF path selection from the band's path table (technology, band,
     // sub-band). The filter is the list of calibration actions a path must
