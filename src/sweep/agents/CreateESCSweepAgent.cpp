@@ -7,6 +7,7 @@
 #include "sweep/ESCHelperFunctions.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
 #include "sweep/agents/CESCSweepAgentSeqCalIP2.h"
+#include "sweep/agents/CESCSweepAgentSeqCalRxTriggerConnected_V2.h"
 #include "sweep/agents/CESCSweepAgentSeqCalXO.h"
 
 namespace detail_CreateESCSweepAgent {
@@ -19,6 +20,8 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
         {"CESCSweepAgentSeqCalConnected_V2_MatrixMode",
          [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2_MatrixMode>(); }},
         {"CESCSweepAgentSeqCalIP2", [] { return std::make_shared<CESCSweepAgentSeqCalIP2>(); }},
+        {"CESCSweepAgentSeqCalRxTriggerConnected_V2",
+         [] { return std::make_shared<CESCSweepAgentSeqCalRxTriggerConnected_V2>(); }},
         {"CESCSweepAgentSeqCalXO", [] { return std::make_shared<CESCSweepAgentSeqCalXO>(); }},
     };
     return creators;
