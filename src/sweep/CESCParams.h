@@ -39,6 +39,13 @@ public:
     std::vector<ESCSweepInfo> sweepInfos;  // entry i describes sweep i
     uint8_t multiDut = 0;                // the connected agent then builds V1 record lists
     std::array<uint8_t, 2> testFlags{};  // set by the tests, not read by the agents
+    // What the self-calibration preparation reads and writes: the
+    // technology, the first path entry's compression flags, and whether a
+    // sweep is split into one sweep per antenna pairing.
+    int32_t technology = 0;
+    uint8_t compressRequest = 0;
+    uint8_t compressResponse = 0;
+    uint8_t splitSweepPerAntenna = 0;
 };
 
 // A bandwidth kind with a sub index, ordered by kind then sub index.

@@ -503,6 +503,10 @@ bool ESC_IsTxNVSweepType(uint16_t t)
 
 bool ESC_IsValueZeroOrOne(uint8_t value) { return value <= 1; }
 
+bool ESC_IsSegmentLengthDiscoverySweepType(uint16_t type) { return type == 1005 || type == 2002; }
+
+bool ESC_IsIDCSweepType(uint16_t type) { return type == 2003; }
+
 bool ESC_IsValueThree(uint8_t value) { return value == 3; }
 
 uint16_t ESC_GetTxMeasMode(const ESCSweepRecord& record, const ESCSweepInfo& info)

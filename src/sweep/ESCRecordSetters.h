@@ -224,6 +224,9 @@ bool ESC_IsLinearizerSweepType(uint16_t type);
 bool ESC_IsRefCalSweepType(uint16_t type);
 bool ESC_IsTxNVSweepType(uint16_t type);
 bool ESC_IsValueZeroOrOne(uint8_t value);
+// Segment-length discovery sweeps (1005, 2002) and IDC sweeps (2003).
+bool ESC_IsSegmentLengthDiscoverySweepType(uint16_t type);
+bool ESC_IsIDCSweepType(uint16_t type);
 bool ESC_IsValueThree(uint8_t value);
 
 uint16_t ESC_GetTxMeasMode(const ESCSweepRecord& record, const ESCSweepInfo& info);

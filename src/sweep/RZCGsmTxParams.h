@@ -24,4 +24,7 @@ struct RZCGsmTxParams {
     uint16_t Dpd_PA_State = 0;
     double Exp_DpdCal_Pwr = 0.0;
     uint16_t Dpd_Cal_RGI = 255;  // 255: none
+    uint32_t LSE_Max_Limit = 0;
+    uint8_t Override_Tx_Path = 0;  // 1: build on the path set TxPath names
+    int32_t TxPath = 0;            // path-set index
 };

@@ -10,4 +10,6 @@ struct RZCIp2Params {
     int16_t OIP2_Delta_Min_Limit_dB10 = 0;
     uint16_t Poll_Interval = 0;
     uint32_t Poll_Timeout = 0;
+    std::vector<int32_t> IP2CalBWList;  // bandwidths of the path being built
+    uint32_t IP2CalMask = 0;            // bit 0 PRx, bit 1 DRx
 };

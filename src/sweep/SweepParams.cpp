@@ -44,3 +44,41 @@ void ESCSweepParams_InitFresh(ESCSweepParams& p)
     p = ESCSweepParams{};
     RZCCalTypeFlags_Init(p.rxOptions);
 }
+
+RZCTxCommonOptions UnconnectedCalTypeDefaults()
+{
+    RZCTxCommonOptions o;
+    o.Enable_Push_FBRxGain_Data = 1;
+    o.Enable_NV_Write = 1;
+    o.Enable_Timer = 1;
+    o.Enable_Multiple_Tx_Path_Cal = 1;
+    return o;
+}
+
+RZCAaptParams UnconnectedAaptDefaults()
+{
+    RZCAaptParams a;
+    a.Fixed_RGI_IQ_backoff_db = 9.0;
+    a.Ptarget_margin_db = 1.5;
+    return a;
+}
+
+RZCGsmTxParams UnconnectedGsmDefaults()
+{
+    RZCGsmTxParams g;
+    g.LSE_Max_Limit = 1000;
+    g.Dpd_PA_State = 0;
+    g.Exp_DpdCal_Pwr = -99.0;
+    g.Dpd_Cal_RGI = 255;
+    g.Override_Tx_Path = 0;
+    return g;
+}
+
+RZCIp2Params UnconnectedIp2Defaults()
+{
+    RZCIp2Params p;
+    p.OIP2_Delta_Min_Limit_dB10 = 0;
+    p.Poll_Interval = 1000;
+    p.Poll_Timeout = 100000;
+    return p;
+}

@@ -243,6 +243,14 @@ struct RZCSweepParamBlock {
     // (1: whole tune orders).
     uint8_t keepFbrxOnLaterGroups = 0;
     uint8_t pathSelection = 0;
+    // Path resolution of the self-calibration preparation: the entry's
+    // compression flags, the RFM path indices asked for (empty: the RF
+    // configuration decides) and the resolved paths by antenna number.
+    uint8_t compressRequest = 0;
+    uint8_t compressResponse = 0;
+    std::vector<int32_t> rfmPathIndices;
+    std::map<int32_t, std::vector<int32_t>> txPathsByAntenna;
+    std::map<int32_t, std::vector<int32_t>> rxPathsByAntenna;
 };
 
 // A band entry with the reader's initial values (band -1, Rx RSB and XO
@@ -258,14 +266,23 @@ struct RZCReferencePower {
 
 // The Tx-side parameters of the sweep's current lookup entry (the fields the
 // builders of this folder read).
+// The defaults of an unconnected self-calibration record's sections where
+// they are not zero (the FBRx-gain push, NV writing, the timer and multiple Tx
+// paths on; AAPT back-off 9.0 and margin 1.5 dB; GSM LSE limit 1000 and DPD
+// power -99.0 dBm; IP2 polling every 1000 us up to 100000 us).
+RZCTxCommonOptions UnconnectedCalTypeDefaults();
+RZCAaptParams UnconnectedAaptDefaults();
+RZCGsmTxParams UnconnectedGsmDefaults();
+RZCIp2Params UnconnectedIp2Defaults();
+
 struct RZCTxSweepParams {
-    RZCTxCommonOptions txOptions;
+    RZCTxCommonOptions txOptions = UnconnectedCalTypeDefaults();
     RZCCommonParams common;
     std::vector<int32_t> bwList;
     std::vector<int32_t> gsmChannels;
-    RZCGsmTxParams gsm;
+    RZCGsmTxParams gsm = UnconnectedGsmDefaults();
     RZCXptDelayParams xptDelay;
-    RZCIp2Params ip2;
+    RZCIp2Params ip2 = UnconnectedIp2Defaults();
     // The three XPT characterization steps (1 = run).
     uint8_t enableRgiBiasChar = 0;  // RGI-bias determination in unconnected mode
     uint8_t enablePinChar = 0;
@@ -276,10 +293,22 @@ struct RZCTxSweepParams {
     uint8_t limitRbFields = 0;  // 1: no resource-block fields in radio entries beyond the third
     RZCSegmentDiscoveryParams segmentDiscovery;
     RZCTxLinParams txLin;        // "Tx_Linearizer"
-    RZCAaptParams aapt;          // "Tx_AAPT"
+    RZCAaptParams aapt = UnconnectedAaptDefaults();  // "Tx_AAPT"
     RZCAptFcompParams aptFcomp;  // "Tx_Freq_Comp"
     RZCXptCalParams xptCal;      // "Tx_XPT"
+    // XPT characterization requests (not from the file) and the forced path.
+    int32_t XptCharTxDevice = -1;  // -1: none
+    uint8_t XptCharRequestC = 0;
+    uint8_t xptCharSpare = 0;
+    uint8_t XptCharRequestA = 0;
+    uint8_t XptCharRequestB = 0;
+    int32_t ForcedTxPathIndex = -1;  // RFM path index, -1: none
+    uint8_t UseForcedTxPath = 0;
+    uint8_t UsePathSetIndex = 0;
+    int32_t PathSetIndex = 0;
 };
+// The per-path settings of unconnected self-calibration sweeps.
+using UnconnectedCalParams = RZCTxSweepParams;
 
 // What the cross-sweep checks of the classic XPT and frequency-compensation
 // sweeps compare: values as read, lists as the parameter file writes them
@@ -323,6 +352,9 @@ struct ESCSweepParams {
     // sections by path key); its band and sub band are the sweep's.
     int32_t technology = 0;
     ESCLookupMap<RZCTxSweepParams> pathParams;
+    // Antenna numbers the prepared sweep covers, in first-seen order.
+    std::vector<int32_t> txAntennas;
+    std::vector<int32_t> rxAntennas;
 };
 
 // A record as the parameter reader starts one: the flags of

@@ -429,6 +429,10 @@ TEST(SweepTypePredicates, TypeListsAndMeasurementModes)
             const bool want = std::find(c.yes.begin(), c.yes.end(), t) != c.yes.end();
             EXPECT_EQ(c.predicate(uint16_t(t)), want) << t;
         }
+    for (uint32_t t = 0; t < 3000; ++t) {
+        EXPECT_EQ(ESC_IsSegmentLengthDiscoverySweepType(uint16_t(t)), t == 1005 || t == 2002) << t;
+        EXPECT_EQ(ESC_IsIDCSweepType(uint16_t(t)), t == 2003) << t;
+    }
     EXPECT_TRUE(ESC_IsValueZeroOrOne(1));
     EXPECT_FALSE(ESC_IsValueZeroOrOne(2));
     EXPECT_TRUE(ESC_IsValueThree(3));

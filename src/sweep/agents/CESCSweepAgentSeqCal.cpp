@@ -177,6 +177,7 @@ void CESCSweepAgentSeqCal::Set_Rx_Path(int32_t path, int32_t portKind, int32_t p
     constexpr const char* kWhere = "CESCSweepAgentSeqCal::Set_Rx_Path";
     constexpr const char* kNoPortSelection = "OLD_MM_DISABLE_RF_PORT_SELECTION_IN_NON_MM_NODE";
     constexpr const char* kAuxPort = "DEVUDDiversityUseAuxOutPort";
+    CTimeProfiler::CTimestamp ts(kWhere, 4);
     IGlobalRepository* repo = GetGlobalRepository();
     IRFLinkManager& link = RequireLinkManager(kWhere);
     if (repo->HasKey(kNoPortSelection) && repo->GetBool(kNoPortSelection)) {
@@ -195,8 +196,39 @@ void CESCSweepAgentSeqCal::Set_Rx_Path(int32_t path, int32_t portKind, int32_t p
         WriteDebug("TE Using RF Port: " + RFPortTypeToName(port));
         link.TE_Set_DL_Out_Port(port);
     }
-    if (phoneFlag != 0)
+    if (phoneFlag != 0) {
+        WriteDebug("UUT Using Rx Path: " + std::to_string(path));
         link.UUT_Set_Rx_Path(path);
+    } else {
+        WriteDebug("Not setting UUT Rx Path");
+    }
+}
+
+bool CESCSweepAgentSeqCal::Append_Sweep_Segments(sweep& source, sweep& target)
+{
+    bool sequence = false;
+    for (const CalSeqSegment& segment : source.segments)
+        if (segment.U16(CalSeq::kBuildType) > 1 || segment.U16(CalSeq::kExecType) > 1)
+            sequence = true;
+    if (!sequence)
+        return false;
+    if (&source != &target) {
+        target.segments.reserve(target.segments.size() + source.segments.size());
+        for (CalSeqSegment& segment : source.segments)
+            target.AppendSegment(segment);
+        source.segments.clear();
+    }
+    target.testerSteps.insert(target.testerSteps.end(), source.testerSteps.begin(), source.testerSteps.end());
+    return true;
+}
+
+void CESCSweepAgentSeqCal::Generate_RZC_Opcodes(sweep& s, uint32_t& totalLengthUs)
+{
+    totalLengthUs = 0;
+    for (CalSeqSegment& segment : s.segments) {
+        DLIX_FTM_GENERATE_RZC_OPCODE(nullptr, &segment);
+        totalLengthUs += segment.U16(CalSeq::kInterval);
+    }
 }
 
 bool CESCSweepAgentSeqCal::MergePathSweep(const sweep& pathSweep, sweep& target)

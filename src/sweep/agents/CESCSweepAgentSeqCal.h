@@ -48,6 +48,12 @@ public:
     // Appends the path sweep's records and timings to the sweep when one of
     // its records has a build or execute type above 1.
     virtual bool MergePathSweep(const sweep& pathSweep, sweep& target);
+    // Moves the sub-sweep's segments (and copies its timings) to the end of
+    // the target when one of them has a build or execute type above 1.
+    virtual bool Append_Sweep_Segments(sweep& source, sweep& target);
+    // Generates the opcode payload of every segment (no phone needed) and
+    // sums the segments' lengths in microseconds.
+    static void Generate_RZC_Opcodes(sweep& s, uint32_t& totalLengthUs);
     // Reads the PA's RFFE identification for the path and fills the APT
     // table information from the APT characterization data.
     virtual void QueryRffeAndAptTable(int32_t rfMode, int32_t technology, int32_t band, int32_t subBand,
@@ -59,6 +65,22 @@ public:
     // Generates the opcode payload of each of the sweep's segments, in
     // order; `totalUs` becomes the sum of their lengths (microseconds).
     virtual void Generate_RZC_Opcodes(uint32_t& totalUs, sweep& entry);
+
+    // Resolves each path entry of sweep i to its Tx and Rx paths grouped by
+    // antenna and appends the prepared record(s) to `prepared`: one, or one
+    // per antenna pairing when the parameters ask for the split. The filter
+    // is the calibration-action list of the path queries.
+    void PrepareSweepParams(CESCParams& params, uint16_t i, std::vector<uint8_t> filter,
+                            std::vector<ESCSweepParams>& prepared) override;
+    // The antenna-driven form: the antennas come from the RZC view of each
+    // entry's band (with the entry's FBRx and Rx gain path settings added);
+    // records are made only when the sweep is split per antenna, filtered
+    // by the first entry's antenna inclusion list.
+    void PrepareSweepParamsV2(CESCParams& params, uint16_t i, std::vector<uint8_t> filter,
+                              std::vector<ESCSweepParams>& prepared) override;
+    // Copies the sweep type, technology, calibration flags, antenna lists and
+    // path entries; returns the number of path entries.
+    static size_t CopySweepPathParams(const ESCSweepParams& source, ESCSweepParams& target);
 
     // RF path selection from the band's path table (technology, band,
     // sub-band). The filter is the list of calibration actions a path must

@@ -19,6 +19,7 @@
 #include "repository/IGlobalRepository.h"
 #include "support/RfPathTablesFixture.h"
 #include "cleancal/StubMeasurementManagers.h"
+#include "rzc/RZCDataHandleMgr.h"
 #include "sweep/CMatrixModeSequence.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
 
@@ -80,6 +81,34 @@ class MatrixAgent : public CESCSweepAgentSeqCalConnected_V2_MatrixMode {
 public:
     explicit MatrixAgent(IRFCalCleanMeasurementManager* tester) { m_measurementManager = tester; }
 };
+
+// Result handlers that say when they are made and what sweeps they hear of.
+std::vector<std::string>& Events()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+class RecordingHandler : public RZCDatahandler {
+public:
+    explicit RecordingHandler(int32_t kind) : m_kind(kind) {}
+    void ForwardSlot1(int32_t technology, int32_t band, uint8_t subBand) override
+    {
+        Events().push_back(std::to_string(m_kind) + " hears " + std::to_string(technology) + "/" +
+                           std::to_string(band) + "/" + std::to_string(subBand));
+        RZCDatahandler::ForwardSlot1(technology, band, subBand);
+    }
+
+private:
+    int32_t m_kind;
+};
+
+template <int32_t Kind>
+std::shared_ptr<RZCDatahandler> MakeRecording()
+{
+    Events().push_back("add " + std::to_string(Kind));
+    return std::make_shared<RecordingHandler>(Kind);
+}
 
 class ConnectedV2 : public ::testing::Test {
 protected:
@@ -514,4 +543,156 @@ TEST_F(ConnectedV2, MatrixModeResultsFillTheTimingsFrameByFrame)
     // Without frames the tester is not configured.
     agent.TE_Configure_Sweep(params, 0);
     EXPECT_TRUE(tester.arguments.empty());
+}
+
+TEST_F(ConnectedV2, ResultHandlersByOptionsHearEveryBandEntry)
+{
+    using detail_ConnectedV2SegmentListTest::Events;
+    using detail_ConnectedV2SegmentListTest::MakeRecording;
+    const std::vector<std::pair<int32_t, RZCDataHandleMgr::HandlerFactory>> recording = {
+        {0, &MakeRecording<0>}, {1, &MakeRecording<1>}, {11, &MakeRecording<11>}, {12, &MakeRecording<12>}};
+    std::vector<std::pair<int32_t, RZCDataHandleMgr::HandlerFactory>> previous;
+    for (const auto& [kind, factory] : recording)
+        previous.emplace_back(kind, RZCDataHandleMgr::RegisterHandlerKind(kind, factory));
+
+    struct Case {
+        const char* what;
+        uint16_t type;
+        std::function<void(RZCRxCommonOptions&)> set;
+        std::vector<std::string> added;
+    };
+    const std::vector<Case> cases = {
+        {"segment discovery first, then FBRx, Rx, XO", 2002,
+         [](RZCRxCommonOptions& o) { o.Enable_XO_Cal = 1; }, {"add 12", "add 1", "add 0", "add 11"}},
+        {"PRx gain alone asks for the Rx handler", 2000,
+         [](RZCRxCommonOptions& o) {
+             o.Enable_FBRx_Gain = 0;
+             o.Enable_Rx_Gain = 0;
+             o.Enable_PRx_Gain = 1;
+         },
+         {"add 0"}},
+        {"type 1005 without gains", 1005,
+         [](RZCRxCommonOptions& o) {
+             o.Enable_FBRx_Gain = 0;
+             o.Enable_Rx_Gain = 0;
+         },
+         {"add 12"}},
+    };
+    for (const Case& c : cases) {
+        Events().clear();
+        CESCSweepAgentSeqCalConnected_V2 agent;
+        ESCSweepParams p = Entry();
+        p.sweepType = c.type;
+        c.set(p.rxOptions);
+        agent.RegisterResultHandlers(p);
+        EXPECT_EQ(Events(), c.added) << c.what;
+    }
+
+    // Each band entry is announced to the whole chain before it is built.
+    Events().clear();
+    auto agent = std::make_shared<CESCSweepAgentSeqCalConnected_V2>();
+    ESCSweepParams entry = Entry();
+    entry.bands.push_back(entry.bands[0]);
+    entry.bands[1].subBand = 1;
+    rfpath_fixture::StoreTwoTxFourRxBand(10, 3, 1);
+    CESCParams params = Params(entry);
+    sweep sw;
+    std::vector<std::string> errors;
+    agent->CreateSweepSegmentList(params, sw, 0, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"add 1", "add 0", "1 hears 10/3/0", "0 hears 10/3/0", "1 hears 10/3/1",
+                                        "0 hears 10/3/1"}));
+    for (const auto& [kind, factory] : previous)
+        RZCDataHandleMgr::RegisterHandlerKind(kind, factory);
+}
+
+TEST_F(ConnectedV2, DataExchangeSweepHasOnlyDataSegments)
+{
+    CESCSweepAgentSeqCalConnected_V2 agent;
+    ESCSweepParams entry = Entry();
+    entry.bands.push_back(entry.bands[0]);
+    CESCParams params = Params(entry);
+    sweep sw;
+    sw.testerSteps.resize(3);
+    std::vector<std::string> errors;
+    agent.CreateDataExchangeSegmentList(params, sw, 0, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(sw.sweepNumber, 2000);
+    EXPECT_EQ(Letters(sw), "DD");
+
+    params.paramBlock.rfMode = 2;  // GSM: no data exchange
+    agent.CreateDataExchangeSegmentList(params, sw, 0, errors);
+    EXPECT_EQ(Letters(sw), "");
+}
+
+namespace {
+namespace detail_ConnectedV2SegmentListTest {
+
+template <class T>
+T Row(const std::vector<int32_t>& values, int32_t id)
+{
+    T r;
+    for (size_t c = 0; c < values.size(); ++c)
+        r.SetColumnValue(T::Columns().names[c], values[c]);
+    r.SetColumnValue("UniqueID", id);
+    return r;
+}
+
+// LTE band 5: `pairs` pairs of receive paths, each pair its own receive
+// tune order; no transmit path.
+void StoreReceivePairs(int32_t pairs)
+{
+    std::vector<Rfmpathrecord> paths;
+    std::vector<TxRxCalibrationAction> actions;
+    std::vector<ConcurrentTune> tune;
+    for (int32_t k = 0; k < 2 * pairs; ++k) {
+        const int32_t id = 1000 + k;
+        paths.push_back(Row<Rfmpathrecord>({id, 0x400 + k, k % 60, k / 60, 0, k, 0, 0, 1}, k));
+        TxRxCalibrationAction a;
+        a.SetValue("Path ID", id);
+        a.SetValue("Tx Rx Calibration Action", 1);
+        a.SetColumnValue("UniqueID", k);
+        actions.push_back(a);
+        const int32_t first = 1000 + (k & ~1);
+        tune.push_back(Row<ConcurrentTune>({id, first, 0}, 2 * k));
+        tune.push_back(Row<ConcurrentTune>({id, first + 1, 0}, 2 * k + 1));
+    }
+    rfpath_fixture::Store(10, 5, 0, paths);
+    rfpath_fixture::Store(10, 5, 0, actions);
+    rfpath_fixture::Store(10, 5, 0, tune);
+}
+
+} // namespace detail_ConnectedV2SegmentListTest
+} // namespace
+
+TEST_F(ConnectedV2, DataExchangeAfterTheGroupThatPassesOneHundredTwentyFourNewRxPaths)
+{
+    detail_ConnectedV2SegmentListTest::StoreReceivePairs(64);
+    auto agent = std::make_shared<CESCSweepAgentSeqCalConnected_V2>();
+    ESCSweepParams entry = Entry();
+    entry.rxOptions.Enable_FBRx_Gain = 0;
+    entry.rxOptions.Enable_Multiple_Rx_Path_Cal = 1;
+    entry.rxOptions.Enable_Sweep_Mode = 0;  // no Rx-only FBRx step
+    RZCSweepParamBlock& b = entry.bands[0];
+    b.band = 5;
+    b.pathSelection = 1;  // whole tune orders: one group per pair
+    b.common.Frequency_List.clear();
+    b.rxGainResolved.Frequency_List = {826500};
+    CESCParams params = Params(entry);
+    sweep sw;
+    std::vector<std::string> errors;
+    agent->CreateSweepSegmentList(params, sw, 0, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const std::string letters = Letters(sw);
+    // 64 groups of two new paths: the 63rd group brings the count to 126,
+    // so a data exchange follows it; the band entry ends with another one.
+    const size_t first = letters.find('D');
+    ASSERT_NE(first, std::string::npos);
+    const size_t second = letters.find('D', first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_GT(second, first + 1);  // the 64th group lies between them
+    EXPECT_EQ(letters.substr(second), "DT");
+    const size_t perGroup = (second - first - 1);
+    EXPECT_EQ(first, 63 * perGroup + 1) << letters;  // + the polling segment of the first set-up
 }

@@ -2,6 +2,10 @@
 // one-band RF configuration fixture (two Tx, three Rx paths, antennas 0/1).
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "AgentTestSupport.h"
 #include "phone_emulator/FtmEngine.h"
 #include "support/RfConfigFixture.h"
@@ -163,4 +167,90 @@ TEST_F(PathSelectionTest, AptCharacterizationThroughThePathsRffeIdentity)
     agent->Populate_APT_Char_Data(31, 10, 41, 0, 10, 0, 20, 1, target, handle);
     EXPECT_EQ(target.lookupSucceeded, 1);
     EXPECT_EQ(target.entries.count(CAptTableInfo::Key{1, 20, 40000}), 1u);
+}
+
+namespace {
+
+struct Prepared {
+    std::vector<int32_t> tx, rx;
+    std::map<int32_t, std::vector<int32_t>> txPaths, rxPaths;
+    uint8_t prxGain, fbrxGain;
+};
+
+CESCParams PrepareParams(uint8_t split, uint8_t multipleRx, uint8_t multipleFbrx)
+{
+    CESCParams params;
+    params.technology = 10;
+    params.splitSweepPerAntenna = split;
+    ESCSweepParams s;
+    ESCSweepParams_InitFresh(s);
+    s.sweepType = 2000;
+    s.rxOptions.Enable_PRx_Gain = 1;
+    s.rxOptions.Enable_DRx_Gain = 1;
+    s.rxOptions.Enable_FBRx_Gain = 1;
+    s.rxOptions.Enable_Multiple_Rx_Path_Cal = multipleRx;
+    s.rxOptions.Enable_Multiple_FBRx_Path_Cal = multipleFbrx;
+    RZCSweepParamBlock entry;
+    RZCSweepParamBlock_Init(entry);
+    entry.band = 41;
+    entry.subBand = 0;
+    entry.compressRequest = 1;
+    s.bands.push_back(entry);
+    params.paramBlock.sweeps.push_back(s);
+    return params;
+}
+
+} // namespace
+
+TEST_F(PathSelectionTest, PreparationGroupsPathsByAntennaAndSplitsPerPairing)
+{
+    auto agent = std::make_shared<CESCSweepAgentSeqCal>();
+    struct Case {
+        uint8_t split, multipleRx, multipleFbrx;
+        std::vector<uint8_t> filter;
+        std::vector<Prepared> want;
+    };
+    const Case cases[] = {
+        // One record: antennas in first-seen order without repeats.
+        {0, 1, 1, {}, {{{0, 1}, {0, 1}, {{0, {0}}, {1, {1}}}, {{0, {2}}, {1, {3, 4}}}, 1, 1}}},
+        // One record per antenna pairing.
+        {1, 1, 1, {}, {{{0}, {0}, {{0, {0}}}, {{0, {2}}}, 1, 1}, {{1}, {1}, {{1, {1}}}, {{1, {3, 4}}}, 1, 1}}},
+        // One Rx path only: the second Tx antenna's record has no Rx calibration.
+        {1, 0, 1, {}, {{{0}, {0}, {{0, {0}}}, {{0, {2}}}, 1, 1}, {{1}, {}, {{1, {1}}}, {}, 0, 1}}},
+        // One Tx path only: the extra Rx antenna's record keeps the first Tx path, no FBRx gain.
+        {1, 1, 0, {}, {{{0}, {0}, {{0, {0}}}, {{0, {2}}}, 1, 1}, {{0}, {1}, {{0, {0}}}, {{1, {3, 4}}}, 1, 0}}},
+        // No Tx path passes the filter: the Rx paths' associated Tx paths give the antennas.
+        {0, 1, 1, {1}, {{{0, 1}, {0, 1}, {}, {{0, {2}}, {1, {3}}}, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        CESCParams params = PrepareParams(c.split, c.multipleRx, c.multipleFbrx);
+        std::vector<ESCSweepParams> out;
+        agent->PrepareSweepParams(params, 0, c.filter, out);
+        EXPECT_EQ(params.compressRequest, 1);
+        ASSERT_EQ(out.size(), c.want.size()) << int(c.split) << int(c.multipleRx) << int(c.multipleFbrx);
+        for (size_t n = 0; n < out.size(); ++n) {
+            const Prepared& w = c.want[n];
+            EXPECT_EQ(out[n].sweepType, 2000);
+            EXPECT_EQ(out[n].txAntennas, w.tx) << n;
+            EXPECT_EQ(out[n].rxAntennas, w.rx) << n;
+            ASSERT_EQ(out[n].bands.size(), 1u);
+            EXPECT_EQ(out[n].bands[0].txPathsByAntenna, w.txPaths) << n;
+            EXPECT_EQ(out[n].bands[0].rxPathsByAntenna, w.rxPaths) << n;
+            EXPECT_EQ(out[n].rxOptions.Enable_PRx_Gain, w.prxGain) << n;
+            EXPECT_EQ(out[n].rxOptions.Enable_FBRx_Gain, w.fbrxGain) << n;
+        }
+    }
+}
+
+TEST_F(PathSelectionTest, PreparationFailuresAppendNothing)
+{
+    auto agent = std::make_shared<CESCSweepAgentSeqCal>();
+    CESCParams params = PrepareParams(0, 1, 1);
+    std::vector<ESCSweepParams> out;
+    EXPECT_EQ(Thrown([&] { agent->PrepareSweepParams(params, 1, {}, out); }),
+              "Invalid Sweep Index: 1passed. Maximum allowed Index is: 0CESCSweepAgentSeqCal::PrepareSweepParams");
+    band.table->GetPath(3)->items.erase(RfPathRecordKeys::kAntennaNumber);
+    EXPECT_NE(Thrown([&] { agent->PrepareSweepParams(params, 0, {}, out); }).find("Antenna Number"),
+              std::string::npos);
+    EXPECT_TRUE(out.empty());
 }
