@@ -261,12 +261,3 @@ DLIX_HANDLE CESCSweepAgentSeqCal::GetFtmPhoneHandle()
     m_phoneHandle = handle;
     return m_phoneHandle;
 }
-
-void CESCSweepAgentSeqCal::Generate_RZC_Opcodes(uint32_t& totalUs, sweep& entry)
-{
-    totalUs = 0;
-    for (CalSeqSegment& segment : entry.segments) {
-        DLIX_FTM_GENERATE_RZC_OPCODE(nullptr, &segment);
-        totalUs += segment.Get<uint16_t>(CalSeq::kInterval);
-    }
-}

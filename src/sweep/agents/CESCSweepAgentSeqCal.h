@@ -62,9 +62,6 @@ public:
     // The cached phone handle; the first call gets it and waits up to
     // 120000 ms for FTM mode.
     virtual DLIX_HANDLE GetFtmPhoneHandle();
-    // Generates the opcode payload of each of the sweep's segments, in
-    // order; `totalUs` becomes the sum of their lengths (microseconds).
-    virtual void Generate_RZC_Opcodes(uint32_t& totalUs, sweep& entry);
 
     // Resolves each path entry of sweep i to its Tx and Rx paths grouped by
     // antenna and appends the prepared record(s) to `prepared`: one, or one

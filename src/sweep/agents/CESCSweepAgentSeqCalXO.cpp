@@ -440,7 +440,7 @@ void CESCSweepAgentSeqCalXO::CreateSweepSegmentList(CESCParams& params, sweep& e
 
     {
         CTimeProfiler::CTimestamp ts("DLIX_FTM_GENERATE_ESC_OPCODE", 1);
-        Generate_RZC_Opcodes(m_totalSegmentDurationUs, entry);
+        Generate_RZC_Opcodes(entry, m_totalSegmentDurationUs);
     }
     if (!entry.segments.empty())
         params.sweeps.push_back(entry);
