@@ -6,6 +6,9 @@
 #include "logging/streams/CUIManagerV1_0.h"
 #include "sweep/ESCHelperFunctions.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
+#include "sweep/agents/CESCSweepAgentSeqCalIP2.h"
+#include "sweep/agents/CESCSweepAgentSeqCalRxTriggerConnected_V2.h"
+#include "sweep/agents/CESCSweepAgentSeqCalXO.h"
 
 namespace detail_CreateESCSweepAgent {
 
@@ -16,6 +19,10 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
         {"CESCSweepAgentSeqCalConnected_V2", [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2>(); }},
         {"CESCSweepAgentSeqCalConnected_V2_MatrixMode",
          [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2_MatrixMode>(); }},
+        {"CESCSweepAgentSeqCalIP2", [] { return std::make_shared<CESCSweepAgentSeqCalIP2>(); }},
+        {"CESCSweepAgentSeqCalRxTriggerConnected_V2",
+         [] { return std::make_shared<CESCSweepAgentSeqCalRxTriggerConnected_V2>(); }},
+        {"CESCSweepAgentSeqCalXO", [] { return std::make_shared<CESCSweepAgentSeqCalXO>(); }},
     };
     return creators;
 }
