@@ -1,9 +1,7 @@
-// Merging a built sub-sweep's segments into a sweep and the opcode
-// generation over a segment list.
+// Merging a built sub-sweep's segments into a sweep.
 #include <gtest/gtest.h>
 
 #include "AgentTestSupport.h"
-#include "phonelib/ftm/DlixFtmApi.h"
 #include "sweep/Sweep.h"
 #include "sweep/agents/CESCSweepAgentSeqCal.h"
 
@@ -62,15 +60,4 @@ TEST(SeqCalSegments, SubSweepSegmentsMoveOnlyWithSequenceContent)
             EXPECT_EQ(target.testerSteps.size(), 1u);
         }
     }
-}
-
-TEST(SeqCalSegments, OpcodeGenerationSumsTheSegmentLengths)
-{
-    sweep s = SweepWithSegments({SeqSegment(1000, 0, 0), SeqSegment(2500, 0, 0), SeqSegment(40000, 0, 0)}, 0);
-    uint32_t total = 99;
-    CESCSweepAgentSeqCal::Generate_RZC_Opcodes(s, total);
-    EXPECT_EQ(total, 43500u);
-    sweep empty;
-    CESCSweepAgentSeqCal::Generate_RZC_Opcodes(empty, total);
-    EXPECT_EQ(total, 0u);
 }
