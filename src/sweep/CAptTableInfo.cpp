@@ -69,7 +69,8 @@ CAptTableInfo::Map::const_iterator CAptTableInfo::FindNearestChannelEntry(int32_
 
 bool CAptTableInfo::IsParamSetComplete(const RZCFBRxGainParams& set)
 {
-    const size_t n = set.Gain_State_List.size();
+    // The RGI list leads: one PA state, bias and ICQ per RGI step.
+    const size_t n = set.RGI_List.size();
     return n != 0 && set.PA_State_List.size() == n && set.Bias_List.size() == n && set.Icq_List.size() == n;
 }
 

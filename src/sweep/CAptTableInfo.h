@@ -53,7 +53,7 @@ public:
     // bandwidth and PA state (the lower one on equal distance), or end().
     Map::const_iterator FindNearestChannelEntry(int32_t bandwidth, int32_t channel, int32_t paState) const;
 
-    // True when the set's gain-state list is not empty and its PA-state,
+    // True when the set's RGI list is not empty and its PA-state,
     // bias and ICQ lists have as many entries.
     static bool IsParamSetComplete(const RZCFBRxGainParams& set);
     // Completes an incomplete set: an empty bias or ICQ list is filled, per

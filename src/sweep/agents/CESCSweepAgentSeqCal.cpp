@@ -6,6 +6,7 @@
 #include "keys/KeyDisplayFormatters.h"
 #include "logging/CTimeProfiler.h"
 #include "phone/SUITE_PhoneHandleManager.h"
+#include "phonelib/ftm/DlixFtmApi.h"
 #include "repository/IGlobalRepository.h"
 #include "sweep/DataResponseBuffers.h"
 #include "sweep/agents/EscRecordRoles.h"
@@ -219,6 +220,15 @@ bool CESCSweepAgentSeqCal::Append_Sweep_Segments(sweep& source, sweep& target)
     }
     target.testerSteps.insert(target.testerSteps.end(), source.testerSteps.begin(), source.testerSteps.end());
     return true;
+}
+
+void CESCSweepAgentSeqCal::Generate_RZC_Opcodes(sweep& s, uint32_t& totalLengthUs)
+{
+    totalLengthUs = 0;
+    for (CalSeqSegment& segment : s.segments) {
+        DLIX_FTM_GENERATE_RZC_OPCODE(nullptr, &segment);
+        totalLengthUs += segment.U16(CalSeq::kInterval);
+    }
 }
 
 bool CESCSweepAgentSeqCal::MergePathSweep(const sweep& pathSweep, sweep& target)

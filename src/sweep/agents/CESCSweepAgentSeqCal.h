@@ -51,6 +51,9 @@ public:
     // Moves the sub-sweep's segments (and copies its timings) to the end of
     // the target when one of them has a build or execute type above 1.
     virtual bool Append_Sweep_Segments(sweep& source, sweep& target);
+    // Generates the opcode payload of every segment (no phone needed) and
+    // sums the segments' lengths in microseconds.
+    static void Generate_RZC_Opcodes(sweep& s, uint32_t& totalLengthUs);
     // Reads the PA's RFFE identification for the path and fills the APT
     // table information from the APT characterization data.
     virtual void QueryRffeAndAptTable(int32_t rfMode, int32_t technology, int32_t band, int32_t subBand,

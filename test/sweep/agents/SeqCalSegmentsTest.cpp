@@ -1,7 +1,9 @@
-// Merging a built sub-sweep's segments into a sweep.
+// Merging a built sub-sweep's segments into a sweep and the opcode
+// generation over a segment list.
 #include <gtest/gtest.h>
 
 #include "AgentTestSupport.h"
+#include "phonelib/ftm/DlixFtmApi.h"
 #include "sweep/Sweep.h"
 #include "sweep/agents/CESCSweepAgentSeqCal.h"
 
@@ -60,4 +62,15 @@ TEST(SeqCalSegments, SubSweepSegmentsMoveOnlyWithSequenceContent)
             EXPECT_EQ(target.testerSteps.size(), 1u);
         }
     }
+}
+
+TEST(SeqCalSegments, OpcodeGenerationSumsTheSegmentLengths)
+{
+    sweep s = SweepWithSegments({SeqSegment(1000, 0, 0), SeqSegment(2500, 0, 0), SeqSegment(40000, 0, 0)}, 0);
+    uint32_t total = 99;
+    CESCSweepAgentSeqCal::Generate_RZC_Opcodes(s, total);
+    EXPECT_EQ(total, 43500u);
+    sweep empty;
+    CESCSweepAgentSeqCal::Generate_RZC_Opcodes(empty, total);
+    EXPECT_EQ(total, 0u);
 }
