@@ -1,7 +1,8 @@
 // A data-opcode result list of an RZC sweep's RF calibration data result,
 // walked into a results object and laid out as the self-calibration result
-// records (Rx trigger, IP2 band, FD Rx RSB, XO). A list that ends inside a
-// result raises SweepStreamShortError, by design.
+// records (Rx trigger, IP2 band, FD Rx RSB, XO, Rx gain, FBRx gain, Tx and
+// XPT). A list that ends inside a result raises SweepStreamShortError, by
+// design.
 //
 // Input: a flag byte (bit 0: the object has its own IP2 block), then the list.
 #include <cstddef>

@@ -477,6 +477,19 @@ def rzc_result_blocks_seeds():
                  item(4, struct.pack('<BBH', 1, 3, 3) + bytes([9, 8, 7])) + item(11, struct.pack('<i', -125)))
     write('fuzz_rzc_result_blocks', 'tx_linearizer_xpt', listed(0, tx, xpt))
     write('fuzz_rzc_result_blocks', 'xpt_only', listed(0, xpt))
+    # FBRx gain paths (type 2): a long item header {tech, band, sub-band, NV
+    # container, device, signal path, antenna, PLL id, thermistor, flags, two
+    # words}, the results table {modes {mode, channels {channel, states {gain
+    # state, digital scale, corr index, ILPCGD, ILPCG, gain, reference power,
+    # LSE, expected path gain, nominal power}}}} and the DC table {gain
+    # state, DC I, DC Q, 4 unused} of the same nesting; a short header.
+    fb_head = item(0, struct.pack('<BHBBHIHHHBII', 10, 2, 0, 4, 3, 0x10005, 1, 0xFFFF, 1234, 0, 0, 0))
+    fb_state = struct.pack('<BBBHHHhIii', 2, 5, 6, 11, 12, 16384, -35, 70000, -125, 201)
+    fb_table = item(2, struct.pack('<BBBIB', 1, 3, 1, 1930000, 1) + fb_state)
+    fb_dc = item(4, struct.pack('<BBBIB', 1, 3, 1, 1930000, 1) + struct.pack('<BhhI', 2, -300, 400, 0))
+    fb_short = item(0, bytes([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11])[:9]) + bytes([10, 11])
+    write('fuzz_rzc_result_blocks', 'fbrx_gain', listed(0, result(2, 4, fb_head + fb_table + fb_dc + fb_head)))
+    write('fuzz_rzc_result_blocks', 'fbrx_gain_short_header', listed(0, result(2, 3, fb_short + fb_table + fb_dc)))
 
 
 def fbrx_gain_seeds():

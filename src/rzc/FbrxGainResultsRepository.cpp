@@ -7,8 +7,17 @@
 #include "base/CApplicationException.h"
 #include "base/ServiceHooks.h"
 #include "phonelib/band/CBandHelper.h"
+#include "phonelib/ftm/RzcResultBlocks.h"
 #include "rzc/RZCDatahandler.h"
 #include "sweep/FbrxGainResults.h"
+
+// The section the phone library lays out is the one read here.
+static_assert(FbrxGainSection::kPathCount == RzcResultLayout::kFbrxPathCountAt &&
+              FbrxGainSection::kPaths == RzcResultLayout::kFbrxPaths && FbrxGainSection::kPathSize == RzcResultLayout::kFbrxPath &&
+              FbrxGainSection::kModeSize == RzcResultLayout::kFbrxMode && FbrxGainSection::kMaxModes == RzcResultLayout::kFbrxModes &&
+              FbrxGainSection::kChannelSize == RzcResultLayout::kFbrxChannel &&
+              FbrxGainSection::kMaxChannels == RzcResultLayout::kFbrxChannels &&
+              FbrxGainSection::kStateSize == RzcResultLayout::kFbrxState && FbrxGainSection::kMaxStates == RzcResultLayout::kFbrxStates);
 
 namespace detail_FbrxGainResultsRepository {
 

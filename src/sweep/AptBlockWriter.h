@@ -14,7 +14,7 @@
 // The x10 form of a dBm or dB value: truncated toward zero, held to the
 // 16-bit range (12.37 -> 123, -3.45 -> -34).
 int16_t AptX10(double value);
-// The same for another scale (x100 values).
+// The same for another scale (x100, x1 values; NaN gives 0).
 int16_t AptScaled(double value, double factor);
 
 // One full-bias PA-state record's values.

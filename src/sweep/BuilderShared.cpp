@@ -1,7 +1,43 @@
 #include "sweep/BuilderShared.h"
 
+#include <algorithm>
+
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/CRZCSegmentHandler.h"
+
+namespace detail_BuilderShared {
+
+// Where an activity slot's fields lie in a segment or record.
+struct SlotOffsets {
+    size_t header;
+    size_t code;
+    size_t id;
+    size_t parallel;
+};
+
+// Enables a slot for activity `code` under `id`, not run in parallel.
+template <typename Area>
+void EnableSlot(Area& a, const SlotOffsets& slot, uint16_t code, int32_t id)
+{
+    a.template Set<uint32_t>(slot.header, SweepSlot::kHeader);
+    a.template Set<uint16_t>(slot.code, code);
+    a.template Set<int32_t>(slot.id, id);
+    a.bytes[slot.parallel] = 0;
+}
+
+// A segment with its header defaults, content flag on, lasting `durationUs`.
+CalSeqSegment NewContentSegment(uint16_t durationUs)
+{
+    CalSeqSegment s;
+    CalSeqSegment_Init(&s);
+    CalSeqSegmentHeader_Init(s);
+    s.bytes[SweepSlot::kSegContent] = 1;
+    s.Set<uint16_t>(SweepSlot::kSegDuration, durationUs);
+    return s;
+}
+
+} // namespace detail_BuilderShared
 
 bool StepFrequencyToChannel(const SweepContext& context, int& channel)
 {
@@ -80,6 +116,75 @@ CalSeqSegment& AppendInitialisedSegment(sweep& sw)
     CalSeqSegment_Init(&s);
     CalSeqSegmentHeader_Init(s);
     return s;
+}
+
+CalSeqSegment NewBuildSegment(uint16_t durationUs, uint16_t code, int32_t id)
+{
+    using namespace SweepSlot;
+    CalSeqSegment s = detail_BuilderShared::NewContentSegment(durationUs);
+    detail_BuilderShared::EnableSlot(s, {kSegBuildHeader, kSegBuildCode, kSegBuildId, kSegBuildParallel}, code, id);
+    return s;
+}
+
+CalSeqSegment NewExecSegment(uint16_t durationUs, uint16_t code, int32_t id)
+{
+    using namespace SweepSlot;
+    CalSeqSegment s = detail_BuilderShared::NewContentSegment(durationUs);
+    detail_BuilderShared::EnableSlot(s, {kSegExecHeader, kSegExecCode, kSegExecId, kSegExecParallel}, code, id);
+    return s;
+}
+
+CalSeqSegment NewPollingSegment(uint16_t intervalUs, uint32_t timeoutUs, uint32_t condition, uint16_t code, int32_t id)
+{
+    CalSeqSegment s;
+    CalSeqSegment_Init(&s);
+    CalSeqSegmentHeader_Init(s);
+    s.Set<uint16_t>(SweepSlot::kSegDuration, intervalUs);
+    CRZCSegmentHandler::AllocMemoryPollingSeq(s);
+    cal_sweep_polling& p = *s.polling;
+    p.a = 0;
+    p.b = 1;
+    p.c = 0;
+    p.value = timeoutUs;
+    p.eventMask = condition;
+    uint32_t* pair = condition == 8 ? p.conditionA : p.conditionB;
+    pair[0] = code;
+    pair[1] = uint32_t(id);
+    return s;
+}
+
+void SetRecordBuildSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id)
+{
+    using namespace SweepSlot;
+    r.bytes[kRecInUse] = 1;
+    r.Set<uint16_t>(kRecDuration, durationUs);
+    detail_BuilderShared::EnableSlot(r, {kRecBuildHeader, kRecBuildCode, kRecBuildId, kRecBuildParallel}, code, id);
+}
+
+void SetRecordExecSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id)
+{
+    using namespace SweepSlot;
+    r.bytes[kRecInUse] = 1;
+    r.Set<uint16_t>(kRecDuration, durationUs);
+    detail_BuilderShared::EnableSlot(r, {kRecExecHeader, kRecExecCode, kRecExecId, kRecExecParallel}, code, id);
+}
+
+TesterStepRecord TxLinTesterStep(const SweepContext& c, double powerDbm, double durationMs, uint8_t firstStep,
+                                 int32_t stepKind)
+{
+    TesterStepRecord step;
+    step.channel = c.channel;
+    step.expectedUplinkDbm = std::max(powerDbm + 5.0, -20.0);
+    step.downlinkDbm = -115.0;
+    step.durationMs = durationMs;
+    step.bandwidthTypeA = c.bandwidthType;
+    step.bandwidthTypeB = c.bandwidthType;
+    step.rfMode = c.rfMode;
+    step.execute = 1;
+    step.fbrx = 0;
+    step.firstStep = firstStep;
+    step.stepKind = stepKind;
+    return step;
 }
 
 std::string BuilderNotAvailableText(const std::string& where)

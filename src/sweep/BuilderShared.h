@@ -1,5 +1,5 @@
 #pragma once
-// Steps the radio set-up and tear-down builders share.
+// Steps the sequence builders share.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +38,33 @@ void AppendToGroup(sweep& sw, int32_t groupKey, const ESCSweepRecord& record, si
 // Appends a segment initialised with its header defaults and returns it (the
 // reference lasts until the next append).
 CalSeqSegment& AppendInitialisedSegment(sweep& sw);
+
+// A fresh segment (header defaults) whose build slot runs activity `code`
+// under `id` for `durationUs`: content flag on, slot header, not parallel.
+// The caller allocates and fills the activity's block.
+CalSeqSegment NewBuildSegment(uint16_t durationUs, uint16_t code, int32_t id);
+
+// The same for the execute slot.
+CalSeqSegment NewExecSegment(uint16_t durationUs, uint16_t code, int32_t id);
+
+// A fresh polling segment checking every `intervalUs`, for at most
+// `timeoutUs`, for `condition` of activity `code` under `id`: condition 8
+// (built) names the activity in the first pair, any other in the second.
+CalSeqSegment NewPollingSegment(uint16_t intervalUs, uint32_t timeoutUs, uint32_t condition, uint16_t code, int32_t id);
+
+// Marks a sweep record in use and enables its build slot for activity
+// `code` under `id` for `durationUs` (slot header, not parallel). The
+// activity's block and any other fields stay the caller's.
+void SetRecordBuildSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id);
+
+// The same for the execute slot.
+void SetRecordExecSlot(ESCSweepRecord& r, uint16_t durationUs, uint16_t code, int32_t id);
+
+// A tester step measuring a Tx linearizer RGI on the step's channel,
+// bandwidth and RF mode: expected uplink 5 dB above `powerDbm` but never
+// below -20 dBm, downlink -115 dBm.
+TesterStepRecord TxLinTesterStep(const SweepContext& c, double powerDbm, double durationMs, uint8_t firstStep,
+                                 int32_t stepKind);
 
 // The error entry of a builder whose activities this build does not have yet
 // ("<where>" is "Class::Method").

@@ -8,6 +8,7 @@
 #include "repository/TextHelpers.h"
 #include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CAptTableInfo.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/DEVudStringUtil.h"
@@ -124,32 +125,14 @@ void CSequenceBuilderAAPT::ValidateAll(const SweepContext& c, const RZCTxSweepPa
 
 CalSeqSegment CSequenceBuilderAAPT::BuildSegment(const RZCTxSweepParams& tx) const
 {
-    using namespace SweepSlot;
-    CalSeqSegment s;
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
-    s.bytes[kSegContent] = 1;
-    s.Set<uint16_t>(kSegDuration, uint16_t(tx.common.Bld_Seg_Duration_us));
-    s.Set<uint16_t>(kSegBuildHeader, uint16_t(kHeader));
-    s.Set<uint16_t>(kSegBuildCode, 6);
-    s.Set<int32_t>(kSegBuildId, m_segmentNumber);
-    s.bytes[kSegBuildParallel] = 0;
+    CalSeqSegment s = NewBuildSegment(uint16_t(tx.common.Bld_Seg_Duration_us), 6, m_segmentNumber);
     CRZCSegmentHandler::AllocMemoryAPTBldSeq(s);
     return s;
 }
 
 void CSequenceBuilderAAPT::AppendExecute(const RZCTxSweepParams& tx, uint8_t kind, sweep& sw) const
 {
-    using namespace SweepSlot;
-    CalSeqSegment s;
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
-    s.bytes[kSegContent] = 1;
-    s.Set<uint16_t>(kSegDuration, tx.common.Meas_Seg_Duration_us);
-    s.bytes[kSegExecHeader] = 0;
-    s.Set<uint16_t>(kSegExecCode, 6);
-    s.Set<int32_t>(kSegExecId, m_segmentNumber);
-    s.bytes[kSegExecParallel] = 0;
+    CalSeqSegment s = NewExecSegment(tx.common.Meas_Seg_Duration_us, 6, m_segmentNumber);
     s.bytes[105] = kind;
     sw.AppendSegment(s);
 }

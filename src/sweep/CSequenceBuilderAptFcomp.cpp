@@ -4,6 +4,7 @@
 
 #include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/TxLinParamLoader.h"
 
@@ -109,21 +110,10 @@ void CSequenceBuilderAptFcomp::AppendSquenceActivities(SweepContext& c, ESCSweep
     if (c.channelIndex == 1) {
         if (recordMode) {
             ESCSweepRecord& r = sw.AppendResetRecord();
-            r.bytes[kRecInUse] = 1;
-            r.Set<uint16_t>(kRecDuration, m_buildDuration);
-            r.Set<uint32_t>(kRecBuildHeader, kHeader);
-            r.Set<uint16_t>(kRecBuildCode, 6);
-            r.Set<int32_t>(kRecBuildId, 11);
-            r.bytes[kRecBuildParallel] = 0;
+            SetRecordBuildSlot(r, m_buildDuration, 6, 11);
             FillBlock(r.bytes.data() + EscRec::kAptBlock, errors);
         } else {
-            CalSeqSegment build;
-            CalSeqSegment_Init(&build);
-            CalSeqSegmentHeader_Init(build);
-            build.bytes[kSegContent] = 1;
-            build.Set<uint16_t>(kSegDuration, m_buildDuration);
-            build.Set<uint16_t>(kSegBuildCode, 6);
-            build.Set<int32_t>(kSegBuildId, 11);
+            CalSeqSegment build = NewBuildSegment(m_buildDuration, 6, 11);
             CRZCSegmentHandler::AllocMemoryAPTBldSeq(build);
             FillBlock(build.apt->bytes.data(), errors);
             sw.AppendSegment(build);
@@ -132,11 +122,7 @@ void CSequenceBuilderAptFcomp::AppendSquenceActivities(SweepContext& c, ESCSweep
     sw.testerSteps.push_back(blank);
     if (recordMode) {
         ESCSweepRecord& e = sw.AppendResetRecord();
-        e.bytes[kRecInUse] = 1;
-        e.Set<uint16_t>(kRecDuration, m_execDuration);
-        e.Set<uint32_t>(kRecExecHeader, kHeader);
-        e.Set<uint16_t>(kRecExecCode, 6);
-        e.Set<int32_t>(kRecExecId, 11);
+        SetRecordExecSlot(e, m_execDuration, 6, 11);
         e.Set<uint16_t>(58064, 2);
     } else {
         CalSeqSegment exec;

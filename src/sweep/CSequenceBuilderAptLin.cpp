@@ -120,12 +120,7 @@ void CSequenceBuilderAptLin::AppendSquenceActivities(SweepContext& c, ESCSweepPa
 
     ESCSweepRecord build;
     ESC_ResetSweepRecord(&build);
-    build.Set<uint16_t>(kRecDuration, m_buildDuration);
-    build.Set<uint32_t>(kRecBuildHeader, kHeader);
-    build.Set<uint16_t>(kRecBuildCode, 6);
-    build.Set<int32_t>(kRecBuildId, 11);
-    build.bytes[kRecBuildParallel] = 0;
-    build.bytes[kRecInUse] = 1;
+    SetRecordBuildSlot(build, m_buildDuration, 6, 11);
     uint8_t* block = build.bytes.data() + EscRec::kAptBlock;
     FillBlockHead(tx, block);
     if (updateAptCharData(c, block, errors)) {
@@ -133,14 +128,9 @@ void CSequenceBuilderAptLin::AppendSquenceActivities(SweepContext& c, ESCSweepPa
         sw.records.push_back(build);
         detail_CSequenceBuilderAptLin::DuplicateMeasuredSteps(sw, steps);
         ESCSweepRecord& exec = sw.AppendResetRecord();
-        exec.Set<uint16_t>(kRecDuration, tx.txOptions.Enable_TxCal_RGIMeasLen != 0 ? 60000 : m_execDuration);
-        exec.Set<uint32_t>(kRecExecHeader, kHeader);
-        exec.Set<uint16_t>(kRecExecCode, 6);
-        exec.Set<int32_t>(kRecExecId, 11);
+        SetRecordExecSlot(exec, tx.txOptions.Enable_TxCal_RGIMeasLen != 0 ? uint16_t(60000) : m_execDuration, 6, 11);
         exec.bytes[58064] = 1;
         exec.bytes[58065] = assist ? 1 : 0;
-        exec.bytes[kRecExecParallel] = 0;
-        exec.bytes[kRecInUse] = 1;
     }
     SaveSweepContext(c);
 }
@@ -156,17 +146,9 @@ void CSequenceBuilderAptLin::AppendSegments(SweepContext& c, ESCSweepParams& par
                                         "CSequenceBuilderAptLin::AppendSegments", "741"));
         return;
     }
-    CalSeqSegment build;
-    CalSeqSegment_Init(&build);
     ValidateAndLoadParams(c, params, errors);
     const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
-    CalSeqSegmentHeader_Init(build);
-    build.bytes[kSegContent] = 1;
-    build.Set<uint16_t>(kSegDuration, m_buildDuration);
-    build.Set<uint32_t>(kSegBuildHeader, kHeader);
-    build.Set<uint16_t>(kSegBuildCode, 6);
-    build.Set<int32_t>(kSegBuildId, 11);
-    build.bytes[kSegBuildParallel] = 0;
+    CalSeqSegment build = NewBuildSegment(m_buildDuration, 6, 11);
     CRZCSegmentHandler::AllocMemoryAPTBldSeq(build);
     uint8_t* block = build.apt->bytes.data();
     FillBlockHead(tx, block);
@@ -177,15 +159,8 @@ void CSequenceBuilderAptLin::AppendSegments(SweepContext& c, ESCSweepParams& par
     const size_t steps = sw.testerSteps.size();
     sw.AppendSegment(build);
     detail_CSequenceBuilderAptLin::DuplicateMeasuredSteps(sw, steps);
-    CalSeqSegment exec;
-    CalSeqSegment_Init(&exec);
-    CalSeqSegmentHeader_Init(exec);
-    exec.bytes[kSegContent] = 1;
-    exec.Set<uint16_t>(kSegDuration, tx.txOptions.Enable_TxCal_RGIMeasLen != 0 ? 60000 : m_execDuration);
-    exec.Set<uint32_t>(kSegExecHeader, kHeader);
-    exec.Set<uint16_t>(kSegExecCode, 6);
-    exec.Set<int32_t>(kSegExecId, 11);
-    exec.bytes[kSegExecParallel] = 0;
+    CalSeqSegment exec =
+        NewExecSegment(tx.txOptions.Enable_TxCal_RGIMeasLen != 0 ? uint16_t(60000) : m_execDuration, 6, 11);
     exec.bytes[105] = 1;
     exec.bytes[106] = TxLinParamLoader::MeasurementAssist(tx) ? 1 : 0;
     sw.AppendSegment(exec);

@@ -6,6 +6,7 @@
 #include "repository/IGlobalRepository.h"
 #include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/CSequenceBuilderAptLin.h"
 #include "sweep/TxLinParamLoader.h"
@@ -203,19 +204,7 @@ void CSequenceBuilderFullBiasLin::FillPaStateRecord(const SweepContext& c, sweep
     std::memcpy(&durationUs, block + AptBlock::kFullDuration, sizeof durationUs);
     for (size_t i = 0; i < s.rgis.size(); ++i) {
         const int16_t x10 = AptX10(s.startPowerDbm - double(i) * s.stepDb);
-        TesterStepRecord step;
-        step.channel = c.channel;
-        step.expectedUplinkDbm = std::max(double(x10) / 10.0 + 5.0, -20.0);
-        step.downlinkDbm = -115.0;
-        step.durationMs = 0.001 * double(durationUs);
-        step.bandwidthTypeA = c.bandwidthType;
-        step.bandwidthTypeB = c.bandwidthType;
-        step.rfMode = c.rfMode;
-        step.execute = 1;
-        step.fbrx = 0;
-        step.firstStep = i == 0 ? 1 : 0;
-        step.stepKind = 3;
-        sw.testerSteps.push_back(step);
+        sw.testerSteps.push_back(TxLinTesterStep(c, double(x10) / 10.0, 0.001 * double(durationUs), i == 0 ? 1 : 0, 3));
     }
 }
 
@@ -266,12 +255,7 @@ void CSequenceBuilderFullBiasLin::AppendSquenceActivities(SweepContext& c, ESCSw
     }
     {
         ESCSweepRecord& r = sw.records.back();
-        r.bytes[kRecInUse] = 1;
-        r.Set<uint16_t>(kRecDuration, m_buildDuration);
-        r.Set<uint32_t>(kRecBuildHeader, kHeader);
-        r.Set<uint16_t>(kRecBuildCode, 6);
-        r.Set<int32_t>(kRecBuildId, 11);
-        r.bytes[kRecBuildParallel] = 0;
+        SetRecordBuildSlot(r, m_buildDuration, 6, 11);
         FillBlockHead(tx, r.bytes.data() + EscRec::kAptBlock, false);
     }
     if (!LoadBiasFromCharData(c))
@@ -286,14 +270,9 @@ void CSequenceBuilderFullBiasLin::AppendSquenceActivities(SweepContext& c, ESCSw
                                         "CSequenceBuilderFullBiasLin::AppendSquenceActivities"));
 
     ESCSweepRecord& exec = sw.AppendResetRecord();
-    exec.bytes[kRecInUse] = 1;
-    exec.Set<uint16_t>(kRecDuration, tx.txOptions.Enable_TxCal_RGIMeasLen != 0 ? 60000 : m_execDuration);
-    exec.Set<uint32_t>(kRecExecHeader, kHeader);
-    exec.Set<uint16_t>(kRecExecCode, 6);
-    exec.Set<int32_t>(kRecExecId, 11);
+    SetRecordExecSlot(exec, tx.txOptions.Enable_TxCal_RGIMeasLen != 0 ? uint16_t(60000) : m_execDuration, 6, 11);
     exec.bytes[58064] = 0;
     exec.bytes[58065] = TxLinParamLoader::MeasurementAssist(tx) ? 1 : 0;
-    exec.bytes[kRecExecParallel] = 0;
     SaveSweepContext(c);
 }
 
@@ -308,15 +287,9 @@ void CSequenceBuilderFullBiasLin::AppendSegments(SweepContext& c, ESCSweepParams
                                         "CSequenceBuilderFullBiasLin::AppendSegments", "745"));
         return;
     }
-    CalSeqSegment build;
-    CalSeqSegment_Init(&build);
-    CalSeqSegmentHeader_Init(build);
     ValidateAndLoadParams(c, params, errors);
     const RZCTxSweepParams& tx = TxLinParamLoader::TxParamsOf(params);
-    build.bytes[kSegContent] = 1;
-    build.Set<uint16_t>(kSegDuration, m_buildDuration);
-    build.Set<uint16_t>(kSegBuildCode, 6);
-    build.Set<int32_t>(kSegBuildId, 11);
+    CalSeqSegment build = NewBuildSegment(m_buildDuration, 6, 11);
     CRZCSegmentHandler::AllocMemoryAPTBldSeq(build);
     uint8_t* block = build.apt->bytes.data();
     FillBlockHead(tx, block, m_frequencyMode == 1);
@@ -330,13 +303,7 @@ void CSequenceBuilderFullBiasLin::AppendSegments(SweepContext& c, ESCSweepParams
                                         m_paStates.size(), " given.", "CSequenceBuilderFullBiasLin::AppendSegments"));
     sw.AppendSegment(build);
 
-    CalSeqSegment exec;
-    CalSeqSegment_Init(&exec);
-    CalSeqSegmentHeader_Init(exec);
-    exec.bytes[kSegContent] = 1;
-    exec.Set<uint16_t>(kSegDuration, m_execDuration);
-    exec.Set<uint16_t>(kSegExecCode, 6);
-    exec.Set<int32_t>(kSegExecId, 11);
+    CalSeqSegment exec = NewExecSegment(m_execDuration, 6, 11);
     exec.bytes[105] = 0;
     sw.AppendSegment(exec);
     SaveSweepContext(c);

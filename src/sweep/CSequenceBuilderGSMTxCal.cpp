@@ -6,6 +6,7 @@
 #include "phonelib/ftm/SequenceBuildBodies.h"
 #include "repository/TextHelpers.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/DEVudStringUtil.h"
 
@@ -283,15 +284,7 @@ void CSequenceBuilderGSMTxCal::AppendSquenceActivities(SweepContext& context, ES
     m_impl->context = &context;
     if (sw.records.empty() || !IsRecordBuildSlotFree(sw.records.back()))
         sw.AppendResetRecord();
-    {
-        ESCSweepRecord& r = sw.records.back();
-        r.Set<uint16_t>(kRecDuration, g.Seq_Bld_Seg_Dur);
-        r.Set<uint32_t>(kRecBuildHeader, kHeader);
-        r.Set<uint16_t>(kRecBuildCode, GsmTxSlot::kActivityCode);
-        r.Set<int32_t>(kRecBuildId, id);
-        r.bytes[kRecBuildParallel] = 0;
-        r.bytes[kRecInUse] = 1;
-    }
+    SetRecordBuildSlot(sw.records.back(), g.Seq_Bld_Seg_Dur, GsmTxSlot::kActivityCode, id);
     BuildTxCalParams(sw.records.back().bytes.data() + EscRec::kGsmTxBlock, Mode(tx.txOptions), sw);
     const bool polling = m_impl->ExecSegmentCount(g.Seq_Exec_Seg_Dur) != 0;
     auto addPolling = [&](uint32_t condition) {
@@ -306,13 +299,8 @@ void CSequenceBuilderGSMTxCal::AppendSquenceActivities(SweepContext& context, ES
     if (polling)
         addPolling(8);
     ESCSweepRecord& ex = sw.AppendResetRecord();
-    ex.Set<uint16_t>(kRecDuration, g.Seq_Exec_Seg_Dur);
-    ex.Set<uint32_t>(kRecExecHeader, kHeader);
-    ex.Set<uint16_t>(kRecExecCode, GsmTxSlot::kActivityCode);
-    ex.Set<int32_t>(kRecExecId, id);
-    ex.bytes[kRecExecParallel] = 0;
+    SetRecordExecSlot(ex, g.Seq_Exec_Seg_Dur, GsmTxSlot::kActivityCode, id);
     ex.bytes[58144] = tx.common.En_Box_Meas;
-    ex.bytes[kRecInUse] = 1;
     if (polling)
         addPolling(16);
     SaveSweepContext(context);
@@ -336,13 +324,7 @@ void CSequenceBuilderGSMTxCal::AppendSegments(SweepContext& context, ESCSweepPar
     if (!FitsTheBlock(where, errors))
         return;
     const int32_t id = GsmTxSlot::kSegmentActivityId;
-    CalSeqSegment build;
-    CalSeqSegment_Init(&build);
-    CalSeqSegmentHeader_Init(build);
-    build.bytes[kSegContent] = 1;
-    build.Set<uint16_t>(kSegDuration, g.Seq_Bld_Seg_Dur);
-    build.Set<uint16_t>(kSegBuildCode, GsmTxSlot::kActivityCode);
-    build.Set<int32_t>(kSegBuildId, id);
+    CalSeqSegment build = NewBuildSegment(g.Seq_Bld_Seg_Dur, GsmTxSlot::kActivityCode, id);
     CRZCSegmentHandler::AllocMemoryGSMTxBldSeq(build);
     m_impl->context = &context;
     BuildTxCalParams(build.gsmTx->bytes, Mode(tx.txOptions), sw);
@@ -359,15 +341,7 @@ void CSequenceBuilderGSMTxCal::AppendSegments(SweepContext& context, ESCSweepPar
     };
     if (polling)
         addPolling(8);
-    CalSeqSegment ex;
-    CalSeqSegment_Init(&ex);
-    CalSeqSegmentHeader_Init(ex);
-    ex.bytes[kSegContent] = 1;
-    ex.Set<uint16_t>(kSegDuration, g.Seq_Exec_Seg_Dur);
-    ex.Set<uint32_t>(kSegExecHeader, kHeader);
-    ex.Set<uint16_t>(kSegExecCode, GsmTxSlot::kActivityCode);
-    ex.Set<int32_t>(kSegExecId, id);
-    ex.bytes[kSegExecParallel] = 0;
+    CalSeqSegment ex = NewExecSegment(g.Seq_Exec_Seg_Dur, GsmTxSlot::kActivityCode, id);
     sw.AppendSegment(ex);
     if (polling)
         addPolling(16);

@@ -6,6 +6,7 @@
 #include "base/CApplicationException.h"
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/IDCCalPathSource.h"
 
@@ -298,19 +299,7 @@ void CSequenceBuilderIDC::AppendIDCSegments(SweepContext& context, ESCSweepParam
     if (!band.params.FindMatching(IDCDefaultKey()))
         return;
     const IDCParamRecord& r = *band.params.Current();
-    CalSeqSegment p;
-    CalSeqSegment_Init(&p);
-    CalSeqSegmentHeader_Init(p);
-    p.bytes[kSegContent] = 0;
-    p.Set<uint16_t>(kSegDuration, r.Poll_Interval_us);
-    CRZCSegmentHandler::AllocMemoryPollingSeq(p);
-    cal_sweep_polling& b = *p.polling;
-    b.a = 0;
-    b.b = 1;
-    b.c = 0;
-    b.value = r.Poll_Timeout_us;
-    b.eventMask = 8;
-    b.conditionA[0] = IDCBlock::kActivityCode;
-    b.conditionA[1] = uint32_t(context.segmentNumber) & 0xFFFF;
+    CalSeqSegment p = NewPollingSegment(r.Poll_Interval_us, r.Poll_Timeout_us, 8, IDCBlock::kActivityCode,
+                                        int32_t(uint32_t(context.segmentNumber) & 0xFFFF));
     sw.AppendSegment(p);
 }

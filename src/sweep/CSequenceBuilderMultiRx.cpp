@@ -6,6 +6,7 @@
 
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CSequenceBuilderRxGain.h"
 #include "sweep/RFConfigQuickAccess.h"
 #include "sweep/SupplementalLossSource.h"
@@ -164,12 +165,7 @@ void CSequenceBuilderMultiRx::AppendSquenceActivities(SweepContext& context, ESC
         if (sw.testerSteps.back().rfMode == 255)
             ESC_InitSegmentTiming(sw.testerSteps.back(), context.channel, uplink, meas, dl, context.rfMode, 3, 3, 0, cw, -1);
         ESCSweepRecord& rec = sw.records.back();
-        rec.Set<uint16_t>(kRecDuration, meas);
-        rec.bytes[kRecInUse] = 1;
-        rec.Set<uint32_t>(kRecBuildHeader, kHeader);
-        rec.Set<uint16_t>(kRecBuildCode, A::kActivityCode);
-        rec.Set<int32_t>(kRecBuildId, context.segmentNumber);
-        rec.bytes[kRecBuildParallel] = 0;
+        SetRecordBuildSlot(rec, meas, A::kActivityCode, context.segmentNumber);
         rec.bytes[A::kLayout] = 0;
         rec.Set<uint16_t>(A::kBand, uint16_t(context.band));
         rec.bytes[A::kSubBand] = context.subBand;
@@ -412,12 +408,7 @@ void CSequenceBuilderMultiRx::AppendV1(SweepContext& context, ESCSweepParams& pa
             }
             {
                 ESCSweepRecord& rec = lists.records[recordIndex];
-                rec.Set<uint16_t>(kRecDuration, meas);
-                rec.bytes[kRecInUse] = 1;
-                rec.Set<uint32_t>(kRecBuildHeader, kHeader);
-                rec.Set<uint16_t>(kRecBuildCode, A::kActivityCode);
-                rec.Set<int32_t>(kRecBuildId, context.segmentNumber);
-                rec.bytes[kRecBuildParallel] = 0;
+                SetRecordBuildSlot(rec, meas, A::kActivityCode, context.segmentNumber);
                 rec.bytes[A::kLayout] = 1;
                 rec.Set<uint16_t>(A::kBand, uint16_t(context.band));
                 rec.bytes[A::kSubBand] = context.subBand;

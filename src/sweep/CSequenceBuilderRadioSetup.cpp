@@ -41,12 +41,7 @@ void WriteBuild(ESCSweepRecord& r, uint16_t sweepNumber, uint16_t duration, int3
 {
     using namespace SweepSlot;
     r.Set<uint16_t>(kRecSweepNumber, sweepNumber);
-    r.Set<uint16_t>(kRecDuration, duration);
-    r.bytes[kRecInUse] = 1;
-    r.Set<uint32_t>(kRecBuildHeader, kHeader);
-    r.Set<uint16_t>(kRecBuildCode, CSequenceBuilderRadioSetup::kActivityCode);
-    r.Set<int32_t>(kRecBuildId, id);
-    r.bytes[kRecBuildParallel] = 0;
+    SetRecordBuildSlot(r, duration, CSequenceBuilderRadioSetup::kActivityCode, id);
 }
 
 void WritePolling(ESCSweepRecord& r, uint16_t sweepNumber, int32_t id)

@@ -110,20 +110,7 @@ void CSequenceBuilderRadioSetupV01::AppendSegments(SweepContext& context, ESCSwe
         if (steps)
             sw.testerSteps.push_back(s);
     } else if (type == 0 || (type == 2 && st == 1001 && params.currentTx != nullptr && params.currentTx->common.En_Box_Meas != 1)) {
-        CalSeqSegment poll;
-        CalSeqSegment_Init(&poll);
-        CalSeqSegmentHeader_Init(poll);
-        CRZCSegmentHandler::AllocMemoryPollingSeq(poll);
-        poll.Set<uint16_t>(kSegDuration, 1000);
-        poll.bytes[kSegBuildParallel] = 0;
-        cal_sweep_polling& p = *poll.polling;
-        p.a = 0;
-        p.b = 1;
-        p.c = 0;
-        p.value = kPollingTimeoutUs;
-        p.eventMask = 8;
-        p.conditionA[0] = kActivityCode;
-        p.conditionA[1] = uint32_t(id);
+        CalSeqSegment poll = NewPollingSegment(1000, kPollingTimeoutUs, 8, kActivityCode, id);
         sw.AppendSegment(poll);
         if (steps)
             sw.testerSteps.push_back(s);

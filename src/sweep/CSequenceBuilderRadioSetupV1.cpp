@@ -260,25 +260,7 @@ void CSequenceBuilderRadioSetupV1::AppendRadioSetupPollingSegment(const SweepCon
                                           "Radio Setup polling will not be enabled."));
         return;
     }
-    CalSeqSegment s;
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
-    CRZCSegmentHandler::AllocMemoryPollingSeq(s);
-    s.Set<uint16_t>(SweepSlot::kSegDuration, intervalUs);
-    s.bytes[SweepSlot::kSegBuildParallel] = 0;
-    cal_sweep_polling& p = *s.polling;
-    p.a = 0;
-    p.b = 1;
-    p.c = 0;
-    p.value = timeoutUs;
-    p.eventMask = build ? 8 : 16;
-    if (build) {
-        p.conditionA[0] = kActivityCode;
-        p.conditionA[1] = uint32_t(context.segmentNumber);
-    } else {
-        p.conditionB[0] = kActivityCode;
-        p.conditionB[1] = uint32_t(context.segmentNumber);
-    }
+    CalSeqSegment s = NewPollingSegment(intervalUs, timeoutUs, build ? 8 : 16, kActivityCode, context.segmentNumber);
     BuilderDebug(build ? "Add Radio setup build polling segment" : "Add Radio setup execute polling segment");
     sw.AppendSegment(s);
     TesterStepRecord step;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/CSequenceBuilderRxGain.h"
 #include "sweep/RFConfigQuickAccess.h"
@@ -219,13 +220,8 @@ void CSequenceBuilderRxTrigger::AppendSquenceActivities(SweepContext& context, E
     if (GainState(t, pathRx, gainState)) {
         ESCSweepRecord r;
         ESC_ResetSweepRecord(&r);
-        r.Set<uint16_t>(kRecDuration, meas);
+        SetRecordBuildSlot(r, meas, RxTriggerSlot::kActivityCode, id);
         r.bytes[4] = 0;
-        r.bytes[kRecInUse] = 1;
-        r.Set<uint32_t>(kRecBuildHeader, kHeader);
-        r.Set<uint16_t>(kRecBuildCode, RxTriggerSlot::kActivityCode);
-        r.Set<int32_t>(kRecBuildId, id);
-        r.bytes[kRecBuildParallel] = 0;
         uint8_t* b = r.bytes.data() + RxTriggerSlot::kRecBlock;
         b[0] = 0;
         std::memcpy(b + 1, &device, 2);

@@ -7,6 +7,7 @@
 #include "repository/IGlobalRepository.h"
 #include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CAptTableInfo.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/CSequenceBuilderFullBiasLin.h"
@@ -166,20 +167,10 @@ void CSequenceBuilderTxLinConnected::InsertTxLinSegment(SweepContext& c, const E
     uint8_t* block = nullptr;
     if (recordMode) {
         ESCSweepRecord& r = sw.AppendResetRecord();
-        r.bytes[kRecInUse] = 1;
-        r.Set<uint16_t>(kRecDuration, m_buildDuration);
-        r.Set<uint32_t>(kRecBuildHeader, kHeader);
-        r.Set<uint16_t>(kRecBuildCode, 6);
-        r.Set<int32_t>(kRecBuildId, code);
-        r.bytes[kRecBuildParallel] = 0;
+        SetRecordBuildSlot(r, m_buildDuration, 6, code);
         block = r.bytes.data() + EscRec::kAptBlock;
     } else {
-        CalSeqSegment_Init(&build);
-        CalSeqSegmentHeader_Init(build);
-        build.bytes[kSegContent] = 1;
-        build.Set<uint16_t>(kSegDuration, m_buildDuration);
-        build.Set<uint16_t>(kSegBuildCode, 6);
-        build.Set<int32_t>(kSegBuildId, code);
+        build = NewBuildSegment(m_buildDuration, 6, code);
         CRZCSegmentHandler::AllocMemoryAPTBldSeq(build);
         block = build.apt->bytes.data();
     }
@@ -205,34 +196,19 @@ void CSequenceBuilderTxLinConnected::InsertTxLinSegment(SweepContext& c, const E
                                             int(m_rgiPaStates.front()), " (expected-power option ", int(m_powerOption),
                                             ").", "CSequenceBuilderTxLinConnected::InsertTxLinSegment"));
         } else {
-            for (size_t k = 0; k < m_rgiRgis.size(); ++k) {
-                TesterStepRecord step;
-                step.channel = c.channel;
-                step.expectedUplinkDbm = std::max(double(m_rgiPowers[k] / 10) + 5.0, -20.0);
-                step.downlinkDbm = -115.0;
-                step.durationMs = 0.001 * double(m_overrideDuration);
-                step.bandwidthTypeA = c.bandwidthType;
-                step.bandwidthTypeB = c.bandwidthType;
-                step.rfMode = c.rfMode;
-                step.execute = 1;
-                step.fbrx = 0;
-                step.firstStep = k == 0 ? firstStep : 0;
-                step.stepKind = m_buildKind == 4 ? 3 : m_buildKind == 5 ? 1 : 0;
-                sw.testerSteps.push_back(step);
-            }
+            // The expected powers are whole dBm: their tenths are dropped.
+            const int32_t kind = m_buildKind == 4 ? 3 : m_buildKind == 5 ? 1 : 0;
+            for (size_t k = 0; k < m_rgiRgis.size(); ++k)
+                sw.testerSteps.push_back(TxLinTesterStep(c, double(m_rgiPowers[k] / 10), 0.001 * double(m_overrideDuration),
+                                                         k == 0 ? firstStep : 0, kind));
         }
     }
 
     if (recordMode) {
         ESCSweepRecord& e = sw.AppendResetRecord();
-        e.bytes[kRecInUse] = 1;
-        e.Set<uint16_t>(kRecDuration, m_execDuration);
-        e.Set<uint32_t>(kRecExecHeader, kHeader);
-        e.Set<uint16_t>(kRecExecCode, 6);
-        e.Set<int32_t>(kRecExecId, code);
+        SetRecordExecSlot(e, m_execDuration, 6, code);
         e.bytes[58064] = uint8_t(m_buildKind);
         e.bytes[58065] = 0;
-        e.bytes[kRecExecParallel] = 0;
     } else {
         sw.AppendSegment(build);
         CalSeqSegment exec;

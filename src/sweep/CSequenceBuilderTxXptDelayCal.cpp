@@ -6,6 +6,7 @@
 #include "phonelib/ftm/SequenceBuildBodies.h"
 #include "repository/IGlobalRepository.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 
 namespace detail_CSequenceBuilderTxXptDelayCal {
@@ -96,15 +97,7 @@ void CSequenceBuilderTxXptDelayCal::CSeqXptDelayCalImpl::AddBuildRecord(const RZ
             detail_CSequenceBuilderTxXptDelayCal::Put<int16_t>(b, XptDelay::kTable + 2 * i, p.delayTable[i]);
     };
     if (segmentMode) {
-        CalSeqSegment s;
-        CalSeqSegment_Init(&s);
-        CalSeqSegmentHeader_Init(s);
-        s.bytes[kSegContent] = 1;
-        s.Set<uint16_t>(kSegDuration, p.Seq_Bld_Seg_Dur);
-        s.Set<uint32_t>(kSegBuildHeader, kHeader);
-        s.Set<uint16_t>(kSegBuildCode, XptDelaySlot::kActivityCode);
-        s.Set<int32_t>(kSegBuildId, context.segmentNumber);
-        s.bytes[kSegBuildParallel] = 0;
+        CalSeqSegment s = NewBuildSegment(p.Seq_Bld_Seg_Dur, XptDelaySlot::kActivityCode, context.segmentNumber);
         CRZCSegmentHandler::AllocMemoryXPTDelayBldSeq(s);
         fill(s.xptDelay->bytes);
         sw.AppendSegment(s);
@@ -112,12 +105,7 @@ void CSequenceBuilderTxXptDelayCal::CSeqXptDelayCalImpl::AddBuildRecord(const RZ
     }
     ESCSweepRecord& r = sw.AppendResetRecord();
     r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-    r.Set<uint16_t>(kRecDuration, p.Seq_Bld_Seg_Dur);
-    r.Set<uint16_t>(kRecBuildCode, XptDelaySlot::kActivityCode);
-    r.Set<int32_t>(kRecBuildId, context.segmentNumber);
-    r.bytes[kRecInUse] = 1;
-    r.Set<uint32_t>(kRecBuildHeader, kHeader);
-    r.bytes[kRecBuildParallel] = 0;
+    SetRecordBuildSlot(r, p.Seq_Bld_Seg_Dur, XptDelaySlot::kActivityCode, context.segmentNumber);
     fill(r.bytes.data() + EscRec::kXptDelayBlock);
 }
 
@@ -126,26 +114,13 @@ void CSequenceBuilderTxXptDelayCal::CSeqXptDelayCalImpl::AddExecStep(const RZCXp
 {
     using namespace SweepSlot;
     if (segmentMode) {
-        CalSeqSegment s;
-        CalSeqSegment_Init(&s);
-        CalSeqSegmentHeader_Init(s);
-        s.bytes[kSegContent] = 1;
-        s.Set<uint16_t>(kSegDuration, p.Seq_Exec_Seg_Dur);
-        s.Set<uint32_t>(kSegExecHeader, kHeader);
-        s.Set<uint16_t>(kSegExecCode, XptDelaySlot::kActivityCode);
-        s.Set<int32_t>(kSegExecId, context.segmentNumber);
-        s.bytes[kSegExecParallel] = 0;
+        CalSeqSegment s = NewExecSegment(p.Seq_Exec_Seg_Dur, XptDelaySlot::kActivityCode, context.segmentNumber);
         sw.AppendSegment(s);
     } else {
         ESCSweepRecord& r = sw.AppendResetRecord();
-        r.Set<uint16_t>(kRecDuration, p.Seq_Exec_Seg_Dur);
-        r.Set<uint16_t>(kRecExecCode, XptDelaySlot::kActivityCode);
+        SetRecordExecSlot(r, p.Seq_Exec_Seg_Dur, XptDelaySlot::kActivityCode, context.segmentNumber);
         r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-        r.Set<uint32_t>(kRecExecHeader, kHeader);
-        r.Set<int32_t>(kRecExecId, context.segmentNumber);
-        r.bytes[kRecExecParallel] = 0;
         r.bytes[58144] = 1;
-        r.bytes[kRecInUse] = 1;
     }
     detail_CSequenceBuilderTxXptDelayCal::AppendBlankStep(sw);
 }
@@ -153,24 +128,8 @@ void CSequenceBuilderTxXptDelayCal::CSeqXptDelayCalImpl::AddExecStep(const RZCXp
 void CSequenceBuilderTxXptDelayCal::CSeqXptDelayCalImpl::AddPolling(const RZCXptDelayParams& p, SweepContext& context,
                                                                      sweep& sw, uint32_t condition)
 {
-    CalSeqSegment s;
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
-    s.Set<uint16_t>(SweepSlot::kSegDuration, p.Poll_Interval);
-    CRZCSegmentHandler::AllocMemoryPollingSeq(s);
-    cal_sweep_polling& b = *s.polling;
-    b.a = 0;
-    b.b = 1;
-    b.c = 0;
-    b.value = p.Poll_Timeout;
-    b.eventMask = condition;
-    if (condition == 8) {
-        b.conditionA[0] = XptDelaySlot::kActivityCode;
-        b.conditionA[1] = uint32_t(context.segmentNumber);
-    } else {
-        b.conditionB[0] = XptDelaySlot::kActivityCode;
-        b.conditionB[1] = uint32_t(context.segmentNumber);
-    }
+    CalSeqSegment s =
+        NewPollingSegment(p.Poll_Interval, p.Poll_Timeout, condition, XptDelaySlot::kActivityCode, context.segmentNumber);
     sw.AppendSegment(s);
     detail_CSequenceBuilderTxXptDelayCal::AppendBlankStep(sw);
 }
@@ -260,12 +219,7 @@ void CSequenceBuilderXPTDelayFcomp::AppendSquenceActivities(SweepContext& contex
     const RZCXptDelayParams& p = detail_CSequenceBuilderTxXptDelayCal::Tx(params).xptDelay;
     ESCSweepRecord& r = sw.AppendResetRecord();
     r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-    r.bytes[kRecInUse] = 1;
-    r.Set<uint16_t>(kRecDuration, p.Fcomp_Exec_Seg_Dur);
-    r.Set<uint16_t>(kRecExecCode, XptDelaySlot::kActivityCode);
-    r.Set<uint32_t>(kRecExecHeader, kHeader);
-    r.Set<int32_t>(kRecExecId, handle);
-    r.bytes[kRecExecParallel] = 0;
+    SetRecordExecSlot(r, p.Fcomp_Exec_Seg_Dur, XptDelaySlot::kActivityCode, handle);
     r.bytes[58144] = 1;
     info.header[6] = 0;
     TesterStepRecord t;

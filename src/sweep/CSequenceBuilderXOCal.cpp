@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 
 namespace detail_CSequenceBuilderXOCal {
@@ -68,12 +69,7 @@ void CSequenceBuilderXOCal::AppendSquenceActivities(SweepContext& context, ESCSw
     {
         ESCSweepRecord& r = sw.records.back();
         r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-        r.Set<uint16_t>(kRecDuration, common.Meas_Seg_Duration_us);
-        r.bytes[kRecInUse] = 1;
-        r.Set<uint32_t>(kRecBuildHeader, kHeader);
-        r.Set<uint16_t>(kRecBuildCode, kActivityCode);
-        r.Set<int32_t>(kRecBuildId, segmentNumber);
-        r.bytes[kRecBuildParallel] = 0;
+        SetRecordBuildSlot(r, common.Meas_Seg_Duration_us, kActivityCode, segmentNumber);
         const ftm_cal_seq_bld_xo_cal_params block = detail_CSequenceBuilderXOCal::XoBlock(common, xo);
         std::memcpy(r.bytes.data() + kRecXoBlock, &block, sizeof(block));
     }
@@ -111,31 +107,11 @@ void CSequenceBuilderXOCal::AppendSegments(SweepContext& context, ESCSweepParams
     context.pathMap[1];
     const int32_t segmentNumber = context.AdvanceSegmentNumber();
 
-    CalSeqSegment build;
-    CalSeqSegment_Init(&build);
-    CalSeqSegmentHeader_Init(build);
+    CalSeqSegment build = NewBuildSegment(common.Meas_Seg_Duration_us, kActivityCode, segmentNumber);
     CRZCSegmentHandler::AllocMemoryXOCalBldSeq(build);
-    build.bytes[kSegContent] = 1;
-    build.Set<uint16_t>(kSegDuration, common.Meas_Seg_Duration_us);
-    build.Set<uint32_t>(kSegBuildHeader, kHeader);
-    build.Set<uint16_t>(kSegBuildCode, kActivityCode);
-    build.Set<int32_t>(kSegBuildId, segmentNumber);
-    build.bytes[kSegBuildParallel] = 0;
     *build.xoCal = detail_CSequenceBuilderXOCal::XoBlock(common, xo);
     sw.AppendSegment(build);
 
-    CalSeqSegment poll;
-    CalSeqSegment_Init(&poll);
-    CalSeqSegmentHeader_Init(poll);
-    CRZCSegmentHandler::AllocMemoryPollingSeq(poll);
-    cal_sweep_polling& pb = *poll.polling;
-    pb.a = 0;
-    pb.b = 1;
-    pb.c = 0;
-    pb.value = kPollingTimeoutUs;
-    pb.eventMask = kPollOnBuild;  // the 32-bit condition and the reserved word after it
-    pb.conditionA[0] = kActivityCode;
-    pb.conditionA[1] = uint32_t(segmentNumber);
-    poll.Set<uint16_t>(kSegDuration, pollInterval);
+    CalSeqSegment poll = NewPollingSegment(pollInterval, kPollingTimeoutUs, kPollOnBuild, kActivityCode, segmentNumber);
     sw.AppendSegment(poll);
 }

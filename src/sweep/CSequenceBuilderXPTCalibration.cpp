@@ -7,7 +7,9 @@
 #include "phonelib/ftm/SequenceBuildBlocks.h"
 #include "phonelib/ftm/SequencePayloads.h"
 #include "repository/TextHelpers.h"
+#include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CRZCSegmentHandler.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
 #include "sweep/XmlParamReaders.h"
@@ -226,7 +228,7 @@ bool CSequenceBuilderXPTCalibration::FillXptBuildParams(uint8_t* b, const XptSta
             Put<uint16_t>(b, 239 + 2 * i, s.BiasList[i]);
             // Without expected powers every bias expects 0.0 dBm.
             const double p = i < s.Exp_Pwrs.size() ? s.Exp_Pwrs[i] : 0.0;
-            Put<int16_t>(b, 439 + 2 * i, XptSequence::ScaledTrunc16(p, 10.0));
+            Put<int16_t>(b, 439 + 2 * i, AptScaled(p, 10.0));
         }
         Put<uint16_t>(b, 639, uint16_t(nIq));
         for (size_t i = 0; i < nIq; ++i)
@@ -250,10 +252,10 @@ bool CSequenceBuilderXPTCalibration::FillXptBuildParams(uint8_t* b, const XptSta
     }
     b[2057] = uint8_t(s.Meas_Pwr_List.size());
     for (size_t j = 0; j < s.Meas_Pwr_List.size(); ++j)
-        Put<int16_t>(b, 2058 + 2 * j, XptSequence::ScaledTrunc16(s.Meas_Pwr_List[j], 100.0));
+        Put<int16_t>(b, 2058 + 2 * j, AptScaled(s.Meas_Pwr_List[j], 100.0));
     b[2070] = uint8_t(s.Calc_Pwr_List.size());
     for (size_t j = 0; j < s.Calc_Pwr_List.size(); ++j)
-        Put<int16_t>(b, 2071 + 2 * j, XptSequence::ScaledTrunc16(s.Calc_Pwr_List[j], 100.0));
+        Put<int16_t>(b, 2071 + 2 * j, AptScaled(s.Calc_Pwr_List[j], 100.0));
     if (et) {
         Put<uint16_t>(b, 2083, 1);
         const auto& tables = s.detroughTables[row];
@@ -352,20 +354,12 @@ bool CSequenceBuilderXPTCalibration::CSeqXPTCalibrationImpl::AddXptBuildActivity
         return false;
     }
     if (segmentMode) {
-        CalSeqSegment seg;
-        CalSeqSegment_Init(&seg);
-        CalSeqSegmentHeader_Init(seg);
-        seg.bytes[kSegContent] = 1;
-        seg.Set<uint16_t>(kSegDuration, x.Seq_Bld_Seg_Dur);
-        seg.Set<uint32_t>(kSegBuildHeader, kHeader);
-        seg.Set<uint16_t>(kSegBuildCode, XptSequence::kActivityCode);
-        seg.Set<int32_t>(kSegBuildId, c.segmentNumber);
-        seg.bytes[kSegBuildParallel] = 0;
+        CalSeqSegment seg = NewBuildSegment(x.Seq_Bld_Seg_Dur, XptSequence::kActivityCode, c.segmentNumber);
         CRZCSegmentHandler::AllocMemoryXPTBldSeq(seg);
         std::memcpy(seg.xptBuild->bytes, block.data(), block.size());
         sw.AppendSegment(seg);
     } else {
-        ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, c.segmentNumber, true);
+        ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, c.segmentNumber);
         std::memcpy(r.bytes.data() + XptSequence::kRecordBuildBlock, block.data(), block.size());
     }
     if (box)
@@ -381,18 +375,11 @@ void CSequenceBuilderXPTCalibration::CSeqXPTCalibrationImpl::AddXptExecuteActivi
 {
     using namespace SweepSlot;
     if (segmentMode) {
-        CalSeqSegment seg;
-        CalSeqSegment_Init(&seg);
-        CalSeqSegmentHeader_Init(seg);
-        seg.bytes[kSegContent] = 1;
-        seg.Set<uint16_t>(kSegDuration, x.Seq_Bld_Seg_Dur);  // the build duration, as the phone expects
-        seg.Set<uint32_t>(kSegExecHeader, kHeader);
-        seg.Set<uint16_t>(kSegExecCode, XptSequence::kActivityCode);
-        seg.Set<int32_t>(kSegExecId, c.segmentNumber);
-        seg.bytes[kSegExecParallel] = 0;
+        // The build duration, as the phone expects.
+        CalSeqSegment seg = NewExecSegment(x.Seq_Bld_Seg_Dur, XptSequence::kActivityCode, c.segmentNumber);
         sw.AppendSegment(seg);
     } else {
-        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, c.segmentNumber, true);
+        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, c.segmentNumber);
     }
     sw.testerSteps.push_back(BlankTesterStep());
 }
@@ -402,21 +389,9 @@ void CSequenceBuilderXPTCalibration::CSeqXPTCalibrationImpl::AddXptPollingActivi
                                                                                     uint32_t mask, bool segmentMode)
 {
     if (segmentMode) {
-        CalSeqSegment seg;
-        CalSeqSegment_Init(&seg);
-        CalSeqSegmentHeader_Init(seg);
+        CalSeqSegment seg =
+            NewPollingSegment(x.Poll_Interval, x.Poll_Timeout, mask, XptSequence::kActivityCode, c.segmentNumber);
         seg.bytes[SweepSlot::kSegContent] = 1;
-        seg.Set<uint16_t>(SweepSlot::kSegDuration, x.Poll_Interval);
-        CRZCSegmentHandler::AllocMemoryPollingSeq(seg);
-        cal_sweep_polling& p = *seg.polling;
-        p.a = 0;
-        p.b = 1;
-        p.c = 0;
-        p.value = x.Poll_Timeout;
-        p.eventMask = mask;
-        uint32_t* pair = mask == 8 ? p.conditionA : p.conditionB;
-        pair[0] = XptSequence::kActivityCode;
-        pair[1] = uint32_t(c.segmentNumber);
         sw.AppendSegment(seg);
     } else {
         XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, mask, c.segmentNumber, true);

@@ -4,6 +4,7 @@
 
 #include "repository/IGlobalRepository.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/XptSequenceRecords.h"
 
 void CSequenceBuilderXPTFcomp::AppendSquenceActivities(SweepContext& c, ESCSweepParams& params, sweep& sw,
@@ -30,13 +31,8 @@ void CSequenceBuilderXPTFcomp::AppendSquenceActivities(SweepContext& c, ESCSweep
             if (s.Fcomp_meas_pwr_index_list.empty())
                 continue;
             ESCSweepRecord& r = sw.AppendResetRecord();
-            r.bytes[kRecInUse] = 1;
+            SetRecordExecSlot(r, xpt.Fcomp_Exec_Seg_Dur, 7, handle);
             r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-            r.Set<uint16_t>(kRecDuration, xpt.Fcomp_Exec_Seg_Dur);
-            r.Set<uint32_t>(kRecExecHeader, kHeader);
-            r.Set<uint16_t>(kRecExecCode, 7);
-            r.Set<int32_t>(kRecExecId, handle);
-            r.bytes[kRecExecParallel] = 0;
             r.bytes[58097] = tx.txOptions.Enable_Offset_Calibration;
             sw.testerSteps.push_back(blank);
         }

@@ -3,6 +3,7 @@
 #include "repository/IGlobalRepository.h"
 #include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
 #include "sweep/TxLinParamLoader.h"
 #include "sweep/XptSequenceRecords.h"
@@ -204,13 +205,8 @@ void CSequenceBuilderXPTLin::AppendSquenceActivities(SweepContext& c, ESCSweepPa
             sw.testerSteps.push_back(blank);
 
             ESCSweepRecord& exec = sw.AppendResetRecord();
-            exec.bytes[kRecInUse] = 1;
+            SetRecordExecSlot(exec, x.Seq_Exec_Seg_Dur, 7, c.segmentNumber);
             exec.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
-            exec.Set<uint16_t>(kRecDuration, x.Seq_Exec_Seg_Dur);
-            exec.Set<uint32_t>(kRecExecHeader, kHeader);
-            exec.Set<uint16_t>(kRecExecCode, 7);
-            exec.Set<int32_t>(kRecExecId, c.segmentNumber);
-            exec.bytes[kRecExecParallel] = 0;
             sw.testerSteps.push_back(blank);
 
             detail_CSequenceBuilderXPTLin::Poll(sw.AppendResetRecord(), sw.sweepNumber, x, 16, false,

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/XptSequenceRecords.h"
 
@@ -58,7 +59,7 @@ void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context,
             errors.push_back(BuilderMessage("RGI list/Bias List/Exp Power list is empty.", d::kWhere, "130"));
             return;
         }
-        ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, build, true);
+        ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, build);
         r.bytes[25299] = 1;
         r.bytes[25300] = s.Get_Addn_XPT_Dbg_Info;
         r.bytes[27511] = s.Enable_Memory_Kernel_Cal;
@@ -78,7 +79,7 @@ void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context,
         const bool ulcaLists = ulca && !s.RgiList_ULCA.empty() && !s.BiasList_ULCA.empty() && !s.Exp_Pwrs_ULCA.empty();
         r.Set<uint16_t>(27125, ulcaLists ? s.RgiList_ULCA.back() : s.RgiList.back());
         r.Set<uint16_t>(27127, ulcaLists ? s.BiasList_ULCA.back() : s.BiasList.back());
-        r.Set<int16_t>(27253, XptSequence::ScaledTrunc16(ulcaLists ? s.Exp_Pwrs_ULCA.back() : s.Exp_Pwrs.back(), 10.0));
+        r.Set<int16_t>(27253, AptScaled(ulcaLists ? s.Exp_Pwrs_ULCA.back() : s.Exp_Pwrs.back(), 10.0));
         if (box) {
             const int step = int8_t(r.bytes[25304]);
             const int16_t count = int16_t(std::abs((int(r.bytes[25303]) - int(r.bytes[25302])) / step) + 1);
@@ -89,7 +90,7 @@ void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context,
         }
         const int32_t exec = context.segmentNumber;
         XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 8, build, false);
-        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, exec, true);
+        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, exec);
         ESCSweepRecord& pe = XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 16, exec, false);
         pe.Set<int32_t>(SweepSlot::kRecExecId, build);
         pe.bytes[SweepSlot::kRecExecParallel] = 0;
@@ -97,7 +98,7 @@ void CSequenceBuilderXPTRGIDelta::AppendSquenceActivities(SweepContext& context,
             RZCCommonParams timing = tx.common;
             timing.Meas_Seg_Duration_us = 2000;
             XptSequence::AppendFbrxGainActivity(context, timing, s.PA_State, s.RgiList.back(), s.BiasList.back(),
-                                                s.icq[row], XptSequence::ScaledTrunc16(s.Exp_Pwrs.back(), 1.0), sw);
+                                                s.icq[row], AptScaled(s.Exp_Pwrs.back(), 1.0), sw);
         }
         ++context.segmentNumber;
     }

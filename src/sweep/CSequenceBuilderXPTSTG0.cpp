@@ -1,5 +1,6 @@
 #include "sweep/CSequenceBuilderXPTSTG0.h"
 
+#include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
 #include "sweep/XptSequenceRecords.h"
@@ -45,7 +46,7 @@ void CSequenceBuilderXPTSTG0::AppendSquenceActivities(SweepContext& context, ESC
                 if (c + 1 == chunks && points % d::kChunk != 0)
                     n = points % d::kChunk;
                 const int32_t id = m_counter;
-                ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, id, true);
+                ESCSweepRecord& r = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, id);
                 XptSequence::PublishHandle(m, id);
                 r.bytes[25299] = s.XPT_Seq_Action;
                 r.bytes[25300] = s.Get_Addn_XPT_Dbg_Info;
@@ -65,7 +66,7 @@ void CSequenceBuilderXPTSTG0::AppendSquenceActivities(SweepContext& context, ESC
                     r.Set<uint16_t>(27646 + 2 * k, s.BiasList[biasIndex]);
                     r.Set<uint16_t>(27774 + 2 * k, s.IqOffsetList[i % nI]);
                     if (biasIndex < s.Exp_Pwrs.size())
-                        r.Set<int16_t>(28414 + 2 * k, XptSequence::ScaledTrunc16(s.Exp_Pwrs[biasIndex], 10.0));
+                        r.Set<int16_t>(28414 + 2 * k, AptScaled(s.Exp_Pwrs[biasIndex], 10.0));
                 }
                 if (box)
                     for (size_t k = 0; k < n; ++k) {
@@ -73,7 +74,7 @@ void CSequenceBuilderXPTSTG0::AppendSquenceActivities(SweepContext& context, ESC
                         sw.testerSteps.push_back(XptSequence::MeasurementStep(context, expected, 4, k == 0, seg));
                     }
                 XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 8, id, false);
-                XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, id, true);
+                XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, id);
                 ESCSweepRecord& pe = XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 16, id, false);
                 // Keeps the record from counting as free to the FBRx gain builder.
                 pe.Set<int32_t>(SweepSlot::kRecExecId, id);
@@ -81,7 +82,7 @@ void CSequenceBuilderXPTSTG0::AppendSquenceActivities(SweepContext& context, ESC
                 if (box)
                     XptSequence::AppendFbrxGainActivity(context, tx.common, s.PA_State, s.RgiList.front(),
                                                         s.BiasList.front(), s.icq[row],
-                                                        s.Exp_Pwrs.empty() ? int16_t(0) : XptSequence::ScaledTrunc16(s.Exp_Pwrs.front(), 1.0),
+                                                        s.Exp_Pwrs.empty() ? int16_t(0) : AptScaled(s.Exp_Pwrs.front(), 1.0),
                                                         sw);
                 if (!(c + 1 == chunks && si + 1 == states.size())) {
                     context.segmentKind = 8;

@@ -1,6 +1,7 @@
 #include "sweep/CSequenceBuilderXPTSplitLin.h"
 
 
+#include "sweep/AptBlockWriter.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/XptSequenceRecords.h"
 
@@ -127,16 +128,16 @@ void CSequenceBuilderXPTSplitLin::AppendSquenceActivities(SweepContext& context,
         r.bytes[27336] = uint8_t(nMeas);
         r.bytes[27337] = uint8_t(s.Calc_Pwr_List.size());
         for (size_t j = 0; j < nMeas; ++j)
-            r.Set<int16_t>(27338 + 2 * j, XptSequence::ScaledTrunc16(s.Meas_Pwr_List[j], 100.0));
+            r.Set<int16_t>(27338 + 2 * j, AptScaled(s.Meas_Pwr_List[j], 100.0));
         for (size_t j = 0; j < s.Calc_Pwr_List.size(); ++j)
-            r.Set<int16_t>(27350 + 2 * j, XptSequence::ScaledTrunc16(s.Calc_Pwr_List[j], 100.0));
+            r.Set<int16_t>(27350 + 2 * j, AptScaled(s.Calc_Pwr_List[j], 100.0));
         r.Set<int32_t>(27362, -1);
         const size_t fcomp = tx.txOptions.Enable_XPT_FComp != 0 ? s.Fcomp_meas_pwr_index_list.size() : 0;
         r.bytes[27366] = uint8_t(fcomp);
         if (fcomp != 0) {
             r.bytes[27367] = uint8_t(tx.common.Channel_List.size());
             for (size_t j = 0; j < fcomp; ++j)
-                r.Set<uint16_t>(27368 + 2 * j, uint16_t(XptSequence::ScaledTrunc16(s.Fcomp_meas_pwr_index_list[j], 1.0)));
+                r.Set<uint16_t>(27368 + 2 * j, uint16_t(AptScaled(s.Fcomp_meas_pwr_index_list[j], 1.0)));
         }
         r.Set<uint16_t>(27509, XptSequence::OverrideDuration(tx.common.Tx_Override_Seg_Duration_us));
         if (row < x.DPD_Const_Total_RB.size() && x.DPD_Const_Total_RB[row] > 0) {
@@ -154,13 +155,13 @@ void CSequenceBuilderXPTSplitLin::AppendSquenceActivities(SweepContext& context,
             }
             sw.testerSteps.insert(sw.testerSteps.end(), held.begin(), held.end());
         }
-        ESCSweepRecord& b = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, id, true);
+        ESCSweepRecord& b = XptSequence::AppendBuildRecord(sw, x.Seq_Bld_Seg_Dur, id);
         std::copy(r.bytes.begin() + EscRec::kXptArea, r.bytes.begin() + SweepSlot::kRecBuildParallel,
                   b.bytes.begin() + EscRec::kXptArea);
         sw.testerSteps.push_back(BlankTesterStep());
         XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 8, id, false);
         sw.testerSteps.push_back(BlankTesterStep());
-        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, id, true);
+        XptSequence::AppendExecRecord(sw, x.Seq_Exec_Seg_Dur, id);
         sw.testerSteps.push_back(BlankTesterStep());
         XptSequence::AppendPollingRecord(sw, x.Poll_Interval, x.Poll_Timeout, 16, id, false);
         sw.testerSteps.push_back(BlankTesterStep());

@@ -212,12 +212,7 @@ ESCSweepRecord& AppendXptCharBuildRecord(sweep& sw, uint16_t duration, int32_t i
 {
     using namespace SweepSlot;
     ESCSweepRecord& r = sw.AppendResetRecord();
-    r.Set<uint16_t>(kRecDuration, duration);
-    r.Set<uint32_t>(kRecBuildHeader, kHeader);
-    r.Set<uint16_t>(kRecBuildCode, XptCharBlock::kActivityCode);
-    r.Set<int32_t>(kRecBuildId, id);
-    r.bytes[kRecBuildParallel] = 0;
-    r.bytes[kRecInUse] = 1;
+    SetRecordBuildSlot(r, duration, XptCharBlock::kActivityCode, id);
     r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
     std::memcpy(r.bytes.data() + XptCharBlock::kRecBuild, block, XptCharBlock::kBuildSize);
     return r;
@@ -227,13 +222,8 @@ ESCSweepRecord& AppendXptCharExecRecord(sweep& sw, uint16_t duration, int32_t id
 {
     using namespace SweepSlot;
     ESCSweepRecord& r = sw.AppendResetRecord();
-    r.Set<uint16_t>(kRecDuration, duration);
-    r.Set<uint32_t>(kRecExecHeader, kHeader);
-    r.Set<uint16_t>(kRecExecCode, XptCharBlock::kActivityCode);
-    r.Set<int32_t>(kRecExecId, id);
-    r.bytes[kRecExecParallel] = 0;
+    SetRecordExecSlot(r, duration, XptCharBlock::kActivityCode, id);
     r.bytes[58144] = 1;
-    r.bytes[kRecInUse] = 1;
     if (sweepId)
         r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
     std::memcpy(r.bytes.data() + XptCharBlock::kRecExec, block, XptCharBlock::kExecSize);
@@ -242,52 +232,23 @@ ESCSweepRecord& AppendXptCharExecRecord(sweep& sw, uint16_t duration, int32_t id
 
 CalSeqSegment& AppendXptCharBuildSegment(sweep& sw, uint16_t duration, int32_t id)
 {
-    using namespace SweepSlot;
-    CalSeqSegment& s = AppendInitialisedSegment(sw);
-    s.bytes[kSegContent] = 1;
-    s.Set<uint16_t>(kSegDuration, duration);
-    s.Set<uint32_t>(kSegBuildHeader, kHeader);
-    s.Set<uint16_t>(kSegBuildCode, XptCharBlock::kActivityCode);
-    s.Set<int32_t>(kSegBuildId, id);
-    s.bytes[kSegBuildParallel] = 0;
+    sw.segments.push_back(NewBuildSegment(duration, XptCharBlock::kActivityCode, id));
+    CalSeqSegment& s = sw.segments.back();
     CRZCSegmentHandler::AllocMemoryXPTCharBldSeq(s);
     return s;
 }
 
 CalSeqSegment& AppendXptCharExecSegment(sweep& sw, uint16_t duration, int32_t id)
 {
-    using namespace SweepSlot;
-    CalSeqSegment& s = AppendInitialisedSegment(sw);
-    s.bytes[kSegContent] = 1;
+    sw.segments.push_back(NewExecSegment(duration, XptCharBlock::kActivityCode, id));
+    CalSeqSegment& s = sw.segments.back();
     s.bytes[2] = 1;
-    s.Set<uint16_t>(kSegDuration, duration);
-    s.Set<uint32_t>(kSegExecHeader, kHeader);
-    s.Set<uint16_t>(kSegExecCode, XptCharBlock::kActivityCode);
-    s.Set<int32_t>(kSegExecId, id);
-    s.bytes[kSegExecParallel] = 0;
     CRZCSegmentHandler::AllocMemoryXPTCharBldExec(s);
     return s;
 }
 
 void AppendXptCharPolling(sweep& sw, uint16_t interval, uint32_t timeout, uint32_t condition, int32_t id)
 {
-    CalSeqSegment s;
-    CalSeqSegment_Init(&s);
-    CalSeqSegmentHeader_Init(s);
-    s.Set<uint16_t>(SweepSlot::kSegDuration, interval);
-    CRZCSegmentHandler::AllocMemoryPollingSeq(s);
-    cal_sweep_polling& p = *s.polling;
-    p.a = 0;
-    p.b = 1;
-    p.c = 0;
-    p.value = timeout;
-    p.eventMask = condition;
-    if (condition == 8) {
-        p.conditionA[0] = XptCharBlock::kActivityCode;
-        p.conditionA[1] = uint32_t(id);
-    } else {
-        p.conditionB[0] = XptCharBlock::kActivityCode;
-        p.conditionB[1] = uint32_t(id);
-    }
+    CalSeqSegment s = NewPollingSegment(interval, timeout, condition, XptCharBlock::kActivityCode, id);
     sw.AppendSegment(s);
 }

@@ -1,28 +1,15 @@
 #include "sweep/XptSequenceRecords.h"
 
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "base/CApplicationException.h"
 #include "repository/IGlobalRepository.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/RZCFBRxGainRecordBuilder.h"
 #include "sweep/XmlParamReaders.h"
 
 namespace XptSequence {
-
-int16_t ScaledTrunc16(double value, double factor)
-{
-    const double t = std::trunc(value * factor);
-    if (std::isnan(t))
-        return 0;
-    if (t > std::numeric_limits<int16_t>::max())
-        return std::numeric_limits<int16_t>::max();
-    if (t < std::numeric_limits<int16_t>::min())
-        return std::numeric_limits<int16_t>::min();
-    return static_cast<int16_t>(t);
-}
 
 double SegmentLengthMs(int32_t technology)
 {
@@ -61,33 +48,19 @@ TesterStepRecord MeasurementStep(const SweepContext& context, double expectedDbm
     return t;
 }
 
-ESCSweepRecord& AppendBuildRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse)
+ESCSweepRecord& AppendBuildRecord(sweep& sw, uint16_t durationUs, int32_t id)
 {
-    using namespace SweepSlot;
     ESCSweepRecord& r = sw.AppendResetRecord();
-    r.Set<uint16_t>(kRecDuration, durationUs);
-    r.Set<uint32_t>(kRecBuildHeader, kHeader);
-    r.Set<uint16_t>(kRecBuildCode, kActivityCode);
-    r.Set<int32_t>(kRecBuildId, id);
-    r.bytes[kRecBuildParallel] = 0;
-    if (inUse)
-        r.bytes[kRecInUse] = 1;
-    r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
+    SetRecordBuildSlot(r, durationUs, kActivityCode, id);
+    r.Set<uint16_t>(SweepSlot::kRecSweepNumber, sw.sweepNumber);
     return r;
 }
 
-ESCSweepRecord& AppendExecRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse)
+ESCSweepRecord& AppendExecRecord(sweep& sw, uint16_t durationUs, int32_t id)
 {
-    using namespace SweepSlot;
     ESCSweepRecord& r = sw.AppendResetRecord();
-    r.Set<uint16_t>(kRecDuration, durationUs);
-    r.Set<uint32_t>(kRecExecHeader, kHeader);
-    r.Set<uint16_t>(kRecExecCode, kActivityCode);
-    r.Set<int32_t>(kRecExecId, id);
-    r.bytes[kRecExecParallel] = 0;
-    if (inUse)
-        r.bytes[kRecInUse] = 1;
-    r.Set<uint16_t>(kRecSweepNumber, sw.sweepNumber);
+    SetRecordExecSlot(r, durationUs, kActivityCode, id);
+    r.Set<uint16_t>(SweepSlot::kRecSweepNumber, sw.sweepNumber);
     return r;
 }
 

@@ -19,10 +19,6 @@ constexpr uint16_t kActivityCode = 7;
 constexpr size_t kRecordBuildBlock = 28804;
 constexpr size_t kBuildBlockSize = 4206;
 
-// value x factor as a 16-bit integer, truncated toward zero and held to
-// the 16-bit range (NaN gives 0).
-int16_t ScaledTrunc16(double value, double factor);
-
 // One box-measurement segment of the technology, in milliseconds (0: 417 us,
 // 1: 464 us, 10: 500 us, 11: 675 us, others none).
 double SegmentLengthMs(int32_t technology);
@@ -32,10 +28,10 @@ double SegmentLengthMs(int32_t technology);
 TesterStepRecord MeasurementStep(const SweepContext& context, double expectedDbm, int32_t kind, bool newGroup,
                                  double durationMs);
 
-// Records of the sweep's list, reset first; inUse sets byte 58145.
-ESCSweepRecord& AppendBuildRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse);
-ESCSweepRecord& AppendExecRecord(sweep& sw, uint16_t durationUs, int32_t id, bool inUse);
-// mask 8 waits for the build (id at 58126/58130), 16 for the execute (id at
+// Records of the sweep's list, reset first, in use, with the sweep number.
+ESCSweepRecord& AppendBuildRecord(sweep& sw, uint16_t durationUs, int32_t id);
+ESCSweepRecord& AppendExecRecord(sweep& sw, uint16_t durationUs, int32_t id);
+// Reset first; inUse sets byte 58145. mask 8 waits for the build (id at 58126/58130), 16 for the execute (id at
 // 58134/58138).
 ESCSweepRecord& AppendPollingRecord(sweep& sw, uint16_t intervalUs, uint32_t timeoutUs, uint32_t mask, int32_t id,
                                     bool inUse);

@@ -116,6 +116,24 @@ TEST(RfBench, StateFileSharedBetweenTwoBenches) {
         phoneSide.ReportTx(false);
         EXPECT_FALSE(testerSide.PhoneState().txOn);
         EXPECT_EQ(testerSide.Serialize(), phoneSide.Serialize());
+        EXPECT_FALSE(testerSide.SweepTimed());
+        EXPECT_FALSE(testerSide.SweepStateAt(0.5).txOn);
+
+        // A timed sweep: Tx off for 1.5 ms, then 1 ms and 2 ms states; times
+        // count from the first state with Tx on.
+        phoneSide.ReportSweep({{9, 0, 9750, 5, 0, 0, false}, {9, 0, 9750, 10, 0, 700, true}, {9, 0, 9750, 20, 1, 700, true}},
+                              {1500, 1000, 2000});
+        ASSERT_TRUE(testerSide.SweepTimed());
+        const std::pair<double, int32_t> at[] = {{0.0, 10}, {0.99, 10}, {1.0, 20}, {2.9, 20}};
+        for (const auto& [ms, gain] : at) {
+            EXPECT_TRUE(testerSide.SweepStateAt(ms).txOn) << ms;
+            EXPECT_EQ(testerSide.SweepStateAt(ms).gainIndex, gain) << ms;
+        }
+        EXPECT_FALSE(testerSide.SweepStateAt(3.0).txOn);
+        EXPECT_FALSE(testerSide.SweepStateAt(-0.1).txOn);
+        EXPECT_EQ(testerSide.Serialize(), phoneSide.Serialize());
+        phoneSide.ReportSweep({{9, 0, 9750, 10, 0, 700, true}});
+        EXPECT_FALSE(testerSide.SweepTimed());
     }
     std::filesystem::remove(file);
 }

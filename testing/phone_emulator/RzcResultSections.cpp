@@ -33,6 +33,21 @@ Bytes Result(uint8_t type, uint16_t items, const Bytes& body)
     return out;
 }
 
+// Path information {technology, band, sub-band, NV container (when
+// nvContainer >= 0), RFM device, signal path, antenna path, PLL id}.
+void PathHead(Bytes& b, const RzcPath& p, int nvContainer, uint16_t pllId)
+{
+    b.push_back(p.technology);
+    Add<uint16_t>(b, p.band);
+    b.push_back(p.subBand);
+    if (nvContainer >= 0)
+        b.push_back(static_cast<uint8_t>(nvContainer));
+    Add<uint16_t>(b, p.rfmDevice);
+    Add<uint32_t>(b, p.signalPath);
+    Add<uint16_t>(b, p.antennaPath);
+    Add<uint16_t>(b, pllId);
+}
+
 template <typename Value>
 ResultSectionWriter Writer(std::function<Value()> source, SegmentFilter only, Bytes (*write)(const Value&))
 {
@@ -106,14 +121,7 @@ Bytes FdRsbResult(const std::vector<FdRsbPath>& paths)
     uint16_t items = 0;
     for (const FdRsbPath& p : paths) {
         Bytes info;
-        info.push_back(p.technology);
-        Add<uint16_t>(info, p.band);
-        info.push_back(p.subBand);
-        info.push_back(0);
-        Add<uint16_t>(info, p.rfmDevice);
-        Add<uint32_t>(info, p.signalPath);
-        Add<uint16_t>(info, p.antennaPath);
-        Add<uint16_t>(info, 0);
+        PathHead(info, p, 0, 0);
         info.push_back(0);
         Add<uint32_t>(info, 0);
         Add<uint32_t>(info, 0);
@@ -144,13 +152,7 @@ Bytes XoCalResult(const XoResult& x)
 {
     using namespace detail_RzcResultSections;
     Bytes path;
-    path.push_back(x.technology);
-    Add<uint16_t>(path, x.band);
-    path.push_back(x.subBand);
-    Add<uint16_t>(path, x.rfmDevice);
-    Add<uint32_t>(path, x.signalPath);
-    Add<uint16_t>(path, x.antennaPath);
-    Add<uint16_t>(path, x.pllId);
+    PathHead(path, x, -1, x.pllId);
     // uint32, int16, seven uint32, two uint8, seven uint32, six uint8, six
     // uint32, twelve uint32 (four triples, each sent last value first), uint8.
     Bytes r;
@@ -184,14 +186,7 @@ Bytes RxGainResultBytes(const RxGainResult& rx)
     uint16_t items = 0;
     for (const RxGainPath& p : rx.paths) {
         Bytes head;
-        head.push_back(p.technology);
-        Add<uint16_t>(head, p.band);
-        head.push_back(p.subBand);
-        head.push_back(p.nvContainer);
-        Add<uint16_t>(head, p.rfmDevice);
-        Add<uint32_t>(head, p.signalPath);
-        Add<uint16_t>(head, p.antennaPath);
-        Add<uint16_t>(head, p.pllId);
+        PathHead(head, p, p.nvContainer, p.pllId);
         head.push_back(rx.nvWritten ? 0x2 : 0x0);
         Add<uint32_t>(head, 0);
         Add<uint32_t>(head, 0);
@@ -327,6 +322,71 @@ Bytes XptResultBytes(const std::vector<XptSlotResult>& slots)
     return Result(3, items, body);
 }
 
+namespace detail_RzcResultSections {
+
+// The nested table of an FBRx gain path: {mode count, per mode {mode,
+// channel count, per channel {channel, state count, states}}}; a state is
+// {gain state, digital scale, corr index, ILPCGD, ILPCG, measured gain,
+// reference power, LSE, expected path gain, nominal power} (results) or
+// {gain state, DC I, DC Q, four unused bytes} (DC values).
+Bytes FbrxTable(const FbrxGainPath& p, bool results)
+{
+    Bytes t;
+    t.push_back(static_cast<uint8_t>(p.modes.size()));
+    for (const FbrxGainMode& m : p.modes) {
+        t.push_back(m.mode);
+        t.push_back(static_cast<uint8_t>(m.channels.size()));
+        for (const FbrxGainChannel& c : m.channels) {
+            Add<uint32_t>(t, c.channel);
+            t.push_back(static_cast<uint8_t>(c.states.size()));
+            for (const FbrxGainStateEntry& e : c.states) {
+                t.push_back(e.gainState);
+                if (!results) {
+                    Add<int16_t>(t, e.dcI);
+                    Add<int16_t>(t, e.dcQ);
+                    Add<uint32_t>(t, 0);
+                    continue;
+                }
+                t.push_back(e.digitalScale);
+                t.push_back(e.corrIndex);
+                Add<uint16_t>(t, e.ilpcgd);
+                Add<uint16_t>(t, e.ilpcg);
+                Add<uint16_t>(t, e.measuredGain);
+                Add<int16_t>(t, e.referenceTxPower10);
+                Add<uint32_t>(t, e.lse);
+                Add<int32_t>(t, e.expectedPathGain10);
+                Add<int32_t>(t, e.nominalTxPower10);
+            }
+        }
+    }
+    return t;
+}
+
+} // namespace detail_RzcResultSections
+
+Bytes FbrxGainResultBytes(const std::vector<FbrxGainPath>& paths)
+{
+    using namespace detail_RzcResultSections;
+    Bytes body;
+    uint16_t items = 0;
+    for (const FbrxGainPath& p : paths) {
+        Bytes head;
+        PathHead(head, p, p.nvContainer, p.pllId);
+        Add<uint16_t>(head, p.thermistor);
+        head.push_back(0);
+        Add<uint32_t>(head, 0);
+        Add<uint32_t>(head, 0);
+        Item(body, 0, head);
+        Item(body, 2, FbrxTable(p, true));
+        items += 2;
+        if (p.dcPresent) {
+            Item(body, 4, FbrxTable(p, false));
+            ++items;
+        }
+    }
+    return Result(2, items, body);
+}
+
 ResultSectionWriter RxTriggerSection(std::function<std::vector<RxTriggerEntry>()> source, SegmentFilter only)
 {
     return detail_RzcResultSections::Writer<std::vector<RxTriggerEntry>>(std::move(source), std::move(only), &RxTriggerResult);
@@ -357,6 +417,11 @@ ResultSectionWriter TxLinearizerSection(std::function<TxLinearizerResult()> sour
 ResultSectionWriter XptSection(std::function<std::vector<XptSlotResult>()> source, SegmentFilter only)
 {
     return detail_RzcResultSections::Writer<std::vector<XptSlotResult>>(std::move(source), std::move(only), &XptResultBytes);
+}
+
+ResultSectionWriter FbrxGainSection(std::function<std::vector<FbrxGainPath>()> source, SegmentFilter only)
+{
+    return detail_RzcResultSections::Writer<std::vector<FbrxGainPath>>(std::move(source), std::move(only), &FbrxGainResultBytes);
 }
 
 } // namespace emu

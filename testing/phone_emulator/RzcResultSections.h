@@ -19,6 +19,16 @@ namespace emu {
 // One writer of the table: the bytes of its result for segment `index`.
 using ResultSectionWriter = SweepEngine::SectionWriter;
 
+// The path fields that several results start their path information with.
+struct RzcPath {
+    uint8_t technology = 0;
+    uint16_t band = 0;
+    uint8_t subBand = 0;
+    uint16_t rfmDevice = 0;
+    uint32_t signalPath = 0;
+    uint16_t antennaPath = 0;
+};
+
 // Rx trigger result (type 9): one entry per trigger.
 struct RxTriggerEntry {
     uint8_t status = 1;
@@ -64,25 +74,13 @@ struct FdRsbBandwidth {
     uint16_t value = 0;
     std::vector<FdRsbOffset> offsets;
 };
-struct FdRsbPath {
-    uint8_t technology = 0;
-    uint16_t band = 0;
-    uint8_t subBand = 0;
-    uint16_t rfmDevice = 0;
-    uint32_t signalPath = 0;
-    uint16_t antennaPath = 0;
+struct FdRsbPath : RzcPath {
     uint32_t value = 0;
     std::vector<FdRsbBandwidth> bandwidths;
 };
 
 // XO calibration result (type 10).
-struct XoResult {
-    uint8_t technology = 0;
-    uint16_t band = 0;
-    uint8_t subBand = 0;
-    uint16_t rfmDevice = 0;
-    uint32_t signalPath = 0;
-    uint16_t antennaPath = 0;
+struct XoResult : RzcPath {
     uint16_t pllId = 0;
     int32_t channel = 0;
     uint16_t state = 0;  // low byte DC cal state, high byte duty-cycle cal state
@@ -101,14 +99,8 @@ struct XoResult {
 // path, antenna path, PLL id, NV flags, two words} and a gain table of the
 // path's channels with one AGC offset per calibrated LNA state; then the
 // Rx NV write outcome as the shared scalar entry {NV item id, write time}.
-struct RxGainPath {
-    uint8_t technology = 0;
-    uint16_t band = 0;
-    uint8_t subBand = 0;
+struct RxGainPath : RzcPath {
     uint8_t nvContainer = 0;
-    uint16_t rfmDevice = 0;
-    uint32_t signalPath = 0;
-    uint16_t antennaPath = 0;
     uint16_t pllId = 0xFFFF;
     std::vector<uint32_t> channels;
     // AGC offsets by LNA state (0 to 11), one per channel.
@@ -171,6 +163,41 @@ struct XptSlotResult {
     std::vector<std::pair<uint8_t, Bytes>> stage1Dpd;
     int32_t etDelay = 0;
 };
+// FBRx gain results (result type 2): per Tx path an item header {technology,
+// band, sub-band, NV container, RFM device, signal path, antenna path, PLL
+// id, thermistor ADC, flags, two words}, the results table of its FBRx
+// modes, channels and gain states, and, with DC values, a second table of
+// {gain state, DC I, DC Q} in the same nesting.
+struct FbrxGainStateEntry {
+    uint8_t gainState = 0;
+    uint32_t lse = 0;
+    int32_t expectedPathGain10 = 0;  // 0.1 dB
+    int32_t nominalTxPower10 = 0;    // 0.1 dBm
+    uint16_t ilpcgd = 0;
+    uint16_t ilpcg = 0;
+    uint16_t measuredGain = 0;  // full scale 32768
+    int16_t referenceTxPower10 = 0;
+    uint8_t digitalScale = 0;
+    uint8_t corrIndex = 0;
+    int16_t dcI = 0;
+    int16_t dcQ = 0;
+};
+struct FbrxGainChannel {
+    uint32_t channel = 0;  // channel number or frequency in kHz
+    std::vector<FbrxGainStateEntry> states;
+};
+struct FbrxGainMode {
+    uint8_t mode = 3;
+    std::vector<FbrxGainChannel> channels;
+};
+struct FbrxGainPath : RzcPath {
+    uint8_t nvContainer = 0;
+    uint16_t pllId = 0xFFFF;
+    uint16_t thermistor = 0;
+    bool dcPresent = false;  // the DC table follows
+    std::vector<FbrxGainMode> modes;
+};
+
 // The bytes of one result of each kind.
 Bytes RxTriggerResult(const std::vector<RxTriggerEntry>& entries);
 Bytes Ip2BandResult(const Ip2Band& band);
@@ -179,6 +206,7 @@ Bytes XoCalResult(const XoResult& xo);
 Bytes RxGainResultBytes(const RxGainResult& rx);
 Bytes TxLinearizerResultBytes(const TxLinearizerResult& tx);
 Bytes XptResultBytes(const std::vector<XptSlotResult>& slots);
+Bytes FbrxGainResultBytes(const std::vector<FbrxGainPath>& paths);
 
 // Writers for the table: the value source is asked when the sweep runs; a
 // segment filter (null: every data segment) picks the segments that carry
@@ -191,5 +219,6 @@ ResultSectionWriter XoSection(std::function<XoResult()> source, SegmentFilter on
 ResultSectionWriter RxGainSection(std::function<RxGainResult()> source, SegmentFilter only = nullptr);
 ResultSectionWriter TxLinearizerSection(std::function<TxLinearizerResult()> source, SegmentFilter only = nullptr);
 ResultSectionWriter XptSection(std::function<std::vector<XptSlotResult>()> source, SegmentFilter only = nullptr);
+ResultSectionWriter FbrxGainSection(std::function<std::vector<FbrxGainPath>()> source, SegmentFilter only = nullptr);
 
 } // namespace emu

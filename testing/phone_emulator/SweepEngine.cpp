@@ -233,16 +233,25 @@ bool DecodeApt(Reader& rd, SweepEngine::Segment& s)
     }
 }
 
-// Tx settings: a byte, the field mask, the fields its bits select; returns
-// the mask.
-uint8_t SkipTxSettings(Reader& rd)
+// Tx settings: a byte, the field mask, the fields its bits select (PA
+// state, RGI and bias first); returns the mask.
+uint8_t ReadTxSettings(Reader& rd, SweepEngine::Segment::TxSetting* out = nullptr)
 {
     rd.U8();
     const uint8_t mask = rd.U8();
+    SweepEngine::Segment::TxSetting t;
+    if (mask & 1)
+        t.paState = rd.U8();
+    if (mask & 2)
+        t.rgi = rd.U16();
+    if (mask & 4)
+        t.bias = rd.U16();
     const unsigned widths[7] = {1, 2, 2, 5, 5, 2, 5};
-    for (unsigned bit = 0; bit < 7; ++bit)
+    for (unsigned bit = 3; bit < 7; ++bit)
         if (mask & (1u << bit))
             rd.Skip(widths[bit]);
+    if (out)
+        *out = t;
     return mask;
 }
 
@@ -306,7 +315,12 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             rd.U8();  // technology
             m_band = rd.U16();
             const uint8_t channels = rd.U8();
-            rd.Skip(12u * channels);
+            for (unsigned c = 0; c < channels; ++c) {
+                const uint32_t channel = rd.U32();
+                if (c == 0)
+                    s.channel = channel;
+                rd.Skip(8);
+            }
             const uint8_t waveform = rd.U8();
             if (waveform == 2)
                 rd.Skip(4);
@@ -392,8 +406,13 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                     if (action & 1) {
                         if (rd.U8() == 1) {
                             const uint32_t f = rd.U32();
-                            rd.Skip(((f & 1) ? 1u : 0u) + ((f & 2) ? 1u : 0u) + ((f & 4) ? 4u : 0u) + ((f & 8) ? 5u : 0u) +
-                                    ((f & 16) ? 5u : 0u) + ((f & 32) ? 4u : 0u) + ((f & 64) ? 5u : 0u));
+                            if (f & 1)
+                                s.paState = rd.U8();
+                            if (f & 2)
+                                s.rgi = rd.U8();
+                            if (f & 4)
+                                s.bias = rd.U32();
+                            rd.Skip(((f & 8) ? 5u : 0u) + ((f & 16) ? 5u : 0u) + ((f & 32) ? 4u : 0u) + ((f & 64) ? 5u : 0u));
                         } else {
                             rd.Skip(6);
                         }
@@ -489,6 +508,8 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             if (s.seqBuildType == 1) {
                 if (!DecodeRadioSetup(rd, s))
                     return false;
+                if (!s.radioPaths.empty() && !s.radioPaths.front().values.empty())
+                    s.channel = s.radioPaths.front().values.front();
             } else if (s.seqBuildType == 6) {
                 if (!DecodeApt(rd, s))
                     return false;
@@ -510,7 +531,7 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                 s.buildElements.emplace_back(12, n);
             } else if (s.seqBuildType == 11) {
                 rd.Skip(6 + 256);
-                s.buildElements.emplace_back(11, SkipTxSettings(rd));
+                s.buildElements.emplace_back(11, ReadTxSettings(rd));
             } else if (s.seqBuildType == 9) {
                 // FBRx gain: entries recorded as (gain state, settings mask).
                 const uint8_t version = rd.U8();
@@ -520,7 +541,8 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                     for (unsigned k = 0; k < n; ++k) {
                         const uint8_t gain = rd.U8();
                         rd.Skip(2);
-                        s.buildElements.emplace_back(gain, SkipTxSettings(rd));
+                        s.fbrxSettings.emplace_back();
+                        s.buildElements.emplace_back(gain, ReadTxSettings(rd, &s.fbrxSettings.back()));
                     }
                 } else if (version == 1) {
                     const uint8_t n = rd.U8();
@@ -531,7 +553,8 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                         if (id == 0) {
                             const uint8_t gain = rd.U8();
                             rd.Skip(2);
-                            s.buildElements.emplace_back(gain, SkipTxSettings(rd));
+                            s.fbrxSettings.emplace_back();
+                            s.buildElements.emplace_back(gain, ReadTxSettings(rd, &s.fbrxSettings.back()));
                         } else {
                             s.buildElements.emplace_back(0x100 + id, length);
                         }
@@ -582,11 +605,21 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             s.seqExecType = rd.U16();
             rd.Skip(4);
             if (s.seqExecType == 9) {
+                // The entry to run: a 16-bit value, or element 1 of a list.
                 const uint8_t variant = rd.U8();
-                if (variant == 0)
-                    rd.Skip(2);
-                else if (variant == 1)
-                    rd.Skip(1 + 6 + 5 + 5);
+                if (variant == 0) {
+                    s.fbrxEntry = rd.U16();
+                } else if (variant == 1) {
+                    const uint8_t n = rd.U8();
+                    for (unsigned k = 0; k < n; ++k) {
+                        const uint16_t id = rd.U16();
+                        const uint16_t length = rd.U16();
+                        if (id == 1 && length == 2)
+                            s.fbrxEntry = rd.U16();
+                        else
+                            rd.Skip(length);
+                    }
+                }
             } else if (s.seqExecType == 8) {
                 // Characterization execute: one part (RGI-bias, Pin or Volterra).
                 const uint8_t part = rd.U8();
@@ -668,6 +701,8 @@ std::vector<Reply> SweepEngine::OnRequestPacket(const Bytes& r)
         m_segments = m_pending;
         m_pending.clear();
         RunSweep();
+        if (m_sweepListener)
+            m_sweepListener(m_segments);
     }
     if (r[0] == 128 && p.last != 0)
         return DelayedResults(r, status);
@@ -687,8 +722,11 @@ std::vector<Reply> SweepEngine::DelayedResults(const Bytes& r, int8_t status)
     Put16(immediate, id);
     Put16(immediate, 0);
     Bytes result;
-    Put64(result, m_errorCode);
-    Put16(result, m_errorSegment);
+    uint64_t code = 0;
+    uint16_t segment = 0;
+    ErrorReport(code, segment);
+    Put64(result, code);
+    Put16(result, segment);
     result.insert(result.end(), m_stream.begin(), m_stream.end());
     Bytes data(6, 0);
     data.push_back(static_cast<uint8_t>(status));
@@ -738,6 +776,12 @@ void SweepEngine::SetFbPowerSource(FbPowerSource source)
 {
     std::lock_guard<std::mutex> l(m_mx);
     m_fbPower = std::move(source);
+}
+
+void SweepEngine::SetRxResultSource(RxResultSource source)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_rxResult = std::move(source);
 }
 
 void SweepEngine::SetElapsedSource(ElapsedSource source)
@@ -825,7 +869,8 @@ void SweepEngine::RunSweep()
                 for (unsigned b = 0; b < 8; ++b) {
                     if (!(a & (1u << b)))
                         continue;
-                    const int16_t value = static_cast<int16_t>(band.rxOffsetBase + 16 * d + b + i);
+                    const int16_t value = m_rxResult ? m_rxResult(s, static_cast<unsigned>(i), d, b)
+                                                     : static_cast<int16_t>(band.rxOffsetBase + 16 * d + b + i);
                     if (a == 16) {
                         m_stream.push_back(1);
                         Put16(m_stream, static_cast<uint16_t>(value));
@@ -919,8 +964,11 @@ std::vector<Reply> SweepEngine::OnResultRequest(const Bytes& r, bool compressed)
     const size_t n = std::min<size_t>(3996, m_serving.size() - m_servedAt);
     const bool last = m_servedAt + n >= m_serving.size();
     reply.push_back(0);
-    Put64(reply, compressed && m_firstServed ? m_compressionStatus : m_errorCode);
-    Put16(reply, m_errorSegment);
+    uint64_t code = 0;
+    uint16_t segment = 0;
+    ErrorReport(code, segment);
+    Put64(reply, compressed && m_firstServed ? m_compressionStatus : code);
+    Put16(reply, segment);
     reply.push_back(last ? 1 : 0);
     Put16(reply, static_cast<uint32_t>(m_corruptNext ? n + 10 : n));
     reply.insert(reply.end(), m_serving.begin() + static_cast<long>(m_servedAt),
@@ -966,6 +1014,29 @@ void SweepEngine::SetErrorReport(uint64_t code, uint16_t segment)
     std::lock_guard<std::mutex> l(m_mx);
     m_errorCode = code;
     m_errorSegment = segment;
+}
+void SweepEngine::SetSegmentErrors(std::map<uint16_t, uint64_t> words)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_segmentErrors = std::move(words);
+}
+void SweepEngine::SetSweepListener(SweepListener listener)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_sweepListener = std::move(listener);
+}
+// The error word and segment number the last sweep's results carry.
+void SweepEngine::ErrorReport(uint64_t& code, uint16_t& segment) const
+{
+    for (const auto& [index, word] : m_segmentErrors) {
+        if (index < m_segments.size() && word != 0) {
+            code = word;
+            segment = index;
+            return;
+        }
+    }
+    code = m_errorCode;
+    segment = m_errorSegment;
 }
 void SweepEngine::CorruptNextResultPacket()
 {

@@ -75,6 +75,22 @@ public:
         // Element ids of an Rx trigger (type 13) or part ids of an XO
         // calibration (type 14) build body, with their lengths.
         std::vector<std::pair<uint16_t, uint16_t>> buildElements;
+        // The Tx state the segment sets (-1 where it sets nothing): the
+        // first channel of its radio configuration or radio set-up, and
+        // PA state, RGI and bias of its Tx override (first device).
+        int64_t channel = -1;
+        int32_t paState = -1;
+        int32_t rgi = -1;
+        int64_t bias = -1;
+        // FBRx gain build (type 9): the Tx settings of each entry; FBRx gain
+        // execute (type 9): the entry it runs (-1: none named).
+        struct TxSetting {
+            int32_t paState = -1;
+            int32_t rgi = -1;
+            int32_t bias = -1;
+        };
+        std::vector<TxSetting> fbrxSettings;
+        int32_t fbrxEntry = -1;
     };
     // Results of one band: Rx offsets are base + 16 * device + bit (+ the
     // segment number), HDET base + segment number, thermistor fixed.
@@ -93,6 +109,11 @@ public:
     void SetResultStatus(int8_t status);                // status of every result packet (0 default)
     void SetCompressionStatus(uint64_t status);         // compressed fetch: 0 compressed, 31 sent plain
     void SetErrorReport(uint64_t code, uint16_t segment);
+    // Error words per segment (index within the sweep the phone received):
+    // a sweep holding a scripted segment reports the word of the lowest one
+    // with that segment's number instead of SetErrorReport's; an empty map
+    // restores SetErrorReport's report.
+    void SetSegmentErrors(std::map<uint16_t, uint64_t> words);
     void CorruptNextResultPacket();                     // announces more bytes than it carries
     void ShortNextResultPacket();                       // ends after 8 bytes
     void SetPacketCount(int count);                     // pad the stream so it needs this many packets
@@ -112,11 +133,20 @@ public:
     // without a source the band's fbPower.
     using FbPowerSource = std::function<uint16_t(const Segment& segment, unsigned index)>;
     void SetFbPowerSource(FbPowerSource source);
+    // The Rx result of an Rx measurement in segment `index`, device
+    // `device`, result bit `bit`; without a source the band's rxOffsetBase
+    // formula.
+    using RxResultSource = std::function<int16_t(const Segment& segment, unsigned index, unsigned device, unsigned bit)>;
+    void SetRxResultSource(RxResultSource source);
     // The elapsed time (microseconds) of segment `index`'s build (false) or
     // execute (true); with a source, segment results 18 and 19 carry {elapsed
     // time low word, high word, 0} instead of {index, activity type, 18/19}.
     using ElapsedSource = std::function<uint64_t(const Segment& segment, unsigned index, bool execute)>;
     void SetElapsedSource(ElapsedSource source);
+    // Called with the decoded segments of every sweep as it runs (under the
+    // engine's lock: the listener must not call the engine).
+    using SweepListener = std::function<void(const std::vector<Segment>& segments)>;
+    void SetSweepListener(SweepListener listener);
 
     // Inspection.
     std::vector<Packet> Packets();
@@ -135,6 +165,7 @@ private:
     void RunSweep();
     BandResults ResultsOf(uint16_t band);
     std::vector<Reply> DelayedResults(const Bytes& r, int8_t status);
+    void ErrorReport(uint64_t& code, uint16_t& segment) const;
 
     std::mutex m_mx;
     std::deque<int8_t> m_statuses;
@@ -144,6 +175,8 @@ private:
     uint64_t m_compressionStatus = 0;
     uint64_t m_errorCode = 0;
     uint16_t m_errorSegment = 0;
+    std::map<uint16_t, uint64_t> m_segmentErrors;
+    SweepListener m_sweepListener;
     bool m_corruptNext = false;
     bool m_shortNext = false;
     int m_packetCount = 0;
@@ -162,6 +195,7 @@ private:
     Bytes m_dataResultBody;
     std::vector<SectionWriter> m_sections;
     FbPowerSource m_fbPower;
+    RxResultSource m_rxResult;
     ElapsedSource m_elapsed;
     int8_t m_delayedCalStatus = 16;
     bool m_delayedCompressed = false;

@@ -3,10 +3,13 @@
 //   phone-emulator --pty               prints the device path to open
 //   phone-emulator --tcp-listen PORT   listens on 127.0.0.1:PORT (0: any)
 //   phone-emulator --tcp-connect PORT  connects to a listening library
-//   ... --bench FILE                   reports the FTM radio state into the
-//                                      RF bench state file FILE
+//   ... --bench FILE                   reports the FTM radio state and the
+//                                      calibration sweeps' segment states into
+//                                      the RF bench state file FILE and reads
+//                                      its Rx measurements from there
 // The phone has the NV store, file system, modes, masks and sequencer of
-// PhoneModel. Runs until standard input ends.
+// PhoneModel and runs calibration sweeps (SweepEngine). Runs until standard
+// input ends.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -14,8 +17,10 @@
 
 #include "phone_emulator/PhoneEmulator.h"
 #include "phone_emulator/PhoneModel.h"
+#include "phone_emulator/SweepEngine.h"
 #include "rfbench/PhoneBench.h"
 #include "rfbench/RfBench.h"
+#include "rfbench/SweepBench.h"
 
 #include <memory>
 #include <vector>
@@ -39,10 +44,13 @@ int main(int argc, char** argv)
     emu::PhoneEmulator phone;
     emu::PhoneModel model(phone);
     model.Install();
+    emu::SweepEngine sweeps(model);
     std::unique_ptr<rfbench::RfBench> bench;
     if (!benchFile.empty()) {
         bench = std::make_unique<rfbench::RfBench>(benchFile);
         rfbench::AttachPhone(model, *bench);
+        rfbench::AttachSweep(sweeps, *bench);
+        sweeps.SetRxResultSource(rfbench::RxAgcFromBench(*bench));
     }
     const std::string mode = argv[1];
     if (mode == "--pty") {

@@ -67,6 +67,15 @@ void RfBench::SetNoise(double sigmaDb, uint32_t seed)
     Changed();
 }
 
+void RfBench::SetThermistorAdc(uint16_t adc, int32_t driftPerReading)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    thermistorAdc_ = adc;
+    thermistorDrift_ = driftPerReading;
+    Changed();
+}
+
 #define RFBENCH_REPORT(body)                                                                                           \
     std::lock_guard<std::recursive_mutex> g(lock_);                                                                   \
     Refresh();                                                                                                         \
@@ -80,7 +89,11 @@ void RfBench::ReportTx(bool on) { RFBENCH_REPORT(phone_.txOn = on); }
 void RfBench::ReportGainIndex(int32_t gainIndex) { RFBENCH_REPORT(phone_.gainIndex = gainIndex); }
 void RfBench::ReportPaState(int32_t paState) { RFBENCH_REPORT(phone_.paState = paState); }
 void RfBench::ReportBias(int32_t bias) { RFBENCH_REPORT(phone_.bias = bias); }
-void RfBench::ReportSweep(const std::vector<TxState>& states) { RFBENCH_REPORT(sweep_ = states); }
+void RfBench::ReportSweep(const std::vector<TxState>& states) { RFBENCH_REPORT(sweep_ = states; sweepUs_.clear()); }
+void RfBench::ReportSweep(const std::vector<TxState>& states, const std::vector<uint32_t>& durationsUs)
+{
+    RFBENCH_REPORT(sweep_ = states; sweepUs_ = durationsUs; sweepUs_.resize(sweep_.size(), 0));
+}
 
 void RfBench::ReportDownlink(double mhz, double dbm, bool on)
 {
@@ -103,6 +116,34 @@ std::vector<TxState> RfBench::SweepStates()
     return sweep_;
 }
 
+bool RfBench::SweepTimed()
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    return !sweepUs_.empty();
+}
+
+TxState RfBench::SweepStateAt(double ms)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    TxState off = sweep_.empty() ? phone_ : sweep_.front();
+    off.txOn = false;
+    if (sweepUs_.empty() || ms < 0.0)
+        return off;
+    size_t k = 0;
+    while (k < sweep_.size() && !sweep_[k].txOn)
+        ++k;
+    double start = 0.0;  // microseconds after the trigger
+    for (; k < sweep_.size(); ++k) {
+        const double end = start + sweepUs_[k];
+        if (ms * 1000.0 < end)
+            return sweep_[k];
+        start = end;
+    }
+    return off;
+}
+
 double RfBench::PhoneTxDbm(const TxState& state)
 {
     std::lock_guard<std::recursive_mutex> g(lock_);
@@ -116,6 +157,26 @@ double RfBench::PhoneTxDbm(const TxState& state)
                          (pa != model.paStateOffsetDb.end() ? pa->second : 0.0) +
                          model.dbPerBiasUnit * (state.bias - model.biasReference);
     return std::min(power, model.maxDbm);
+}
+
+double RfBench::FbrxCouplingDb(const TxState& state)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    auto found = tx_.find({state.rfMode, state.path});
+    return found != tx_.end() ? found->second.fbrxCouplingDb : 0.0;
+}
+
+uint16_t RfBench::ThermistorAdc()
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    const uint16_t reading = thermistorAdc_;
+    if (thermistorDrift_ != 0) {
+        thermistorAdc_ = static_cast<uint16_t>(std::clamp<int32_t>(reading + thermistorDrift_, 0, 0xFFFF));
+        Changed();
+    }
+    return reading;
 }
 
 double RfBench::UplinkLossDb(double mhz)
@@ -155,9 +216,9 @@ int32_t RfBench::RxAgc()
     return static_cast<int32_t>(std::clamp<double>(agc, model.agcMin, model.agcMax));
 }
 
-// One item per line: "tx <mode> <path> <dbm0> <db/index> <db/bias> <biasref> <max> <pa:offset>...",
+// One item per line: "tx <mode> <path> <dbm0> <db/index> <db/bias> <biasref> <max> <fbrx> <pa:offset>...",
 // "rx <mode> <path> <ref> <agc> <agc/db> <min> <max>", "ul <mhz> <db>", "dl <mhz> <db>",
-// "noise <sigma> <seed>", "phone <state>", "sweep <state>", "downlink <mhz> <dbm> <on>".
+// "therm <adc> <drift>", "noise <sigma> <seed>", "phone <state>", "sweep <state>", "downlink <mhz> <dbm> <on>".
 std::string RfBench::SerializeLocked() const
 {
     std::ostringstream o;
@@ -168,7 +229,7 @@ std::string RfBench::SerializeLocked() const
     };
     for (const auto& [key, m] : tx_) {
         o << "tx " << key.first << ' ' << key.second << ' ' << m.dbmAtGainZero << ' ' << m.dbPerGainIndex << ' '
-          << m.dbPerBiasUnit << ' ' << m.biasReference << ' ' << m.maxDbm;
+          << m.dbPerBiasUnit << ' ' << m.biasReference << ' ' << m.maxDbm << ' ' << m.fbrxCouplingDb;
         for (const auto& [pa, offset] : m.paStateOffsetDb)
             o << ' ' << pa << ':' << offset;
         o << '\n';
@@ -180,11 +241,19 @@ std::string RfBench::SerializeLocked() const
         o << "ul " << f << ' ' << l << '\n';
     for (const auto& [f, l] : downlink_)
         o << "dl " << f << ' ' << l << '\n';
+    o << "therm " << thermistorAdc_ << ' ' << thermistorDrift_ << '\n';
     o << "noise " << noiseDb_ << ' ' << seed_ << '\n';
     state("phone", phone_);
     for (const TxState& s : sweep_)
         state("sweep", s);
     o << "downlink " << dlMHz_ << ' ' << dlDbm_ << ' ' << (dlOn_ ? 1 : 0) << '\n';
+    // A timed sweep: "sweeptime <us>...", one duration per sweep state.
+    if (!sweepUs_.empty()) {
+        o << "sweeptime";
+        for (uint32_t us : sweepUs_)
+            o << ' ' << us;
+        o << '\n';
+    }
     return o.str();
 }
 
@@ -203,6 +272,7 @@ void RfBench::Deserialize(const std::string& text)
     uplink_.clear();
     downlink_.clear();
     sweep_.clear();
+    sweepUs_.clear();
     std::istringstream in(text);
     std::string line;
     const auto readState = [](std::istringstream& s) {
@@ -219,7 +289,7 @@ void RfBench::Deserialize(const std::string& text)
         if (key == "tx") {
             int32_t mode = 0, path = 0;
             TxModel m;
-            s >> mode >> path >> m.dbmAtGainZero >> m.dbPerGainIndex >> m.dbPerBiasUnit >> m.biasReference >> m.maxDbm;
+            s >> mode >> path >> m.dbmAtGainZero >> m.dbPerGainIndex >> m.dbPerBiasUnit >> m.biasReference >> m.maxDbm >> m.fbrxCouplingDb;
             std::string pair;
             while (s >> pair) {
                 const size_t colon = pair.find(':');
@@ -236,6 +306,8 @@ void RfBench::Deserialize(const std::string& text)
             double f = 0.0, l = 0.0;
             s >> f >> l;
             (key == "ul" ? uplink_ : downlink_)[f] = l;
+        } else if (key == "therm") {
+            s >> thermistorAdc_ >> thermistorDrift_;
         } else if (key == "noise") {
             uint32_t seed = 0;
             s >> noiseDb_ >> seed;
@@ -251,8 +323,14 @@ void RfBench::Deserialize(const std::string& text)
             int on = 0;
             s >> dlMHz_ >> dlDbm_ >> on;
             dlOn_ = on != 0;
+        } else if (key == "sweeptime") {
+            uint32_t us = 0;
+            while (s >> us)
+                sweepUs_.push_back(us);
         }
     }
+    if (sweepUs_.size() != sweep_.size())
+        sweepUs_.clear();
 }
 
 void RfBench::Changed()

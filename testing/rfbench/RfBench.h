@@ -32,6 +32,8 @@ struct TxState {
 
 // Tx power in dBm: dbmAtGainZero + dbPerGainIndex x gain index + the PA
 // state's offset + dbPerBiasUnit x (bias - biasReference), at most maxDbm.
+// The phone's feedback receiver sees that power fbrxCouplingDb lower (a
+// negative coupling) or higher.
 struct TxModel {
     double dbmAtGainZero = -40.0;
     double dbPerGainIndex = 0.5;
@@ -39,6 +41,7 @@ struct TxModel {
     double dbPerBiasUnit = 0.0;
     int32_t biasReference = 0;
     double maxDbm = 28.0;
+    double fbrxCouplingDb = 0.0;
 };
 
 // Rx AGC: agcAtReference + agcPerDb x (input - referenceDbm), held inside
@@ -71,6 +74,9 @@ public:
     void SetDownlinkLoss(const LossTable& table);
     // Gaussian noise of that deviation on tester readings; 0 switches it off.
     void SetNoise(double sigmaDb, uint32_t seed);
+    // The phone's thermistor reading (ADC counts), drifting by that many
+    // counts after each reading.
+    void SetThermistorAdc(uint16_t adc, int32_t driftPerReading = 0);
 
     // What the phone reports.
     void ReportRfMode(int32_t rfMode);
@@ -82,14 +88,26 @@ public:
     void ReportBias(int32_t bias);
     // The states a sweep steps through, one per segment.
     void ReportSweep(const std::vector<TxState>& states);
+    // The same with each state's duration in microseconds: a tester that
+    // triggers on the phone's Tx reads the state at a time after the start
+    // of the first state with Tx on (SweepStateAt).
+    void ReportSweep(const std::vector<TxState>& states, const std::vector<uint32_t>& durationsUs);
     TxState PhoneState();
     std::vector<TxState> SweepStates();
+    // Whether the last sweep came with durations.
+    bool SweepTimed();
+    // The sweep state at ms milliseconds after the trigger; Tx off before
+    // the trigger, after the sweep's end and without a timed sweep.
+    TxState SweepStateAt(double ms);
 
     // What the generator sends to the phone.
     void ReportDownlink(double mhz, double dbm, bool on);
 
     // Readings.
     double PhoneTxDbm(const TxState& state);
+    // The Tx model's FBRx coupling of the state's RF mode and path.
+    double FbrxCouplingDb(const TxState& state);
+    uint16_t ThermistorAdc();  // takes one reading
     double UplinkLossDb(double mhz);
     double DownlinkLossDb(double mhz);
     // The power at the tester's input at that frequency (phone power less
@@ -113,11 +131,14 @@ private:
     std::map<std::pair<int32_t, int32_t>, RxModel> rx_;
     LossTable uplink_;
     LossTable downlink_;
+    uint16_t thermistorAdc_ = 2000;
+    int32_t thermistorDrift_ = 0;
     double noiseDb_ = 0.0;
     uint32_t seed_ = 0;
     std::mt19937 random_;
     TxState phone_;
     std::vector<TxState> sweep_;
+    std::vector<uint32_t> sweepUs_;  // empty, or one duration per sweep state
     double dlMHz_ = 0.0;
     double dlDbm_ = -200.0;
     bool dlOn_ = false;

@@ -76,6 +76,32 @@ std::pair<int, double> ZscpiBenchTester::Measure(const TxState& state, double hz
     return {0, reading};
 }
 
+void ZscpiBenchTester::CompleteList()
+{
+    if (!listRunning_)
+        return;
+    listRunning_ = false;
+    const std::vector<TxState> states = bench_.SweepStates();
+    const TxState current = bench_.PhoneState();
+    // A timed sweep is read where each list segment's measurement window
+    // falls after the trigger (the phone's Tx switching on); an untimed one
+    // state per list segment.
+    const bool timed = bench_.SweepTimed() && listSegmentMs_ > 0.0;
+    const double offset = listOffsetMs_ >= 0.0 ? listOffsetMs_ : 0.1 * listSegmentMs_;
+    const double window = listWindowMs_ >= 0.0 ? listWindowMs_ : 0.8 * listSegmentMs_;
+    listResults_.clear();
+    for (int i = 0; i < listCount_; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const double hz = k < listHz_.size() ? listHz_[k] : (listHz_.empty() ? centerHz_ : listHz_.back());
+        const double reference =
+            k < listReference_.size() ? listReference_[k] : (listReference_.empty() ? reference_ : listReference_.back());
+        const TxState state = timed ? bench_.SweepStateAt(i * listSegmentMs_ + offset + window / 2.0)
+                              : k < states.size() ? states[k]
+                                                  : current;
+        listResults_.push_back(Measure(state, hz, reference));
+    }
+}
+
 bool ZscpiBenchTester::Handle(const std::string& command, std::optional<std::string>& reply)
 {
     std::lock_guard<std::mutex> g(lock_);
@@ -98,6 +124,16 @@ bool ZscpiBenchTester::Handle(const std::string& command, std::optional<std::str
     if (StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:RLEVel ") || StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:RLEVl ")) {
         listReference_ = Numbers(c.substr(c.find(' ') + 1));
         return false;
+    }
+    // The list's timing: segment length, measurement offset and duration (ms).
+    for (auto [head, value] : {std::pair<const char*, double*>{"ZNTV:SENSe:LIST:SEGMent:DURation ", &listSegmentMs_},
+                               {"ZNTV:SENSe:LIST:MOFFset ", &listOffsetMs_},
+                               {"ZNTV:SENSe:LIST:MOFFSet ", &listOffsetMs_},
+                               {"ZNTV:SENSe:LIST:MDURation ", &listWindowMs_}}) {
+        if (StartsWith(c, head)) {
+            *value = std::strtod(c.c_str() + std::string(head).size(), nullptr);
+            return false;
+        }
     }
     if (StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:COUNt ") || StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:COUNT ")) {
         listCount_ = std::atoi(c.c_str() + 30);
@@ -137,17 +173,12 @@ bool ZscpiBenchTester::Handle(const std::string& command, std::optional<std::str
         reply = Pairs({single_});
         return true;
     }
+    // The list runs from its start until it is seen complete (a status poll
+    // answering "1" or the fetch): the phone's sweep usually starts after
+    // the tester's list, so the readings are taken then.
     if (c == "ZNTV:POWer:LIST:INITiate" || c == "ZNTV:INIT:POWer:LIST") {
-        const std::vector<TxState> states = bench_.SweepStates();
-        const TxState current = bench_.PhoneState();
+        listRunning_ = true;
         listResults_.clear();
-        for (int i = 0; i < listCount_; ++i) {
-            const size_t k = static_cast<size_t>(i);
-            const double hz = k < listHz_.size() ? listHz_[k] : (listHz_.empty() ? centerHz_ : listHz_.back());
-            const double reference =
-                k < listReference_.size() ? listReference_[k] : (listReference_.empty() ? reference_ : listReference_.back());
-            listResults_.push_back(Measure(k < states.size() ? states[k] : current, hz, reference));
-        }
         busyLeft_ = busyPolls_;
         return true;
     }
@@ -155,9 +186,12 @@ bool ZscpiBenchTester::Handle(const std::string& command, std::optional<std::str
         reply = busyLeft_ > 0 ? "0" : "1";
         if (busyLeft_ > 0)
             --busyLeft_;
+        else
+            CompleteList();
         return true;
     }
     if (c == "ZNTV:FETCh:SENSe:POWer:LIST?" || c == "ZNTV:FETCH:SENSe:POWer:LIST?") {
+        CompleteList();
         reply = Pairs(listResults_);
         return true;
     }

@@ -5,6 +5,9 @@
 // power at its input after the uplink correction it was loaded with
 // ("UplinkLosses"), status 2 or 3 when the reference level is too far from
 // that power, and reports the generator's level and state to the bench.
+// The analyzer power list reads a timed sweep (one the phone emulator's
+// sweep engine reported) at each list segment's measurement window after
+// the trigger, an untimed one state per list segment.
 // Setting commands stay with the dialect table, which records them.
 #include <map>
 #include <mutex>
@@ -40,6 +43,8 @@ private:
     // A reading at the tester's input with its correction, and its status
     // against the reference level.
     std::pair<int, double> Measure(const TxState& state, double hz, double reference);
+    // Takes the readings of a started power list.
+    void CompleteList();
 
     RfBench& bench_;
     std::mutex lock_;
@@ -54,6 +59,10 @@ private:
     std::vector<double> listHz_;
     std::vector<double> listReference_;
     int listCount_ = 0;
+    bool listRunning_ = false;
+    double listSegmentMs_ = 0.0;
+    double listOffsetMs_ = -1.0;  // -1: not set
+    double listWindowMs_ = -1.0;
     std::vector<std::pair<int, double>> listResults_;
     std::vector<std::pair<int, double>> apvt_;
     double dlHz_ = 0.0;

@@ -92,10 +92,11 @@ void ReadLongOrShortHeader(SweepStreamReader& rd, uint16_t size, std::array<uint
 
 void ReadItemised2Table(SweepStreamReader& rd, bool formA, Itemised2Item& item)
 {
-    item.groups.clear();
+    std::vector<Itemised2Group>& table = formA ? item.groups : item.formBGroups;
+    table.clear();
     const uint8_t groups = rd.U8();
-    item.groups.resize(groups);
-    for (Itemised2Group& g : item.groups) {
+    table.resize(groups);
+    for (Itemised2Group& g : table) {
         g.value = rd.U8();
         const uint8_t rows = rd.U8();
         g.rows.resize(rows);

@@ -33,7 +33,11 @@ struct GainTableItem {
     GainTable table;
 };
 
-// Result type 2: items with a nested table in one of two point forms.
+// Result type 2 (the FBRx gain results): items with a nested table of
+// groups (FBRx modes), rows (channels) and points (gain states) in one of
+// two point forms. Form A carries a gain state's results, form B its DC
+// values; an item keeps the last table of each form, so a phone may send
+// both.
 struct Itemised2Row {
     uint32_t value = 0;
     std::vector<std::array<uint8_t, 23>> points;  // form A: 23 bytes, form B: the 5 used bytes
@@ -47,7 +51,8 @@ struct Itemised2Item {
     uint8_t shortHeader = 0;
     uint8_t tableForm = 0;   // 0: form A (data type 2), 1: form B (data type 4)
     uint32_t formAFlag = 0;  // 1 once a form-A table arrived
-    std::vector<Itemised2Group> groups;
+    std::vector<Itemised2Group> groups;       // the form-A table
+    std::vector<Itemised2Group> formBGroups;  // the form-B table
 };
 
 // Result type 6: items with a table of value triples, keyed slots and a field.

@@ -180,6 +180,84 @@ void RxGain(RfCalResults& r)
     out.nvItemId = r.gainScalar16;
 }
 
+// The FBRx gain results section from the long-header items of result type
+// 2, one path block per item: the header reads {technology, band, sub-band,
+// NV container, device, signal path, antenna path, PLL id, thermistor ADC,
+// flags, two words}; its form-A groups are the FBRx modes, their rows the
+// channels and their points the gain states {gain state, digital scale,
+// corr index, ILPCGD, ILPCG, measured FBRx gain, reference Tx power, LSE,
+// expected path gain, nominal Tx power}. A form-B table gives the DC values
+// {gain state, DC I, DC Q} of the same mode, channel and gain state and
+// marks the path's DC values present.
+const uint8_t* FbrxDcPoint(const Itemised2Item& item, uint8_t mode, uint32_t channel, uint8_t gainState)
+{
+    for (const Itemised2Group& g : item.formBGroups)
+        if (g.value == mode)
+            for (const Itemised2Row& row : g.rows)
+                if (row.value == channel)
+                    for (const auto& p : row.points)
+                        if (p[0] == gainState)
+                            return p.data();
+    return nullptr;
+}
+
+void FbrxGainPath(uint8_t* block, const Itemised2Item& item)
+{
+    using namespace RzcResultLayout;
+    const uint8_t* h = item.header.data();
+    std::memcpy(block, h + 7, 4);        // signal path
+    std::memcpy(block + 16, h + 5, 2);   // device
+    std::memcpy(block + 18, h + 11, 2);  // antenna path
+    std::memcpy(block + 22, h + 15, 2);  // thermistor ADC
+    block[28] = h[4];
+    const bool dc = !item.formBGroups.empty();
+    block[31] = dc ? 1 : 0;
+    const size_t modes = std::min(item.groups.size(), kFbrxModes);
+    block[30] = static_cast<uint8_t>(modes);
+    for (size_t m = 0; m < modes; ++m) {
+        const Itemised2Group& g = item.groups[m];
+        uint8_t* mode = block + 32 + m * kFbrxMode;
+        mode[0] = g.value;
+        const size_t channels = std::min(g.rows.size(), kFbrxChannels);
+        mode[1] = static_cast<uint8_t>(channels);
+        for (size_t c = 0; c < channels; ++c) {
+            const Itemised2Row& row = g.rows[c];
+            uint8_t* channel = mode + 2 + c * kFbrxChannel;
+            std::memcpy(channel, &row.value, 4);
+            const size_t states = std::min(row.points.size(), kFbrxStates);
+            channel[4] = static_cast<uint8_t>(states);
+            for (size_t k = 0; k < states; ++k) {
+                const uint8_t* p = row.points[k].data();
+                uint8_t* e = channel + 5 + k * kFbrxState;
+                std::memcpy(e, p + 11, 12);      // LSE, expected path gain, nominal Tx power
+                std::memcpy(e + 12, p + 3, 8);   // ILPCGD, ILPCG, measured FBRx gain, reference Tx power
+                e[20] = p[1];
+                e[21] = p[2];
+                e[23] = p[0];
+                if (const uint8_t* d = dc ? FbrxDcPoint(item, g.value, row.value, p[0]) : nullptr)
+                    std::memcpy(e + 24, d + 1, 4);  // DC I, DC Q
+            }
+        }
+    }
+}
+
+void FbrxGainBlocks(RfCalResults& r)
+{
+    using namespace RzcResultLayout;
+    std::vector<const Itemised2Item*> items;
+    for (const Itemised2Item& item : r.itemised2)
+        if (!item.shortHeader && items.size() < 255)
+            items.push_back(&item);
+    if (items.empty())
+        return;
+    std::vector<uint8_t>& out = r.fbrxGain.bytes;
+    out.assign(kFbrxPaths + items.size() * kFbrxPath, 0);
+    out[kFbrxPathCountAt] = static_cast<uint8_t>(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        FbrxGainPath(out.data() + kFbrxPaths + i * kFbrxPath, *items[i]);
+    r.fbrxGain.resultFlags = 0x4;
+}
+
 // One path section of the Tx result body from a Tx calibration item. The
 // version-2 item header {id, A, B, C, D, E, F} reads {device, antenna path,
 // PLL id, section kind, signal path, NDR state}; the item's status byte is
@@ -320,6 +398,7 @@ void BuildRzcResultBlocks(RfCalResults& results, const Itemised8Block* ip2)
     results.fdRxRsbBlock.clear();
     results.xoRecord.clear();
     results.rxGain = RxGainResultSection();
+    results.fbrxGain = FbrxGainResultSection();
     results.txResultRecord.clear();
     results.txDpdData.clear();
     const uint32_t seen = results.resultTypesSeen;
@@ -333,6 +412,8 @@ void BuildRzcResultBlocks(RfCalResults& results, const Itemised8Block* ip2)
         Xo(results);
     if (seen & (1u << 1))
         RxGain(results);
+    if (seen & (1u << 2))
+        FbrxGainBlocks(results);
     const bool txTables = (seen & ((1u << 0) | (1u << 13))) != 0 && results.txItemCount != 0;
     if (txTables || (seen & (1u << 3)) != 0)
         TxRecord(results);

@@ -133,12 +133,13 @@ TEST_F(ItemisedResults, TypeTwoHeadersAndBothTableForms)
     const Itemised2Item& first = O().itemised2[0];
     EXPECT_EQ(first.tableForm, 1);
     EXPECT_EQ(first.formAFlag, 0u);
-    ASSERT_EQ(first.groups.size(), 1u);
-    EXPECT_EQ(first.groups[0].value, 7);
-    EXPECT_EQ(first.groups[0].rows[0].value, 5u);
-    EXPECT_EQ(first.groups[0].rows[0].points[0][4], 0x00);
-    EXPECT_EQ(first.groups[0].rows[0].points[0][1], 0x02);
-    EXPECT_EQ(first.groups[0].rows[0].points[0][5], 0);  // the unused bytes are not kept
+    EXPECT_TRUE(first.groups.empty());  // a form-B table leaves the form-A one alone
+    ASSERT_EQ(first.formBGroups.size(), 1u);
+    EXPECT_EQ(first.formBGroups[0].value, 7);
+    EXPECT_EQ(first.formBGroups[0].rows[0].value, 5u);
+    EXPECT_EQ(first.formBGroups[0].rows[0].points[0][4], 0x00);
+    EXPECT_EQ(first.formBGroups[0].rows[0].points[0][1], 0x02);
+    EXPECT_EQ(first.formBGroups[0].rows[0].points[0][5], 0);  // the unused bytes are not kept
     const Itemised2Item& second = O().itemised2[1];
     EXPECT_EQ(second.shortHeader, 1);
     EXPECT_EQ(second.header[10], 11);

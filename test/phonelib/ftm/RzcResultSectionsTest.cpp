@@ -478,3 +478,110 @@ TEST(RzcResultBlocks, NoTxRecordWithoutTxOrXptResults)
 }
 
 } // namespace
+
+emu::FbrxGainPath FbrxFixture()
+{
+    emu::FbrxGainPath p;
+    p.technology = 10;
+    p.band = 2;
+    p.nvContainer = 4;
+    p.rfmDevice = 3;
+    p.signalPath = 0x10005;
+    p.antennaPath = 1;
+    p.thermistor = 1234;
+    p.dcPresent = true;
+    emu::FbrxGainStateEntry a;
+    a.gainState = 2;
+    a.lse = 70000;
+    a.expectedPathGain10 = -125;
+    a.nominalTxPower10 = 201;
+    a.ilpcgd = 11;
+    a.ilpcg = 12;
+    a.measuredGain = 16384;
+    a.referenceTxPower10 = -35;
+    a.digitalScale = 5;
+    a.corrIndex = 6;
+    a.dcI = -300;
+    a.dcQ = 400;
+    emu::FbrxGainStateEntry b = a;
+    b.gainState = 0;
+    b.dcI = 1;
+    b.dcQ = -2;
+    p.modes = {{3, {{1930000, {a, b}}, {1990000, {b}}}}, {1, {{1930000, {a}}}}};
+    return p;
+}
+
+// FBRx gain results: one path block per path, the modes, channels and gain
+// states in their nested layout; the DC values of the second table are
+// matched by mode, channel and gain state, and a path without them has its
+// DC flag clear and no DC values.
+TEST(RzcResultBlocks, FbrxGainPathsLandInTheirBlockLayoutWithTheirDcValues)
+{
+    std::vector<emu::FbrxGainPath> paths{FbrxFixture(), FbrxFixture()};
+    paths[1].signalPath = 7;
+    paths[1].dcPresent = false;
+    const RfCalResults r = WalkList(List({emu::FbrxGainResultBytes(paths)}));
+    const FbrxGainResultSection& s = r.fbrxGain;
+    EXPECT_EQ(s.resultFlags, 0x4u);
+    ASSERT_EQ(s.bytes.size(), 7u + 2 * 7368u);
+    EXPECT_EQ(s.bytes[6], 2);
+    const std::vector<uint8_t> p(s.bytes.begin() + 7, s.bytes.begin() + 7 + 7368);
+    EXPECT_EQ(At<uint32_t>(p, 0), 0x10005u);
+    EXPECT_EQ(At<uint16_t>(p, 16), 3);
+    EXPECT_EQ(At<uint16_t>(p, 18), 1);
+    EXPECT_EQ(At<uint16_t>(p, 22), 1234);
+    EXPECT_EQ(p[28], 4);
+    EXPECT_EQ(p[30], 2);
+    EXPECT_EQ(p[31], 1);
+    const size_t mode3 = 32, mode1 = 32 + 1834;
+    EXPECT_EQ(p[mode3], 3);
+    EXPECT_EQ(p[mode3 + 1], 2);
+    EXPECT_EQ(p[mode1], 1);
+    EXPECT_EQ(p[mode1 + 1], 1);
+    const size_t first = mode3 + 2, second = first + 229;
+    EXPECT_EQ(At<uint32_t>(p, first), 1930000u);
+    EXPECT_EQ(p[first + 4], 2);
+    EXPECT_EQ(At<uint32_t>(p, second), 1990000u);
+    EXPECT_EQ(p[second + 4], 1);
+    const size_t e = first + 5;  // gain state 2 of the first channel
+    EXPECT_EQ(At<uint32_t>(p, e), 70000u);
+    EXPECT_EQ(At<int32_t>(p, e + 4), -125);
+    EXPECT_EQ(At<int32_t>(p, e + 8), 201);
+    EXPECT_EQ(At<uint16_t>(p, e + 12), 11);
+    EXPECT_EQ(At<uint16_t>(p, e + 14), 12);
+    EXPECT_EQ(At<uint16_t>(p, e + 16), 16384);
+    EXPECT_EQ(At<int16_t>(p, e + 18), -35);
+    EXPECT_EQ(p[e + 20], 5);
+    EXPECT_EQ(p[e + 21], 6);
+    EXPECT_EQ(p[e + 23], 2);
+    EXPECT_EQ(At<int16_t>(p, e + 24), -300);
+    EXPECT_EQ(At<int16_t>(p, e + 26), 400);
+    EXPECT_EQ(p[e + 28 + 23], 0);  // gain state 0 next, with its own DC values
+    EXPECT_EQ(At<int16_t>(p, e + 28 + 24), 1);
+    EXPECT_EQ(At<int16_t>(p, e + 28 + 26), -2);
+    EXPECT_EQ(At<int16_t>(p, mode1 + 2 + 5 + 24), -300);
+
+    const std::vector<uint8_t> q(s.bytes.begin() + 7 + 7368, s.bytes.end());
+    EXPECT_EQ(At<uint32_t>(q, 0), 7u);
+    EXPECT_EQ(q[31], 0);
+    EXPECT_EQ(At<uint16_t>(q, 32 + 2 + 5 + 16), 16384);
+    EXPECT_EQ(At<int16_t>(q, 32 + 2 + 5 + 24), 0);
+}
+
+TEST(RzcResultBlocks, FbrxGainCountsBeyondTheirRoomAreCutAndOtherResultsGiveNoSection)
+{
+    emu::FbrxGainPath p = FbrxFixture();
+    p.modes.resize(5, p.modes[0]);
+    p.modes[0].channels.resize(9, p.modes[0].channels[0]);
+    p.modes[0].channels[0].states.resize(9, p.modes[0].channels[0].states[0]);
+    const RfCalResults r = WalkList(List({emu::FbrxGainResultBytes({p})}));
+    ASSERT_EQ(r.fbrxGain.bytes.size(), 7u + 7368u);
+    EXPECT_EQ(r.fbrxGain.bytes[7 + 30], 4);
+    EXPECT_EQ(r.fbrxGain.bytes[7 + 32 + 1], 8);
+    EXPECT_EQ(r.fbrxGain.bytes[7 + 32 + 2 + 4], 8);
+
+    EXPECT_TRUE(WalkList(List({emu::XoCalResult(XoFixture())})).fbrxGain.bytes.empty());
+    const RfCalResults none = WalkList(List({emu::FbrxGainResultBytes({})}));
+    EXPECT_TRUE(none.fbrxGain.bytes.empty());
+    EXPECT_EQ(none.fbrxGain.resultFlags, 0u);
+}
