@@ -355,6 +355,50 @@ TEST_F(SweepOnBench, ScriptedSegmentErrorWordsComeBackWithTheFetch)
     EXPECT_EQ(segment, 1u);
 }
 
+// The Tx state a decoded segment list leaves per segment.
+TEST(SweepTxStates, SegmentsSwitchAndCarryTheTxState)
+{
+    using Segment = emu::SweepEngine::Segment;
+    Segment setUp;  // radio set-up of technology 1, band 1, channel 10700
+    setUp.radioSetupVersion = 1;
+    setUp.radioSetupTechnology = 1;
+    setUp.radioPaths.push_back({1, 0, {10700}, 0xFF, 0xFFFF});
+    setUp.channel = 10700;
+    Segment build;  // FBRx gain build: two entries
+    build.fbrxSettings = {{0, 90, 480}, {1, 110, -1}};
+    Segment exec0, exec1, execMissing;
+    exec0.seqExecType = exec1.seqExecType = execMissing.seqExecType = 9;
+    exec0.fbrxEntry = 0;
+    exec1.fbrxEntry = 1;
+    execMissing.fbrxEntry = 5;  // no such entry: nothing changes
+    Segment overrideRgi;         // a Tx override naming only the RGI
+    overrideRgi.rgi = 60;
+    Segment tearDown;
+    tearDown.radioSetupVersion = 1;
+    tearDown.radioSetupTearDown = 1;
+    Segment idle;
+
+    rfbench::TxState start{3, 2, 9750, 1, 0, 700, true};
+    const auto rfModeOf = [](uint16_t technology, uint16_t band) { return static_cast<int32_t>(100 * technology + band); };
+    const std::vector<rfbench::TxState> states = rfbench::SweepTxStates(
+        {idle, setUp, build, exec0, idle, exec1, execMissing, overrideRgi, tearDown, idle}, start, rfModeOf);
+    const std::vector<rfbench::TxState> want{
+        {3, 2, 9750, 1, 0, 700, true},      // the state before the sweep carries on
+        {101, 2, 10700, 1, 0, 700, true},   // set-up: RF mode and channel
+        {101, 2, 10700, 1, 0, 700, true},   // a build transmits nothing new
+        {101, 2, 10700, 90, 0, 480, true},  // entry 0
+        {101, 2, 10700, 90, 0, 480, true},
+        {101, 2, 10700, 110, 1, 480, true},  // entry 1 keeps the bias it does not name
+        {101, 2, 10700, 110, 1, 480, true},
+        {101, 2, 10700, 60, 1, 480, true},
+        {101, 2, 10700, 60, 1, 480, false},  // tear-down
+        {101, 2, 10700, 60, 1, 480, false},
+    };
+    EXPECT_EQ(states, want);
+    // Without a resolver the RF mode stays the phone's.
+    EXPECT_EQ(rfbench::SweepTxStates({setUp}, start).front().rfMode, 3);
+}
+
 // An emulator program with its standard input and first output line; it
 // ends when its standard input closes.
 struct SpawnedProgram {
