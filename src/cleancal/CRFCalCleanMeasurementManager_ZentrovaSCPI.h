@@ -113,6 +113,16 @@ public:
     void TE_Config_Tx_Sweep() override;
     void TE_Wait_For_Tx_Sweep_To_Complete() override;
     void TE_Get_RxTx_Vs_Freq_Results() override;
+
+    // The timed wait for the analyzer power list: up to twice the caller's
+    // allowance (ms).
+    void TE_Wait_For_Tx_Sweep_To_Complete(int32_t allowanceMs) override;
+    // The checked powers of the analyzer power list, one inner list per
+    // channel run of the configured list (one list when the runs do not
+    // match the readings); the tester's path-loss tables are cleared after.
+    void TE_Get_RxTx_Vs_Freq_Results(int32_t& count, std::vector<std::vector<double>>& results);
+    void TE_Get_Cal_RxTx_Vs_Freq_Results(int32_t count, std::vector<std::vector<double>>& results,
+                                         int32_t reserved) override;
     void TE_Start_GSM_V4_Sweep() override;
     void TE_End_GSM_V4_Sweep() override;
 

@@ -30,6 +30,7 @@ class ICalPathProvider;
 struct LegacySweepRecord;
 struct ESCSweepRecord;
 struct CalSweepResult;
+struct TesterStepRecord;
 
 // The tester-capabilities record, filled by a tester's TE_Get_Capabilities.
 struct TE_Capabilities {
@@ -120,6 +121,9 @@ public:
     // Input and output port selectors; the base loads nothing.
     virtual void TE_Set_Path_Loss_Tables(int32_t input, int32_t output) { (void)input, (void)output; }
     virtual void TE_Set_Path_Loss_Tables(int32_t unused) { (void)unused; }
+    // The tables for the channels of a sweep's tester timings; the base
+    // loads nothing.
+    virtual void TE_Set_Path_Loss_Tables(const std::vector<TesterStepRecord>& timings) { (void)timings; }
     virtual void TE_Config_Cal_TxRx_Sweep_Retrigger() = 0;
     virtual void TE_Config_GSM_RxFtmSeqCal() = 0;
     virtual void TE_Close_GSM_RxFtmSeqCal_Measure() = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keys/rfpath/DataRepositoryIndexed.h"
@@ -84,6 +85,15 @@ public:
     // actions that the lists do not hold yet.
     void GetAntennaNumbers(const std::vector<uint8_t>& actions, std::vector<int32_t>& txAntennas,
                            std::vector<int32_t>& rxAntennas) const;
+    // The Tx (first) and the Rx (second) antenna numbers of the paths of
+    // the calibration kinds, each number once, in the order found.
+    std::pair<std::vector<int32_t>, std::vector<int32_t>> GetAntennaNumberLists(
+        const std::vector<uint8_t>& kinds) const
+    {
+        std::pair<std::vector<int32_t>, std::vector<int32_t>> lists;
+        GetAntennaNumbers(kinds, lists.first, lists.second);
+        return lists;
+    }
     // Takes the paths matching each key out of calibration (action 0) in
     // this view's copy; 0xFFFF fields (0x0000FFFF signal path) are not
     // matched on.

@@ -9,6 +9,7 @@
 #include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
 #include "phonelib/ftm/DlixFtmControlApi.h"
 #include "phonelib/ftm/DlixFtmModeApi.h"
+#include "phonelib/band/CBandHelper.h"
 
 namespace {
 
@@ -128,6 +129,72 @@ TEST_P(ZscpiOnBench, LinearizerSweepFetchesTheBenchPowersInOrder) {
     ASSERT_EQ(results.size(), 1u);
     ASSERT_EQ(results[0].size(), 20u);
     for (size_t i = 0; i < 20; ++i) EXPECT_NEAR(results[0][i], bench->PhoneTxDbm(states[i]), 0.01) << i;
+}
+
+// A combined list sweep over two channels as the connected self-calibration
+// runs it: configured and started in TxRx form, waited for with a time
+// allowance, fetched as one power list per channel run.
+TEST_P(ZscpiOnBench, TxRxListSweepIsWaitedForAndFetchedPerChannel) {
+    Manager().TE_Set_Technology(1);
+    Manager().TE_Set_Band(100, 0, false);
+    Phone(0);
+    std::vector<TE_Segment> segments = Segments(8, 9750, 2.0);
+    std::vector<rfbench::TxState> states;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (i >= 4) segments[i].channel = 9800;
+        rfbench::TxState s = bench->PhoneState();
+        s.gainIndex = 100 - static_cast<int32_t>(i) * 4;
+        states.push_back(s);
+        segments[i].expectedUlPowerDbm = std::round(bench->PhoneTxDbm(s));
+    }
+    bench->ReportSweep(states);
+    Manager().TE_Config_Cal_Sweep(segments, 0, 0, true, 0, 1, false);
+    EXPECT_EQ(Manager().GetChannelSegmentCounts(), (std::vector<int32_t>{4, 4}));
+    tester->SetListBusyPolls(3);
+    Manager().TE_Start_Cal_Sweep(true);
+    Sent();
+    Manager().TE_Wait_For_Tx_Sweep_To_Complete(500);
+    EXPECT_EQ(SentStarting({"ZNTV:SENSe:POWer:LIST:STATus?"}), Lines(4, "ZNTV:SENSe:POWer:LIST:STATus?"));
+    std::vector<std::vector<double>> results(1);
+    Manager().TE_Get_Cal_Sweep_Results(results, 0, 0, 0, 0, true);
+    ASSERT_EQ(results.size(), 2u);
+    ASSERT_EQ(results[0].size(), 4u);
+    ASSERT_EQ(results[1].size(), 4u);
+    for (size_t i = 0; i < segments.size(); ++i)
+        EXPECT_NEAR(results[i / 4][i % 4], bench->PhoneTxDbm(states[i]), 0.01) << i;
+    // The fetch leaves the tester without its loss tables, so the next
+    // measurement loads them again.
+    EXPECT_FALSE(emulator->Table("UplinkLosses"));
+    EXPECT_TRUE(Manager().IsLossTableReloadNeeded());
+    Manager().TE_Set_UL_Expected_Level(0.0);
+    Manager().TE_Config_Cal_Sweep(segments, 0, 0, true, 0, 1, false);
+    EXPECT_TRUE(emulator->Table("UplinkLosses"));
+}
+
+TEST_P(ZscpiOnBench, TxRxListFailuresNameTheOperation) {
+    Manager().TE_Set_Technology(1);
+    Manager().TE_Set_Band(100, 0, false);
+    // The allowance is doubled: 5 ms lets the list poll for 10 ms.
+    tester->SetListBusyPolls(1000000);
+    Manager().TE_Start_Cal_Sweep(true);
+    EXPECT_EQ(Thrown([&] { Manager().TE_Wait_For_Tx_Sweep_To_Complete(5); }).first,
+              std::string("Measurement did not complete. in the allowed timeout of 10 ms. ") + kClass +
+                  "Wait_For_Meas_To_Complete");
+    // A reading whose reliability code is not 0 stops the fetch.
+    emulator->SetBenchHook([](const std::string& c, std::optional<std::string>& reply) {
+        if (c.find("SENSe:POWer:LIST?") == std::string::npos) return false;
+        reply = "0,-10.5,1,-11.0,0,-12.0";
+        return true;
+    });
+    std::vector<std::vector<double>> results(1);
+    EXPECT_EQ(Thrown([&] { Manager().TE_Get_Cal_Sweep_Results(results, 0, 0, 0, 0, true); }).first,
+              " Measurement indicator : 1 = " + CZentrovaSCPICommonManager::GetMeasurementStatusText(1) + ". " +
+                  kClass + "TE_Get_RxTx_Vs_Freq_Results");
+    // GSM has no analyzer power list.
+    Manager().TE_Set_Technology(2);
+    EXPECT_EQ(Thrown([&] { Manager().TE_Wait_For_Tx_Sweep_To_Complete(500); }).first,
+              "Technology " + CBandHelper::TechnologyToString(2) + " not yet supported. " + kClass +
+                  "TE_Wait_For_Tx_Sweep_To_Complete");
 }
 
 TEST_P(ZscpiOnBench, RxOnlySweepSendsTheFiveLists) {

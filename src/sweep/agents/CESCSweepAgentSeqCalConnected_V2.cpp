@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "equipment/CMultiplexManager.h"
 #include "logging/CTimeProfiler.h"
 #include "phonelib/band/CBandHelper.h"
 #include "phonelib/ftm/DlixFtmApi.h"
@@ -660,4 +661,41 @@ void CESCSweepAgentSeqCalConnected_V2::CreateDataExchangeSegmentList(CESCParams&
         }
         ++context.rfPathIndex;
     }
+}
+
+bool CESCSweepAgentSeqCalConnected_V2::IsSharedPathStation()
+{
+    CMultiplexManager& multiplexer = CMultiplexManager::GetInstance();
+    return multiplexer.IsMultiplePortsMultipleAntennas() || (multiplexer.GetMultiplexerType() & 3) == 3;
+}
+
+bool CESCSweepAgentSeqCalConnected_V2::SwitchMultiplexPathByAntennas(int32_t technology, const ESCSweepParams& entry,
+                                                                     size_t index)
+{
+    namespace d = detail_CESCSweepAgentSeqCalConnected_V2;
+    const RZCRxCommonOptions& o = entry.rxOptions;
+    std::vector<uint8_t> kinds{1};
+    if (o.Enable_Offset_Calibration != 0)
+        kinds.push_back(2);
+    std::vector<int32_t> tx;
+    std::vector<int32_t> rx;
+    for (const RZCSweepParamBlock& b : entry.bands) {
+        CRZCRFCRepository repository(uint16_t(technology), uint16_t(b.band), b.subBand);
+        if (o.Enable_FBRx_Gain == 1)
+            repository.AddPathEntries(d::EnabledFbrxKeys(b));
+        if (o.Enable_Rx_Gain == 1)
+            repository.AddPathEntries(d::EnabledRxKeys(b));
+        const auto [txMore, rxMore] = repository.GetAntennaNumberLists(kinds);
+        tx.insert(tx.end(), txMore.begin(), txMore.end());
+        rx.insert(rx.end(), rxMore.begin(), rxMore.end());
+    }
+    for (std::vector<int32_t>* list : {&tx, &rx}) {
+        if (list->empty())
+            list->push_back(0);
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    if (index >= tx.size())
+        return false;
+    return CMultiplexManager::GetInstance().SwitchPathByAntennaNumbers(technology, {tx[index]}, rx);
 }

@@ -112,6 +112,16 @@ public:
                                                                      DLIX_HANDLE handle, size_t first, size_t last,
                                                                      bool lastSweep);
 
+    // A multi-phone station sharing its RF paths: switches the shared path
+    // to the antennas of the entry's enabled paths over its band entries
+    // (Tx antenna `index` of the sorted list, every Rx antenna) and returns
+    // the multiplexer's answer; false when there is no such Tx antenna.
+    virtual bool SwitchMultiplexPathByAntennas(int32_t technology, const ESCSweepParams& entry, size_t index);
+    // The station shares its RF paths between phones: the multiplexer's
+    // multiple-ports-multiple-antennas setting, or both bits 0 and 1 of its
+    // type.
+    static bool IsSharedPathStation();
+
     // Process-wide state shared by every V2 agent.
     static std::set<uint16_t>& RegisteredSweepIndices();
     static std::map<int32_t, std::set<ESCLookupKey>>& CalibratedPathKeysByBand();

@@ -82,6 +82,9 @@ void CESCSweepAgentSeqCalConnected_V2::TE_Configure_Sweep(CESCParams& params, ui
     using namespace detail_CESCSweepAgentSeqCalConnected_V2Execution;
     constexpr const char* kWhere = "CESCSweepAgentSeqCalConnected_V2::TE_Configure_Sweep";
     CTimeProfiler::CTimestamp ts(kWhere, kProfile);
+    const bool sharedPath = IsSharedPathStation();
+    if (sharedPath)
+        SwitchMultiplexPathByAntennas(params.paramBlock.rfMode, Entry(params, i), 0);
     const std::vector<ESCSegmentTiming>& timings = params.sweeps.at(i).testerSteps;
     const size_t first = GetFirstTesterMeasuredIndex(timings);
     const size_t gap = CountUnmeasuredAfterFirstRun(timings, first);
@@ -98,6 +101,12 @@ void CESCSweepAgentSeqCalConnected_V2::TE_Configure_Sweep(CESCParams& params, ui
         levelFlag = band.DL_WaveformType == 1;
     }
     Set_Rx_Path(0, Entry(params, i).rxOptions.Enable_Downlink_Aux_Port != 0 ? 2 : 1, 0);
+    if (sharedPath) {
+        std::vector<ESCSegmentTiming> measured = timings;
+        measured.resize(timings.size() - trailing);
+        measured.front().cwOffsetKHz = list.front().frequencyOffsetKHz;
+        RequireMeasurementManager(kWhere).TE_Set_Path_Loss_Tables(measured);
+    }
     RequireMeasurementManager(kWhere).TE_Config_Cal_Sweep(list, int32_t(first), int32_t(gap), true,
                                                           levelFlag ? 1 : 0, 1, false);
 }
@@ -314,6 +323,9 @@ void CESCSweepAgentSeqCalConnected_V2::Serial_RZC_Rx_Measurements(CESCParams& pa
     const int32_t technology = params.paramBlock.rfMode;
     IRFLinkManager& link = RequireLinkManager(kWhere);
     IRFCalCleanMeasurementManager& meas = RequireMeasurementManager(kWhere);
+    const bool sharedPath = IsSharedPathStation();
+    if (sharedPath)
+        SwitchMultiplexPathByAntennas(technology, entry, 0);
     const RZCSweepParamBlock* band = entry.bands.empty() ? nullptr : &entry.bands.front();
     int32_t bandType = CBandHelper::BandNumberToBandType(band != nullptr ? band->band : 0, technology);
     IGlobalRepository* repo = GetGlobalRepository();
@@ -325,6 +337,13 @@ void CESCSweepAgentSeqCalConnected_V2::Serial_RZC_Rx_Measurements(CESCParams& pa
         meas.TE_Set_Band(bandType, 18, false);
     }
     Set_Rx_Path(0, entry.rxOptions.Enable_Downlink_Aux_Port != 0 ? 2 : 1, 0);
+    if (sharedPath) {
+        const std::vector<ESCSegmentTiming>& all = params.sweeps.at(i).testerSteps;
+        const std::vector<ESCSegmentTiming> measured(all.begin(), all.end() - long(CountTrailingUnmeasured(all)));
+        if (measured.empty())
+            Fail("No TE action specified in connected calibration Sweep.");
+        meas.TE_Set_Path_Loss_Tables(measured);
+    }
     link.TE_Set_Digital_Mod_Type(technology, true, true, band != nullptr && band->common.DL_WaveformType == 0);
     bool on = true;
     link.TE_Set_DL_State(on);

@@ -1,0 +1,225 @@
+// A connected V2 sweep built by the agent over an LTE band's RF path tables
+// and run in sweep mode against both emulators on one RF bench: the phone
+// emulator's sweep engine reports its Tx states into the bench, the
+// emulated ZSCPI list-mode tester measures them with its power list.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../cleancal/ZscpiManagerTestSupport.h"
+#include "AgentTestSupport.h"
+#include "phonelib/band/CBandHelper.h"
+#include "platform/Clock.h"
+#include "rfbench/SweepBench.h"
+#include "support/RfPathTablesFixture.h"
+#include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
+#include "sweep/ESCHelperFunctions.h"
+#include "sweep/agents/CreateESCSweepAgent.h"
+#include "sweep/agents/CESCSweepAgentSeqCalConnected_V2.h"
+
+namespace {
+namespace detail_ConnectedV2OnBenchTest {
+
+// The agent with the station's ZSCPI tester and its link manager, the
+// tester's capabilities read from the initialised tester.
+class TesterAgent : public CESCSweepAgentSeqCalConnected_V2 {
+public:
+    TesterAgent(IRFCalCleanMeasurementManager& tester, IRFLinkManager& link)
+    {
+        m_measurementManager = &tester;
+        m_linkManager = &link;
+        tester.TE_Get_Capabilities();
+        tester.Get_TE_Capabilities(m_capabilities);
+    }
+};
+
+class ConnectedV2OnBench : public zscpi_manager_test::ZscpiManagerFixture {
+protected:
+    void SetUp() override
+    {
+        rfpath_fixture::StoreTwoTxFourRxBand(10, 3, 0);
+        Start("1.9");
+        phone = std::make_unique<agent_test::CurrentPhone>();
+        phone->model.SetPhoneMode(1);
+        rfbench::AttachPhone(phone->model, *bench);
+        rfbench::AttachSweep(phone->engine, *bench);
+        CESCSweepAgentSeqCalConnected_V2::RegisteredSweepIndices().clear();
+        CESCSweepAgentSeqCalConnected_V2::CalibratedPathKeysByBand().clear();
+        Manager().TE_Set_Technology(10);
+        Manager().TE_Set_Band(CBandHelper::BandNumberToBandType(3, 10), 0, false);
+    }
+    void TearDown() override
+    {
+        phone.reset();
+        ZscpiManagerFixture::TearDown();
+    }
+
+    // A type-2000 entry for LTE band 3: FBRx gain on one channel.
+    static ESCSweepParams Entry()
+    {
+        ESCSweepParams p;
+        p.sweepType = 2000;
+        p.rzc = true;
+        RZCRxCommonOptions& o = p.rxOptions;
+        o.Enable_FBRx_Gain = 1;
+        o.Enable_Sweep_Mode = 1;
+        o.Enable_Rx_FullPath_Cal = 1;
+        p.bands.resize(1);
+        RZCSweepParamBlock& b = p.bands[0];
+        b.band = 3;
+        b.common.Meas_Seg_Duration_us = 2000;
+        b.common.bandwidthType = 3;
+        b.common.Channel_List = {19575};
+        b.common.Frequency_List = {1747500};
+        RZCFBRxGainParams f;
+        f.Gain_State_List = {1, 2};
+        f.Tx_Power_dBm_List = {10, 0};
+        f.PA_State_List = {3, 2};
+        f.RGI_List = {50, 40};
+        f.Bias_List = {800, 700};
+        f.Icq_List = {11, 12};
+        f.Number_Of_Captures = 1;
+        b.fbrxGainByPath.Insert(ESCLookupKey::Wildcard(), f);
+        return p;
+    }
+
+    // Entry()'s sweep built and queued by the agent.
+    static CESCParams BuiltParams(CESCSweepAgentSeqCalConnected_V2& agent, uint8_t sweepMode = 1)
+    {
+        CESCParams params;
+        params.paramBlock.rfMode = 10;
+        params.paramBlock.sweeps = {Entry()};
+        params.paramBlock.sweeps[0].rxOptions.Enable_Sweep_Mode = sweepMode;
+        sweep built;
+        std::vector<std::string> errors;
+        agent.CreateSweepSegmentList(params, built, 0, errors);
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+        EXPECT_EQ(params.sweeps.size(), 1u);
+        params.sweepInfos.resize(params.sweeps.size());
+        // The emulated phone answers every activity segment, the radio
+        // set-up and tear-down too; the result fetch reads the segments
+        // flagged as expecting results, so these are flagged here.
+        for (sweep& s : params.sweeps)
+            for (CalSeqSegment& g : s.segments)
+                if (g.Get<uint16_t>(CalSeq::kBuildType) != 0 || g.Get<uint16_t>(CalSeq::kExecType) != 0 ||
+                    g.dataRequest)
+                    g.bytes[CalSeq::kResultsFlag] = 1;
+        return params;
+    }
+
+    std::unique_ptr<agent_test::CurrentPhone> phone;
+};
+
+} // namespace detail_ConnectedV2OnBenchTest
+} // namespace
+
+using detail_ConnectedV2OnBenchTest::ConnectedV2OnBench;
+using detail_ConnectedV2OnBenchTest::TesterAgent;
+
+TEST_F(ConnectedV2OnBench, SweepModeRunStoresTheTesterPowersInTheTimings)
+{
+    // The phone's LTE transmitter on the bench: PA state 3 at RGI 50 sends
+    // 15.5 dBm, PA state 2 at RGI 40 5.5 dBm.
+    rfbench::TxModel model;
+    model.dbmAtGainZero = -10.0;
+    model.dbPerGainIndex = 0.5;
+    model.paStateOffsetDb = {{2, 0.5}, {3, 0.5}};
+    bench->SetTxModel(0, 0, model);
+    auto agent = std::make_shared<TesterAgent>(Manager(), *link);
+    CESCParams params = BuiltParams(*agent);
+    std::vector<ESCSegmentTiming>& timings = params.sweeps[0].testerSteps;
+    size_t first = 0;
+    while (first < timings.size() && timings[first].execute == 0)
+        ++first;
+    ASSERT_LT(first, timings.size());
+
+    agent->Cfg_And_Execute_Measurements(params, 0);
+    agent->Wait_For_Sweep_To_Complete(params, 0);
+    agent->TE_Fetch_Sweep_Results(params, 0);
+    EXPECT_EQ(agent_test::Thrown([&] { agent->UUT_Fetch_Sweep_Results(params, 0); }), "no exception");
+    // The tester measured what the phone sent in the measured FBRx step.
+    rfbench::TxState sent;
+    for (const rfbench::TxState& s : bench->SweepStates())
+        if (s.txOn) {
+            sent = s;
+            break;
+        }
+    EXPECT_EQ(sent.paState, 3);
+    EXPECT_EQ(sent.gainIndex, 50);
+    EXPECT_NEAR(timings[first].testerResult, bench->PhoneTxDbm(sent), 0.05);
+    EXPECT_NEAR(timings[first].testerResult, 15.5, 0.05);
+    for (size_t k = 0; k < first; ++k)
+        EXPECT_EQ(timings[k].testerResult, 0.0) << k;
+}
+
+TEST_F(ConnectedV2OnBench, PhoneErrorWordNamesTheSegmentAndTheSweep)
+{
+    auto agent = std::make_shared<TesterAgent>(Manager(), *link);
+    CESCParams params = BuiltParams(*agent);
+    phone->engine.SetSegmentErrors({{3, 0x4}, {7, 0x1}});
+    agent->UUT_Cfg_And_Execute_Sweep(params, 0);
+    EXPECT_EQ(agent_test::Thrown([&] { agent->UUT_Fetch_Sweep_Results(params, 0); }),
+              "Error Code from DLIX_FTM_GET_ESC_SWEEP_RESULTS API = " + ESC_SegmentErrorText(0x4) +
+                  " for Segment number 3 in sweep 0.CESCSweepAgentSeqCalConnected_V2::UUT_Fetch_Sweep_Results");
+}
+
+TEST_F(ConnectedV2OnBench, SerialModeRunStepsTheGeneratorAndThePhoneGroupByGroup)
+{
+    auto agent = std::make_shared<TesterAgent>(Manager(), *link);
+    CESCParams params = BuiltParams(*agent, 0);
+    const size_t before = phone->engine.Packets().size();
+    EXPECT_EQ(agent_test::Thrown([&] { agent->Cfg_And_Execute_Measurements(params, 0); }), "no exception");
+    const sweep& s = params.sweeps[0];
+    ASSERT_EQ(s.segments.size(), s.testerSteps.size());
+    for (const ESCSegmentTiming& t : s.testerSteps)
+        EXPECT_NE(t.cwOffsetKHz, 0);
+    EXPECT_GT(phone->engine.Packets().size(), before);
+    // The generator is switched off after the last group.
+    EXPECT_EQ(emulator->StateValue("state"), "OFF");
+}
+
+// The factory's choices on a station whose list-mode tester (the emulated
+// ZSCPI tester, with Rx trigger support) has been initialised.
+TEST_F(ConnectedV2OnBench, FactoryChoosesTheListModeAgentsOfAnInitialisedListModeTester)
+{
+    owned.reset();
+    IRFCalCleanMeasurementManager* object = CRFCalCleanMeasurementManagerFactory::getObject();
+    manager = dynamic_cast<CRFCalCleanMeasurementManager_ZentrovaSCPI*>(object);
+    ASSERT_NE(manager, nullptr) << object->ClassName();
+    manager->SetLinkManager(link.get());
+    object->TE_Get_Capabilities();
+    TE_Capabilities caps;
+    object->Get_TE_Capabilities(caps);
+    ASSERT_NE(caps.listModeSupport, 0);
+    ASSERT_NE(caps.rxTriggerCalSupport, 0);
+
+    RZCRxCommonOptions sweepMode;
+    sweepMode.Enable_Sweep_Mode = 1;
+    RZCRxCommonOptions trigger = sweepMode;
+    trigger.Enable_Rx_Trigger_Cal = 1;
+    struct Case {
+        uint32_t type;
+        RZCRxCommonOptions options;
+        const char* agent;
+    };
+    const Case cases[] = {
+        {3, {}, "CESCSweepAgentAPTFreqCompListMode"},
+        {8, {}, "CESCSweepAgentXPTFreqCompListMode"},
+        {113, {}, "CESCSweepAgentSCellListMode"},
+        // Without the connected-XPT flag the unconnected agent serves.
+        {1003, {}, "CESCSweepAgentSeqCalUnconnected"},
+        // A list-mode tester runs sweep mode without the matrix agents.
+        {1000, sweepMode, "CESCSweepAgentSeqCalConnected"},
+        {2000, sweepMode, "CESCSweepAgentSeqCalConnected_V2"},
+        {1000, trigger, "CESCSweepAgentSeqCalRxTriggerConnected"},
+        {2000, trigger, "CESCSweepAgentSeqCalRxTriggerConnected_V2"},
+    };
+    for (const Case& c : cases) {
+        CESCParams params;
+        params.paramBlock.sweeps.resize(1);
+        params.paramBlock.sweeps[0].rxOptions = c.options;
+        EXPECT_EQ(ESCSweepAgentClassFor(c.type, &params), c.agent) << c.type;
+    }
+}
