@@ -234,7 +234,7 @@ TEST_F(AptTablesFixture, BiasAndIcqCompletion)
     helper.SetAptTable(&apt);
 
     struct Case {
-        std::vector<uint16_t> gains, pa, bias, icq;
+        std::vector<uint16_t> rgis, pa, bias, icq;
         std::vector<uint16_t> wantBias, wantIcq;
         std::vector<std::string> wantErrors;
     };
@@ -251,7 +251,7 @@ TEST_F(AptTablesFixture, BiasAndIcqCompletion)
     };
     for (const Case& c : cases) {
         RZCFBRxGainParams s;
-        s.Gain_State_List = c.gains;
+        s.RGI_List = c.rgis;
         s.PA_State_List = c.pa;
         s.Bias_List = c.bias;
         s.Icq_List = c.icq;
@@ -270,7 +270,7 @@ TEST_F(AptTablesFixture, BiasAndIcqCompletion)
     EXPECT_EQ(errors, std::vector<std::string>{"Bias/ICQ in the cal param is empty and no APT char data was found "
                                                "for this band in the APT Bias xml"});
     EXPECT_TRUE(s.Bias_List.empty());
-    s.Gain_State_List = {1};
+    s.RGI_List = {1};
     s.Bias_List = {1};
     s.Icq_List = {1};
     errors.clear();

@@ -1,4 +1,5 @@
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2.h"
+#include "sweep/agents/ContextPathMap.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,34 +24,6 @@ constexpr size_t kMaxChannels = 16;
 ESCLookupKey KeyOf(const RadioPathEntryV1& e)
 {
     return FbrxPathKey(e);
-}
-
-RadioPathEntryV1 ToContextEntry(const RZCCalPathEntry& e)
-{
-    RadioPathEntryV1 r;
-    r.selected = e.selected;
-    r.signalPath = int32_t(e.rfmPath.SignalPath());
-    r.rfmDevice = e.rfmPath.field[2];
-    r.antennaPath = e.rfmPath.field[3];
-    r.pllId = e.rfmPath.field[4];
-    r.keyExtra = e.rfmPath.field[5];
-    r.direction = e.receive;
-    r.antennaNumber = e.antennaNumber;
-    r.auxValue = e.reserved;
-    return r;
-}
-
-std::map<int32_t, std::vector<RadioPathEntryV1>> ToContextGroup(const RZCCalPathGroup& g, bool rxOnly)
-{
-    std::map<int32_t, std::vector<RadioPathEntryV1>> out;
-    for (const auto& [kind, entries] : g) {
-        if (rxOnly && kind != 1)
-            continue;
-        std::vector<RadioPathEntryV1>& list = out[kind];
-        for (const RZCCalPathEntry& e : entries)
-            list.push_back(ToContextEntry(e));
-    }
-    return out;
 }
 
 const std::vector<RZCCalPathEntry>* KindList(const RZCCalPathGroup& g, int32_t kind)
@@ -471,7 +444,7 @@ void CESCSweepAgentSeqCalConnected_V2::CreateSweepSegmentList_Impl(CESCParams& p
                     continue;
                 restrictedFound = true;
             }
-            context.pathMap = d::ToContextGroup(g, !firstGroup && b.keepFbrxOnLaterGroups == 0);
+            context.pathMap = ToContextPathMap(g, !firstGroup && b.keepFbrxOnLaterGroups == 0);
             const auto ctxFbrx = context.pathMap.find(0);
             if (ctxFbrx == context.pathMap.end() || ctxFbrx->second.empty())
                 if (!RegisterNewRxPathEntries(context, newKeys, newCount))

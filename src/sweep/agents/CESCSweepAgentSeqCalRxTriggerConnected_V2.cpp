@@ -1,4 +1,5 @@
 #include "sweep/agents/CESCSweepAgentSeqCalRxTriggerConnected_V2.h"
+#include "sweep/agents/ContextPathMap.h"
 
 #include <algorithm>
 #include <map>
@@ -28,32 +29,6 @@ constexpr uint16_t kRxTriggerActivity = 13;
 std::string Op(const char* operation)
 {
     return std::string("CESCSweepAgentSeqCalRxTriggerConnected_V2::") + operation;
-}
-
-// The RF path selection's view of a calibration group, by kind; only the Rx
-// devices when `rxOnly`.
-std::map<int32_t, std::vector<RadioPathEntryV1>> ToContextPaths(const RZCCalPathGroup& group, bool rxOnly)
-{
-    std::map<int32_t, std::vector<RadioPathEntryV1>> out;
-    for (const auto& [kind, entries] : group) {
-        if (rxOnly && kind != 1)
-            continue;
-        std::vector<RadioPathEntryV1>& list = out[kind];
-        for (const RZCCalPathEntry& e : entries) {
-            RadioPathEntryV1 r;
-            r.selected = e.selected;
-            r.signalPath = int32_t(e.rfmPath.SignalPath());
-            r.rfmDevice = e.rfmPath.field[2];
-            r.antennaPath = e.rfmPath.field[3];
-            r.pllId = e.rfmPath.field[4];
-            r.keyExtra = e.rfmPath.field[5];
-            r.direction = e.receive;
-            r.antennaNumber = e.antennaNumber;
-            r.auxValue = e.reserved;
-            list.push_back(r);
-        }
-    }
-    return out;
 }
 
 ESCLookupKey KeyOf(const RZCPathKey& k)
@@ -247,7 +222,7 @@ void CESCSweepAgentSeqCalRxTriggerConnected_V2::CreateSweepSegmentList_Impl(CESC
             const bool firstSet = g == 0;
             if (IsPathGroupSkipped(ctx, p))
                 continue;
-            ctx.pathMap = ToContextPaths(p, !(firstSet || e.keepFbrxOnLaterGroups != 0));
+            ctx.pathMap = ToContextPathMap(p, !(firstSet || e.keepFbrxOnLaterGroups != 0));
             const auto tx = ctx.pathMap.find(0);
             if ((tx == ctx.pathMap.end() || tx->second.empty()) && !RegisterNewRxPathEntries(ctx, calibrated, done))
                 continue;

@@ -1,4 +1,5 @@
 #include "sweep/agents/CESCSweepAgentSeqCalXO.h"
+#include "sweep/agents/ContextPathMap.h"
 
 #include <algorithm>
 
@@ -30,29 +31,6 @@ constexpr int32_t kBandAlgorithm = 18;
 constexpr const char* kName = "CESCSweepAgentSeqCalXO";
 
 std::string Op(const char* operation) { return std::string(kName) + "::" + operation; }
-
-// The RF path selection's view of a calibration group, by kind.
-std::map<int32_t, std::vector<RadioPathEntryV1>> ToContextGroup(const RZCCalPathGroup& group)
-{
-    std::map<int32_t, std::vector<RadioPathEntryV1>> out;
-    for (const auto& [kind, entries] : group) {
-        std::vector<RadioPathEntryV1>& list = out[kind];
-        for (const RZCCalPathEntry& e : entries) {
-            RadioPathEntryV1 r;
-            r.selected = e.selected;
-            r.signalPath = int32_t(e.rfmPath.SignalPath());
-            r.rfmDevice = e.rfmPath.field[2];
-            r.antennaPath = e.rfmPath.field[3];
-            r.pllId = e.rfmPath.field[4];
-            r.keyExtra = e.rfmPath.field[5];
-            r.direction = e.receive;
-            r.antennaNumber = e.antennaNumber;
-            r.auxValue = e.reserved;
-            list.push_back(r);
-        }
-    }
-    return out;
-}
 
 // Adds the "Antenna Number" of every path of the directions that passes the
 // calibration-action filter; -1 means no antenna.
@@ -428,7 +406,7 @@ void CESCSweepAgentSeqCalXO::CreateSweepSegmentList(CESCParams& params, sweep& e
         return;
     }
     if (!pathSets.empty())
-        context.pathMap = ToContextGroup(pathSets.front());
+        context.pathMap = ToContextPathMap(pathSets.front());
 
     if (!o.Skip_Radio_Setup)
         m_radioSetupBuilder->AppendSegments(context, p, entry, errors);
