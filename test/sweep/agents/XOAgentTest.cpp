@@ -286,6 +286,13 @@ TEST_F(XOAgentOnStation, SegmentSweepConfiguresTheDownlinkAndRunsOnThePhone)
     std::vector<std::string> errors;
     BuildSegmentForm(agent, params, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
+    // The emulated phone answers every build, execute and data segment, the
+    // radio set-up and tear-down too, which the builders mark as giving no
+    // result; the result walk reads the marked segments only, so these are
+    // marked here.
+    for (CalSeqSegment& g : params.sweeps[0].segments)
+        if (g.Get<uint16_t>(CalSeq::kBuildType) != 0 || g.Get<uint16_t>(CalSeq::kExecType) != 0 || g.dataRequest)
+            g.bytes[CalSeq::kResultsFlag] = 1;
 
     agent->Cfg_And_Execute_Measurements(params, 0);
     EXPECT_EQ(Sent("ZNTV:SOURce:POWer"), (std::vector<std::string>{"ZNTV:SOURce:POWer -55.5"}));
@@ -301,6 +308,19 @@ TEST_F(XOAgentOnStation, SegmentSweepConfiguresTheDownlinkAndRunsOnThePhone)
     const int64_t before = clock.TotalSlept();
     agent->Wait_For_UE_Sweep_To_Complete(params, 0);
     EXPECT_EQ(clock.TotalSlept() - before, int64_t(agent->TotalSegmentDurationUs() / 1000));
+
+    // The results are fetched after the extra delay and the downlink is
+    // switched off; the XO build segment's result block lands in it.
+    const int requests = phone.engine.ResultRequests();
+    const int64_t beforeFetch = clock.TotalSlept();
+    agent->UUT_Fetch_Sweep_Results(params, 0);
+    EXPECT_EQ(phone.engine.ResultRequests() - requests, 1);
+    EXPECT_GE(clock.TotalSlept() - beforeFetch, 10);
+    EXPECT_EQ(Sent("ZNTV:SOURce:STATE"), (std::vector<std::string>{"ZNTV:SOURce:STATE ON", "ZNTV:SOURce:STATE OFF"}));
+    bool xoResult = false;
+    for (const CalSeqSegment& g : params.sweeps[0].segments)
+        xoResult = xoResult || (g.Get<uint16_t>(CalSeq::kBuildType) == 14 && g.segResult18[1] == 14 && g.segResult18[2] == 18);
+    EXPECT_TRUE(xoResult);
 
     params.sweeps[0].sweepNumber = 7;
     EXPECT_EQ(Thrown([&] { agent->UUT_Cfg_And_Execute_Sweep(params, 0); }),
