@@ -61,7 +61,9 @@ void CSequenceBuilderRadioSetupV01::AppendSegments(SweepContext& context, ESCSwe
     CalSeqSegment_Init(&build);
     CalSeqSegmentHeader_Init(build);
     CRZCSegmentHandler::AllocMemoryRadioSetupBldSeq(build);
-    build.bytes[kSegContent] = 0;
+    // The phone returns a result block for every build and execute
+    // segment, so the segment is flagged for the result walk.
+    build.bytes[kSegContent] = 1;
     build.Set<uint16_t>(kSegDuration, uint16_t(d));
     build.Set<uint32_t>(kSegBuildHeader, kHeader);
     build.Set<uint16_t>(kSegBuildCode, kActivityCode);
@@ -99,7 +101,7 @@ void CSequenceBuilderRadioSetupV01::AppendSegments(SweepContext& context, ESCSwe
         CalSeqSegment_Init(&exec);
         CalSeqSegmentHeader_Init(exec);
         CRZCSegmentHandler::AllocMemoryRadioSetupBldSeq(exec);
-        exec.bytes[kSegContent] = 0;
+        exec.bytes[kSegContent] = 1;
         exec.Set<uint16_t>(kSegDuration, uint16_t(d));
         exec.Set<uint32_t>(kSegExecHeader, kHeader);
         exec.Set<uint16_t>(kSegExecCode, kActivityCode);

@@ -54,7 +54,8 @@ void CSequenceBuilderTearDownV01::AppendSegments(SweepContext& context, ESCSweep
     CalSeqSegmentHeader_Init(s);
     CRZCSegmentHandler::AllocMemoryRadioSetupBldSeq(s);
     BuilderDebug("Performing Radio TearDown ");
-    s.bytes[kSegContent] = 0;
+    // Flagged for the result walk: the phone answers the tear-down build.
+    s.bytes[kSegContent] = 1;
     s.Set<uint16_t>(kSegDuration, uint16_t(d));
     s.Set<uint32_t>(kSegBuildHeader, kHeader);
     s.Set<uint16_t>(kSegBuildCode, kActivityCode);

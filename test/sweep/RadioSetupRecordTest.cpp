@@ -329,7 +329,7 @@ TEST(RadioSetupV01, SegmentsFromTheStepFrequency)
     dec.Add("polling", f.sw.segments[1].polling.get(), 32);
     auto d = dec.Decode();
     ASSERT_EQ(d.size(), 4u);
-    ExpectFields(d[0], {{"content", 0}, {"duration", 60000}, {"build_code", 1}, {"build_id", 0}, {"exec_id", -1}}, "build");
+    ExpectFields(d[0], {{"content", 1}, {"duration", 60000}, {"build_code", 1}, {"build_id", 0}, {"exec_id", -1}}, "build");
     ExpectFields(d[1], {{"format", 0}, {"type", 0}, {"technology", 10}, {"count", 2}}, "block");
     // Byte 47 holds the low byte of the signal path in this form.
     ExpectFields(d[1], {{"e0_signal_path", 41}, {"e0_nv_container", 41}, {"e0_channel", 3100}, {"e1_nv_container", 40}},

@@ -202,7 +202,7 @@ TEST(TearDownV01, OneSegmentOnTheConvertedChannel)
     auto d = dec.Decode();
     ASSERT_EQ(d.size(), 2u);
     // Segment number: 100 + band 0 + path 0 + bandwidth 0 + frequency index 2 x 100 + builder 2 x 10.
-    ExpectFields(d[0], {{"content", 0}, {"duration", 30000}, {"build_code", 1}, {"build_id", 320}}, "segment");
+    ExpectFields(d[0], {{"content", 1}, {"duration", 30000}, {"build_code", 1}, {"build_id", 320}}, "segment");
     ExpectFields(d[1], {{"format", 0}, {"operation", 1}, {"technology", 10}, {"count", 0}}, "block");
 
     f.ctx.frequencyKHz = 5;

@@ -98,14 +98,6 @@ protected:
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
         EXPECT_EQ(params.sweeps.size(), 1u);
         params.sweepInfos.resize(params.sweeps.size());
-        // The emulated phone answers every activity segment, the radio
-        // set-up and tear-down too; the result fetch reads the segments
-        // flagged as expecting results, so these are flagged here.
-        for (sweep& s : params.sweeps)
-            for (CalSeqSegment& g : s.segments)
-                if (g.Get<uint16_t>(CalSeq::kBuildType) != 0 || g.Get<uint16_t>(CalSeq::kExecType) != 0 ||
-                    g.dataRequest)
-                    g.bytes[CalSeq::kResultsFlag] = 1;
         return params;
     }
 
