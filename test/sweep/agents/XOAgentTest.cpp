@@ -286,14 +286,6 @@ TEST_F(XOAgentOnStation, SegmentSweepConfiguresTheDownlinkAndRunsOnThePhone)
     std::vector<std::string> errors;
     BuildSegmentForm(agent, params, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
-    // The emulated phone answers every build, execute and data segment, the
-    // radio set-up and tear-down too, which the builders mark as giving no
-    // result; the result walk reads the marked segments only, so these are
-    // marked here.
-    for (CalSeqSegment& g : params.sweeps[0].segments)
-        if (g.Get<uint16_t>(CalSeq::kBuildType) != 0 || g.Get<uint16_t>(CalSeq::kExecType) != 0 || g.dataRequest)
-            g.bytes[CalSeq::kResultsFlag] = 1;
-
     agent->Cfg_And_Execute_Measurements(params, 0);
     EXPECT_EQ(Sent("ZNTV:SOURce:POWer"), (std::vector<std::string>{"ZNTV:SOURce:POWer -55.5"}));
     EXPECT_EQ(Sent("ZNTV:SOURce:STATE"), (std::vector<std::string>{"ZNTV:SOURce:STATE ON"}));
