@@ -173,6 +173,10 @@ private:
     static bool ReadDouble(const std::string& field, double& value);
     // A reply as a message shows it: without its line end.
     static std::string Shown(std::string reply);
+    // Reading k of an analyzer power list reply (status code, power): fails
+    // naming the index and the field when either holds no number.
+    void ReadPowerListPair(const std::vector<std::string>& fields, size_t k, const std::string& method,
+                           int32_t& code, double& power);
 
     // m_ExpectedLevel is the base's m_ulExpectedLevel, m_LevelCorrectionRange
     // its m_timeBudget, m_LossTableReloadNeeded its m_applyPathLoss,

@@ -368,21 +368,28 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Get_Tx_Sweep_Results(std::ve
     for (size_t k = 0; 2 * k + 1 < fields.size(); ++k) {
         int32_t code = 0;
         double power = 0.0;
-        m_message.str("");
-        if (!ReadInt(fields[2 * k], code)) {
-            m_message << "Measurement index " << k << " has no status code: \"" << Shown(fields[2 * k]) << "\". " << method;
-            Fail(m_message.str());
-        }
+        ReadPowerListPair(fields, k, method, code, power);
         if (code != 0) {
+            m_message.str("");
             m_message << "Measurement index " << k << "reports " << CZentrovaSCPICommonManager::GetMeasurementStatusText(code)
                       << ". " << method;
             Fail(m_message.str());
         }
-        if (!ReadDouble(fields[2 * k + 1], power)) {
-            m_message << "Measurement index " << k << " has no power: \"" << Shown(fields[2 * k + 1]) << "\". " << method;
-            Fail(m_message.str());
-        }
         results.push_back(power);
+    }
+}
+
+void CRFCalCleanMeasurementManager_ZentrovaSCPI::ReadPowerListPair(const std::vector<std::string>& fields, size_t k,
+                                                                    const std::string& method, int32_t& code,
+                                                                    double& power) {
+    m_message.str("");
+    if (!ReadInt(fields[2 * k], code)) {
+        m_message << "Measurement index " << k << " has no status code: \"" << Shown(fields[2 * k]) << "\". " << method;
+        Fail(m_message.str());
+    }
+    if (!ReadDouble(fields[2 * k + 1], power)) {
+        m_message << "Measurement index " << k << " has no power: \"" << Shown(fields[2 * k + 1]) << "\". " << method;
+        Fail(m_message.str());
     }
 }
 

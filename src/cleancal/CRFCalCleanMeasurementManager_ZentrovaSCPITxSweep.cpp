@@ -40,17 +40,17 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Get_RxTx_Vs_Freq_Results(int
     results.clear();
     std::vector<double> powers;
     for (size_t k = 0; 2 * k + 1 < fields.size(); ++k) {
-        // A field without a number at its start reads as 0.
+        // A field without a number fails the fetch rather than giving a
+        // power of 0 dBm.
         int32_t code = 0;
-        if (!ReadInt(fields[2 * k], code)) code = 0;
+        double power = 0.0;
+        ReadPowerListPair(fields, k, method, code, power);
         if (code != 0) {
             m_message.str("");
             m_message << " Measurement indicator : " << code << " = "
                       << CZentrovaSCPICommonManager::GetMeasurementStatusText(code) << ". " << method;
             Fail(m_message.str());
         }
-        double power = 0.0;
-        if (!ReadDouble(fields[2 * k + 1], power)) power = 0.0;
         powers.push_back(power);
     }
     // One inner list per channel run of the configured analyzer list when

@@ -190,6 +190,14 @@ TEST_P(ZscpiOnBench, TxRxListFailuresNameTheOperation) {
     EXPECT_EQ(Thrown([&] { Manager().TE_Get_Cal_Sweep_Results(results, 0, 0, 0, 0, true); }).first,
               " Measurement indicator : 1 = " + CZentrovaSCPICommonManager::GetMeasurementStatusText(1) + ". " +
                   kClass + "TE_Get_RxTx_Vs_Freq_Results");
+    // A reading without a number is refused, not taken as 0 dBm.
+    emulator->SetBenchHook([](const std::string& c, std::optional<std::string>& reply) {
+        if (c.find("SENSe:POWer:LIST?") == std::string::npos) return false;
+        reply = "0,-10.5,0,NAN?";
+        return true;
+    });
+    EXPECT_EQ(Thrown([&] { Manager().TE_Get_Cal_Sweep_Results(results, 0, 0, 0, 0, true); }).first,
+              std::string("Measurement index 1 has no power: \"NAN?\". ") + kClass + "TE_Get_RxTx_Vs_Freq_Results");
     // GSM has no analyzer power list.
     Manager().TE_Set_Technology(2);
     EXPECT_EQ(Thrown([&] { Manager().TE_Wait_For_Tx_Sweep_To_Complete(500); }).first,
