@@ -14,6 +14,7 @@
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/ESCFBRxReductionParams.h"
+#include "sweep/EscIntCalParams.h"
 
 // One tester step, the segment timing kept beside each record or segment of
 // a sweep (durations in milliseconds).
@@ -172,6 +173,51 @@ struct ESCSweepInfo {
     std::vector<ESCRxCharSettings> BandRxChars;  // one per band of a multi-band sweep
 
     // What the pre- and post-sweep computations read and write.
+    ESCTxInternalCalParams TxIntCal;
+    // Frequency-compensation steps: a flag per step (1 with purpose 255: a
+    // tail step kept after the padding), the measurement steps of one
+    // channel (their count is used), whether the computed steps are extended
+    // by appending steps rather than by repeating the last one, and the two
+    // flags that together ask for the tail steps.
+    std::vector<uint32_t> FcompStepFlags;
+    std::vector<double> MeasStepsPerChannel;
+    uint8_t AppendFcompSteps = 0;
+    std::array<uint8_t, 2> FcompTailStepFlags{};
+    // Pin calibration: the XPT action (1 EPT, 2 ET) of each PA state.
+    std::vector<uint32_t> PinCalPaStateList;
+    std::vector<uint32_t> PinCalXptActionList;
+    // Carrier aggregation: records of the CA Rx paths are generated after the
+    // sweep; the two CA devices (255: none) with their primary Rx devices.
+    uint8_t CAPathFlag = 0;
+    std::array<uint8_t, 2> CADevices{255, 255};
+    std::array<uint8_t, 2> CAPrimaryRxDevices{};
+    uint8_t PrimaryRxDevice = 0;
+    // PENDING-GROUPS: stand-ins until the parsed parameter groups land.
+    struct {
+        std::vector<uint16_t> PreSweepComputeList, ComputeFromSweepList, PostSweepComputeList, ComputeForSweepList;
+        uint16_t ParamIndex = 0;
+    } Compute;
+    struct {
+        std::vector<uint32_t> PaStateList, PurposeList;
+        std::vector<std::vector<uint32_t>> RgiList, BiasList, PaQuiescentCurrentList, SegmentLengthList,
+            CharMeasRgiList;
+        std::vector<int32_t> HdetAvgsList, LpmHdetAvgsList;
+        std::vector<double> ExpectedPowerList;
+    } Lin;
+    struct {
+        std::vector<uint32_t> PaStateList, RgiList, UseRgiPwrList, UseBiasList, BiasList, PaQuiescentCurrentList,
+            PurposeList, TxChannelList;
+        std::vector<double> PowerList, AptFreqcompOffsetList;
+    } TxFComp;
+    struct {
+        int32_t RfMode = 0, Technology = 0, Channel = 0, NvMode = 0;
+        uint16_t Band = 0;
+        uint8_t Instance = 0;
+        std::vector<uint32_t> RxChannelList;
+    } Common;
+    struct {
+        uint8_t MasterDevice = 0, SlaveDevice = 0, RxDeviceMask = 0;
+    } Device;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);

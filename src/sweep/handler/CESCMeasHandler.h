@@ -15,10 +15,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cleancal/IRFCalCleanMeasurementManager.h"
 #include "sweep/CESCParams.h"
+#include "sweep/RefCalData.h"
 
 class IRFLinkManager;
 class IUIManager;
@@ -58,12 +60,14 @@ using ESCRgiToPowerTable = std::map<uint32_t, double>;    // RGI -> power (dBm)
 using ESCPerPaPowerTables = std::map<uint32_t, ESCPowerToValueTable>;
 using ESCPerPaRgiTables = std::map<uint32_t, ESCRgiToPowerTable>;
 
-// Internal-calibration reference tables (keys and values as the
-// internal-cal power computations define them); kept between sweeps.
-using ESCRefCalV1Table = std::map<std::pair<uint32_t, uint32_t>, std::map<uint32_t, std::pair<double, int16_t>>>;
-using ESCRefRgiByRgi = std::map<uint32_t, std::map<uint32_t, double>>;
-using ESCRefByFreq = std::map<uint32_t, std::map<double, int16_t>>;
-using ESCRefPowerByFreq = std::map<uint32_t, std::map<double, double>>;
+// Internal-calibration reference tables, kept between sweeps: the V1
+// reference data ((channel, PA state) -> RGI -> power and offset), the
+// reference RGI of each RGI per (channel, PA state), and the reference offset
+// and power per (PA state, RGI) over uplink frequency.
+using ESCRefCalV1Table = RefCalV1Map;
+using ESCRefRgiByRgi = std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>>;
+using ESCRefByFreq = std::map<std::pair<int32_t, int32_t>, std::map<double, int16_t>>;
+using ESCRefPowerByFreq = std::map<std::pair<int32_t, int32_t>, std::map<double, double>>;
 
 class CESCMeasHandler {
 public:
@@ -236,7 +240,7 @@ public:
     ESCRefByFreq RefOffsetByFreq;
     ESCRefPowerByFreq RefPowerByFreq;
     ESCRefRgiByRgi XptRefRgiByRgi;
-    std::map<uint32_t, uint32_t> XptRefPaState;
+    int32_t XptRefPaState = 0;
     std::vector<std::vector<double>> RficReductionResults;
     int32_t SavedLowPowerThresholdRgi = 0;
     bool SavedLowPowerThresholdRgiSet = false;
