@@ -38,6 +38,7 @@ struct TesterStepRecord {
     double testerResult = 0.0;  // what the tester measured in the step (dBm for Tx)
     uint8_t firstStep = 0;
     int32_t stepKind = 0;
+    uint32_t triggerWait = 0;  // tester trigger wait of a staggered sweep; 0 = unset
 };
 using ESCSegmentTiming = TesterStepRecord;
 
