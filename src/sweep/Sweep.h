@@ -14,6 +14,7 @@
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/ESCFBRxReductionParams.h"
+#include "sweep/EscIntCalParams.h"
 
 // One tester step, the segment timing kept beside each record or segment of
 // a sweep (durations in milliseconds).
@@ -149,7 +150,6 @@ struct ESCSweepInfo {
     std::map<std::pair<uint32_t, uint16_t>, std::vector<double>> ChannelOffsets;
     uint32_t ChannelOffsetsEnabled = 0;  // count of enabled offsets; 0 = off
     uint8_t InternalCalTE = 0;           // the tester takes part in an internal-cal sweep
-    int32_t InternalCalDuration = 0;
     uint8_t RefCalFirstMeasured = 0;
     uint8_t SignalSourceSTG = 0;
     uint8_t RxCharFlag = 0;     // Rx characterization in a Tx/Rx sweep
@@ -173,6 +173,7 @@ struct ESCSweepInfo {
     std::vector<ESCRxCharSettings> BandRxChars;  // one per band of a multi-band sweep
 
     // What the pre- and post-sweep computations read and write.
+    ESCTxInternalCalParams TxIntCal;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);

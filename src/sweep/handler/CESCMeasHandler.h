@@ -19,6 +19,7 @@
 
 #include "cleancal/IRFCalCleanMeasurementManager.h"
 #include "sweep/CESCParams.h"
+#include "sweep/RefCalData.h"
 
 class IRFLinkManager;
 class IUIManager;
@@ -57,13 +58,6 @@ using ESCPowerToValueTable = std::map<double, uint32_t>;  // power (dBm) -> RGI,
 using ESCRgiToPowerTable = std::map<uint32_t, double>;    // RGI -> power (dBm)
 using ESCPerPaPowerTables = std::map<uint32_t, ESCPowerToValueTable>;
 using ESCPerPaRgiTables = std::map<uint32_t, ESCRgiToPowerTable>;
-
-// Internal-calibration reference tables (keys and values as the
-// internal-cal power computations define them); kept between sweeps.
-using ESCRefCalV1Table = std::map<std::pair<uint32_t, uint32_t>, std::map<uint32_t, std::pair<double, int16_t>>>;
-using ESCRefRgiByRgi = std::map<uint32_t, std::map<uint32_t, double>>;
-using ESCRefByFreq = std::map<uint32_t, std::map<double, int16_t>>;
-using ESCRefPowerByFreq = std::map<uint32_t, std::map<double, double>>;
 
 class CESCMeasHandler {
 public:
@@ -230,13 +224,15 @@ public:
     IRFLinkManager* LinkManager() const { return m_linkManager; }
     IRFCalCleanMeasurementManager* MeasurementManager() const { return m_measurementManager; }
 
-    // Kept between sweeps of a calibration (and between runs).
-    ESCRefCalV1Table RefCalV1Table;
-    ESCRefRgiByRgi RefRgiByRgi;
-    ESCRefByFreq RefOffsetByFreq;
-    ESCRefPowerByFreq RefPowerByFreq;
-    ESCRefRgiByRgi XptRefRgiByRgi;
-    std::map<uint32_t, uint32_t> XptRefPaState;
+    // Kept between sweeps of a calibration (and between runs): the
+    // internal-calibration reference tables, keyed as the internal-cal
+    // power computations define them.
+    RefCalV1Map RefCalV1Table;
+    std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>> RefRgiByRgi;
+    std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>> XptRefRgiByRgi;
+    std::map<std::pair<int32_t, int32_t>, std::map<double, int16_t>> RefOffsetByFreq;
+    std::map<std::pair<int32_t, int32_t>, std::map<double, double>> RefPowerByFreq;
+    int32_t XptRefPaState = 0;
     std::vector<std::vector<double>> RficReductionResults;
     int32_t SavedLowPowerThresholdRgi = 0;
     bool SavedLowPowerThresholdRgiSet = false;

@@ -321,7 +321,7 @@ void CESCMeasHandler::Generate_ESC_Opcodes(CESCParams& params, uint16_t index, R
     if (ic) {
         sweep& cur = params.sweeps[index];
         if (!cur.records.empty())
-            params.sweepInfos[index].InternalCalDuration =
+            params.sweepInfos[index].TxIntCal.InternalCalDuration =
                 int32_t(uint32_t(cur.records.front().U16(EscRec::kInterval)) +
                         uint32_t(cur.records.size()) * uint32_t(cur.records.back().U16(EscRec::kInterval)));
     }

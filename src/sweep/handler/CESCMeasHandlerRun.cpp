@@ -77,7 +77,7 @@ void CESCMeasHandler::Wait_For_Sweep_To_Complete(CESCParams& params, uint16_t in
     const uint32_t firstLength = s.records.empty() ? 0u : s.records.front().U16(EscRec::kInterval);
     using detail_CESCMeasHandlerRun::Sleep;
     if (detail_CESCMeasHandlerRun::IsInternalCalWaitType(type)) {
-        Sleep(int64_t(info.InternalCalDuration / 1000) + 50);
+        Sleep(int64_t(info.TxIntCal.InternalCalDuration / 1000) + 50);
     } else if (type == 6 || type == 107) {
         Sleep(int64_t(uint32_t(n * uint32_t(info.XptSwp2SegmentLength)) / 1000u) + 100);
     } else if (type == 16) {
