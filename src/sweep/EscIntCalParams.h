@@ -2,7 +2,7 @@
 // The Tx internal-calibration group of a sweep: how the phone measures its
 // own Tx power ("Fb_Rx_Gain_Cal_Mode"), the reference channel, PA state and
 // RGI, the linearizer offset the computations derive, the Apply-DPD PA
-// state and RGI and the feedback gain-state table.
+// state and RGI, the sweep's duration and the feedback gain-state table.
 #include <cstdint>
 
 #include "sweep/EscComputeLookups.h"
@@ -17,5 +17,6 @@ struct ESCTxInternalCalParams {
     int32_t LinOffset = 0;  // 0.1 dB, written by the absolute-power computation
     uint16_t ApplyDpdPaState = 0;
     int32_t ApplyDpdRgi = 0;
+    int32_t InternalCalDuration = 0;  // microseconds
     ESCFBGainStateTable FBGainStates;
 };

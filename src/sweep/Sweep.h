@@ -39,6 +39,7 @@ struct TesterStepRecord {
     double testerResult = 0.0;  // what the tester measured in the step (dBm for Tx)
     uint8_t firstStep = 0;
     int32_t stepKind = 0;
+    uint32_t triggerWait = 0;  // tester trigger wait of a staggered sweep; 0 = unset
 };
 using ESCSegmentTiming = TesterStepRecord;
 
@@ -149,7 +150,6 @@ struct ESCSweepInfo {
     std::map<std::pair<uint32_t, uint16_t>, std::vector<double>> ChannelOffsets;
     uint32_t ChannelOffsetsEnabled = 0;  // count of enabled offsets; 0 = off
     uint8_t InternalCalTE = 0;           // the tester takes part in an internal-cal sweep
-    int32_t InternalCalDuration = 0;
     uint8_t RefCalFirstMeasured = 0;
     uint8_t SignalSourceSTG = 0;
     uint8_t RxCharFlag = 0;     // Rx characterization in a Tx/Rx sweep

@@ -60,15 +60,6 @@ using ESCRgiToPowerTable = std::map<uint32_t, double>;    // RGI -> power (dBm)
 using ESCPerPaPowerTables = std::map<uint32_t, ESCPowerToValueTable>;
 using ESCPerPaRgiTables = std::map<uint32_t, ESCRgiToPowerTable>;
 
-// Internal-calibration reference tables, kept between sweeps: the V1
-// reference data ((channel, PA state) -> RGI -> power and offset), the
-// reference RGI of each RGI per (channel, PA state), and the reference offset
-// and power per (PA state, RGI) over uplink frequency.
-using ESCRefCalV1Table = RefCalV1Map;
-using ESCRefRgiByRgi = std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>>;
-using ESCRefByFreq = std::map<std::pair<int32_t, int32_t>, std::map<double, int16_t>>;
-using ESCRefPowerByFreq = std::map<std::pair<int32_t, int32_t>, std::map<double, double>>;
-
 class CESCMeasHandler {
 public:
     using RecordList = std::vector<ESCSweepRecord>;
@@ -234,12 +225,14 @@ public:
     IRFLinkManager* LinkManager() const { return m_linkManager; }
     IRFCalCleanMeasurementManager* MeasurementManager() const { return m_measurementManager; }
 
-    // Kept between sweeps of a calibration (and between runs).
-    ESCRefCalV1Table RefCalV1Table;
-    ESCRefRgiByRgi RefRgiByRgi;
-    ESCRefByFreq RefOffsetByFreq;
-    ESCRefPowerByFreq RefPowerByFreq;
-    ESCRefRgiByRgi XptRefRgiByRgi;
+    // Kept between sweeps of a calibration (and between runs): the
+    // internal-calibration reference tables, keyed as the internal-cal
+    // power computations define them.
+    RefCalV1Map RefCalV1Table;
+    std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>> RefRgiByRgi;
+    std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>> XptRefRgiByRgi;
+    std::map<std::pair<int32_t, int32_t>, std::map<double, int16_t>> RefOffsetByFreq;
+    std::map<std::pair<int32_t, int32_t>, std::map<double, double>> RefPowerByFreq;
     int32_t XptRefPaState = 0;
     std::vector<std::vector<double>> RficReductionResults;
     int32_t SavedLowPowerThresholdRgi = 0;

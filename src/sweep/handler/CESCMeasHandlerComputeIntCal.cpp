@@ -348,6 +348,6 @@ void CESCMeasHandler::FB_Gain_Param_Meas_Pwr_Compute(CESCParams& params, uint16_
     records = std::move(rebuilt);
     segments = std::move(rebuiltSegments);
     if (!records.empty())
-        info.InternalCalDuration = int32_t(records.front().U16(EscRec::kInterval)) +
+        info.TxIntCal.InternalCalDuration = int32_t(records.front().U16(EscRec::kInterval)) +
                                    int32_t(records.back().U16(EscRec::kInterval)) * int32_t(records.size());
 }
