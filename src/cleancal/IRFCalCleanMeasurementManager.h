@@ -50,6 +50,10 @@ struct TE_Capabilities {
     uint8_t featureFlag12 = 0;
     uint8_t rxTriggerCalSupport = 0;
     std::vector<uint8_t> byteTable;
+    // 1 when a sweep longer than value 1 (the most segments of one sweep)
+    // stays one list once a record is repeated at each PA-state change; 0
+    // when such a sweep must be split.
+    uint8_t keepsLongSweeps = 0;
 };
 
 // One adaptive-receiver calibration reading per Rx power mode.

@@ -14,6 +14,7 @@
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/ESCFBRxReductionParams.h"
+#include "sweep/ESCParamGroups.h"
 #include "sweep/EscIntCalParams.h"
 
 // One tester step, the segment timing kept beside each record or segment of
@@ -133,6 +134,7 @@ struct ESCSweepInfo {
     uint8_t UsePilotOnlyWaveform = 0;  // "Use_PilotOnlyWaveform"
     uint8_t MeasRx = 0;                // "Meas_Rx"
     uint32_t TxRefCalMode = 0;         // 1: multi-band Tx reference-cal NV is due
+    ESCSweepParamGroups groups;        // the parsed parameter groups of a classic sweep
 
     // What the ESC measurement handler's run, build, tester and phone steps
     // read and write (the tester and phone actions are the two members
@@ -192,32 +194,9 @@ struct ESCSweepInfo {
     std::array<uint8_t, 2> CADevices{255, 255};
     std::array<uint8_t, 2> CAPrimaryRxDevices{};
     uint8_t PrimaryRxDevice = 0;
-    // PENDING-GROUPS: stand-ins until the parsed parameter groups land.
-    struct {
-        std::vector<uint16_t> PreSweepComputeList, ComputeFromSweepList, PostSweepComputeList, ComputeForSweepList;
-        uint16_t ParamIndex = 0;
-    } Compute;
-    struct {
-        std::vector<uint32_t> PaStateList, PurposeList;
-        std::vector<std::vector<uint32_t>> RgiList, BiasList, PaQuiescentCurrentList, SegmentLengthList,
-            CharMeasRgiList;
-        std::vector<int32_t> HdetAvgsList, LpmHdetAvgsList;
-        std::vector<double> ExpectedPowerList;
-    } Lin;
-    struct {
-        std::vector<uint32_t> PaStateList, RgiList, UseRgiPwrList, UseBiasList, BiasList, PaQuiescentCurrentList,
-            PurposeList, TxChannelList;
-        std::vector<double> PowerList, AptFreqcompOffsetList;
-    } TxFComp;
-    struct {
-        int32_t RfMode = 0, Technology = 0, Channel = 0, NvMode = 0;
-        uint16_t Band = 0;
-        uint8_t Instance = 0;
-        std::vector<uint32_t> RxChannelList;
-    } Common;
-    struct {
-        uint8_t MasterDevice = 0, SlaveDevice = 0, RxDeviceMask = 0;
-    } Device;
+    // The sweep's channel and instance.
+    int32_t Channel = 0;
+    uint8_t Instance = 0;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);
