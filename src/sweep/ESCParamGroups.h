@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sweep/EscFreqCompParams.h"
+
 // The device group of a sweep ("Master_Device_ID", "Slave_Device_ID",
 // "Feedback_Device_ID") and the per-device values of the two radio-setup
 // actions (255: none).
@@ -18,6 +20,7 @@ struct ESCDeviceParams {
     std::array<uint16_t, 16> ActionTwoValueByDevice = Unset();
     std::array<uint16_t, 16> ActionOneValueByDevice = Unset();
     uint8_t SlaveDevice = 0;
+    uint8_t RxDeviceMask = 0;  // "Rx_Device_To_Calibrate" as a bit mask
 
     static std::array<uint16_t, 16> Unset()
     {
@@ -177,4 +180,6 @@ struct ESCSweepParamGroups {
     ESCXptSwp3Params XptSwp3;
     // The sweep's own "APT_Channel_List" text (linearizer sweeps).
     std::string AptChannelList;
+    ESCTxFCompParams TxFComp;
+    ESCRxFCompParams RxFComp;
 };

@@ -24,6 +24,14 @@ struct ESCFBGainCalParams {
     uint8_t DoThermRead = 0;
     std::vector<double> GainStateSwptList;             // "FBGain_Cal_Gain_State_Swpt_List"
     std::vector<double> GainStateSwptOvrlpThrshldList; // "FBGain_Cal_Gain_State_Swpt_Ovrlp_Thrshld_List"
+    uint8_t DoRefCal = 0;                  // "Do_Ref_Cal"
+    std::vector<uint32_t> EnableList;      // "FBGain_Cal_Enable_List"
+    std::vector<uint32_t> BWList;          // "FBGain_Cal_BW_List"
+    std::vector<uint32_t> StartRBList;     // "FBGain_Cal_StartRB_List"
+    std::vector<uint32_t> NumRBList;       // "FBGain_Cal_NumRB_List"
+    double FrequencyOffsetMHz = 0.0;       // "FBGain_Cal_Frequency_Offset"
+    uint8_t DebugMode = 0;                 // "Enable_FBGain_Cal_Debug_Mode"
+    uint8_t AgcEnable = 0;                 // "FBGain_Cal_Agc_Enable"
 };
 
 struct ESCRadioSetupContext {

@@ -86,12 +86,12 @@ void CESCMeasHandler::Char_Meas_Rgi_Pwr_Compute(CESCParams& params, uint16_t ind
     esc_handler::CheckIndex(params, index);
     sweep& s = params.sweeps[index];
     const ESCSweepInfo& info = params.sweepInfos[index];
-    const auto& lin = info.Lin;
+    const auto& lin = info.groups.LinSweep;
     if (lin.CharMeasRgiList.empty()) {
         WriteDebug("Empty Char Meas RGI List. No Post Sweep Computation Necessary");
         return;
     }
-    const unsigned d = info.Device.MasterDevice & 7u;
+    const unsigned d = info.groups.Devices.MasterDevice & 7u;
     const int32_t rfMode = params.rfMode;
 
     // Rebuild the full record list behind the measured records.
@@ -103,11 +103,11 @@ void CESCMeasHandler::Char_Meas_Rgi_Pwr_Compute(CESCParams& params, uint16_t ind
         for (size_t k = 0; k < rgis.size(); ++k) {
             const uint32_t length = At(ListAt(lin.SegmentLengthList, p), k);
             ESCSweepRecord tx = MakeRecord(radio, s.sweepNumber, d, pa, uint8_t(rgis[k]),
-                                           At(ListAt(lin.BiasList, p), k), At(ListAt(lin.PaQuiescentCurrentList, p), k),
+                                           At(ListAt(lin.BiasList, p), k), At(ListAt(lin.IcqList, p), k),
                                            uint16_t(length), 0, 0, uint16_t(At(lin.PurposeList, p)));
             tx.Set<uint8_t>(kTesterMeasured, hdet <= 0 && lpmHdet <= 0 ? 1 : 0);
             ESCSegmentTiming segment = BlankTesterStep();
-            ESC_InitSegmentTiming(segment, int32_t(radio.channel), At(lin.ExpectedPowerList, p), double(length),
+            ESC_InitSegmentTiming(segment, int32_t(radio.channel), At(lin.MaxExpectedPowerList, p), double(length),
                                   -115.0, rfMode, int32_t(radio.txBandwidth), int32_t(radio.rxBandwidth), 1, 0, -1);
             s.records.push_back(tx);
             s.testerSteps.push_back(segment);
@@ -148,7 +148,7 @@ void CESCMeasHandler::Char_Meas_Rgi_Pwr_Compute(CESCParams& params, uint16_t ind
         size_t p = lin.PaStateList.size();
         for (size_t q = 0; q < lin.PaStateList.size(); ++q) {
             const auto& rgis = ListAt(lin.RgiList, q);
-            if (lin.PaStateList[q] == pa && std::find(rgis.begin(), rgis.end(), rgi) != rgis.end()) {
+            if (lin.PaStateList[q] == pa && std::find(rgis.begin(), rgis.end(), uint8_t(rgi)) != rgis.end()) {
                 p = q;
                 break;
             }
@@ -160,7 +160,7 @@ void CESCMeasHandler::Char_Meas_Rgi_Pwr_Compute(CESCParams& params, uint16_t ind
             continue;
         }
         const auto& chars = ListAt(lin.CharMeasRgiList, p);
-        const auto own = std::find(chars.begin(), chars.end(), rgi);
+        const auto own = std::find(chars.begin(), chars.end(), uint8_t(rgi));
         if (own != chars.end()) {
             const size_t c = size_t(own - chars.begin());
             if (seen[p].size() == chars.size())

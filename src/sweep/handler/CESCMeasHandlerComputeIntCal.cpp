@@ -78,7 +78,7 @@ void CESCMeasHandler::Tx_Int_Cal_Lin_Offset_Absolute_Power_Compute(CESCParams& p
     RefPowerByFreq.clear();
     RefCalData::GetInstanceV1().GetV1RecordMap(params.rfMode, params.txDevice, RefCalV1Table);
 
-    const int32_t rfMode = params.sweepInfos[index].Common.RfMode;
+    const int32_t rfMode = params.sweepInfos[index].groups.Common.RfMode;
     for (const auto& [key, records] : RefCalV1Table) {
         const double f = UplinkFrequency(rfMode, key.first);
         for (const auto& [rgi, reference] : records) {
@@ -124,7 +124,7 @@ void CESCMeasHandler::Tx_Int_Cal_Absolute_Power_Compute(CESCParams& params, uint
     }
     size_t b = params.sweepInfos.size();
     for (size_t j = 0; j < params.sweepInfos.size(); ++j) {
-        const auto& post = params.sweepInfos[j].Compute.PostSweepComputeList;
+        const auto& post = params.sweepInfos[j].groups.Compute.PostSweepComputeList;
         if (std::find(post.begin(), post.end(), uint16_t(2)) != post.end()) {
             b = j;
             break;
@@ -137,9 +137,9 @@ void CESCMeasHandler::Tx_Int_Cal_Absolute_Power_Compute(CESCParams& params, uint
 
     ESCSweepInfo& info = params.sweepInfos[index];
     const unsigned d = params.txDevice & 7u;
-    const unsigned d2 = info.Device.SlaveDevice & 7u;
+    const unsigned d2 = info.groups.Devices.SlaveDevice & 7u;
     const uint8_t mode = info.TxIntCal.FbRxGainCalMode;
-    const int32_t technology = info.Common.Technology;
+    const int32_t technology = info.groups.Common.Technology;
     auto& records = params.sweeps[index].records;
     auto& segments = params.sweeps[index].testerSteps;
     size_t idx = 0;
@@ -180,14 +180,14 @@ void CESCMeasHandler::Tx_Int_Cal_Absolute_Power_Compute(CESCParams& params, uint
             ++idx;
             continue;
         }
-        const double f = UplinkFrequency(info.Common.RfMode, channel);
+        const double f = UplinkFrequency(info.groups.Common.RfMode, channel);
         int16_t offset = 0;
         if (IsFreqCompIntCalType(type)) {
             int32_t g = 0;
             if (applyDpd) {
                 g = refInfo.TxIntCal.ApplyDpdRgi;
             } else {
-                const auto byRgi = Lookup(RefRgiByRgi, std::make_pair(int32_t(refInfo.Common.Channel), t));
+                const auto byRgi = Lookup(RefRgiByRgi, std::make_pair(int32_t(refInfo.Channel), t));
                 const auto exact = byRgi.find(rgi);
                 if (exact != byRgi.end())
                     g = exact->second;
@@ -291,7 +291,7 @@ void CESCMeasHandler::FB_Gain_Param_Meas_Pwr_Compute(CESCParams& params, uint16_
             r.Set<int16_t>(m + 15, int16_t(std::trunc(10.0 * power)));
             return;
         }
-        const RefCalV2Record ref = Lookup(reference, std::make_pair(info.Common.Channel, int32_t(state)));
+        const RefCalV2Record ref = Lookup(reference, std::make_pair(info.Channel, int32_t(state)));
         ESCPowerStepSplit split;
         ESC_SplitPowerDeltaIn6dBSteps(int16_t(ref.UBias), ref.RxScale, ref.Power, power, split);
         r.Set<uint8_t>(m + 7, uint8_t(state));

@@ -119,13 +119,13 @@ void CESCMeasHandler::PostSweepCompute(CESCParams& params, uint16_t index)
         GenerateRecordsforCApaths(params.sweeps[index].records, params.sweepInfos[index]);
     if (type == 0 || type == 1 || type == 2 || type == 7) {
         const ESCSweepInfo& info = params.sweepInfos[index];
-        const auto& computes = info.Compute.PostSweepComputeList;
-        if (type == 0 && !info.Lin.PaStateList.empty() &&
-            info.Lin.CharMeasRgiList.size() == info.Lin.PaStateList.size() &&
+        const auto& computes = info.groups.Compute.PostSweepComputeList;
+        if (type == 0 && !info.groups.LinSweep.PaStateList.empty() &&
+            info.groups.LinSweep.CharMeasRgiList.size() == info.groups.LinSweep.PaStateList.size() &&
             (computes.empty() || computes.front() != 8))
             Fail("Post Sweep Compute Type Incorrect! Must handle characterized measurement RGI List Sweep for Max "
                  "Bias Linearizer");
-        const auto& hdet = info.Lin.HdetAvgsList;
+        const auto& hdet = info.groups.LinSweep.HdetAvgsList;
         if (std::any_of(hdet.begin(), hdet.end(), [](int32_t v) { return v > 0; }))
             Merge_Tx_And_HDET_Segments(params.sweeps[index].records);
     }
@@ -137,22 +137,22 @@ void CESCMeasHandler::PostSweepCompute(CESCParams& params, uint16_t index)
     else if (type == 15)
         ESC_MergePinCapAndPinProcSegments(params.sweeps[index].records);
 
-    for (size_t i = 0; i < params.sweepInfos[index].Compute.PostSweepComputeList.size(); ++i) {
+    for (size_t i = 0; i < params.sweepInfos[index].groups.Compute.PostSweepComputeList.size(); ++i) {
         const ESCSweepInfo& info = params.sweepInfos[index];
-        const auto& computes = info.Compute.PostSweepComputeList;
+        const auto& computes = info.groups.Compute.PostSweepComputeList;
         const uint16_t code = computes[i];
         m_message.str(std::string());
         m_message.clear();
         if (code > 9)
             Fail("Post Sweep Compute Type Incorrect");
         const bool usesFor = code == 1 || code == 4 || code == 5;
-        if (usesFor && i >= info.Compute.ComputeForSweepList.size()) {
+        if (usesFor && i >= info.groups.Compute.ComputeForSweepList.size()) {
             std::ostringstream text;
             text << "\"Compute For Sweep\" has no entry for \"Post Sweep Compute\" position " << i << " of sweep "
                  << index << ".";
             Fail(text.str());
         }
-        const uint16_t computeFor = usesFor ? info.Compute.ComputeForSweepList[i] : 0;
+        const uint16_t computeFor = usesFor ? info.groups.Compute.ComputeForSweepList[i] : 0;
         const bool withReduction = std::find(computes.begin(), computes.end(), uint16_t(9)) != computes.end();
         if (code == 3 && withReduction)
             WriteDebug("Computing Tx Internal Cal Power Offsets and Absolute Powers. Tx Internal Cal Absolute powers "
@@ -194,7 +194,7 @@ void CESCMeasHandler::XPT_Populate_SegInfo_For_Pwr_Swp(CESCParams& params, uint1
     CTimeProfiler::CTimestamp profile("CESCMeasHandler::XPT_Populate_SegInfo_For_Pwr_Swp",
                                       esc_handler::kProfileCategory);
     esc_handler::CheckIndex(params, index);
-    const unsigned d = params.sweepInfos[index].Device.MasterDevice & 7u;
+    const unsigned d = params.sweepInfos[index].groups.Devices.MasterDevice & 7u;
 
     std::map<uint8_t, std::map<int16_t, DpdEntry>> dpds;
     std::map<int16_t, DetroughEntry> detroughs;
@@ -224,7 +224,7 @@ void CESCMeasHandler::XPT_Populate_SegInfo_For_Pwr_Swp(CESCParams& params, uint1
     }
 
     for (size_t j = 0; j < params.sweeps.size() && j < params.sweepInfos.size(); ++j) {
-        if (params.sweepInfos[j].Compute.ParamIndex != computeFor)
+        if (params.sweepInfos[j].groups.Compute.ParamIndex != computeFor)
             continue;
         auto& records = params.sweeps[j].records;
         for (size_t pos = 0; pos < records.size(); ++pos) {
@@ -316,7 +316,7 @@ void CESCMeasHandler::XPT_Populate_MLine_RGI_For_Delay_Swp(CESCParams& params, u
     CTimeProfiler::CTimestamp profile("CESCMeasHandler::XPT_Populate_MLine_RGI_For_Delay_Swp",
                                       esc_handler::kProfileCategory);
     esc_handler::CheckIndex(params, index);
-    const unsigned d = params.sweepInfos[index].Device.MasterDevice & 7u;
+    const unsigned d = params.sweepInfos[index].groups.Devices.MasterDevice & 7u;
     std::map<int16_t, uint16_t> rgiByPower;
     for (const ESCSweepRecord& r : params.sweeps[index].records) {
         if (r.U8(Xpt::kDpdPresent) == 0 || r.U8(Xpt::kDpdMode) != 2 || r.U8(Xpt::kDpdMeasuredCount) == 0)
@@ -327,7 +327,7 @@ void CESCMeasHandler::XPT_Populate_MLine_RGI_For_Delay_Swp(CESCParams& params, u
     }
     const uint16_t mline = rgiByPower.empty() ? 0 : rgiByPower.rbegin()->second;
     for (size_t j = 0; j < params.sweeps.size() && j < params.sweepInfos.size(); ++j) {
-        if (params.sweepInfos[j].Compute.ParamIndex != computeFor)
+        if (params.sweepInfos[j].groups.Compute.ParamIndex != computeFor)
             continue;
         for (ESCSweepRecord& r : params.sweeps[j].records)
             if (r.U16(EscRec::kSegmentKind) == 7)
@@ -346,7 +346,7 @@ void CESCMeasHandler::XPT_Populate_MLine_Bias_Rgi_For_PinCal_Swp(CESCParams& par
     esc_handler::CheckIndex(params, index);
     size_t target = params.sweeps.size();
     for (size_t j = 0; j < params.sweeps.size() && j < params.sweepInfos.size(); ++j)
-        if (params.sweepInfos[j].Compute.ParamIndex == computeFor) {
+        if (params.sweepInfos[j].groups.Compute.ParamIndex == computeFor) {
             target = j;
             break;
         }

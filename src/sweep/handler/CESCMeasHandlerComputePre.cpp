@@ -74,7 +74,7 @@ FcompTables BuildTables(const CESCParams& params, uint16_t from, unsigned d, std
     using namespace EscRole;
     FcompTables t;
     for (size_t j = 0; j < params.sweeps.size() && j < params.sweepInfos.size(); ++j) {
-        if (params.sweepInfos[j].Compute.ParamIndex != from)
+        if (params.sweepInfos[j].groups.Compute.ParamIndex != from)
             continue;
         for (const ESCSweepRecord& r : params.sweeps[j].records) {
             const uint8_t pa = r.U8(PaState(d));
@@ -159,39 +159,39 @@ void CESCMeasHandler::PreSweepCompute(CESCParams& params, uint16_t index)
     {
         const ESCSweepInfo& info = params.sweepInfos[index];
         if (type == 0) {
-            const auto& lin = info.Lin;
+            const auto& lin = info.groups.LinSweep;
             for (size_t i = 0; i < lin.CharMeasRgiList.size(); ++i) {
                 // A PA state without characterized RGIs has nothing to check.
                 if (lin.CharMeasRgiList[i].empty())
                     continue;
                 const uint32_t rgi = lin.CharMeasRgiList[i].front();
-                if (i < lin.RgiList.size() && Contains(lin.RgiList[i], rgi))
+                if (i < lin.RgiList.size() && Contains(lin.RgiList[i], uint8_t(rgi)))
                     continue;
                 std::ostringstream text;
-                text << "Char Meas RGI " << rgi << " for PA state " << At(lin.PaStateList, i)
+                text << "Char Meas RGI " << rgi << " for PA state " << unsigned(At(lin.PaStateList, i))
                      << " not in range! Please double check Param File";
                 Fail(text.str());
             }
         } else if (type == 1 || type == 7) {
-            const auto& hdet = info.Lin.HdetAvgsList;
+            const auto& hdet = info.groups.LinSweep.HdetAvgsList;
             if (std::any_of(hdet.begin(), hdet.end(), [](int32_t v) { return v > 0; }))
                 Merge_Tx_And_HDET_Segments(params.sweeps[index].records);
         }
     }
 
-    for (uint16_t i = 0; i < params.sweepInfos[index].Compute.PreSweepComputeList.size(); ++i) {
+    for (uint16_t i = 0; i < params.sweepInfos[index].groups.Compute.PreSweepComputeList.size(); ++i) {
         const ESCSweepInfo& info = params.sweepInfos[index];
-        const uint16_t code = info.Compute.PreSweepComputeList[i];
+        const uint16_t code = info.groups.Compute.PreSweepComputeList[i];
         if (code > 11)
             Fail("Pre Sweep Compute Type Incorrect.");
         const bool usesFrom = code != 0 && code != 8;
-        if (usesFrom && i >= info.Compute.ComputeFromSweepList.size()) {
+        if (usesFrom && i >= info.groups.Compute.ComputeFromSweepList.size()) {
             std::ostringstream text;
             text << "\"Compute From Sweep\" has no entry for \"Pre Sweep Compute\" position " << i << " of sweep "
                  << index << ".";
             Fail(text.str());
         }
-        const uint16_t from = usesFrom ? info.Compute.ComputeFromSweepList[i] : 0;
+        const uint16_t from = usesFrom ? info.groups.Compute.ComputeFromSweepList[i] : 0;
         m_message.str(std::string());
         m_message.clear();
         m_message << PreComputeText(code);
@@ -226,7 +226,7 @@ void CESCMeasHandler::Fcomp_PA_RGI_Compute(CESCParams& params, uint16_t index, u
     using namespace detail_ComputePre;
     esc_handler::CheckIndex(params, index);
     const uint16_t type = params.sweeps[index].sweepNumber;
-    auto& steps = params.sweepInfos[index].TxFComp;
+    auto& steps = params.sweepInfos[index].groups.TxFComp;
     const size_t k = step;
     const uint32_t pa = At(steps.PaStateList, k);
     uint32_t bias = At(steps.BiasList, k);
@@ -290,26 +290,26 @@ void CESCMeasHandler::Fcomp_RGI_Compute(CESCParams& params, uint16_t index, uint
     using namespace EscRole;
     CTimeProfiler::CTimestamp profile("CESCMeasHandler::Fcomp_RGI_Compute", esc_handler::kProfileCategory);
     esc_handler::CheckIndex(params, index);
-    const unsigned d = params.sweepInfos[index].Device.MasterDevice & 7u;
+    const unsigned d = params.sweepInfos[index].groups.Devices.MasterDevice & 7u;
     const FcompTables tables = BuildTables(params, computeFrom, d, {1, 2, 4, 5, 11, 12, 13, 14});
     const uint16_t type = params.sweeps[index].sweepNumber;
 
     const ESCSweepInfo& info = params.sweepInfos[index];
-    const auto& purposes = info.TxFComp.PurposeList;
-    const bool limiting = Contains(info.Compute.PreSweepComputeList, uint16_t(5)) &&
-                          Contains(info.Compute.ComputeFromSweepList, uint16_t(0)) &&
+    const auto& purposes = info.groups.TxFComp.PurposeList;
+    const bool limiting = Contains(info.groups.Compute.PreSweepComputeList, uint16_t(5)) &&
+                          Contains(info.groups.Compute.ComputeFromSweepList, uint16_t(0)) &&
                           Contains(purposes, uint32_t(5));
     size_t limitingStep = 0;
     for (size_t k = 0; k < purposes.size(); ++k)
         if (purposes[k] == 5)
             limitingStep = k;
     std::vector<uint32_t> logPas;
-    for (size_t k = 0; k < info.TxFComp.PaStateList.size(); ++k)
+    for (size_t k = 0; k < info.groups.TxFComp.PaStateList.size(); ++k)
         if (At(purposes, k) != 5)
-            logPas.push_back(info.TxFComp.PaStateList[k]);
+            logPas.push_back(info.groups.TxFComp.PaStateList[k]);
 
     std::vector<uint32_t> rgis, biases, icqs;
-    const size_t stepCount = info.TxFComp.PaStateList.size();
+    const size_t stepCount = info.groups.TxFComp.PaStateList.size();
     for (size_t k = 0; k < stepCount; ++k) {
         if (limiting && k == limitingStep)
             continue;
@@ -334,9 +334,9 @@ void CESCMeasHandler::Fcomp_RGI_Compute(CESCParams& params, uint16_t index, uint
         for (size_t k = stepCount; k-- > 0;) {
             if (At(current.FcompStepFlags, k) != 1 || At(purposes, k) != 255)
                 continue;
-            sideRgi.insert(sideRgi.begin(), At(current.TxFComp.RgiList, k));
-            sideBias.insert(sideBias.begin(), At(current.TxFComp.BiasList, k));
-            sideIcq.insert(sideIcq.begin(), At(current.TxFComp.PaQuiescentCurrentList, k));
+            sideRgi.insert(sideRgi.begin(), At(current.groups.TxFComp.RgiList, k));
+            sideBias.insert(sideBias.begin(), At(current.groups.TxFComp.BiasList, k));
+            sideIcq.insert(sideIcq.begin(), At(current.groups.TxFComp.PaQuiescentCurrentList, k));
             if (!rgis.empty()) {
                 rgis.pop_back();
                 biases.pop_back();
@@ -457,10 +457,10 @@ void CESCMeasHandler::Lim_Fcomp_RGI_Compute(CESCParams& params, uint16_t index, 
     using namespace EscRole;
     CTimeProfiler::CTimestamp profile("CESCMeasHandler::Lim_Fcomp_RGI_Compute", esc_handler::kProfileCategory);
     esc_handler::CheckIndex(params, index);
-    const unsigned d = params.sweepInfos[index].Device.MasterDevice & 7u;
+    const unsigned d = params.sweepInfos[index].groups.Devices.MasterDevice & 7u;
     const FcompTables tables = BuildTables(params, computeFrom, d, {1, 2, 4, 5});
     const uint16_t type = params.sweeps[index].sweepNumber;
-    const auto& purposes = params.sweepInfos[index].TxFComp.PurposeList;
+    const auto& purposes = params.sweepInfos[index].groups.TxFComp.PurposeList;
     const auto first = std::find(purposes.begin(), purposes.end(), uint32_t(5));
     const size_t limitingStep = first == purposes.end() ? 0 : size_t(first - purposes.begin());
 
@@ -470,7 +470,7 @@ void CESCMeasHandler::Lim_Fcomp_RGI_Compute(CESCParams& params, uint16_t index, 
     WriteDebug("FreqComp Sweep RGIs");
     if (!rgis.empty()) {
         std::ostringstream line;
-        line << "Fcomp PA State : " << At(params.sweepInfos[index].TxFComp.PaStateList, limitingStep)
+        line << "Fcomp PA State : " << At(params.sweepInfos[index].groups.TxFComp.PaStateList, limitingStep)
              << ", RGI : " << rgis.front();
         if (IsOneOf(type, {4, 8, 10, 11, 12, 104, 109}))
             line << ", Vcc : " << biases.front() << ", Icq : " << icqs.front();

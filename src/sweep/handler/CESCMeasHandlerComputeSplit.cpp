@@ -137,20 +137,20 @@ void CESCMeasHandler::SplitFreqCompSwpIntoSepTxRxSwps(std::vector<sweep>& sweeps
             if (sameBand) {
                 if (txSweepApplies) {
                     ESCSweepInfo txInfo = info;
-                    txInfo.TxFComp.TxChannelList = {channel};
+                    txInfo.groups.TxFComp.TxChannelList = {channel};
                     txInfo.ChannelList = {channel};
                     txInfo.testerActionByAgent = 0;
                     tx.Start(12, std::move(txInfo));
                 }
                 if (rx) {
                     ESCSweepInfo rxInfo = info;
-                    rxInfo.Common.RxChannelList = {channel};
+                    rxInfo.groups.RxFComp.RxChannelList = {channel};
                     rxInfo.ChannelList = {channel};
-                    rxInfo.Compute.PreSweepComputeList.clear();
-                    rxInfo.Compute.PostSweepComputeList.clear();
+                    rxInfo.groups.Compute.PreSweepComputeList.clear();
+                    rxInfo.groups.Compute.PostSweepComputeList.clear();
                     rxInfo.testerActionByAgent = 0;
                     if (kind == 10) {
-                        rxInfo.Device.RxDeviceMask = uint8_t((info.Device.RxDeviceMask & 3u) * 4u);
+                        rxInfo.groups.Devices.RxDeviceMask = uint8_t((info.groups.Devices.RxDeviceMask & 3u) * 4u);
                         rxInfo.PrimaryRxDevice = 2;
                         rx10.Start(13, std::move(rxInfo));
                     } else {
@@ -160,9 +160,9 @@ void CESCMeasHandler::SplitFreqCompSwpIntoSepTxRxSwps(std::vector<sweep>& sweeps
                 }
             } else if (ca) {
                 ESCSweepInfo pInfo = info;
-                pInfo.TxFComp.TxChannelList = {channel};
+                pInfo.groups.TxFComp.TxChannelList = {channel};
                 pInfo.ChannelList = {channel};
-                pInfo.Common.Band = r.U16(EscRec::kBand);
+                pInfo.groups.Common.Band = r.U16(EscRec::kBand);
                 pInfo.testerActionByAgent = 0;
                 pInfo.ueActionByAgent = 0;
                 pcell.Start(16, std::move(pInfo));
@@ -253,10 +253,10 @@ void CESCMeasHandler::GenerateRecordsforCApaths(RecordList& records, const ESCSw
         Fail(text.str());
     }
     std::unique_ptr<CAPathRecordGenerator> generator = CAPathRecordGenerator::Make();
-    generator->SetRadio(info.Common.Technology, info.Common.Band, info.Common.NvMode, info.Common.Instance);
+    generator->SetRadio(info.groups.Common.Technology, info.groups.Common.Band, info.groups.Common.NvMode, info.Instance);
     for (size_t k = 0; k < info.CADevices.size(); ++k) {
         const uint8_t device = info.CADevices[k];
-        if (device >= 8 || (info.Device.RxDeviceMask >> device & 1u) == 0)
+        if (device >= 8 || (info.groups.Devices.RxDeviceMask >> device & 1u) == 0)
             continue;
         generator->SetDevice(info.CAPrimaryRxDevices[k], device);
         generator->Generate(records);
