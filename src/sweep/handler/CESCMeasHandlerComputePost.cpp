@@ -92,6 +92,19 @@ const char* PostComputeText(uint16_t code)
     }
 }
 
+// A record's RGI offset by the M-line RGI. A sum above 255 would wrap to a
+// small RGI (a far lower power): it is held at 255 and reported.
+template <typename Report>
+uint8_t AddMLineRgi(uint8_t rgi, uint16_t mline, Report report)
+{
+    const unsigned sum = unsigned(rgi) + unsigned(uint8_t(mline));
+    if (sum <= 255)
+        return uint8_t(sum);
+    report("M-line RGI " + std::to_string(unsigned(uint8_t(mline))) + " added to RGI " + std::to_string(rgi) +
+           " exceeds 255; RGI 255 is used.");
+    return 255;
+}
+
 template <typename T>
 T At(const std::vector<T>& list, size_t i)
 {
@@ -331,7 +344,9 @@ void CESCMeasHandler::XPT_Populate_MLine_RGI_For_Delay_Swp(CESCParams& params, u
             continue;
         for (ESCSweepRecord& r : params.sweeps[j].records)
             if (r.U16(EscRec::kSegmentKind) == 7)
-                r.Set<uint8_t>(EscRole::Rgi(d), uint8_t(r.U8(EscRole::Rgi(d)) + uint8_t(mline)));
+                r.Set<uint8_t>(EscRole::Rgi(d), AddMLineRgi(r.U8(EscRole::Rgi(d)), mline, [this](const std::string& t) {
+                                   WriteError(t);
+                               }));
         return;
     }
     Fail("Delay Cal Sweep Index not Found");
@@ -391,7 +406,8 @@ void CESCMeasHandler::XPT_Populate_MLine_Bias_Rgi_For_PinCal_Swp(CESCParams& par
                  << ". Either include this PA State in MLine sweep or remove in Pin Cal sweep.";
             Fail(text.str());
         }
-        r.Set<uint8_t>(EscRole::Rgi(t), uint8_t(r.U8(EscRole::Rgi(t)) + uint8_t(point->second.first)));
+        r.Set<uint8_t>(EscRole::Rgi(t), AddMLineRgi(r.U8(EscRole::Rgi(t)), point->second.first,
+                                                    [this](const std::string& text) { WriteError(text); }));
         r.Set<uint32_t>(EscRole::PaBias(t), point->second.second);
     }
 }

@@ -399,12 +399,17 @@ void CESCMeasHandler::Fcomp_RGI_Compute(CESCParams& params, uint16_t index, uint
     const uint16_t firstBand = records.front().U16(EscRec::kBand);
     uint8_t master = records.front().U8(kMasterDev);
     uint8_t previousCarriers = records.front().U8(EscRec::kChannelCount);
+    uint32_t previousChannel = records.front().U32(EscRec::kChannels);
     bool armed = false;
     size_t sinceArmed = 0;
     for (size_t idx = 0; idx < records.size(); ++idx) {
         ESCSweepRecord* r = &records[idx];
         const uint16_t kind = r->U16(EscRec::kSegmentKind);
         const bool measured = r->U8(kTesterMeasured) == 1;
+        // The steps are counted per channel: a record on another channel
+        // starts them again.
+        if (r->U32(EscRec::kChannels) != previousChannel)
+            position = 0;
         if (r->U8(EscRec::kChannelCount) != previousCarriers) {
             position = 0;
         } else if (!measured || kind == 4 || position >= n) {
@@ -446,6 +451,7 @@ void CESCMeasHandler::Fcomp_RGI_Compute(CESCParams& params, uint16_t index, uint
             }
         }
         previousCarriers = r->U8(EscRec::kChannelCount);
+        previousChannel = r->U32(EscRec::kChannels);
         if (IsConfigRecord(*r))
             armed = true;
     }
