@@ -50,6 +50,11 @@ struct TE_Capabilities {
     uint8_t featureFlag12 = 0;
     uint8_t rxTriggerCalSupport = 0;
     std::vector<uint8_t> byteTable;
+    // Sweep-agent flags no tester fills yet: a long classic sweep stays one
+    // list when a record is repeated at each PA-state change; carrier-
+    // aggregation sweeps align one channel group only.
+    uint8_t keepsLongSweeps = 0;
+    uint8_t singleGroupAlign = 0;
 };
 
 // One adaptive-receiver calibration reading per Rx power mode.

@@ -23,16 +23,29 @@ struct ESCFBGainCalParams {
     uint8_t DoThermRead = 0;
     std::vector<double> GainStateSwptList;             // "FBGain_Cal_Gain_State_Swpt_List"
     std::vector<double> GainStateSwptOvrlpThrshldList; // "FBGain_Cal_Gain_State_Swpt_Ovrlp_Thrshld_List"
+    uint8_t DoRefCal = 0;                  // "Do_Ref_Cal"
+    std::vector<uint32_t> EnableList;      // "FBGain_Cal_Enable_List"
+    std::vector<uint32_t> BWList;          // "FBGain_Cal_BW_List"
+    std::vector<uint32_t> StartRBList;     // "FBGain_Cal_StartRB_List"
+    std::vector<uint32_t> NumRBList;       // "FBGain_Cal_NumRB_List"
+    double FrequencyOffsetMHz = 0.0;       // "FBGain_Cal_Frequency_Offset"
+    uint8_t DebugMode = 0;                 // "Enable_FBGain_Cal_Debug_Mode"
+    uint8_t AgcEnable = 0;                 // "FBGain_Cal_Agc_Enable"
 };
 
 // The device group of a sweep ("Master_Device_ID", "Feedback_Device_ID")
 // and the per-device values of the two radio-setup actions (255: none).
 struct ESCDeviceParams {
     uint8_t MasterDevice = 0;
+    uint8_t SlaveDevice = 0;  // "Slave Device ID"
     uint8_t FeedbackDevice = 0;
     uint8_t FeedbackDeviceMask = 0;  // 1 << FeedbackDevice
     std::array<uint16_t, 16> ActionTwoValueByDevice = Unset();
     std::array<uint16_t, 16> ActionOneValueByDevice = Unset();
+    uint8_t RxDeviceMask = 0;                 // bit i: Rx device i ("Rx_Device_To_Calibrate")
+    std::array<uint16_t, 8> RxDeviceEntries{};  // per-device Rx values
+    uint8_t ScellMasterDevice = 0;            // "Scell_Master_Device_ID"
+    uint8_t ScellSlaveDevice = 0;             // "Scell_Slave_Device_ID"
 
     static std::array<uint16_t, 16> Unset()
     {

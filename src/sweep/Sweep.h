@@ -13,6 +13,9 @@
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/ESCFBRxReductionParams.h"
+#include "sweep/EscFreqCompParams.h"
+#include "sweep/EscMeasActionBuilders.h"
+#include "sweep/EscParamGroups.h"
 
 // One tester step, the segment timing kept beside each record or segment of
 // a sweep (durations in milliseconds).
@@ -111,6 +114,15 @@ struct ESCSweepInfo {
     uint8_t UsePilotOnlyWaveform = 0;  // "Use_PilotOnlyWaveform"
     uint8_t MeasRx = 0;                // "Meas_Rx"
     uint32_t TxRefCalMode = 0;         // 1: multi-band Tx reference-cal NV is due
+    // The parsed groups of a classic sweep, copied by its agent in this order.
+    ESCCommonParams Common;
+    ESCDeviceParams Device;
+    ESCWaveformParams Waveform;
+    ESCExecutionFlags Execution;
+    ESCTxFCompParams TxFComp;
+    ESCRxFCompParams RxFComp;
+    ESCComputeParams Compute;
+    ESCFBGainCalParams FBGainCal;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);
