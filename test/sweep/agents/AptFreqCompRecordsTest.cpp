@@ -31,6 +31,8 @@ protected:
         return out;
     }
 
+    // The station configuration (debug stream on) comes before the tester.
+    bool root = (agent_test::InstallRoot(), true);
     test_support::StreamCapture streams;
     ScriptedTester tester;
     PreparedParser parser;
