@@ -50,11 +50,15 @@ struct TE_Capabilities {
     uint8_t featureFlag12 = 0;
     uint8_t rxTriggerCalSupport = 0;
     std::vector<uint8_t> byteTable;
-    // 1 when a sweep longer than value 1 (the most segments of one sweep)
-    // stays one list once a record is repeated at each PA-state change; 0
-    // when such a sweep must be split.
-    uint8_t keepsLongSweeps = 0;
 };
+
+// Named readings of the record for the sweep agents: the most segments the
+// tester takes in one sweep (value 1), and whether a longer sweep stays one
+// list once a record is repeated at each PA-state (level) change (feature
+// flag 3, which the measurement handler reads as the level change in a
+// sweep) rather than being split.
+inline uint32_t TE_MaxSweepSegments(const TE_Capabilities& c) { return c.value1 > 0 ? uint32_t(c.value1) : 0u; }
+inline bool TE_KeepsLongSweeps(const TE_Capabilities& c) { return c.featureFlags1to4[2] != 0; }
 
 // One adaptive-receiver calibration reading per Rx power mode.
 struct Strovik_Cal_Reading {
