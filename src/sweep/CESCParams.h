@@ -46,6 +46,15 @@ public:
     uint8_t compressRequest = 0;
     uint8_t compressResponse = 0;
     uint8_t splitSweepPerAntenna = 0;
+    // What the ESC measurement handler reads: the run's RF mode (255 =
+    // none) and Tx device (also the device of the records' per-device
+    // fields), the short default trigger wait of staggered sweeps (50
+    // instead of 500) and the switch that skips the multi-band sweeps'
+    // characterized Rx records. The last-sweep mark is KeepOpen().
+    uint8_t rfMode = 255;
+    uint8_t txDevice = 0;
+    uint8_t shortTriggerWait = 0;
+    uint8_t skipBandRxCharApply = 0;
 };
 
 // A bandwidth kind with a sub index, ordered by kind then sub index.

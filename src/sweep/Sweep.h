@@ -8,14 +8,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/ESCFBRxReductionParams.h"
-#include "sweep/EscFreqCompParams.h"
-#include "sweep/EscMeasActionBuilders.h"
-#include "sweep/EscParamGroups.h"
+#include "sweep/ESCParamGroups.h"
+#include "sweep/EscIntCalParams.h"
 
 // One tester step, the segment timing kept beside each record or segment of
 // a sweep (durations in milliseconds).
@@ -40,6 +40,7 @@ struct TesterStepRecord {
     double testerResult = 0.0;  // what the tester measured in the step (dBm for Tx)
     uint8_t firstStep = 0;
     int32_t stepKind = 0;
+    uint32_t triggerWait = 0;  // tester trigger wait of a staggered sweep; 0 = unset
 };
 using ESCSegmentTiming = TesterStepRecord;
 
@@ -84,6 +85,25 @@ struct ESCSweepRxBlock {
     std::array<std::vector<double>, 11> more;
 };
 
+// An Rx parameter block (channels, power modes, LNA states, downlink levels
+// in dBm, expected Rx AGC values) with the reference channel, RF mode, band
+// and instance its Rx characterization offsets are applied for.
+struct ESCRxParamBlock {
+    std::vector<int32_t> Channels;
+    std::vector<int32_t> PowerModes;
+    std::vector<int32_t> LnaStates;
+    std::vector<double> DownlinkLevels;
+    std::vector<int32_t> ExpectedAgc;
+};
+struct ESCRxCharSettings {
+    uint8_t Apply = 0;
+    ESCRxParamBlock Block;
+    int32_t RefChannel = 0;
+    int32_t RfMode = 0;
+    uint16_t Band = 0;
+    uint8_t Instance = 0;
+};
+
 // The per-sweep information record kept next to every sweep. The members
 // later code tests start at their defaults: the tester side is handed to the
 // sweep's agent, the phone side is not.
@@ -114,15 +134,48 @@ struct ESCSweepInfo {
     uint8_t UsePilotOnlyWaveform = 0;  // "Use_PilotOnlyWaveform"
     uint8_t MeasRx = 0;                // "Meas_Rx"
     uint32_t TxRefCalMode = 0;         // 1: multi-band Tx reference-cal NV is due
-    // The parsed groups of a classic sweep, copied by its agent in this order.
-    ESCCommonParams Common;
-    ESCDeviceParams Device;
-    ESCWaveformParams Waveform;
-    ESCExecutionFlags Execution;
-    ESCTxFCompParams TxFComp;
-    ESCRxFCompParams RxFComp;
-    ESCComputeParams Compute;
-    ESCFBGainCalParams FBGainCal;
+    ESCSweepParamGroups groups;        // the parsed parameter groups of a classic sweep
+
+    // What the ESC measurement handler's run, build, tester and phone steps
+    // read and write (the tester and phone actions are the two members
+    // above: testerActionByAgent's low byte and ueActionByAgent). Waits and
+    // lengths in microseconds.
+    uint32_t RetuneWaitTime = 0;        // wait after a retune
+    uint32_t FirstChannelWaitTime = 0;  // wait before the first channel
+    uint32_t SetupWaitTime = 0;         // wait before the first radio set-up
+    std::vector<uint32_t> SegmentLengths;
+    std::vector<uint32_t> ChannelList;
+    uint8_t SingleRefChannel = 0;
+    std::vector<uint32_t> PaStateList;
+    std::vector<double> PaStateOffsets;  // dB, one per entry of PaStateList
+    // (PA state, record's Tx level key) -> one offset (dB) per entry of ChannelList.
+    std::map<std::pair<uint32_t, uint16_t>, std::vector<double>> ChannelOffsets;
+    uint32_t ChannelOffsetsEnabled = 0;  // count of enabled offsets; 0 = off
+    uint8_t InternalCalTE = 0;           // the tester takes part in an internal-cal sweep
+    uint8_t RefCalFirstMeasured = 0;
+    uint8_t SignalSourceSTG = 0;
+    uint8_t RxCharFlag = 0;     // Rx characterization in a Tx/Rx sweep
+    uint32_t TriggerMode = 0;   // 10 and 11 read TriggerFlag
+    uint8_t TriggerFlag = 0;
+    uint16_t XptSwp2SegmentLength = 0;
+    uint8_t CASweepFlag = 0;    // the sweep has a carrier-aggregation part
+    uint8_t DeviceSplitFlag = 0;
+    uint8_t MaxBiasRxFlag = 0;
+    uint8_t MultiBandRxFlag = 0;
+    uint32_t MeasureKindBits = 0;
+    uint8_t RxRsbSplitFlags = 0;  // bits 0xC: split at the split band
+    uint16_t RxRsbSplitBand = 0;
+    uint8_t RepeatedSegmentFlag = 0;
+    uint32_t GroupPaState = 0;
+    std::vector<uint32_t> RgiList;
+    std::vector<uint32_t> BiasList;
+    std::vector<uint32_t> IcqList;
+    std::vector<uint16_t> RxDeviceList;
+    ESCRxCharSettings RxChar;                    // applied after the phone fetch when apply is 1
+    std::vector<ESCRxCharSettings> BandRxChars;  // one per band of a multi-band sweep
+
+    // What the pre- and post-sweep computations read and write.
+    ESCTxInternalCalParams TxIntCal;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);

@@ -10,8 +10,9 @@
 #include "phonelib/ftm/DlixFtmApi.h"
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/EscMeasActionBuilders.h"
-#include "sweep/agents/CESCSweepAgentSeqCalConnected_V2.h"
+#include "sweep/agents/ESCClassicTxSweep.h"
 #include "sweep/agents/ESCFreqCompParser.h"
+#include "sweep/agents/ESCTestParser.h"
 #include "sweep/agents/EscWaitRecords.h"
 
 namespace detail_CESCSweepAgentAPTFreqComp {
@@ -80,7 +81,7 @@ CESCSweepAgentAPTFreqComp::~CESCSweepAgentAPTFreqComp() = default;
 // step for the Rx lists); shorter ones would be read past their end.
 void CESCSweepAgentAPTFreqComp::CheckListLengths(const ESCSweepInfo& g, bool rxNeeded, ErrorList& errors)
 {
-    const ESCTxFCompParams& tx = g.TxFComp;
+    const ESCTxFCompParams& tx = g.groups.TxFComp;
     const size_t a = tx.PaStateList.size();
     auto need = [&errors](const char* name, size_t have, const char* by, size_t want) {
         if (have < want)
@@ -97,7 +98,7 @@ void CESCSweepAgentAPTFreqComp::CheckListLengths(const ESCSweepInfo& g, bool rxN
     need("Purpose List", tx.PurposeList.size(), "PA State List", a);
     if (!rxNeeded)
         return;
-    const ESCRxFCompParams& rx = g.RxFComp;
+    const ESCRxFCompParams& rx = g.groups.RxFComp;
     const size_t b = rx.RxActionsList.size();
     need("Rx_PM_List", rx.RxPMList.size(), "Rx_Actions_List", b);
     need("DL_Level_List", rx.DLLevelList.size(), "Rx_Actions_List", b);
@@ -119,50 +120,47 @@ uint16_t CESCSweepAgentAPTFreqComp::StepsCovering(uint32_t lengthUs, double dura
     return uint16_t(uint64_t(std::ceil(double(lengthUs) / durationUs)));
 }
 
-TE_Segment CESCSweepAgentAPTFreqComp::ToTesterSegment(const ESCSegmentTiming& step)
+TE_Segment CESCSweepAgentAPTFreqComp::ToTesterSegmentWithCarriers(const ESCSegmentTiming& step)
 {
-    TE_Segment s = CESCSweepAgentSeqCalConnected_V2::ToTesterSegment(step);
+    TE_Segment s = CESCSweepAgent::ToTesterSegment(step);
     s.channel2 = CarrierCount(step);
     return s;
-}
-
-void CESCSweepAgentAPTFreqComp::RefreshCapabilities()
-{
-    if (m_measurementManager != nullptr)
-        m_measurementManager->Get_TE_Capabilities(m_capabilities);
 }
 
 bool CESCSweepAgentAPTFreqComp::ParseGroups(CESCParams& params, uint16_t i, ESCSweepInfo& g, bool withFBGain,
                                             ErrorList& errors)
 {
+    const std::shared_ptr<IESCTestParser> test = GetESCTestParser();
     IESCFreqCompParser* parser = GetESCFreqCompParser();
-    if (parser == nullptr) {
+    if (!test || parser == nullptr) {
         errors.push_back("No ESC parameter parser is available for the frequency-compensation sweep " +
                          std::to_string(i) + ". " + GetAgentName() + "::CreateSweepRecordList");
         return false;
     }
-    const ESCParamBlock& block = params.paramBlock;
-    parser->ValidateAndParseCommonParams(block, g.Common, i, errors);
-    parser->ValidateAndParseDeviceParams(block, g.Device, i, errors);
-    parser->ValidateAndParseWfmParams(block, g.Waveform, i, errors);
-    g.Execution = ESCExecutionFlags{};
-    parser->ValidateAndParseExecutionFlags(block, g.Execution, i, errors);
-    parser->ValidateAndParseTxFCompSweepParams(block, g.TxFComp, i, errors);
-    parser->ValidateAndParseRxFCompSweepParams(block, g.RxFComp, i, errors);
-    parser->ValidateAndParseAptTxFCompSweepParams(block, g.TxFComp, i, errors);
-    g.Compute = ESCComputeParams{};
-    parser->ValidateAndParseComputeParams(block, g.Compute, i, errors);
+    ESCParamBlock& block = params.paramBlock;
+    ESCSweepParamGroups& groups = g.groups;
+    test->ValidateAndParseCommonParams(block, groups.Common, i, errors);
+    test->ValidateAndParseDeviceParams(block, groups.Devices, i, errors);
+    test->ValidateAndParseWfmParams(block, groups.Waveform, i, errors);
+    groups.Execution = ESCExecutionFlags{};
+    groups.Execution.EnableSweepMode = 1;
+    parser->ValidateAndParseExecutionFlags(block, groups.Execution, i, errors);
+    parser->ValidateAndParseTxFCompSweepParams(block, groups.TxFComp, i, errors);
+    parser->ValidateAndParseRxFCompSweepParams(block, groups.RxFComp, i, errors);
+    parser->ValidateAndParseAptTxFCompSweepParams(block, groups.TxFComp, i, errors);
+    groups.Compute = ESCComputeParams{};
+    test->ValidateAndParseComputeParams(block, groups.Compute, i, errors);
     if (withFBGain)
-        parser->ValidateAndParseFBGainCalParams(block, g.FBGainCal, i, errors);
+        parser->ValidateAndParseFBGainCalParams(block, groups.FBGainCal, i, errors);
     return true;
 }
 
 void CESCSweepAgentAPTFreqComp::SetRadioConfig(ESCSweepRecord& r, const ESCSweepInfo& g, uint32_t channel,
                                                uint32_t lengthUs)
 {
-    const ESCWaveformParams& w = g.Waveform;
-    ESC_SetSweepRecordRadioConfig(r, 0, 0, uint32_t(g.Common.Technology), g.Common.Band, g.Device.MasterDevice,
-                                  g.Device.SlaveDevice, 0, 0, w.WaveformType, w.TxBW, w.RxBW, w.NumRBs, w.StartRB,
+    const ESCWaveformParams& w = g.groups.Waveform;
+    ESC_SetSweepRecordRadioConfig(r, 0, 0, uint32_t(g.groups.Common.Technology), g.groups.Common.Band, g.groups.Devices.MasterDevice,
+                                  g.groups.Devices.SlaveDevice, 0, 0, w.WaveformType, w.TxBW, w.RxBW, w.NumRBs, w.StartRB,
                                   w.EulWaveformType, 1, channel, uint16_t(lengthUs), 0, 0);
 }
 
@@ -170,15 +168,15 @@ void CESCSweepAgentAPTFreqComp::SetStep(ESCSegmentTiming& s, const ESCSweepInfo&
                                         double expectedDbm, uint32_t lengthUs, double downlinkDbm,
                                         uint8_t testerAction)
 {
-    ESC_InitSegmentTiming(s, int32_t(channel), expectedDbm, double(lengthUs), downlinkDbm, g.Common.RfMode,
-                          int32_t(g.Waveform.TxBW), int32_t(g.Waveform.RxBW), testerAction, 0, -1);
+    ESC_InitSegmentTiming(s, int32_t(channel), expectedDbm, double(lengthUs), downlinkDbm, g.groups.Common.RfMode,
+                          int32_t(g.groups.Waveform.TxBW), int32_t(g.groups.Waveform.RxBW), testerAction, 0, -1);
 }
 
 void CESCSweepAgentAPTFreqComp::SetTxEntry(ESCSweepRecord& r, const ESCSweepInfo& g, size_t j)
 {
     using detail_CESCSweepAgentAPTFreqComp::At;
-    const ESCTxFCompParams& tx = g.TxFComp;
-    const uint8_t mask = g.Device.MasterDevice < 8 ? uint8_t(1u << g.Device.MasterDevice) : 0;
+    const ESCTxFCompParams& tx = g.groups.TxFComp;
+    const uint8_t mask = g.groups.Devices.MasterDevice < 8 ? uint8_t(1u << g.groups.Devices.MasterDevice) : 0;
     ESC_SetSweepRecordTxConfig(r, uint8_t(At(tx.PaStateList, j)), uint8_t(At(tx.RgiList, j)), At(tx.BiasList, j), 0,
                                0, At(tx.PaQuiescentCurrentList, j), 0, 0, 0.0, 0, uint8_t(At(tx.HdetAvgsList, j)),
                                uint8_t(At(tx.LpmHdetAvgsList, j)), mask, uint16_t(At(tx.PurposeList, j)), 0, 63, 1, 1,
@@ -189,15 +187,15 @@ void CESCSweepAgentAPTFreqComp::SetRxEntry(ESCSweepRecord& r, const ESCSweepInfo
                                            uint32_t powerMode, uint32_t expectedAgc, uint16_t calType,
                                            uint8_t dcOption)
 {
-    ESC_SetSweepRecordRxConfig(r, g.Device.RxDeviceMask, uint16_t(action), uint8_t(powerMode), uint16_t(expectedAgc),
-                               calType, g.Device.RxDeviceEntries.data(), uint32_t(g.Device.RxDeviceEntries.size()),
+    ESC_SetSweepRecordRxConfig(r, g.groups.Devices.RxDeviceMask, uint16_t(action), uint8_t(powerMode), uint16_t(expectedAgc),
+                               calType, g.groups.Devices.RxDeviceEntries.data(), uint32_t(g.groups.Devices.RxDeviceEntries.size()),
                                dcOption);
 }
 
 void CESCSweepAgentAPTFreqComp::CheckSecondCarrier(const ESCSweepInfo& g)
 {
-    const uint32_t r = g.RxFComp.RefChannel;
-    if (!CBandHelper::IsValidChannel(CBandHelper::RFModeToNVMode(g.Common.RfMode), int(r + 25))) {
+    const uint32_t r = g.groups.RxFComp.RefChannel;
+    if (!CBandHelper::IsValidChannel(CBandHelper::RFModeToNVMode(g.groups.Common.RfMode), int(r + 25))) {
         m_logStream.str(std::string());
         m_logStream.clear();
         m_logStream << "With reference Channel :" << r << ", Channel for Second carrier: " << r + 25
@@ -219,29 +217,29 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
         return;
     ESCRadioSetupContext radioSetup;
     radioSetup.Mode = i < params.paramBlock.sweeps.size() ? params.paramBlock.sweeps[i].radioSetup : 0;
-    radioSetup.Devices = parsed.Device;
+    radioSetup.Devices = parsed.groups.Devices;
     if (errors.empty())
         CheckListLengths(parsed, true, errors);
     if (!errors.empty())
         return;
 
     RefreshCapabilities();
-    info.Common = parsed.Common;
-    info.Device = parsed.Device;
-    info.Waveform = parsed.Waveform;
-    info.Execution = parsed.Execution;
-    info.TxFComp = parsed.TxFComp;
-    info.RxFComp = parsed.RxFComp;
-    info.Compute = parsed.Compute;
-    info.FBGainCal = parsed.FBGainCal;
-    info.FBGainCal.DoRefCal = 0;
+    info.groups.Common = parsed.groups.Common;
+    info.groups.Devices = parsed.groups.Devices;
+    info.groups.Waveform = parsed.groups.Waveform;
+    info.groups.Execution = parsed.groups.Execution;
+    info.groups.TxFComp = parsed.groups.TxFComp;
+    info.groups.RxFComp = parsed.groups.RxFComp;
+    info.groups.Compute = parsed.groups.Compute;
+    info.groups.FBGainCal = parsed.groups.FBGainCal;
+    info.groups.FBGainCal.DoRefCal = 0;
 
     // The working copies the staggering and lengthening reshape.
     ESCSweepInfo g = info;
-    ESCTxFCompParams& tx = g.TxFComp;
-    ESCRxFCompParams& rx = g.RxFComp;
-    ESCFBGainCalParams& fb = g.FBGainCal;
-    const ESCExecutionFlags& ex = g.Execution;
+    ESCTxFCompParams& tx = g.groups.TxFComp;
+    ESCRxFCompParams& rx = g.groups.RxFComp;
+    ESCFBGainCalParams& fb = g.groups.FBGainCal;
+    const ESCExecutionFlags& ex = g.groups.Execution;
     size_t a = tx.PaStateList.size();
     const size_t b = rx.RxActionsList.size();
     size_t n = std::max(a, b);
@@ -270,7 +268,7 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
     }
 
     // Lengthening: every list that feeds a record gets n entries.
-    const bool staggered = IsTimeDivision(g.Common.RfMode) || ex.ForceRxTxStagger == 1;
+    const bool staggered = IsTimeDivision(g.groups.Common.RfMode) || ex.ForceRxTxStagger == 1;
     if (staggered) {
         const uint32_t rgi = fbForm ? First(tx.RgiList) : 0;
         const uint32_t bias = Last(tx.BiasList), icq = Last(tx.PaQuiescentCurrentList), hdet = Last(tx.HdetAvgsList),
@@ -291,7 +289,7 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
                 for (std::vector<uint32_t>* list : FBGainLists(fb))
                     list->push_back(0);
         }
-        const double dl = m_capabilities.keepsLongSweeps != 0 ? -115.0 : First(rx.DLLevelList);
+        const double dl = TE_KeepsLongSweeps(m_capabilities) ? -115.0 : First(rx.DLLevelList);
         rx.DLLevelList.insert(rx.DLLevelList.begin(), a, dl);
         rx.RxActionsList.insert(rx.RxActionsList.begin(), a, 0xFFFF);
         rx.ExpectedAgcList.insert(rx.ExpectedAgcList.begin(), a, First(rx.ExpectedAgcList));
@@ -345,8 +343,8 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
         out.records.push_back(r);
         out.testerSteps.push_back(s);
     };
-    const ESCCommonParams& c = g.Common;
-    const uint8_t master = g.Device.MasterDevice;
+    const ESCCommonParams& c = g.groups.Common;
+    const uint8_t master = g.groups.Devices.MasterDevice;
     const uint8_t masterMask = master < 8 ? uint8_t(1u << master) : 0;
     const uint32_t ref = rx.RefChannel;
 
@@ -354,7 +352,7 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
         if (fb.Mode == 1) {
             start(0);
             SetRadioConfig(r, g, c.Technology == 11 ? Last(tx.TxChannelList) : ref, c.EnhIntCalSegmentLength);
-            ESC_SetSweepRecordMeasParams(r, 4, master, g.Device.FeedbackDevice, 0, 255, 0, 1);
+            ESC_SetSweepRecordMeasParams(r, 4, master, g.groups.Devices.FeedbackDevice, 0, 255, 0, 1);
             r.Set<uint8_t>(EscField::kExpectsTEMeasurement, 0);
             uint32_t channel = First(tx.TxChannelList);
             if (fb.FrequencyOffsetMHz != 0.0)
@@ -366,7 +364,7 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
             auto txRecord = [&](size_t j, bool withRx, bool alwaysFBGain) {
                 start(0);
                 SetRadioConfig(r, g, channel, At(tx.SegmentLengthList, j));
-                ESC_SetRadioSetupActionsForPathPair(radioSetup, master, g.Device.SlaveDevice, r);
+                ESC_SetRadioSetupActionsForPathPair(radioSetup, master, g.groups.Devices.SlaveDevice, r);
                 SetTxEntry(r, g, j);
                 const bool fbEntry = j < fb.EnableList.size() && j < tx.PaStateList.size() && fb.EnableList[j] == 1 &&
                                      tx.PaStateList[j] != 255;
@@ -395,8 +393,8 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
             CheckSecondCarrier(g);
             for (size_t k = 0; k < n; ++k) {
                 start(0);
-                const ESCWaveformParams& w = g.Waveform;
-                ESC_SetSweepRecordRadioConfigMulti(r, 0, 0, uint32_t(c.Technology), c.Band, master, g.Device.SlaveDevice,
+                const ESCWaveformParams& w = g.groups.Waveform;
+                ESC_SetSweepRecordRadioConfigMulti(r, 0, 0, uint32_t(c.Technology), c.Band, master, g.groups.Devices.SlaveDevice,
                                                    2, 2, w.WaveformType, w.TxBW, w.RxBW, w.NumRBs, w.StartRB,
                                                    w.EulWaveformType, 2, {ref, ref + 25},
                                                    uint16_t(First(tx.SegmentLengthList)), 0, 0);
@@ -412,8 +410,8 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
     if (rx.Measure3C != 0) {
         for (size_t k = 0; k < n; ++k) {
             start(0);
-            const ESCWaveformParams& w = g.Waveform;
-            ESC_SetSweepRecordRadioConfigMulti(r, 0, 0, uint32_t(c.Technology), c.Band, master, g.Device.SlaveDevice, 2,
+            const ESCWaveformParams& w = g.groups.Waveform;
+            ESC_SetSweepRecordRadioConfigMulti(r, 0, 0, uint32_t(c.Technology), c.Band, master, g.groups.Devices.SlaveDevice, 2,
                                                2, w.WaveformType, w.TxBW, w.RxBW, w.NumRBs, w.StartRB,
                                                w.EulWaveformType, 3, {ref, ref + 25, ref + 50},
                                                uint16_t(First(tx.SegmentLengthList)), 0, 0);
@@ -435,9 +433,9 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
     }
     if (fb.Mode == 1 && fb.DoThermRead == 1) {
         start(5);
-        const ESCWaveformParams& w = g.Waveform;
+        const ESCWaveformParams& w = g.groups.Waveform;
         const uint32_t bandwidth = Last(fb.BWList);
-        ESC_SetSweepRecordRadioConfig(r, 0, 0, uint32_t(c.Technology), c.Band, master, g.Device.SlaveDevice, 0, 0,
+        ESC_SetSweepRecordRadioConfig(r, 0, 0, uint32_t(c.Technology), c.Band, master, g.groups.Devices.SlaveDevice, 0, 0,
                                       w.WaveformType, bandwidth, bandwidth, uint8_t(Last(fb.NumRBList)),
                                       uint8_t(Last(fb.StartRBList)), w.EulWaveformType, 1, Last(tx.TxChannelList),
                                       uint16_t(First(tx.SegmentLengthList)), 0, 0);
@@ -454,17 +452,17 @@ void CESCSweepAgentAPTFreqComp::Build_Sweep(CESCParams& params, uint16_t& i)
     using namespace EscField;
     sweep& s = params.sweeps.at(i);
     const ESCSweepInfo& info = params.sweepInfos.at(i);
-    const ESCCommonParams& c = info.Common;
+    const ESCCommonParams& c = info.groups.Common;
     RecordList records;
     TimingList steps;
     records.reserve(s.records.size() + 192);
     steps.reserve(s.testerSteps.size() + 192);
 
-    const uint8_t rxMask = info.Device.RxDeviceMask;
+    const uint8_t rxMask = info.groups.Devices.RxDeviceMask;
     const bool diversity = ((rxMask & 0x2A) != 0 && c.Technology != 10) || ((rxMask & 0x16) != 0 && c.Technology == 10);
     bool caBefore = false;
     for (size_t k = 0; k < i; ++k)
-        caBefore = caBefore || params.sweepInfos.at(k).RxFComp.MeasureCA != 0;
+        caBefore = caBefore || params.sweepInfos.at(k).groups.RxFComp.MeasureCA != 0;
 
     uint8_t lastDevice = 255;
     uint16_t lastBand = 255;
@@ -492,10 +490,10 @@ void CESCSweepAgentAPTFreqComp::Build_Sweep(CESCParams& params, uint16_t& i)
         auto scellTransition = [&]() {
             size_t last = at - 1, lastStep = stepAt - 1;
             ESCSweepRecord& t = records[last];
-            t.Set<uint16_t>(kBand, info.RxFComp.CASCellBand);
-            t.Set<uint32_t>(Channel(0), info.RxFComp.CASCellChannel);
-            t.Set<uint8_t>(RadioDevice(0), info.Device.ScellMasterDevice);
-            t.Set<uint8_t>(RadioDevice(1), info.Device.ScellSlaveDevice);
+            t.Set<uint16_t>(kBand, info.groups.RxFComp.CASCellBand);
+            t.Set<uint32_t>(Channel(0), info.groups.RxFComp.CASCellChannel);
+            t.Set<uint8_t>(RadioDevice(0), info.groups.Devices.ScellMasterDevice);
+            t.Set<uint8_t>(RadioDevice(1), info.groups.Devices.ScellSlaveDevice);
             const size_t before = records.size();
             ::Generate_ESC_Opcodes(records, last, steps, lastStep, 1, 0, 2, 2, measMode, c.ConfigSegmentLength, false);
             const size_t added = records.size() - before;
@@ -515,14 +513,14 @@ void CESCSweepAgentAPTFreqComp::Build_Sweep(CESCParams& params, uint16_t& i)
                 transition(0, 3, diversity ? 2 : 0, c.ConfigSegmentLength);
             else
                 transition(0, 4, diversity ? 2 : 0, c.TuningSegmentLength);
-            if (info.Execution.ForceSCellTune == 1)
+            if (info.groups.Execution.ForceSCellTune == 1)
                 scellTransition();
         } else if (device == lastDevice && band == lastBand) {
             if (c.Technology == 10 && bandwidth != lastBandwidth) {
                 transition(1, 3, 2, c.TuningSegmentLength);
             } else if (channel != lastChannel || channels != lastCount) {
                 transition(0, 4, diversity ? 4 : 0, c.TuningSegmentLength);
-                if (info.Execution.ForceSCellTune == 1)
+                if (info.groups.Execution.ForceSCellTune == 1)
                     scellTransition();
             }
         } else {
@@ -544,7 +542,7 @@ void CESCSweepAgentAPTFreqComp::Build_Sweep(CESCParams& params, uint16_t& i)
     }
     s.records = std::move(records);
     s.testerSteps = std::move(steps);
-    if (info.Execution.EnableSweepMode != 0 && m_capabilities.value2 == 400)
+    if (info.groups.Execution.EnableSweepMode != 0 && TE_MaxListSteps(m_capabilities) == 400)
         SplitFlaggedRecords(params, i);
 }
 
@@ -555,26 +553,26 @@ void CESCSweepAgentAPTFreqComp::TE_Configure_Sweep(CESCParams& params, uint16_t 
                                  detail_CESCSweepAgentAPTFreqComp::kProfile);
     sweep& s = params.sweeps.at(i);
     const ESCSweepInfo& info = params.sweepInfos.at(i);
-    const int32_t tech = info.Common.Technology;
+    const int32_t tech = info.groups.Common.Technology;
     const bool lteOrTds = tech == 10 || tech == 11;
     TimingList& steps = s.testerSteps;
-    if (lteOrTds && info.RxFComp.DLWaveformType != 1 && !steps.empty() && steps.front().cwOffsetKHz == 0)
+    if (lteOrTds && info.groups.RxFComp.DLWaveformType != 1 && !steps.empty() && steps.front().cwOffsetKHz == 0)
         for (ESCSegmentTiming& step : steps)
-            step.cwOffsetKHz = info.Common.En_NBIoT_Cal != 0 ? 50 : 500;
-    const int32_t waveform = lteOrTds ? (info.RxFComp.DLWaveformType == 1 ? 1 : 0) : 1;
+            step.cwOffsetKHz = info.groups.Common.En_NBIoT_Cal != 0 ? 50 : 500;
+    const int32_t waveform = lteOrTds ? (info.groups.RxFComp.DLWaveformType == 1 ? 1 : 0) : 1;
     size_t j = 0;
     while (j < steps.size() && steps[j].execute != 1)
         ++j;
     if (j == steps.size())
         Fail("No \"TE Action\" specified for Sweep Index " + std::to_string(i) + "." + where);
-    uint32_t lengthUs = info.Common.TuningSegmentLength;
-    if (info.Execution.ForceSCellTune == 1)
-        lengthUs += info.Common.ConfigSegmentLength;
+    uint32_t lengthUs = info.groups.Common.TuningSegmentLength;
+    if (info.groups.Execution.ForceSCellTune == 1)
+        lengthUs += info.groups.Common.ConfigSegmentLength;
     const int16_t n = int16_t(StepsCovering(lengthUs, steps[j].durationMs, "TE_Configure_Sweep"));
     std::vector<TE_Segment> list;
     list.reserve(steps.size());
     for (const ESCSegmentTiming& step : steps)
-        list.push_back(ToTesterSegment(step));
+        list.push_back(ToTesterSegmentWithCarriers(step));
     RequireMeasurementManager(where.c_str())
         .TE_Config_Cal_Sweep(list, int32_t(j), std::max<int32_t>(n, 0), true, waveform, info.UsePilotOnlyWaveform,
                              false);
@@ -596,12 +594,12 @@ void CESCSweepAgentAPTFreqComp::TE_Fetch_Sweep_Results(CESCParams& params, uint1
     sweep& s = params.sweeps.at(i);
     const ESCSweepInfo& info = params.sweepInfos.at(i);
     const double firstMs = s.testerSteps.empty() ? 0.0 : s.testerSteps.front().durationMs;
-    uint16_t n = StepsCovering(info.Common.TuningSegmentLength, firstMs, "TE_Fetch_Sweep_Results");
+    uint16_t n = StepsCovering(info.groups.Common.TuningSegmentLength, firstMs, "TE_Fetch_Sweep_Results");
     if (firstMs > 0.0 && n < 1)
         n = 1;
     std::vector<std::vector<double>> results;
     RequireMeasurementManager(where.c_str()).TE_Get_Cal_Sweep_Results(results, 0, n, 0, 0, true);
-    const std::vector<uint32_t>& channels = info.TxFComp.TxChannelList;
+    const std::vector<uint32_t>& channels = info.groups.TxFComp.TxChannelList;
     if (results.size() < channels.size())
         Fail("TE Results does not have results for all channels. It has results for only " +
              std::to_string(results.size()) + "." + where);
@@ -612,9 +610,9 @@ void CESCSweepAgentAPTFreqComp::TE_Fetch_Sweep_Results(CESCParams& params, uint1
         if (p >= results.size() || k >= results[p].size())
             Fail("TE Results hold no value for record " + std::to_string(record) + " (list " + std::to_string(p) +
                  ", index " + std::to_string(k) + ")." + where);
-        return double(uint16_t(int64_t(std::trunc(results[p][k] * 10.0))));
+        return esc_classic::MeasuredPowerPattern(results[p][k]);
     };
-    if (info.Execution.EnableSweepMode != 0 && m_capabilities.value2 == 400) {
+    if (info.groups.Execution.EnableSweepMode != 0 && TE_MaxListSteps(m_capabilities) == 400) {
         size_t p = 0, k = 0;
         for (size_t r = 0; r < s.records.size(); ++r) {
             ESCSweepRecord& record = s.records[r];
@@ -627,7 +625,7 @@ void CESCSweepAgentAPTFreqComp::TE_Fetch_Sweep_Results(CESCParams& params, uint1
         }
         return;
     }
-    const auto& comp = info.TxFComp.CompPwrPerState;
+    const auto& comp = info.groups.TxFComp.CompPwrPerState;
     size_t p = 0, k = 0;
     const size_t count = std::min(s.records.size(), s.testerSteps.size());
     for (size_t r = 0; r < count; ++r) {

@@ -45,13 +45,12 @@ public:
     static int32_t CarrierCount(const ESCSegmentTiming& step) { return step.value1; }
     static void SetCarrierCount(ESCSegmentTiming& step, int32_t count) { step.value1 = count; }
     // The tester's view of a step; the carrier count is its second tuning key.
-    static TE_Segment ToTesterSegment(const ESCSegmentTiming& step);
+    static TE_Segment ToTesterSegmentWithCarriers(const ESCSegmentTiming& step);
 
 protected:
     // Parses the groups (the FB-gain group only when asked) through the
     // process-wide parser; false with an error entry when there is none.
     bool ParseGroups(CESCParams& params, uint16_t i, ESCSweepInfo& parsed, bool withFBGain, ErrorList& errors);
-    void RefreshCapabilities();
     // The lists that feed the records must hold an entry per PA state (per
     // Rx step for the Rx lists, when asked); one error entry per short list.
     static void CheckListLengths(const ESCSweepInfo& g, bool rxNeeded, ErrorList& errors);

@@ -82,8 +82,8 @@ void CESCSweepAgentAPTFreqComp::SetCAPCellTxOverride(RecordPos recordPos, Timing
     const uint8_t device = r.U8(RadioDevice(0));
     if (device < 8) {
         const size_t e = TxEntry(device);
-        const ESCTxFCompParams& tx = info.TxFComp;
-        r.Set<uint8_t>(e + Tx::kPaState, info.RxFComp.CAPCellPAState);
+        const ESCTxFCompParams& tx = info.groups.TxFComp;
+        r.Set<uint8_t>(e + Tx::kPaState, info.groups.RxFComp.CAPCellPAState);
         r.Set<uint8_t>(e + Tx::kRgi, uint8_t(tx.RgiThresholdList.empty() ? 0 : tx.RgiThresholdList[0]));
         r.Set<uint32_t>(e + Tx::kBias, tx.BiasList.empty() ? 0 : tx.BiasList[0]);
         r.Set<uint32_t>(e + Tx::kPaQuiescentCurrent,
@@ -103,7 +103,7 @@ void CESCSweepAgentAPTFreqComp::TrimRepeatedTxMeasSegments(sweep& entry, RecordP
     RecordList& records = entry.records;
     TimingList& steps = entry.testerSteps;
     const bool staggered = timingPos != steps.end() && CBandHelper::IsTimeDivisionRFMode(timingPos->rfMode);
-    if (!staggered && info.Execution.ForceRxTxStagger != 1) {
+    if (!staggered && info.groups.Execution.ForceRxTxStagger != 1) {
         for (RecordPos r = recordPos; r != records.end(); ++r)
             r->Set<uint16_t>(kTxPurpose, 0xFFFF);
         recordPos = records.end();
@@ -154,7 +154,7 @@ void CESCSweepAgentAPTFreqComp::PrepareCASweep(uint32_t technology, sweep& entry
 
     RecordPos recordPos = records.begin();
     TimingPos timingPos = steps.begin();
-    const uint16_t n = StepsCovering(info.Common.TuningSegmentLength, first / 1000.0, "PrepareCASweep");
+    const uint16_t n = StepsCovering(info.groups.Common.TuningSegmentLength, first / 1000.0, "PrepareCASweep");
     if (n >= 2)
         InsertRepeatedRecords(records, recordPos, steps, timingPos, first, uint16_t(n - 1));
     ++recordPos;
@@ -175,7 +175,7 @@ void CESCSweepAgentAPTFreqComp::PrepareCASweep(uint32_t technology, sweep& entry
         timingPos = steps.begin() + std::min<std::ptrdiff_t>(m, std::ptrdiff_t(steps.size()));
         AlignChannelGroup(entry, recordPos, timingPos);
     }
-    records.front().Set<uint16_t>(kSegmentLength, uint16_t(std::min<uint32_t>(info.Common.ConfigSegmentLength, 60000)));
+    records.front().Set<uint16_t>(kSegmentLength, uint16_t(std::min<uint32_t>(info.groups.Common.ConfigSegmentLength, 60000)));
 
     const size_t total = records.size();
     const size_t offset = total > 3 * size_t(m) ? 2 * size_t(m) : total >= 2 * size_t(m) ? size_t(m) : 0;
@@ -186,6 +186,6 @@ void CESCSweepAgentAPTFreqComp::PrepareCASweep(uint32_t technology, sweep& entry
             steps[k].rfMode = CBandHelper::NVModeToRFMode(
                 CBandHelper::LTEULChannelToBand(records[k].U32(Channel(0))));
     }
-    info.TxFComp.MeasTx = 0;
-    std::fill(info.TxFComp.PurposeList.begin(), info.TxFComp.PurposeList.end(), 255u);
+    info.groups.TxFComp.MeasTx = 0;
+    std::fill(info.groups.TxFComp.PurposeList.begin(), info.groups.TxFComp.PurposeList.end(), 255u);
 }

@@ -36,29 +36,29 @@ void CESCSweepAgentAPTFreqCompListMode::CreateSweepRecordList(CESCParams& params
         return;
     ESCRadioSetupContext radioSetup;
     radioSetup.Mode = i < params.paramBlock.sweeps.size() ? params.paramBlock.sweeps[i].radioSetup : 0;
-    radioSetup.Devices = parsed.Device;
+    radioSetup.Devices = parsed.groups.Devices;
     if (errors.empty())
-        CheckListLengths(parsed, parsed.RxFComp.MeasRx != 0, errors);
+        CheckListLengths(parsed, parsed.groups.RxFComp.MeasRx != 0, errors);
     if (!errors.empty())
         return;
 
     RefreshCapabilities();
-    info.Common = parsed.Common;
-    info.Device = parsed.Device;
-    info.Waveform = parsed.Waveform;
-    info.Execution = parsed.Execution;
-    info.TxFComp = parsed.TxFComp;
-    info.RxFComp = parsed.RxFComp;
-    info.Compute = parsed.Compute;
+    info.groups.Common = parsed.groups.Common;
+    info.groups.Devices = parsed.groups.Devices;
+    info.groups.Waveform = parsed.groups.Waveform;
+    info.groups.Execution = parsed.groups.Execution;
+    info.groups.TxFComp = parsed.groups.TxFComp;
+    info.groups.RxFComp = parsed.groups.RxFComp;
+    info.groups.Compute = parsed.groups.Compute;
 
     ESCSweepInfo g = info;
-    const ESCTxFCompParams& tx = g.TxFComp;
-    ESCRxFCompParams& rx = g.RxFComp;
-    const ESCCommonParams& c = g.Common;
+    const ESCTxFCompParams& tx = g.groups.TxFComp;
+    ESCRxFCompParams& rx = g.groups.RxFComp;
+    const ESCCommonParams& c = g.groups.Common;
     const size_t a = tx.PaStateList.size();
     const size_t b = rx.MeasRx != 0 ? rx.RxActionsList.size() : 0;
-    const bool combined = !CBandHelper::IsTimeDivisionRFMode(c.RfMode) && g.Execution.ForceRxTxStagger == 0;
-    const uint8_t master = g.Device.MasterDevice;
+    const bool combined = !CBandHelper::IsTimeDivisionRFMode(c.RfMode) && g.groups.Execution.ForceRxTxStagger == 0;
+    const uint8_t master = g.groups.Devices.MasterDevice;
     const uint32_t ref = rx.RefChannel;
 
     out.sweepNumber = params.paramBlock.sweeps.size() > i ? params.paramBlock.sweeps[i].sweepType : out.sweepNumber;
@@ -88,7 +88,7 @@ void CESCSweepAgentAPTFreqCompListMode::CreateSweepRecordList(CESCParams& params
             r.Set<uint32_t>(e + EscField::Tx::kPaQuiescentCurrent, ValueAt(tx.PaQuiescentCurrentList, 0));
         }
         SetRadioConfig(r, g, channel, ValueAt(tx.SegmentLengthList, 0));
-        ESC_SetRadioSetupActionsForPathPair(radioSetup, master, g.Device.SlaveDevice, r);
+        ESC_SetRadioSetupActionsForPathPair(radioSetup, master, g.groups.Devices.SlaveDevice, r);
         SetRxEntry(r, g, ValueAt(rx.RxActionsList, k), ValueAt(rx.RxPMList, k), ValueAt(rx.ExpectedAgcList, k),
                    rx.RxCalType, dcOption);
         SetStep(s, g, channel, expectedDbm, lengthUs, ValueAt(rx.DLLevelList, k), 1);
@@ -104,7 +104,7 @@ void CESCSweepAgentAPTFreqCompListMode::CreateSweepRecordList(CESCParams& params
             for (size_t j = 0; j < a; ++j) {
                 start();
                 SetRadioConfig(r, g, channel, ValueAt(tx.SegmentLengthList, j));
-                ESC_SetRadioSetupActionsForPathPair(radioSetup, master, g.Device.SlaveDevice, r);
+                ESC_SetRadioSetupActionsForPathPair(radioSetup, master, g.groups.Devices.SlaveDevice, r);
                 SetTxEntry(r, g, j);
                 if (rx.MeasRx != 0 && combined && k < b) {
                     SetRxEntry(r, g, ValueAt(rx.RxActionsList, k),
@@ -130,9 +130,9 @@ void CESCSweepAgentAPTFreqCompListMode::CreateSweepRecordList(CESCParams& params
             CheckSecondCarrier(g);
             for (size_t k = 0; k < b; ++k) {
                 start();
-                const ESCWaveformParams& w = g.Waveform;
+                const ESCWaveformParams& w = g.groups.Waveform;
                 ESC_SetSweepRecordRadioConfigMulti(r, 0, 0, uint32_t(c.Technology), c.Band, master,
-                                                   g.Device.SlaveDevice, 2, 2, w.WaveformType, w.TxBW, w.RxBW,
+                                                   g.groups.Devices.SlaveDevice, 2, 2, w.WaveformType, w.TxBW, w.RxBW,
                                                    w.NumRBs, w.StartRB, w.EulWaveformType, 2, {ref, ref + 25},
                                                    uint16_t(ValueAt(tx.SegmentLengthList, 0)), 0, 0);
                 SetRxEntry(r, g, ValueAt(rx.RxActionsList, k), ValueAt(rx.RxPMList, k),
@@ -149,8 +149,8 @@ void CESCSweepAgentAPTFreqCompListMode::CreateSweepRecordList(CESCParams& params
     if (rx.Measure3C != 0) {
         for (size_t k = 0; k < b; ++k) {
             start();
-            const ESCWaveformParams& w = g.Waveform;
-            ESC_SetSweepRecordRadioConfigMulti(r, 0, 0, uint32_t(c.Technology), c.Band, master, g.Device.SlaveDevice,
+            const ESCWaveformParams& w = g.groups.Waveform;
+            ESC_SetSweepRecordRadioConfigMulti(r, 0, 0, uint32_t(c.Technology), c.Band, master, g.groups.Devices.SlaveDevice,
                                                2, 2, w.WaveformType, w.TxBW, w.RxBW, w.NumRBs, w.StartRB,
                                                w.EulWaveformType, 3, {ref, ref + 25, ref + 50},
                                                uint16_t(ValueAt(tx.SegmentLengthList, 0)), 0, 0);

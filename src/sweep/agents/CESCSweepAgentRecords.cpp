@@ -9,6 +9,7 @@
 #include "phonelib/caldata/EscRxDeltaLoss.h"
 #include "phonelib/ftm/DlixFtmApi.h"
 #include "sweep/agents/CESCSweepAgent.h"
+#include "sweep/agents/EscWaitRecords.h"
 #include "sweep/agents/CreateESCSweepAgent.h"
 #include "sweep/agents/EscRecordRoles.h"
 
@@ -88,8 +89,8 @@ void CESCSweepAgent::InsertRepeatedRecords(RecordList& records, RecordPos& recor
     timingPos = timings.begin() + std::ptrdiff_t(t);
 }
 
-void CESCSweepAgent::InsertIdleRecord(RecordList& records, RecordPos& recordPos, TimingList& timings,
-                                      TimingPos& timingPos)
+void ESC_InsertIdleRecord(std::vector<ESCSweepRecord>& records, std::vector<ESCSweepRecord>::iterator& recordPos,
+                          std::vector<ESCSegmentTiming>& timings, std::vector<ESCSegmentTiming>::iterator& timingPos)
 {
     if (recordPos == records.end() || timingPos == timings.end())
         return;  // no current record to copy
@@ -113,8 +114,9 @@ void CESCSweepAgent::InsertIdleRecord(RecordList& records, RecordPos& recordPos,
     timingPos = timings.insert(timingPos, timing);
 }
 
-void CESCSweepAgent::InsertTxSetupRecord(RecordList& records, RecordPos& recordPos, TimingList& timings,
-                                         TimingPos& timingPos, InfoPos infoPos)
+void ESC_InsertTxSetupRecord(std::vector<ESCSweepRecord>& records, std::vector<ESCSweepRecord>::iterator& recordPos,
+                             std::vector<ESCSegmentTiming>& timings, std::vector<ESCSegmentTiming>::iterator& timingPos,
+                             int32_t paBias)
 {
     if (records.empty() || timings.empty())
         return;  // nothing to copy from
@@ -134,13 +136,25 @@ void CESCSweepAgent::InsertTxSetupRecord(RecordList& records, RecordPos& recordP
         record.Set<uint8_t>(at, 0);
     record.Set<uint8_t>(kDataOpcode, 0);
     record.Set<uint8_t>(kRxConfigOnly, 0);
-    detail_CESCSweepAgentRecords::SetTxSetup(record, infoPos->txSetupPaBias);
+    detail_CESCSweepAgentRecords::SetTxSetup(record, paBias);
     detail_CESCSweepAgentRecords::SetNoRx(record);
     timing.execute = 0;
     timing.insertedRecord = 1;
     detail_CESCSweepAgentRecords::GenerateOpcode(nullptr, record);
     recordPos = records.insert(recordPos, record) + 1;
     timingPos = timings.insert(timingPos, timing) + 1;
+}
+
+void CESCSweepAgent::InsertIdleRecord(RecordList& records, RecordPos& recordPos, TimingList& timings,
+                                      TimingPos& timingPos)
+{
+    ESC_InsertIdleRecord(records, recordPos, timings, timingPos);
+}
+
+void CESCSweepAgent::InsertTxSetupRecord(RecordList& records, RecordPos& recordPos, TimingList& timings,
+                                         TimingPos& timingPos, InfoPos infoPos)
+{
+    ESC_InsertTxSetupRecord(records, recordPos, timings, timingPos, infoPos->txSetupPaBias);
 }
 
 void CESCSweepAgent::SplitSweep(RecordList&, RecordPos& recordPos, TimingList&, TimingPos& timingPos,

@@ -126,11 +126,7 @@ public:
     static std::set<uint16_t>& RegisteredSweepIndices();
     static std::map<int32_t, std::set<ESCLookupKey>>& CalibratedPathKeysByBand();
 
-    // The tester's view of a segment timing.
-    static TE_Segment ToTesterSegment(const ESCSegmentTiming& timing);
-
 protected:
-
     std::unique_ptr<CSequenceBuilder> m_radioSetupBuilder;
     std::unique_ptr<CSequenceBuilder> m_tearDownBuilder;
 };

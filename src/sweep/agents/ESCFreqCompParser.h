@@ -1,39 +1,33 @@
 #pragma once
-// The parse operations of the ESC test that the frequency-compensation
-// agents call: each validates the sweep's parameters, fills one group and
-// appends one message per invalid or missing value to the error list; none
-// throws. The ESC test node provides them; until a node is registered the
-// agents report that no parser is available.
+// The parse operations of the ESC test that only the frequency-compensation
+// agents call (the common, device, waveform and compute groups come through
+// the test's general parser, ESCTestParser.h): each validates the sweep's
+// parameters, fills one group and appends one message per invalid or
+// missing value to the error list; none throws. Until the ESC test registers
+// itself the agents report that no parser is available.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "sweep/ESCParamBlock.h"
-#include "sweep/Sweep.h"
+#include "sweep/ESCParamGroups.h"
 
 class IESCFreqCompParser {
 public:
     using ErrorList = std::vector<std::string>;
     virtual ~IESCFreqCompParser() = default;
 
-    virtual void ValidateAndParseCommonParams(const ESCParamBlock& block, ESCCommonParams& out, uint16_t i,
-                                              ErrorList& errors) = 0;
-    virtual void ValidateAndParseDeviceParams(const ESCParamBlock& block, ESCDeviceParams& out, uint16_t i,
-                                              ErrorList& errors) = 0;
-    virtual void ValidateAndParseWfmParams(const ESCParamBlock& block, ESCWaveformParams& out, uint16_t i,
-                                           ErrorList& errors) = 0;
-    virtual void ValidateAndParseExecutionFlags(const ESCParamBlock& block, ESCExecutionFlags& out, uint16_t i,
+    // The four execution flags ("Enable_Sweep_Mode" comes preset to 1).
+    virtual void ValidateAndParseExecutionFlags(ESCParamBlock& block, ESCExecutionFlags& out, uint16_t i,
                                                 ErrorList& errors) = 0;
-    virtual void ValidateAndParseTxFCompSweepParams(const ESCParamBlock& block, ESCTxFCompParams& out, uint16_t i,
+    virtual void ValidateAndParseTxFCompSweepParams(ESCParamBlock& block, ESCTxFCompParams& out, uint16_t i,
                                                     ErrorList& errors) = 0;
-    virtual void ValidateAndParseRxFCompSweepParams(const ESCParamBlock& block, ESCRxFCompParams& out, uint16_t i,
+    virtual void ValidateAndParseRxFCompSweepParams(ESCParamBlock& block, ESCRxFCompParams& out, uint16_t i,
                                                     ErrorList& errors) = 0;
     // Fills "APT Freqcomp Offset List" of the Tx group.
-    virtual void ValidateAndParseAptTxFCompSweepParams(const ESCParamBlock& block, ESCTxFCompParams& out, uint16_t i,
+    virtual void ValidateAndParseAptTxFCompSweepParams(ESCParamBlock& block, ESCTxFCompParams& out, uint16_t i,
                                                        ErrorList& errors) = 0;
-    virtual void ValidateAndParseComputeParams(const ESCParamBlock& block, ESCComputeParams& out, uint16_t i,
-                                               ErrorList& errors) = 0;
-    virtual void ValidateAndParseFBGainCalParams(const ESCParamBlock& block, ESCFBGainCalParams& out, uint16_t i,
+    virtual void ValidateAndParseFBGainCalParams(ESCParamBlock& block, ESCFBGainCalParams& out, uint16_t i,
                                                  ErrorList& errors) = 0;
 };
 

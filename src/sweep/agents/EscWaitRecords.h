@@ -26,3 +26,19 @@ void Generate_ESC_Opcodes(std::vector<ESCSweepRecord>& records, size_t& recordPo
                           std::vector<TesterStepRecord>& steps, size_t& stepPos, uint8_t configRadio,
                           uint8_t radioSetupValue, uint8_t radioDevice2, uint8_t radioDevice3, uint16_t txMeasMode,
                           uint32_t durationUs, bool firstPieceMode);
+
+// A no-operation copy of the record at recordPos without Tx (PA state 255),
+// Rx action or measurement, with an unmeasured, inserted copy of its tester
+// step, inserted before the positions; they then name the inserted pair.
+// Nothing happens at the end of either list.
+void ESC_InsertIdleRecord(std::vector<ESCSweepRecord>& records, std::vector<ESCSweepRecord>::iterator& recordPos,
+                          std::vector<TesterStepRecord>& steps, std::vector<TesterStepRecord>::iterator& stepPos);
+// A copy of the record before the positions (the first one at the start)
+// turned into a Tx set-up of its master device (PA state 0, RGI 0, the given
+// PA bias, flag word 39, no HDET reading) with every Rx device off, and an
+// unmeasured, inserted copy of the step before the positions, inserted at
+// the positions; both positions then move past it. Nothing happens when
+// either list is empty.
+void ESC_InsertTxSetupRecord(std::vector<ESCSweepRecord>& records, std::vector<ESCSweepRecord>::iterator& recordPos,
+                             std::vector<TesterStepRecord>& steps, std::vector<TesterStepRecord>::iterator& stepPos,
+                             int32_t paBias);

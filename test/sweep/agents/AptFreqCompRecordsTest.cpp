@@ -35,8 +35,8 @@ protected:
     bool root = (agent_test::InstallRoot(), true);
     test_support::StreamCapture streams;
     ScriptedTester tester;
-    PreparedParser parser;
-    ParserScope scope{parser};
+    FreqCompParserScope scope;
+    PreparedParser& parser = *scope.parser;
     CESCParams params;
 };
 
@@ -110,7 +110,7 @@ TEST_F(AptFreqCompRecords, ClassicRecordsPerChannelOnFddAndTddBands)
             parser.groups.FBGainCal.EnableList = {0, 0, 0};
         }
         TE_Capabilities caps;
-        caps.keepsLongSweeps = c.keepsLongSweeps;
+        caps.featureFlags1to4[2] = c.keepsLongSweeps;  // keeps long sweeps
         tester.SetCapabilities(caps);
         auto held = std::make_shared<On<CESCSweepAgentAPTFreqComp>>(tester);
         auto& agent = *held;
@@ -122,8 +122,8 @@ TEST_F(AptFreqCompRecords, ClassicRecordsPerChannelOnFddAndTddBands)
         EXPECT_EQ(parser.fbGainAsked, 1);
         parser.fbGainAsked = 0;
         // The information record keeps the groups as parsed, not lengthened.
-        EXPECT_EQ(params.sweepInfos[0].TxFComp.PaStateList.size(), 3u);
-        EXPECT_EQ(params.sweepInfos[0].RxFComp.RxActionsList.size(), 2u);
+        EXPECT_EQ(params.sweepInfos[0].groups.TxFComp.PaStateList.size(), 3u);
+        EXPECT_EQ(params.sweepInfos[0].groups.RxFComp.RxActionsList.size(), 2u);
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(AptFreqCompRecords, MoreRxStepsThanPaStatesAddTxRecordsWithoutPaState)
 TEST_F(AptFreqCompRecords, FBGainStaggeringMeasuresTheMovedEntryAfterEachChannel)
 {
     parser.groups = LteGroups(false);
-    ESCSweepInfo& g = parser.groups;
+    ESCSweepParamGroups& g = parser.groups;
     g.RxFComp.MeasRx = 0;
     g.Execution.ForceFBRxStagger = 1;
     g.TxFComp.PurposeList = {1, 1, 255};
@@ -234,13 +234,13 @@ TEST_F(AptFreqCompRecords, ParseAndListErrorsBuildNothing)
     auto held = std::make_shared<On<CESCSweepAgentAPTFreqComp>>(tester);
     auto& agent = *held;
     parser.groups = LteGroups(false);
-    parser.messages = {"\"Tx_Channel_List\" is empty."};
+    parser.failIn = "common";
     std::vector<std::string> errors;
     sweep s = Build(agent, errors);
-    EXPECT_EQ(errors, parser.messages);
+    EXPECT_EQ(errors, std::vector<std::string>{"\"common\" for the sweep is invalid. "});
     EXPECT_TRUE(s.records.empty());
 
-    parser.messages.clear();
+    parser.failIn.clear();
     parser.groups.TxFComp.BiasList = {900};
     parser.groups.RxFComp.DLLevelList = {-60};
     errors.clear();
@@ -277,7 +277,7 @@ TEST_F(AptFreqCompRecords, ListModeRecordsPerChannel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         parser.groups = LteGroups(c.tdd);
-        ESCSweepInfo& g = parser.groups;
+        ESCSweepParamGroups& g = parser.groups;
         g.TxFComp.PaStateList = {3, 2};
         g.RxFComp.MeasRx = c.measRx;
         g.RxFComp.RxActionsList = {0, 1, 2};

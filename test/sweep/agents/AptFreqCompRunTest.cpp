@@ -47,8 +47,8 @@ protected:
     bool root = (agent_test::InstallRoot(), true);
     test_support::StreamCapture streams;
     ScriptedTester tester;
-    PreparedParser parser;
-    ParserScope scope{parser};
+    FreqCompParserScope scope;
+    PreparedParser& parser = *scope.parser;
     CESCParams params;
 };
 
@@ -232,8 +232,8 @@ TEST_F(AptFreqCompRun, CarrierAggregationSweepPreparation)
     // PCell reference record; groups aligned to the last group's size.
     EXPECT_GE(s.records.size(), before);
     EXPECT_EQ(s.records.front().U16(EscField::kSegmentLength), 2000);
-    EXPECT_EQ(info.TxFComp.MeasTx, 0);
-    EXPECT_EQ(info.TxFComp.PurposeList, (std::vector<uint32_t>{255, 255, 255}));
+    EXPECT_EQ(info.groups.TxFComp.MeasTx, 0);
+    EXPECT_EQ(info.groups.TxFComp.PurposeList, (std::vector<uint32_t>{255, 255, 255}));
     bool pcell = false;
     for (size_t k = 0; k < s.records.size(); ++k)
         if (PaState(s.records[k]) == 2 && Rgi(s.records[k]) == 61 && s.testerSteps[k].execute == 1)

@@ -14,67 +14,55 @@
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/agents/CESCSweepAgentAPTFreqCompListMode.h"
 #include "sweep/agents/ESCFreqCompParser.h"
+#include "ClassicTxSupport.h"
 
 namespace aptfc_test {
 
-// The groups one sweep parses into, plus messages the parse reports.
-class PreparedParser : public IESCFreqCompParser {
+// The groups one sweep parses into, handed out by both parse interfaces.
+class PreparedParser : public classic_test::GroupParser, public IESCFreqCompParser {
 public:
-    void ValidateAndParseCommonParams(const ESCParamBlock&, ESCCommonParams& out, uint16_t, ErrorList& e) override
-    {
-        out = groups.Common;
-        e.insert(e.end(), messages.begin(), messages.end());
-    }
-    void ValidateAndParseDeviceParams(const ESCParamBlock&, ESCDeviceParams& out, uint16_t, ErrorList&) override
-    {
-        out = groups.Device;
-    }
-    void ValidateAndParseWfmParams(const ESCParamBlock&, ESCWaveformParams& out, uint16_t, ErrorList&) override
-    {
-        out = groups.Waveform;
-    }
-    void ValidateAndParseExecutionFlags(const ESCParamBlock&, ESCExecutionFlags& out, uint16_t, ErrorList&) override
+    using ErrorList = std::vector<std::string>;
+    void ValidateAndParseExecutionFlags(ESCParamBlock&, ESCExecutionFlags& out, uint16_t, ErrorList&) override
     {
         out = groups.Execution;
     }
-    void ValidateAndParseTxFCompSweepParams(const ESCParamBlock&, ESCTxFCompParams& out, uint16_t,
-                                            ErrorList&) override
+    void ValidateAndParseTxFCompSweepParams(ESCParamBlock&, ESCTxFCompParams& out, uint16_t, ErrorList&) override
     {
         const std::vector<double> offsets = out.AptFreqcompOffsetList;
         out = groups.TxFComp;
         out.AptFreqcompOffsetList = offsets;
     }
-    void ValidateAndParseRxFCompSweepParams(const ESCParamBlock&, ESCRxFCompParams& out, uint16_t,
-                                            ErrorList&) override
+    void ValidateAndParseRxFCompSweepParams(ESCParamBlock&, ESCRxFCompParams& out, uint16_t, ErrorList&) override
     {
         out = groups.RxFComp;
     }
-    void ValidateAndParseAptTxFCompSweepParams(const ESCParamBlock&, ESCTxFCompParams& out, uint16_t,
-                                               ErrorList&) override
+    void ValidateAndParseAptTxFCompSweepParams(ESCParamBlock&, ESCTxFCompParams& out, uint16_t, ErrorList&) override
     {
         out.AptFreqcompOffsetList = groups.TxFComp.AptFreqcompOffsetList;
     }
-    void ValidateAndParseComputeParams(const ESCParamBlock&, ESCComputeParams& out, uint16_t, ErrorList&) override
-    {
-        out = groups.Compute;
-    }
-    void ValidateAndParseFBGainCalParams(const ESCParamBlock&, ESCFBGainCalParams& out, uint16_t,
-                                         ErrorList&) override
+    void ValidateAndParseFBGainCalParams(ESCParamBlock&, ESCFBGainCalParams& out, uint16_t, ErrorList&) override
     {
         ++fbGainAsked;
         out = groups.FBGainCal;
     }
 
-    ESCSweepInfo groups;
-    std::vector<std::string> messages;
     int fbGainAsked = 0;
 };
 
-// Installs the parser for one test.
-class ParserScope {
+// Installs both parse interfaces of one parser for a test.
+class FreqCompParserScope {
 public:
-    explicit ParserScope(IESCFreqCompParser& p) { SetESCFreqCompParser(&p); }
-    ~ParserScope() { SetESCFreqCompParser(nullptr); }
+    FreqCompParserScope() : parser(std::make_shared<PreparedParser>()), previous(SetESCTestParser(parser))
+    {
+        SetESCFreqCompParser(parser.get());
+    }
+    ~FreqCompParserScope()
+    {
+        SetESCFreqCompParser(nullptr);
+        SetESCTestParser(previous);
+    }
+    std::shared_ptr<PreparedParser> parser;
+    std::shared_ptr<IESCTestParser> previous;
 };
 
 inline const StubManagerTexts& ScriptedTexts()
@@ -134,10 +122,9 @@ public:
 // LTE band 3 (FDD) or 41 (TDD): three channels, PA states {3, 2, 1} at RGI
 // {60, 50, 40}, expected powers {20, 10, 0} dBm, 2000 us segments; Rx
 // actions {0, 1} at DL levels {-60, -70} dBm.
-inline ESCSweepInfo LteGroups(bool tdd)
+inline ESCSweepParamGroups LteGroups(bool tdd)
 {
-    ESCSweepInfo g;
-    ESCSweepInfo_Init(g);
+    ESCSweepParamGroups g;
     const int band = tdd ? 41 : 3;
     g.Common.RfMode = CBandHelper::BandNumberToRFMode(band, 10);
     g.Common.NvMode = CBandHelper::BandNumberToBandType(band, 10);
@@ -146,13 +133,14 @@ inline ESCSweepInfo LteGroups(bool tdd)
     g.Common.TuningSegmentLength = 4000;
     g.Common.ConfigSegmentLength = 2000;
     g.Common.EnhIntCalSegmentLength = 6000;
-    g.Device.MasterDevice = 0;
-    g.Device.SlaveDevice = 1;
-    g.Device.RxDeviceMask = 1;
-    g.Device.FeedbackDevice = 2;
+    g.Devices.MasterDevice = 0;
+    g.Devices.SlaveDevice = 1;
+    g.Devices.RxDeviceMask = 1;
+    g.Devices.FeedbackDevice = 2;
     g.Waveform.TxBW = 3;
     g.Waveform.RxBW = 3;
     g.Waveform.NumRBs = 50;
+    g.Execution.EnableSweepMode = 1;
     ESCTxFCompParams& tx = g.TxFComp;
     tx.MeasTx = 1;
     tx.TxChannelList = tdd ? std::vector<uint32_t>{39700, 40620, 41500} : std::vector<uint32_t>{19250, 19575, 19900};
