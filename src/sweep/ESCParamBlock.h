@@ -31,8 +31,6 @@ struct ESCParamBlock {
     uint8_t xptDualMode = 0;
     uint8_t xptPaStateSelector = 0;
     uint8_t xptAlignment = 0;
-    // The Tx device whose PA state the classic agents follow.
-    uint8_t txDeviceIndex = 0;
 };
 
 // The values a node's block starts from before its sections are read.

@@ -66,8 +66,8 @@ bool PaChanged(const WalkState& st, uint8_t pa)
 bool WalkOne(CESCSweepAgent& agent, CESCParams& params, uint16_t s, WalkForm form, WalkState& st)
 {
     const TE_Capabilities& caps = agent.TesterCapabilities();
-    const uint32_t maxSegments = caps.value1 > 0 ? uint32_t(caps.value1) : 0u;
-    const unsigned d = params.paramBlock.txDeviceIndex & 7u;
+    const uint32_t maxSegments = TE_MaxSweepSegments(caps);
+    const unsigned d = params.txDevice & 7u;
     sweep& sw = params.sweeps.at(s);
     ESCSweepInfo& info = params.sweepInfos.at(s);
     const ESCSweepParamGroups& g = info.groups;
@@ -112,7 +112,7 @@ bool WalkOne(CESCSweepAgent& agent, CESCParams& params, uint16_t s, WalkForm for
                 return 0;
             auto rp = sw.records.begin() + std::ptrdiff_t(k);
             auto sp = sw.testerSteps.begin() + std::ptrdiff_t(k);
-            if (caps.keepsLongSweeps != 0) {
+            if (TE_KeepsLongSweeps(caps)) {
                 agent.InsertIdleRecord(sw.records, rp, sw.testerSteps, sp);
                 at = size_t(rp - sw.records.begin());
                 repeated = true;
