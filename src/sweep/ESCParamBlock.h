@@ -25,6 +25,12 @@ struct ESCParamBlock {
     // fetched compressed (set by the connected agents from the first band).
     uint8_t rzcCompressedRequest = 0;
     uint8_t rzcCompressedResults = 0;
+    // Classic XPT sweeps: run the EPT and ET settings (1) or the single one
+    // (0); the PA-state selector of the quiescent currents (0: the default
+    // one for every mode); the alignment record of XPT sweep 2.
+    uint8_t xptDualMode = 0;
+    uint8_t xptPaStateSelector = 0;
+    uint8_t xptAlignment = 0;
 };
 
 // The values a node's block starts from before its sections are read.

@@ -26,6 +26,13 @@ constexpr size_t kMaxChannels = 16;
 constexpr size_t Channel(unsigned k) { return EscRec::kChannels + EscRec::kChannelEntry * k; }  // uint32
 constexpr size_t RxBandwidth(unsigned k) { return Channel(k) + 4; }                             // uint32
 constexpr size_t TxBandwidth(unsigned k) { return Channel(k) + 8; }                             // uint32
+// The upper-bound channel list of a linearizer record: the entries after
+// the 16 of ChannelList, laid out alike, and its count in the radio
+// section's last byte.
+constexpr size_t UpperChannel(unsigned k) { return Channel(kMaxChannels + k); }      // uint32
+constexpr size_t UpperRxBandwidth(unsigned k) { return UpperChannel(k) + 4; }       // uint32
+constexpr size_t UpperTxBandwidth(unsigned k) { return UpperChannel(k) + 8; }       // uint32
+constexpr size_t kUpperChannelCount = EscRec::kRadioCfg + EscRec::kRadioCfgSize - 1;  // uint8
 constexpr size_t kWaveformType = EscRec::kTxWaveform;        // uint8
 constexpr size_t kNumRBs = EscRec::kRbCount;                 // uint8
 constexpr size_t kStartRB = EscRec::kStartRb;                // uint8
@@ -87,6 +94,7 @@ constexpr size_t kXptActionMask = EscRec::kMaskedCfgMask;  // uint32
 constexpr size_t kXptBlock1 = EscRec::kMaskedCfgBlockA;    // 3 x uint8
 constexpr size_t kXptBlock2 = EscRec::kMaskedCfgBlockB;    // uint8 x3, uint16, uint8 x3
 constexpr size_t kAuxActionType = EscRec::kSelectCfgSelector;  // uint16, 0xFFFF = none
+constexpr size_t kAuxActionDevice = EscRec::kSelectCfgValue;   // uint8
 
 // Rx entries.
 constexpr size_t kRxDeviceMask = EscRec::kRxMeasMask;  // uint8
@@ -125,6 +133,8 @@ static_assert(kTxPurpose == 58142 && kExpectsTEMeasurement == 58144 && kExpectsU
               kSweepType == 58146 && kSubMode == 58148);
 static_assert(Channel(kMaxChannels - 1) + EscRec::kChannelEntry <= kWaveformType);
 static_assert(kRadioOption2 < EscRec::kRadioCfg + EscRec::kRadioCfgSize);
+static_assert(UpperChannel(kMaxChannels - 1) + EscRec::kChannelEntry <= kWaveformType);
+static_assert(kUpperChannelCount > kRadioOption2);
 static_assert(kRxMeasOption + 2 <= EscRec::kRxOffset);
 static_assert(kMeasParam10 < EscRec::kDataArea);
 static_assert(RefCal::kEnd <= EscRec::EnhIdc::kBase);

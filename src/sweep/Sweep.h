@@ -14,6 +14,7 @@
 #include "phonelib/ftm/CalSeqSegment.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/ESCFBRxReductionParams.h"
+#include "sweep/ESCParamGroups.h"
 #include "sweep/EscIntCalParams.h"
 
 // One tester step, the segment timing kept beside each record or segment of
@@ -133,6 +134,7 @@ struct ESCSweepInfo {
     uint8_t UsePilotOnlyWaveform = 0;  // "Use_PilotOnlyWaveform"
     uint8_t MeasRx = 0;                // "Meas_Rx"
     uint32_t TxRefCalMode = 0;         // 1: multi-band Tx reference-cal NV is due
+    ESCSweepParamGroups groups;        // the parsed parameter groups of a classic sweep
 
     // What the ESC measurement handler's run, build, tester and phone steps
     // read and write (the tester and phone actions are the two members

@@ -325,6 +325,13 @@ struct ESCClassicCheckValues {
     int32_t IqGain = 0;    // pin-cal and XPT sweep 1
     int32_t EnvScale = 0;  // pin-cal and XPT sweep 1
     std::string Tx_Int_Cal_Power_List;
+    // What the linearizer agent reads of the sweep itself.
+    std::string APT_Channel_List;          // comma-separated channels
+    std::string Upper_Bound_Channel_List;  // comma-separated, one per channel
+    int32_t Upper_Bound_Channel = 0;
+    uint32_t Tx_BW = 0;
+    uint32_t Rx_BW = 0;
+    int32_t Radio_Setup = 0;
 };
 
 struct ESCSweepParams {
@@ -355,6 +362,7 @@ struct ESCSweepParams {
     // Antenna numbers the prepared sweep covers, in first-seen order.
     std::vector<int32_t> txAntennas;
     std::vector<int32_t> rxAntennas;
+    int32_t radioSetup = 0;  // "Radio_Setup": the radio-setup action mode of classic sweeps
 };
 
 // A record as the parameter reader starts one: the flags of

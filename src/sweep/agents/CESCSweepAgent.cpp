@@ -284,3 +284,23 @@ void CESCSweepAgent::Generate_ESC_Opcodes(RecordList& records, size_t first, siz
         DLIX_FTM_GENERATE_ESC_OPCODE(nullptr, &records[k]);
     }
 }
+
+TE_Segment CESCSweepAgent::ToTesterSegment(const ESCSegmentTiming& t)
+{
+    TE_Segment s;
+    s.channel = t.channel;
+    s.segmentLengthMs = t.durationMs;
+    s.testerAction = t.execute;
+    s.expectedUlPowerDbm = t.expectedUplinkDbm;
+    s.dlLevelDbm = t.downlinkDbm;
+    s.bandwidth = t.bandwidthTypeA;
+    s.rfMode = t.rfMode;
+    s.frequencyOffsetKHz = t.cwOffsetKHz;
+    return s;
+}
+
+void CESCSweepAgent::RefreshCapabilities()
+{
+    if (m_measurementManager != nullptr)
+        m_measurementManager->Get_TE_Capabilities(m_capabilities);
+}

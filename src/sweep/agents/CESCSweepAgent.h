@@ -74,6 +74,8 @@ public:
     // The phone's wait: the truncated segment times of the unmeasured
     // timings at the end of the list.
     static int64_t PhoneWaitMs(const std::vector<ESCSegmentTiming>& timings);
+    // The tester's view of a segment timing.
+    static TE_Segment ToTesterSegment(const ESCSegmentTiming& timing);
 
     IRFLinkManager* LinkManager() const { return m_linkManager; }
     IRFCalCleanMeasurementManager* MeasurementManager() const { return m_measurementManager; }
@@ -94,6 +96,9 @@ protected:
     [[noreturn]] void Fail(const std::string& text);
     void WriteDebug(const std::string& text);
     void WriteError(const std::string& text);
+    // Takes the tester-capabilities copy again from the measurement manager
+    // (kept as it is without one).
+    void RefreshCapabilities();
 
     IRFLinkManager* m_linkManager = nullptr;
     IRFCalCleanMeasurementManager* m_measurementManager = nullptr;

@@ -106,20 +106,6 @@ std::map<int32_t, std::set<ESCLookupKey>>& CESCSweepAgentSeqCalConnected_V2::Cal
     return keys;
 }
 
-TE_Segment CESCSweepAgentSeqCalConnected_V2::ToTesterSegment(const ESCSegmentTiming& t)
-{
-    TE_Segment s;
-    s.channel = t.channel;
-    s.segmentLengthMs = t.durationMs;
-    s.testerAction = t.execute;
-    s.expectedUlPowerDbm = t.expectedUplinkDbm;
-    s.dlLevelDbm = t.downlinkDbm;
-    s.bandwidth = t.bandwidthTypeA;
-    s.rfMode = t.rfMode;
-    s.frequencyOffsetKHz = t.cwOffsetKHz;
-    return s;
-}
-
 std::string CESCSweepAgentSeqCalConnected_V2::GetAgentName()
 {
     return "CESCSweepAgentSeqCalConnected_V2";

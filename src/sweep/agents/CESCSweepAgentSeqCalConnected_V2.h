@@ -127,9 +127,6 @@ public:
     static std::map<int32_t, std::set<ESCLookupKey>>& CalibratedPathKeysByBand();
 
 protected:
-    // The tester's view of a segment timing.
-    static TE_Segment ToTesterSegment(const ESCSegmentTiming& timing);
-
     std::unique_ptr<CSequenceBuilder> m_radioSetupBuilder;
     std::unique_ptr<CSequenceBuilder> m_tearDownBuilder;
 };

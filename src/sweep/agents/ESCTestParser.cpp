@@ -1,0 +1,23 @@
+#include "sweep/agents/ESCTestParser.h"
+
+#include <utility>
+
+namespace detail_ESCTestParser {
+std::shared_ptr<IESCTestParser>& Current()
+{
+    static std::shared_ptr<IESCTestParser> parser;
+    return parser;
+}
+} // namespace detail_ESCTestParser
+
+std::shared_ptr<IESCTestParser> SetESCTestParser(std::shared_ptr<IESCTestParser> parser)
+{
+    std::shared_ptr<IESCTestParser> previous = std::move(detail_ESCTestParser::Current());
+    detail_ESCTestParser::Current() = std::move(parser);
+    return previous;
+}
+
+std::shared_ptr<IESCTestParser> GetESCTestParser()
+{
+    return detail_ESCTestParser::Current();
+}
