@@ -95,9 +95,17 @@ struct ESCExecutionFlags {
     uint8_t ForceFBRxStagger = 0;
 };
 
-// The compute group: filled by the ESC test and copied on by the agents,
-// which read nothing of it.
-struct ESCComputeParams {};
+// The compute group: filled by the ESC test and copied on by the agents;
+// the measurement handler runs the computations it names. Sweeps name each
+// other by parameter index (the sweep's position in the parsed parameter
+// list, kept by both halves of a split sweep).
+struct ESCComputeParams {
+    std::vector<uint16_t> PreSweepComputeList;   // "Pre_Sweep_Computation"
+    std::vector<uint16_t> ComputeFromSweepList;  // "Compute_From_Sweep", one per pre-sweep entry
+    std::vector<uint16_t> PostSweepComputeList;  // "Post_Sweep_Computation"
+    std::vector<uint16_t> ComputeForSweepList;   // "Compute_For_Sweep", one per post-sweep entry
+    uint16_t ParamIndex = 0;
+};
 
 // The "Linearizer sweep" group.
 struct ESCLinSweepParams {

@@ -176,6 +176,27 @@ struct ESCSweepInfo {
 
     // What the pre- and post-sweep computations read and write.
     ESCTxInternalCalParams TxIntCal;
+    // Frequency-compensation steps: a flag per step (1 with purpose 255: a
+    // tail step kept after the padding), the measurement steps of one
+    // channel (their count is used), whether the computed steps are extended
+    // by appending steps rather than by repeating the last one, and the two
+    // flags that together ask for the tail steps.
+    std::vector<uint32_t> FcompStepFlags;
+    std::vector<double> MeasStepsPerChannel;
+    uint8_t AppendFcompSteps = 0;
+    std::array<uint8_t, 2> FcompTailStepFlags{};
+    // Pin calibration: the XPT action (1 EPT, 2 ET) of each PA state.
+    std::vector<uint32_t> PinCalPaStateList;
+    std::vector<uint32_t> PinCalXptActionList;
+    // Carrier aggregation: records of the CA Rx paths are generated after the
+    // sweep; the two CA devices (255: none) with their primary Rx devices.
+    uint8_t CAPathFlag = 0;
+    std::array<uint8_t, 2> CADevices{255, 255};
+    std::array<uint8_t, 2> CAPrimaryRxDevices{};
+    uint8_t PrimaryRxDevice = 0;
+    // The sweep's channel and instance.
+    int32_t Channel = 0;
+    uint8_t Instance = 0;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);

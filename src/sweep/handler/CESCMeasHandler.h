@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cleancal/IRFCalCleanMeasurementManager.h"
@@ -244,8 +245,10 @@ protected:
     [[noreturn]] void Fail(const std::string& text);
     // Throws "<operation>: not available yet" for operations this build lacks.
     [[noreturn]] void NotAvailable(const char* operation);
-    void WriteDebug(const std::string& text);
-    void WriteError(const std::string& text);
+    // Texts to the UI manager's debug and error streams (virtual so that a
+    // derived handler can also keep them).
+    virtual void WriteDebug(const std::string& text);
+    virtual void WriteError(const std::string& text);
 
     IRFLinkManager* m_linkManager = nullptr;
     IRFCalCleanMeasurementManager* m_measurementManager = nullptr;
