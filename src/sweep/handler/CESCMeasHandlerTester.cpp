@@ -276,6 +276,12 @@ void CESCMeasHandler::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t index)
         for (size_t k = 0; k < pairs; ++k) {
             ESCSweepRecord& r = s.records[k];
             const ESCSegmentTiming& seg = s.testerSteps[k];
+            // A change of channel or configuration key starts the tester's
+            // next row.
+            if (k > 0 && !dt::SameConfiguration(seg, s.testerSteps[k - 1])) {
+                ++row;
+                col = 0;
+            }
             if (seg.execute == 1) {
                 if (dt::IsMeasurementRecord(r)) {
                     if (row >= n || col >= rows[row].size())
@@ -297,10 +303,6 @@ void CESCMeasHandler::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t index)
             } else if (dt::SegmentKind(r) == 17 && col > 0 && k > 0 &&
                        dt::SameConfiguration(seg, s.testerSteps[k - 1])) {
                 ++col;
-            }
-            if (k > 0 && !dt::SameConfiguration(seg, s.testerSteps[k - 1])) {
-                ++row;
-                col = 0;
             }
         }
         return;
