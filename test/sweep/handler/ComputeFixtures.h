@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../agents/AgentTestSupport.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/CESCParams.h"
 #include "sweep/ESCRecordSetters.h"
@@ -96,7 +97,9 @@ inline uint16_t AddSweep(CESCParams& params, uint16_t type, uint16_t paramIndex,
 // A handler that keeps the texts it writes to the debug and error streams.
 class KeepingHandler : public CESCMeasHandler {
 public:
-    KeepingHandler() : CESCMeasHandler(nullptr, nullptr) {}
+    // The station's installation root (with the debug stream on) is in
+    // place before the handler first asks for the UI manager.
+    KeepingHandler() : CESCMeasHandler((agent_test::InstallRoot(), nullptr), nullptr) {}
     bool DebugHas(const std::string& part) const { return Has(debug, part); }
     bool ErrorHas(const std::string& part) const { return Has(error, part); }
 
