@@ -830,6 +830,51 @@ bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const 
             } else if (s.seqBuildType == 2) {
                 if (!DecodeMultiRx(rd, s))
                     return false;
+            } else if (s.seqBuildType == 7) {
+                // XPT, element list version 1: (id, length) per element.
+                const uint8_t n = rd.U8();
+                for (unsigned k = 0; k < n; ++k) {
+                    const uint16_t id = rd.U16();
+                    const uint16_t length = rd.U16();
+                    if (id < 50 || id > 67)
+                        return false;
+                    rd.Skip(length);
+                    s.buildElements.emplace_back(id, length);
+                }
+            } else if (s.seqBuildType == 8) {
+                // XPT characterization: one part (kind 0, 2 or 3 with its
+                // elements, recorded as (0x8000 + 256 x kind + id, length);
+                // kind 1 alone).
+                const uint8_t kind = rd.U8();
+                if (kind > 3)
+                    return false;
+                if (kind != 1) {
+                    const uint8_t n = rd.U8();
+                    for (unsigned k = 0; k < n; ++k) {
+                        const uint8_t id = rd.U8();
+                        const uint16_t length = rd.U16();
+                        rd.Skip(length);
+                        s.buildElements.emplace_back(0x8000 + 256 * kind + id, length);
+                    }
+                }
+            } else if (s.seqBuildType == 17) {
+                // Internal device calibration: a sequence segment sends its
+                // element list (a head element 0 of 16 bytes or 9 of 9
+                // bytes first); a record sends the head alone.
+                rd.Need(0);
+                const size_t left = rd.b.size() - rd.p;
+                const bool list = left >= 4 && rd.b[rd.p] >= 1 &&
+                                  ((rd.b[rd.p + 1] == 0 && rd.b[rd.p + 2] == 16 && rd.b[rd.p + 3] == 0) ||
+                                   (rd.b[rd.p + 1] == 9 && rd.b[rd.p + 2] == 9 && rd.b[rd.p + 3] == 0));
+                if (list) {
+                    const uint8_t n = rd.U8();
+                    for (unsigned k = 0; k < n; ++k) {
+                        const uint8_t id = rd.U8();
+                        const uint16_t length = rd.U16();
+                        rd.Skip(length);
+                        s.buildElements.emplace_back(0x1700 + id, length);
+                    }
+                }
             } else if (s.seqBuildType >= 1 && s.seqBuildType <= 21 && s.seqBuildType != 4 && s.seqBuildType != 5 && s.seqBuildType != 19)
                 return false;
             s.expected += 13;

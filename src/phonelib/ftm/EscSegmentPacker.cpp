@@ -328,6 +328,18 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
         w.Bytes(body.data(), body.size());
         return true;
     }
+    case 7:
+        if (r.U8(EscRec::kXptV1Block) != 1) {
+            error = "XPT build element lists of version 0 are not available in this build yet";
+            return false;
+        }
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        PackXptV1Body(r.bytes.data() + EscRec::kXptV1Block, w.out);
+        return true;
+    case 8:
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        PackXptCharBuildBody(r.bytes.data() + EscRec::kXptCharBlock, w.out);
+        return true;
     case 4:   // FBRx droop
     case 5:   // frequency compensation
     case 17:  // internal device calibration: no ESC body

@@ -60,6 +60,37 @@ bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error
             PackXoCalBody(*s.xoCal, w);
         return true;
     }
+    if (type == 17) {
+        if (!s.idcSeqData) {
+            error = "internal device calibration build segment without its IDC block";
+            return false;
+        }
+        std::vector<const uint8_t*> entries;
+        for (const auto& e : s.idcEntries)
+            if (e)
+                entries.push_back(e->bytes);
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        PackIdcBody(s.idcSeqData->bytes, entries, w.out);
+        return true;
+    }
+    if (type == 7) {
+        if (!s.xptBuild) {
+            error = "XPT build segment without its parameter block";
+            return false;
+        }
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        PackXptV1Body(s.xptBuild->bytes, w.out);
+        return true;
+    }
+    if (type == 8) {
+        if (!s.charBuild) {
+            error = "XPT characterization build segment without its parameter block";
+            return false;
+        }
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        PackXptCharBuildBody(s.charBuild->bytes, w.out);
+        return true;
+    }
     if (type == 2) {
         if (!s.rxGainBuild) {
             error = "multi-Rx build segment without its Rx gain block";
@@ -69,12 +100,7 @@ bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error
         PackMultiRxRzcBody(s.rxGainBuild->bytes, w.out);
         return true;
     }
-    const bool headOnly = type == 3 || type == 4 || type == 5 || type == 12 || type == 15 || type == 16 || type == 18 ||
-                          type == 19 || type == 20 || type == 21 || type == 0 || type > 21;
-    if (!headOnly) {
-        error = "sequence build type " + std::to_string(type) + " is not available in this build yet";
-        return false;
-    }
+    // Types without a sequence-segment body (3, 4, 5, 12, 15, 16, 18, 20, 21 and any other): the head alone.
     w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
     return true;
 }

@@ -154,6 +154,15 @@ static_assert(kSingleLimits + 4 * kMaxEntries + 10 == kSize && kDevices + kMaxDe
 static_assert(MultiRx::kBase + MultiRx::kSize == kFbrxGainBlock);
 // Execute fields of types 7 (execute flag, value) and 9 (the 5-byte FBRx
 // gain execute record: variant, uint16, two bytes).
+// XPT calibration build block (4206 bytes, element list version 1 when its
+// first byte is 1).
+constexpr size_t kXptV1Block = 28804;
+constexpr size_t kXptV1BlockSize = 4206;
+static_assert(kXptV1Block + kXptV1BlockSize == MultiRx::kBase);
+// XPT characterization build block (1485 bytes).
+constexpr size_t kXptCharBlock = 50306;
+constexpr size_t kXptCharBlockSize = 1485;
+static_assert(kXptDelayBlock + XptDelay::kSize == kXptCharBlock && kXptCharBlock + kXptCharBlockSize == kRxTriggerBlock);
 constexpr size_t kXptFcompExecFlag = 58097;
 constexpr size_t kXptFcompExecValue = 58098;
 constexpr size_t kFbrxExecBlock = 58067;
@@ -194,6 +203,20 @@ void PackMultiRxRzcBody(const uint8_t* block, std::vector<uint8_t>& out);
 // (nothing appended) when the gain-state mask selects more entries than the
 // settings hold.
 bool PackMultiRxEscBody(const uint8_t* settings, SweepByteWriter& w, std::string& error);
+// XPT build (type 7), element list version 1 from the 4206-byte XPT
+// calibration block: a patched element count, then per enabled group an
+// element of uint16 id (50 to 67) and uint16 length.
+void PackXptV1Body(const uint8_t* block, std::vector<uint8_t>& out);
+// Internal device calibration build (type 17, sequence segments only) from
+// the 370-byte IDC block and its path entries (358 bytes each): a patched
+// element count, then elements of uint8 id and uint16 length: the head, the
+// group of the block's own calibration types, one element per entry.
+void PackIdcBody(const uint8_t* block, const std::vector<const uint8_t*>& entries, std::vector<uint8_t>& out);
+// XPT characterization build (type 8) from the 1485-byte block: the one
+// enabled part (RGI-bias as kind 0, Pin as kind 2, Volterra as kind 3) with
+// its patched element count and elements of uint8 id and uint16 length;
+// nothing when no part is enabled.
+void PackXptCharBuildBody(const uint8_t* block, std::vector<uint8_t>& out);
 // FBRx gain execute (type 9): variant 0 sends the uint16, variant 1 three
 // counted items.
 void PackFbrxExecBody(const uint8_t* block, SweepByteWriter& w);
