@@ -360,6 +360,323 @@ bool PackEscDataOpcode(const ESCSweepRecord& r, std::vector<uint8_t>& out, uint3
     return true;
 }
 
+namespace detail_DataOpcodePayload {
+
+// Reads one typed item's fields in the order its body sends them (from byte
+// 2) and copies them; a field past the item's end marks it unfit.
+struct ItemCursor {
+    const uint8_t* b;
+    SweepByteWriter& w;
+    size_t at = 2;
+    bool ok = true;
+    bool Room(size_t n)
+    {
+        if (n > DataOpcodeItem::kSize || at > DataOpcodeItem::kSize - n)
+            ok = false;
+        return ok;
+    }
+    // Copies n bytes; returns where they were.
+    size_t Copy(size_t n)
+    {
+        const size_t from = at;
+        if (Room(n)) {
+            w.Bytes(b + at, n);
+            at += n;
+        }
+        return from;
+    }
+    uint8_t U8()
+    {
+        const size_t from = Copy(1);
+        return ok ? b[from] : 0;
+    }
+    uint16_t U16()
+    {
+        const size_t from = Copy(2);
+        return ok ? static_cast<uint16_t>(b[from] | (b[from + 1] << 8)) : 0;
+    }
+    uint32_t U32()
+    {
+        const size_t from = Copy(4);
+        return ok ? static_cast<uint32_t>(b[from] | (b[from + 1] << 8) | (b[from + 2] << 16)) |
+                        (static_cast<uint32_t>(b[from + 3]) << 24)
+                  : 0;
+    }
+    // A byte of the item that is not sent.
+    uint8_t Held()
+    {
+        if (!Room(1))
+            return 0;
+        return b[at++];
+    }
+    uint16_t At16(size_t pos) const { return static_cast<uint16_t>(b[pos] | (b[pos + 1] << 8)); }
+};
+
+// Group values: a mask with bit g set for each group g chosen, then the
+// first n uint16 values of every chosen group (16 per group, from `groups`).
+void MaskedGroups(ItemCursor& c, size_t groups, unsigned count, size_t n, uint16_t mask)
+{
+    c.w.U16(mask);
+    for (unsigned g = 0; g < count; ++g)
+        if (mask & (1u << g))
+            c.w.Bytes(c.b + groups + 32 * g, 2 * n);
+}
+
+// Item type 10001 at fixed places: a, b, c, R and 3 row values; the entry
+// count E and, per list (2) and entry (8), {byte, y, L, 32 bytes} from 19 and
+// {byte, 3 rows of 32 uint16} from 579; the b part (uint16, byte, two tables
+// of 3 rows of 128 uint16) from 3667; the c part (2 lists of 3 rows of 16
+// uint16) from 5206; the flag and its uint16 at 5398.
+void Item10001(ItemCursor& c)
+{
+    const uint8_t* b = c.b;
+    SweepByteWriter& w = c.w;
+    const uint8_t a = b[2], bb = b[3], cc = b[4];
+    const size_t rows = std::min<size_t>(b[5], 3);
+    w.U8(a);
+    w.U8(bb);
+    w.U8(cc);
+    w.U8(static_cast<uint32_t>(rows));
+    w.Bytes(b + 6, 4 * rows);
+    if (a == 1) {
+        const size_t entries = std::min<size_t>(b[18], 8);
+        w.U8(static_cast<uint32_t>(entries));
+        for (size_t l = 0; l < 2; ++l)
+            for (size_t i = 0; i < entries; ++i) {
+                const uint8_t* e = b + 19 + 35 * (8 * l + i);
+                w.U8(e[0]);
+                w.U8(e[1]);
+                if (e[1] == 1) {
+                    const size_t n = std::min<size_t>(e[2], 32);
+                    w.U8(static_cast<uint32_t>(n));
+                    w.Bytes(e + 3, n);
+                }
+            }
+        for (size_t l = 0; l < 2; ++l)
+            for (size_t i = 0; i < entries; ++i) {
+                const size_t n = std::min<size_t>(b[19 + 35 * (8 * l + i) + 2], 32);
+                const uint8_t* e = b + 579 + 193 * (8 * l + i);
+                w.U8(e[0]);
+                for (size_t r = 0; r < rows; ++r)
+                    w.Bytes(e + 1 + 64 * r, 2 * n);
+            }
+    }
+    if (bb == 1) {
+        w.Bytes(b + 3667, 3);
+        w.U16(128);
+        w.Bytes(b + 3670, 256 * rows);
+        w.U16(128);
+        w.Bytes(b + 3670 + 768, 256 * rows);
+    }
+    if (cc == 1)
+        for (size_t l = 0; l < 2; ++l)
+            w.Bytes(b + 5206 + 96 * l, 32 * rows);
+    w.U8(b[5398]);
+    if (b[5398] == 1)
+        w.Bytes(b + 5399, 2);
+}
+
+// One item's body; false (with the reason) when the item does not fit its
+// own layout.
+bool ItemBody(const uint8_t* b, uint16_t type, SweepByteWriter& w, std::string& error)
+{
+    ItemCursor c{b, w};
+    switch (type) {
+    case 0:
+    case 3:
+    case 30:
+    case 100:
+        c.U8();
+        break;
+    case 4: {
+        c.U8();
+        w.U32(0);
+        c.U8();
+        c.U16();
+        c.U8();
+        const uint8_t n = c.U8();
+        c.Copy(8u * n);
+        break;
+    }
+    case 5:
+        w.U32(0);
+        break;
+    case 6: {
+        c.Copy(6);
+        const uint8_t n = c.U8();
+        const uint8_t m = c.U8();
+        c.Copy(8u * n);
+        c.Copy(2u * m);
+        break;
+    }
+    case 7: {
+        c.Copy(6);
+        const uint8_t n = c.U8();
+        c.Copy(8u * n);
+        const uint8_t blobs = c.Held();  // the item's blob count, not sent
+        for (unsigned k = 0; k < blobs && c.ok; ++k) {
+            c.U16();
+            const uint32_t size = c.U32();
+            c.Copy(size);
+        }
+        break;
+    }
+    case 8: {
+        c.U8();
+        const uint8_t n = c.U8();
+        c.Copy(2u * n);
+        break;
+    }
+    case 10:
+        c.Copy(8);
+        break;
+    case 11:
+        c.Copy(4);
+        break;
+    case 12:
+        w.Bytes(b + 6, 4);
+        break;
+    case 20: {
+        const uint8_t n = c.U8();
+        c.Copy(8u * n);
+        break;
+    }
+    case 21:
+        c.Copy(8);
+        break;
+    case 22:
+    case 10338: {
+        // The item holds type 20's two lists; 10338 sends the first, 22 the second.
+        const size_t n = b[2];
+        w.U8(static_cast<uint32_t>(n));
+        c.at = 3 + (type == 22 ? 4 * n : 0);
+        c.Copy(4 * n);
+        break;
+    }
+    case 31:
+        c.Copy(16);
+        break;
+    case 32:
+        c.Copy(8);
+        break;
+    case 101: {
+        const size_t k = b[2];
+        if (k > 16) {
+            error = "typed data item 101 asks for " + std::to_string(k) + " values per group (at most 16)";
+            return false;
+        }
+        uint16_t mask = 0;
+        for (unsigned g = 0; g < 8; ++g)
+            for (size_t i = 0; i < k; ++i)
+                if (c.At16(3 + 32 * g + 2 * i) != 0)
+                    mask = static_cast<uint16_t>(mask | (1u << g));
+        w.U8(static_cast<uint32_t>(k));
+        MaskedGroups(c, 3, 8, k, mask);
+        break;
+    }
+    case 104: {
+        uint16_t mask = 0;
+        for (unsigned g = 0; g < 8; ++g)
+            if (c.At16(2 + 2 * g) != 0)
+                mask = static_cast<uint16_t>(mask | (1u << g));
+        w.U16(mask);
+        for (unsigned g = 0; g < 8; ++g)
+            if (mask & (1u << g))
+                w.Bytes(b + 2 + 2 * g, 2);
+        break;
+    }
+    case 102:
+    case 200:
+    case 10111:
+        c.Copy(2);
+        break;
+    case 103:
+        c.Copy(4);
+        break;
+    case 201: {
+        const uint16_t mask = c.U16();
+        for (unsigned g = 0; g < 8; ++g)
+            if (mask & (1u << g))
+                w.Bytes(b + 4 + 2 * g, 2);
+        break;
+    }
+    case 10001:
+        Item10001(c);
+        break;
+    case 10002:
+    case 10339:
+    case 10474: {
+        // uint8, count (at most 16), 16 uint32 slots, the group mask, then
+        // 8 (10002) or 12 groups of 16 uint16.
+        const size_t n = b[3];
+        if (n > 16) {
+            error = "typed data item " + std::to_string(type) + " asks for " + std::to_string(n) + " values per group (at most 16)";
+            return false;
+        }
+        w.U8(b[2]);
+        w.U8(static_cast<uint32_t>(n));
+        w.Bytes(b + 4, 4 * n);
+        const uint16_t mask = c.At16(68);
+        MaskedGroups(c, 70, type == 10002 ? 8 : 12, n, type == 10002 ? static_cast<uint16_t>(mask & 0xFF) : static_cast<uint16_t>(mask & 0xFFF));
+        break;
+    }
+    case 10004: {
+        // Count, the list, uint16, the slot mask; 8 slots of {uint32, uint32,
+        // uint16, uint8}; per entry 8 slots of three uint16; the flag; 8 slots
+        // of two uint32.
+        const uint8_t n = c.U8();
+        c.Copy(4u * n);
+        c.U16();
+        const uint16_t mask = c.U16();
+        const size_t slots = c.at;
+        const size_t perEntry = slots + 8 * 11;
+        const size_t flagAt = perEntry + 48 * static_cast<size_t>(n);
+        if (!c.Room(flagAt + 1 + 64 - c.at))
+            break;
+        for (unsigned g = 0; g < 8; ++g)
+            if (mask & (1u << g))
+                w.Bytes(b + slots + 11 * g, 11);
+        for (size_t e = 0; e < n; ++e)
+            for (unsigned g = 0; g < 8; ++g)
+                if (mask & (1u << g))
+                    w.Bytes(b + perEntry + 48 * e + 6 * g, 6);
+        w.U8(b[flagAt]);
+        if (b[flagAt] != 0)
+            for (unsigned g = 0; g < 8; ++g)
+                if (mask & (1u << g))
+                    w.Bytes(b + flagAt + 1 + 8 * g, 8);
+        break;
+    }
+    case 10337: {
+        // Head, then N entries of 13 bytes holding every field; F picks the
+        // fields sent; a closing byte.
+        c.Copy(10);
+        const uint8_t n = c.U8();
+        const uint32_t f = c.U32();
+        static constexpr size_t kAt[7] = {0, 2, 4, 6, 8, 9, 11};
+        static constexpr size_t kWidth[7] = {2, 2, 2, 2, 1, 2, 2};
+        if (!c.Room(13u * n + 1))
+            break;
+        for (size_t e = 0; e < n; ++e)
+            for (unsigned bit = 0; bit < 7; ++bit)
+                if (f & (1u << bit))
+                    w.Bytes(b + c.at + 13 * e + kAt[bit], kWidth[bit]);
+        c.at += 13u * n;
+        c.U8();
+        break;
+    }
+    default:
+        break;  // sent as its type with length 0
+    }
+    if (!c.ok) {
+        error = "typed data item " + std::to_string(type) + " runs past its 5577 bytes";
+        return false;
+    }
+    return true;
+}
+
+} // namespace detail_DataOpcodePayload
+
 bool PackTypedItemBlock(const std::vector<DataOpcodeItem>& items, std::vector<uint8_t>& out, std::string& error)
 {
     std::vector<uint8_t> block;
@@ -371,46 +688,8 @@ bool PackTypedItemBlock(const std::vector<DataOpcodeItem>& items, std::vector<ui
         w.U16(type);
         const size_t lengthAt = block.size();
         w.U16(0);
-        switch (type) {
-        case 0:
-        case 3:
-        case 30:
-        case 100:
-            w.U8(b[2]);
-            break;
-        case 5:
-            w.U32(0);
-            break;
-        case 8: {
-            const size_t n = std::min<size_t>(b[3], (DataOpcodeItem::kSize - 4) / 2);
-            w.U8(b[2]);
-            w.U8(static_cast<uint32_t>(n));
-            w.Bytes(b + 4, 2 * n);
-            break;
-        }
-        case 10:
-            w.Bytes(b + 2, 8);
-            break;
-        case 11:
-            w.Bytes(b + 2, 4);
-            break;
-        case 12:
-            w.Bytes(b + 6, 4);
-            break;
-        case 21:
-            w.Bytes(b + 2, 8);
-            break;
-        case 102:
-        case 200:
-            w.Bytes(b + 2, 2);
-            break;
-        case 103:
-            w.Bytes(b + 2, 4);
-            break;
-        default:
-            error = "typed data item " + std::to_string(type) + " is not available in this build yet";
+        if (!detail_DataOpcodePayload::ItemBody(b, type, w, error))
             return false;
-        }
         const size_t length = block.size() - lengthAt - 2;
         block[lengthAt] = static_cast<uint8_t>(length);
         block[lengthAt + 1] = static_cast<uint8_t>(length >> 8);

@@ -48,6 +48,23 @@ Bytes Id(uint32_t id)
                  static_cast<uint8_t>(id >> 24)};
 }
 
+// Appends little-endian values.
+struct B {
+    Bytes b;
+    B& u8(uint32_t v)
+    {
+        b.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
+    B& u16(uint32_t v) { return u8(v).u8(v >> 8); }
+    B& u32(uint32_t v) { return u16(v).u16(v >> 16); }
+    B& zeros(size_t n)
+    {
+        b.insert(b.end(), n, 0);
+        return *this;
+    }
+};
+
 Bytes Cat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
@@ -290,6 +307,119 @@ TEST(EscDataOpcode, TypedItemsEndThePayloadAndListsAreCutToTheirBlocks)
     EXPECT_FALSE(PackEscDataOpcode(x, none, expected, last, error));
     EXPECT_EQ(none, Bytes{0xEE});
     EXPECT_NE(error.find("65536"), std::string::npos);
+}
+
+// A typed item: its type, then bytes placed from byte 2 (or at given places).
+DataOpcodeItem Item(uint16_t type, std::initializer_list<uint8_t> fields = {},
+                    std::initializer_list<std::pair<size_t, uint8_t>> at = {})
+{
+    DataOpcodeItem i{};
+    i.bytes[0] = static_cast<uint8_t>(type);
+    i.bytes[1] = static_cast<uint8_t>(type >> 8);
+    size_t k = 2;
+    for (uint8_t f : fields)
+        i.bytes[k++] = f;
+    for (const auto& [pos, v] : at)
+        i.bytes[pos] = v;
+    return i;
+}
+
+TEST(TypedItems, BodiesByItemType)
+{
+    struct Case {
+        DataOpcodeItem item;
+        Bytes body;  // after type and length
+    };
+    const Case cases[] = {
+        // 4: byte, constant uint32 0, byte, uint16, byte, count, entries of four uint16.
+        {Item(4, {1, 2, 3, 4, 5, 1, 9, 0, 8, 0, 7, 0, 6, 0}), {1, 0, 0, 0, 0, 2, 3, 4, 5, 1, 9, 0, 8, 0, 7, 0, 6, 0}},
+        // 6: two bytes, uint32, N 1, M 1, one pair of uint32, one uint16.
+        {Item(6, {1, 2, 3, 3, 3, 3, 1, 1, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0}), {1, 2, 3, 3, 3, 3, 1, 1, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0}},
+        // 7: one pair, then the item's blob count (not sent) and one blob of 2 bytes.
+        {Item(7, {1, 2, 0, 0, 0, 0, 1, 4, 0, 0, 0, 5, 0, 0, 0, 1, 0x34, 0x12, 2, 0, 0, 0, 0xAA, 0xBB}),
+         {1, 2, 0, 0, 0, 0, 1, 4, 0, 0, 0, 5, 0, 0, 0, 0x34, 0x12, 2, 0, 0, 0, 0xAA, 0xBB}},
+        // 20 sends both lists; 22 the second, 10338 the first.
+        {Item(20, {1, 1, 0, 0, 0, 2, 0, 0, 0}), {1, 1, 0, 0, 0, 2, 0, 0, 0}},
+        {Item(22, {1, 1, 0, 0, 0, 2, 0, 0, 0}), {1, 2, 0, 0, 0}},
+        {Item(10338, {1, 1, 0, 0, 0, 2, 0, 0, 0}), {1, 1, 0, 0, 0}},
+        {Item(32, {1, 0, 2, 0, 3, 0, 4, 0}), {1, 0, 2, 0, 3, 0, 4, 0}},
+        // 101: K 2; group 1 has a nonzero value among its first two.
+        {Item(101, {2}, {{3 + 32 + 2, 9}}), {2, 0x02, 0, 0, 0, 9, 0}},
+        // 104: only group 2 is nonzero.
+        {Item(104, {}, {{2 + 4, 0x21}, {2 + 5, 0x43}}), {4, 0, 0x21, 0x43}},
+        // 201: its own mask (bits 0 and 3) picks the values.
+        {Item(201, {0x09, 0, 1, 0, 2, 0, 3, 0, 4, 0}), {0x09, 0, 1, 0, 4, 0}},
+        // 10001 with a, b and c 0 and no rows: four zero bytes and the flag 0.
+        {Item(10001), {0, 0, 0, 0, 0}},
+        // 10002: N 1, one uint32, mask picks group 0.
+        {Item(10002, {7, 1, 0xAA, 0, 0, 0}, {{68, 1}, {70, 0x55}}), {7, 1, 0xAA, 0, 0, 0, 1, 0, 0x55, 0}},
+        // 10339: group 11 reaches the twelfth group.
+        {Item(10339, {7, 1, 0xAA, 0, 0, 0}, {{69, 0x08}, {70 + 32 * 11, 0x66}}), {7, 1, 0xAA, 0, 0, 0, 0, 0x08, 0x66, 0}},
+        // 10004: no list entries, slot 1 chosen, the flag with its pair.
+        {Item(10004, {0, 5, 0, 0x02, 0}, {{7 + 11, 0xC1}, {7 + 88, 1}, {7 + 88 + 1 + 8, 0xD1}}),
+         {0, 5, 0, 0x02, 0, 0xC1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0xD1, 0, 0, 0, 0, 0, 0, 0}},
+        // 10337: F picks fields 0 and 4 of each of the two entries.
+        {Item(10337, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0x11, 0, 0, 0},
+               {{17, 0x10}, {17 + 8, 0x40}, {17 + 13, 0x20}, {17 + 13 + 8, 0x50}, {17 + 26, 0x99}}),
+         {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0x11, 0, 0, 0, 0x10, 0, 0x40, 0x20, 0, 0x50, 0x99}},
+        {Item(10111, {0x34, 0x12}), {0x34, 0x12}},
+    };
+    for (const Case& c : cases) {
+        Bytes out;
+        std::string error;
+        ASSERT_TRUE(PackTypedItemBlock({c.item}, out, error)) << error;
+        const uint16_t type = static_cast<uint16_t>(c.item.bytes[0] | (c.item.bytes[1] << 8));
+        Bytes expected{1, 0, static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(c.body.size()),
+                       static_cast<uint8_t>(c.body.size() >> 8)};
+        expected.insert(expected.end(), c.body.begin(), c.body.end());
+        EXPECT_EQ(out, expected) << type;
+    }
+    // More than 16 values per group cannot be laid out: refused.
+    for (uint16_t type : {10002, 10339, 10474}) {
+        Bytes out;
+        std::string error;
+        EXPECT_FALSE(PackTypedItemBlock({Item(type, {0, 17})}, out, error)) << type;
+        EXPECT_NE(error.find("at most 16"), std::string::npos);
+    }
+}
+
+TEST(TypedItems, ParameterSetOfType10001)
+{
+    // a, b and c set, one row, one entry per list with a count byte of 2.
+    DataOpcodeItem i = Item(10001, {1, 1, 1, 1, 0x0A, 0, 0, 0});
+    i.bytes[18] = 1;
+    for (size_t l = 0; l < 2; ++l) {
+        uint8_t* e = i.bytes + 19 + 35 * 8 * l;
+        e[0] = static_cast<uint8_t>(0xE0 + l);
+        e[1] = l == 0 ? 1 : 0;  // list 1's count is not sent in the first pass
+        e[2] = 2;
+        e[3] = 0x71;
+        e[4] = 0x72;
+        uint8_t* v = i.bytes + 579 + 193 * 8 * l;
+        v[0] = static_cast<uint8_t>(0xF0 + l);
+        v[1] = static_cast<uint8_t>(0x10 + l);
+        v[3] = static_cast<uint8_t>(0x20 + l);
+    }
+    i.bytes[3667] = 0x11;
+    i.bytes[3669] = 0x22;
+    i.bytes[3670] = 0x33;
+    i.bytes[3670 + 768] = 0x44;
+    i.bytes[5206] = 0x55;
+    i.bytes[5206 + 96] = 0x66;
+    i.bytes[5398] = 1;
+    i.bytes[5399] = 0x77;
+    Bytes out;
+    std::string error;
+    ASSERT_TRUE(PackTypedItemBlock({i}, out, error)) << error;
+    B e;
+    e.u8(1).u8(1).u8(1).u8(1).u32(0x0A);
+    e.u8(1).u8(0xE0).u8(1).u8(2).u8(0x71).u8(0x72).u8(0xE1).u8(0);
+    e.u8(0xF0).u16(0x10).u16(0x20).u8(0xF1).u16(0x11).u16(0x21);  // two values of the one row each
+    e.u16(0x11).u8(0x22).u16(128).u16(0x33).zeros(254).u16(128).u16(0x44).zeros(254);
+    e.u16(0x55).zeros(30).u16(0x66).zeros(30);
+    e.u8(1).u16(0x77);
+    ASSERT_GE(out.size(), 6u);
+    EXPECT_EQ(Bytes(out.begin() + 6, out.end()), e.b);
 }
 
 TEST(EscDataOpcode, SegmentCountsTheDataResultHeaderOnce)
