@@ -64,6 +64,16 @@ constexpr uint32_t kRxCfg = 0x20, kRadioCfg = 0x100, kTxOverride = 0x200, kPolli
                    kMasked = 0x2000, kRxMeas = 0x4000, kTxMeas = 0x8000, kTyped = 0x10000, kXpt = 0x20000, kSeqBld = 0x40000,
                    kSeqExec = 0x80000;
 
+// The extra path fields of set-up kind 17: flag, (antenna modes 1 and 2
+// with the flag: antenna kind, kind 1: uint32), item count, 9-byte items.
+void SkipKind17Extras(Reader& rd, uint8_t mode)
+{
+    const uint8_t flag = rd.U8();
+    if ((mode == 1 || mode == 2) && flag != 0)
+        rd.Skip(rd.U8() == 1 ? 4 : 0);
+    rd.Skip(9u * rd.U8());
+}
+
 // A radio set-up body: version 0 fields in a row, version 1 as elements of
 // uint8 id and uint8 length (counting id and length).
 bool DecodeRadioSetup(Reader& rd, SweepEngine::Segment& s)
@@ -91,6 +101,8 @@ bool DecodeRadioSetup(Reader& rd, SweepEngine::Segment& s)
                 path.waveform = rd.U8();
                 rd.Skip(path.waveform == 1 ? 4 : path.waveform == 3 ? 2 : 0);
             }
+            if (s.radioSetupKind == 17)
+                SkipKind17Extras(rd, role);
             s.radioPaths.push_back(path);
         }
         return true;
@@ -118,13 +130,36 @@ bool DecodeRadioSetup(Reader& rd, SweepEngine::Segment& s)
             path.band = rd.U16();
             rd.U8();
             path.device = rd.U16();
-            rd.Skip(6 + 1 + 1 + 1);
+            rd.Skip(6);
+            const uint8_t mode = rd.U8();
+            rd.Skip(1 + 1);
             const uint8_t c = rd.U8();
             for (unsigned k = 0; k < c; ++k)
                 path.values.push_back(rd.U32());
             s.radioPaths.push_back(path);
+            if (rd.p != end)
+                return false;
+            if (s.radioSetupKind == 17) {
+                // Kind 17: the antenna fields and extras follow, not framed.
+                if (mode == 0 || mode == 3) {
+                    s.radioPaths.back().waveform = rd.U8();
+                    rd.Skip(s.radioPaths.back().waveform == 1 ? 4 : s.radioPaths.back().waveform == 3 ? 2 : 0);
+                }
+                SkipKind17Extras(rd, mode);
+                continue;
+            }
             break;
         }
+        case 3:
+            if (s.radioPaths.empty())
+                return false;
+            rd.U32();
+            break;
+        case 5:
+            if (s.radioPaths.empty())
+                return false;
+            rd.U8();
+            break;
         case 2:
             if (s.radioPaths.empty())
                 return false;

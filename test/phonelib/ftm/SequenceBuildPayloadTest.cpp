@@ -343,4 +343,52 @@ TEST_F(BuildBodiesOnPhone, XptCharAndIdcSegmentsDecodeOnThePhone)
     EXPECT_EQ(decoded[2].buildElements, (Elements{{50, 1}}));
 }
 
+TEST_F(BuildBodiesOnPhone, RadioSetUpKindsSeventeenAndEighteenDecodeOnThePhone)
+{
+    std::vector<CalSeqSegment> segments(3);
+    const uint8_t kinds[3] = {17, 18, 17};
+    const uint8_t versions[3] = {1, 1, 0};
+    for (size_t k = 0; k < segments.size(); ++k) {
+        CalSeqSegment& s = segments[k];
+        CalSeqSegment_Init(&s);
+        s.Set<uint16_t>(CalSeq::kInterval, 500);
+        s.Set<uint32_t>(CalSeq::kBuild, 256);
+        s.Set<uint16_t>(CalSeq::kBuildType, 1);
+        s.radioSetup = std::make_unique<ftm_cal_seq_bld_radio_setup_params>();
+        uint8_t* b = s.radioSetup->bytes.data();
+        b[RadioSetup::kVersion] = versions[k];
+        b[RadioSetup::kSetupKind] = kinds[k];
+        b[RadioSetup::kPathCount] = 1;
+        if (versions[k] == 1) {
+            uint8_t* p = b + RadioSetup::kPaths;
+            p[RadioSetup::V1::kWaveform] = 1;  // transmit path, antenna kind 1
+            p[RadioSetup::V1::kKind17Flag] = 1;
+            p[RadioSetup::V1::kKind17Count] = 2;
+            Put<uint32_t>(p, RadioSetup::V1::kBandValue, 5);
+            Put<uint16_t>(p, RadioSetup::V1::kChannelOverride, 0xFFFF);
+            Put<uint32_t>(p, RadioSetup::V1::kSecondList, 19575);
+            p[RadioSetup::V1::kSecondCount] = 1;
+        } else {
+            uint8_t* p = b + RadioSetup::kPaths;
+            p[RadioSetup::V0::kRole] = 2;
+            p[RadioSetup::V0::kWaveform] = 1;
+            p[RadioSetup::V0::kKind17Flag] = 1;
+            p[RadioSetup::V0::kKind17Count] = 1;
+        }
+        GenerateRzcOpcode(&s);
+    }
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 3, 0, 1, 0), 1) << LogText();
+    for (const auto& p : engine.Packets())
+        EXPECT_TRUE(p.decodeOk);
+    const auto decoded = engine.Segments();
+    ASSERT_EQ(decoded.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(decoded[k].radioSetupVersion, versions[k]);
+        EXPECT_EQ(decoded[k].radioSetupKind, kinds[k]);
+        ASSERT_EQ(decoded[k].radioPaths.size(), 1u) << k;
+    }
+    EXPECT_EQ(decoded[0].radioPaths[0].values, std::vector<uint32_t>{19575});
+    EXPECT_EQ(decoded[0].radioPaths[0].waveform, 1);
+}
+
 } // namespace sequence_build_payload_test
