@@ -336,10 +336,12 @@ bool DecodeMultiRx(Reader& rd, SweepEngine::Segment& s)
 struct DataChoice {
     unsigned limit = ~0u;
     bool typedItemsAsRecord = false;
+    bool headOnlyType18 = false;  // build type 18 without the record's 21-byte body
 };
 struct DataOutcome {
     unsigned taken = 0;
     bool loneTypedItems = false;
+    bool type18 = false;
 };
 
 uint32_t Peek32(const Reader& rd)
@@ -765,8 +767,31 @@ bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const 
             const uint16_t type = rd.U16();
             rd.Skip(type == 1 || type == 22 ? 2 : type == 2 || type == 4 ? 1 : type == 8 ? 4 : 0);
         }
-        if (op & kXpt)
-            return false;
+        if (op & kXpt) {
+            // Two bytes, type, mode, uint16, uint32, flags, the counted
+            // lists and the capture configuration the flags ask for.
+            rd.Skip(3);
+            const uint16_t type = rd.U16();
+            const uint8_t mode = rd.U8();
+            rd.Skip(6);
+            const uint32_t flags = rd.U32();
+            rd.Skip(rd.U8() + 2u);
+            uint32_t c = 3;
+            if (flags & (1u << 3)) {
+                rd.Skip(rd.U8() + 2u);
+                c += 164;
+            }
+            if (flags & (1u << 4)) {
+                rd.Skip(27);
+                c += 4;
+            }
+            if (flags & (1u << 8)) {
+                rd.Skip(27);
+                c += (type != 3 ? 976 : 0) + (type == 2 || type == 3 ? (mode == 3 ? 3000 : 512) : 0);
+            }
+            s.buildElements.emplace_back(0x2000 + type, static_cast<uint16_t>(flags));
+            count(c);
+        }
         if (op & kSeqBld) {
             rd.Skip(4);
             s.seqBuildType = rd.U16();
@@ -865,6 +890,11 @@ bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const 
             } else if (s.seqBuildType == 2) {
                 if (!DecodeMultiRx(rd, s))
                     return false;
+            } else if (s.seqBuildType == 18) {
+                // A record carries 21 bytes of settings, a sequence segment none.
+                outcome.type18 = true;
+                if (!choice.headOnlyType18)
+                    rd.Skip(21);
             } else if (s.seqBuildType == 7) {
                 // XPT, element list version 1: (id, length) per element.
                 const uint8_t n = rd.U8();
@@ -999,9 +1029,11 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             if (c == 0) {
                 // The other readings of this segment's DATA payload.
                 if (outcome.loneTypedItems)
-                    choices.push_back(DataChoice{~0u, true});
+                    choices.push_back(DataChoice{~0u, true, false});
+                if (outcome.type18)
+                    choices.push_back(DataChoice{~0u, false, true});
                 for (unsigned limit = outcome.taken; limit-- > 0;)
-                    choices.push_back(DataChoice{limit, false});
+                    choices.push_back(DataChoice{limit, false, false});
             }
             if (ok) {
                 found.push_back(s);

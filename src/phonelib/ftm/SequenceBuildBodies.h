@@ -154,6 +154,11 @@ static_assert(kSingleLimits + 4 * kMaxEntries + 10 == kSize && kDevices + kMaxDe
 static_assert(MultiRx::kBase + MultiRx::kSize == kFbrxGainBlock);
 // Execute fields of types 7 (execute flag, value) and 9 (the 5-byte FBRx
 // gain execute record: variant, uint16, two bytes).
+// Sequence build type 18 settings: uint32, uint16, uint16, uint32, uint16,
+// uint16, uint32, uint8 (21 bytes, sent as they stand).
+constexpr size_t kSeqType18Block = kRxTriggerBlock + sizeof(ftm_seq_cal_bld_rxtrigger_parameters);
+constexpr size_t kSeqType18Size = 21;
+static_assert(kSeqType18Block + kSeqType18Size <= kIp2Block);
 // XPT calibration build block (4206 bytes, element list version 1 when its
 // first byte is 1).
 constexpr size_t kXptV1Block = 28804;

@@ -605,4 +605,43 @@ TEST_F(DataRunOnPhone, RunsAreReadToWhereTheNextSegmentFits)
     EXPECT_EQ(segments[2].dataActions, (std::vector<uint32_t>{512, 2, 4096}));
 }
 
+// XPT payloads and type-18 build bodies: a record sends the 21 setting
+// bytes of type 18, a sequence segment the head alone; the phone reads both.
+TEST_F(DataRunOnPhone, XptPayloadAndTypeEighteenBodiesDecode)
+{
+    std::vector<ESCSweepRecord> records(2);
+    for (ESCSweepRecord& r : records)
+        ESC_ResetSweepRecord(&r);
+    records[0].bytes[EscRec::kXptPresent] = 1;
+    records[0].bytes[EscRec::XptOp::kBase + EscRec::XptOp::kType] = 2;
+    records[0].bytes[EscRec::XptOp::kBase + EscRec::XptOp::kFlags + 1] = 1;  // bit 8
+    records[0].bytes[EscRec::kExpectResults] = 1;
+    records[1].Set<uint32_t>(EscRec::kSeqBld, 256);
+    records[1].Set<uint16_t>(EscRec::kSeqBldType, 18);
+    records[1].bytes[EscRec::kSeqType18Block] = 0x42;
+    for (ESCSweepRecord& r : records)
+        GenerateEscOpcode(&r);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(handle, records.data(), 2, 0, 1), 1) << LogText();
+    auto decoded = engine.Segments();
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(decoded[0].buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{0x2002, 0x100}}));
+    EXPECT_EQ(decoded[0].expected, 3u + 3 + 976 + 512);
+    EXPECT_EQ(decoded[1].seqBuildType, 18);
+
+    std::vector<CalSeqSegment> segments(2);
+    for (CalSeqSegment& g : segments) {
+        CalSeqSegment_Init(&g);
+        g.Set<uint16_t>(CalSeq::kInterval, 300);
+        g.Set<uint32_t>(CalSeq::kBuild, 256);
+        g.Set<uint16_t>(CalSeq::kBuildType, 18);
+        GenerateRzcOpcode(&g);
+    }
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 2, 0, 1, 0), 1) << LogText();
+    for (const auto& p : engine.Packets())
+        EXPECT_TRUE(p.decodeOk);
+    decoded = engine.Segments();
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(decoded[1].interval, 300);
+}
+
 } // namespace data_opcode_payload_test
