@@ -155,6 +155,10 @@ public:
     using SweepListener = std::function<void(const std::vector<Segment>& segments)>;
     void SetSweepListener(SweepListener listener);
 
+    // One FTM request as the phone receives it (request and result
+    // packets; false for any other request), answered into replies.
+    bool Receive(const Bytes& request, std::vector<Reply>& replies) { return Handle(request, replies); }
+
     // Inspection.
     std::vector<Packet> Packets();
     std::vector<Segment> Segments();    // segments of the last complete sweep
