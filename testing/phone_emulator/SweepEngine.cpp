@@ -336,12 +336,12 @@ bool DecodeMultiRx(Reader& rd, SweepEngine::Segment& s)
 struct DataChoice {
     unsigned limit = ~0u;
     bool typedItemsAsRecord = false;
-    bool headOnlyType18 = false;  // build type 18 without the record's 21-byte body
+    bool headOnlyBuild = false;  // build types 3, 12 and 18 without the record's body
 };
 struct DataOutcome {
     unsigned taken = 0;
     bool loneTypedItems = false;
-    bool type18 = false;
+    bool recordOnlyBody = false;  // a build type whose body only records carry
 };
 
 uint32_t Peek32(const Reader& rd)
@@ -796,7 +796,9 @@ bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const 
             rd.Skip(4);
             s.seqBuildType = rd.U16();
             rd.Skip(4);
-            if (s.seqBuildType == 1) {
+            if (choice.headOnlyBuild && (s.seqBuildType == 3 || s.seqBuildType == 12 || s.seqBuildType == 18)) {
+                // Read as a sequence segment's: the head alone.
+            } else if (s.seqBuildType == 1) {
                 if (!DecodeRadioSetup(rd, s))
                     return false;
                 if (!s.radioPaths.empty() && !s.radioPaths.front().values.empty())
@@ -805,12 +807,14 @@ bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const 
                 if (!DecodeApt(rd, s))
                     return false;
             } else if (s.seqBuildType == 3) {
+                outcome.recordOnlyBody = true;
                 if (rd.U8() == 0) {
                     const uint16_t flags = rd.U16();
                     rd.Skip(6 + ((flags & 1) ? 2 : 0) + ((flags & 2) ? 2 : 0));
                     s.buildElements.emplace_back(3, flags);
                 }
             } else if (s.seqBuildType == 12) {
+                outcome.recordOnlyBody = true;
                 if (rd.U8() != 1 || rd.U8() != 0)
                     return false;
                 const uint16_t length = rd.U16();
@@ -892,9 +896,10 @@ bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const 
                     return false;
             } else if (s.seqBuildType == 18) {
                 // A record carries 21 bytes of settings, a sequence segment none.
-                outcome.type18 = true;
-                if (!choice.headOnlyType18)
-                    rd.Skip(21);
+                outcome.recordOnlyBody = true;
+                rd.Skip(21);
+            } else if (s.seqBuildType == 15 || s.seqBuildType == 16 || s.seqBuildType == 20 || s.seqBuildType == 21) {
+                // mmW bodies go only in records, which this build does not send: a sequence segment's head alone.
             } else if (s.seqBuildType == 7) {
                 // XPT, element list version 1: (id, length) per element.
                 const uint8_t n = rd.U8();
@@ -1030,7 +1035,7 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                 // The other readings of this segment's DATA payload.
                 if (outcome.loneTypedItems)
                     choices.push_back(DataChoice{~0u, true, false});
-                if (outcome.type18)
+                if (outcome.recordOnlyBody)
                     choices.push_back(DataChoice{~0u, false, true});
                 for (unsigned limit = outcome.taken; limit-- > 0;)
                     choices.push_back(DataChoice{limit, false, false});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -603,6 +604,8 @@ TEST_F(DataRunOnPhone, RunsAreReadToWhereTheNextSegmentFits)
     EXPECT_EQ(segments[1].seqExecType, 6);
     EXPECT_EQ(segments[1].interval, 700);
     EXPECT_EQ(segments[2].dataActions, (std::vector<uint32_t>{512, 2, 4096}));
+    // The segment table logs the last data action of the data records.
+    EXPECT_NE(LogText().find("      4096"), std::string::npos);
 }
 
 // XPT payloads and type-18 build bodies: a record sends the 21 setting
@@ -628,20 +631,27 @@ TEST_F(DataRunOnPhone, XptPayloadAndTypeEighteenBodiesDecode)
     EXPECT_EQ(decoded[0].expected, 3u + 3 + 976 + 512);
     EXPECT_EQ(decoded[1].seqBuildType, 18);
 
-    std::vector<CalSeqSegment> segments(2);
-    for (CalSeqSegment& g : segments) {
+    // Sequence segments of the types whose body only records carry.
+    const uint16_t types[] = {18, 3, 12, 15, 16, 20, 21, 18};
+    std::vector<CalSeqSegment> segments(std::size(types));
+    for (size_t k = 0; k < segments.size(); ++k) {
+        CalSeqSegment& g = segments[k];
         CalSeqSegment_Init(&g);
-        g.Set<uint16_t>(CalSeq::kInterval, 300);
+        g.Set<uint16_t>(CalSeq::kInterval, static_cast<uint16_t>(300 + k));
         g.Set<uint32_t>(CalSeq::kBuild, 256);
-        g.Set<uint16_t>(CalSeq::kBuildType, 18);
+        g.Set<uint16_t>(CalSeq::kBuildType, types[k]);
         GenerateRzcOpcode(&g);
     }
-    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), 2, 0, 1, 0), 1) << LogText();
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_RZC_SWEEP_V2(handle, segments.data(), static_cast<uint32_t>(segments.size()), 0, 1, 0), 1)
+        << LogText();
     for (const auto& p : engine.Packets())
         EXPECT_TRUE(p.decodeOk);
     decoded = engine.Segments();
-    ASSERT_EQ(decoded.size(), 2u);
-    EXPECT_EQ(decoded[1].interval, 300);
+    ASSERT_EQ(decoded.size(), segments.size());
+    for (size_t k = 0; k < segments.size(); ++k) {
+        EXPECT_EQ(decoded[k].seqBuildType, types[k]);
+        EXPECT_EQ(decoded[k].interval, 300 + k);
+    }
 }
 
 } // namespace data_opcode_payload_test
