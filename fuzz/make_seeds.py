@@ -544,6 +544,60 @@ def fbrx_gain_seeds():
           section([path(5, 1, 0, 1000, 1, [mode(3, [channel(100, [state(0, 1)] * 8)], 200)], 9)], 3))
 
 
+def sweep_request_seeds():
+    """Request payloads of the new sequence and data payloads (flags,
+    segment count, expected-result size, then the packed segments)."""
+    def u16(v):
+        return struct.pack('<H', v & 0xFFFF)
+
+    def u32(v):
+        return struct.pack('<I', v & 0xFFFFFFFF)
+
+    def wide(mask):  # a 64-bit opcode, most significant word first
+        op = mask | (1 << 62)
+        return b''.join(u16(op >> s) for s in (48, 32, 16, 0))
+
+    def head(kind, typ):
+        return bytes([0, 1]) + u16(0) + u16(typ) + u32(0xFFFFFFFF)
+
+    def seed(name, segments, expected, flags=0):
+        payload = b''.join(segments)
+        write('fuzz_sweep_request', name, bytes([flags, len(segments)]) + u16(expected) + payload)
+
+    data_head = bytes([1, 1]) + u16(0x0102) + bytes([3]) + u32(0x11223344) + bytes([9])
+    data_run = (u16(0x0800) + u16(512) + data_head +
+                u32(512) + bytes([1, 8, 9, 4]) + u16(300) +
+                u32(2) + bytes([7, 0, 1]) + u16(0x0A0B) + bytes([0]) +
+                u32(4096) + u32(0x100) + u32(0) + u16(41) + bytes([2, 0]))
+    exec6 = wide(0x80000) + u16(700) + head(0, 6) + bytes([1, 2])
+    seed('esc_data_run', [data_run, exec6, data_run], 2 * (3 + 4 + 4 + 4000) + 13)
+    typed = (u16(0x0800) + u16(100) + bytes([0, 1]) + u16(0) + bytes([3]) + u32(0) + bytes([0]) +
+             u32(131072) + bytes([4, 0]) + u16(2) + u16(3) + u16(1) + bytes([7]) + u16(104) + u16(4) + u16(4) + u16(0x4321))
+    seed('typed_items', [typed], 3 + 4000)
+    multirx_rzc = (wide(0x40000) + u16(1000) + head(0, 2) + bytes([2, 3]) +
+                   u16(0) + u16(3) + bytes([0, 0x10, 0xFE]) +
+                   u16(2) + u16(14) + bytes(range(1, 15)) +
+                   u16(3) + u16(2) + u16(100))
+    multirx_esc = (wide(0x40000) + u16(1000) + head(0, 2) + bytes([0]) + u16(3) + bytes([1]) + u16(1) +
+                   bytes(range(0x30, 0x3A)) + bytes([0x80, 2]) + u16(5) + bytes([1, 2]) + u16(0x11) + u16(0x22) +
+                   bytes([1, 1]) + u32(10) + u32(11))
+    seed('multi_rx', [multirx_rzc, multirx_esc], 26)
+    xpt = (wide(0x20000) + u16(500) + bytes([0, 0xA1, 0xB2]) + u16(2) + bytes([3]) + u16(0) + u32(0) +
+           u32((1 << 3) | (1 << 8)) + bytes([1, 0x5C]) + u16(0) + bytes([2, 1, 2]) + u16(0) + bytes(27))
+    seed('xpt', [xpt], 3 + 3 + 164 + 976 + 3000)
+    idc = (wide(0x40000) + u16(0) + head(0, 17) + bytes([2]) +
+           bytes([0]) + u16(16) + u16(10) + u16(3) + bytes([1]) + u32(1747500) + u32(1842500) + u16(5) + bytes([1]) +
+           bytes([1]) + u16(14) + bytes([2]) + bytes([2]) + u16(4) + bytes([2]) + u16(9) + bytes([3]) +
+           bytes([5]) + u16(3) + u16(4) + bytes([6]))
+    char = (wide(0x40000) + u16(0) + head(0, 8) + bytes([2, 1, 0]) + u16(9) + u32(7) + u16(0) + u16(0) + bytes([9]))
+    xpt_build = wide(0x40000) + u16(0) + head(0, 7) + bytes([1]) + u16(50) + u16(1) + bytes([7])
+    type18 = wide(0x40000) + u16(0) + head(0, 18) + bytes(range(21))
+    seed('build_bodies', [idc, char, xpt_build, type18], 4 * 13)
+    radio17 = (wide(0x40000) + u16(0) + head(0, 1) + bytes([1, 3, 0, 7, 17, 1, 0, 0, 1]) +
+               bytes([1, 18]) + bytes(16) + bytes([1]) + u32(0x0A0B0C0D) + bytes([1, 1]) + bytes(9) + bytes([5, 3, 0]))
+    seed('radio_setup_17', [radio17], 13)
+
+
 def main():
     fbrx_gain_seeds()
     rx_gain_seeds()
@@ -557,6 +611,7 @@ def main():
     translator_seeds()
     pe_seeds()
     text_seeds()
+    sweep_request_seeds()
     return 0
 
 

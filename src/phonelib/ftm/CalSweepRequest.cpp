@@ -11,6 +11,7 @@
 #include "phonelib/diag/Diag_FTM.h"
 #include "phonelib/ftm/DiagFtmCellular.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/DataOpcodePayload.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "phonelib/ftm/LegacySweepRecord.h"
 
@@ -68,6 +69,15 @@ void LogSegmentRow(DataLogFileHandler& log, const ESCSweepRecord& r, uint32_t in
     uint16_t sizeWord = 0;
     uint64_t opcode = 0;
     GetEscOpcodeMask(r, sizeWord, opcode);
+    // The id of the last data action block the segment sends (all ones: none).
+    uint32_t dataAction = 0xFFFFFFFFu;
+    if ((sizeWord & 2) && (opcode & ESC_OP_DATA) && !(opcode & ESC_OP_RADIO_CFG)) {
+        std::vector<uint8_t> scratch;
+        uint32_t count = 0;
+        std::string error;
+        if (!PackEscDataOpcode(r, scratch, count, dataAction, error))
+            dataAction = 0xFFFFFFFFu;
+    }
     const unsigned master = r.U8(kMasterDevice) & 7u;
     const size_t ov = TxOverrideEntry(master);
     const size_t meas = TxMeasEntry(master);
@@ -83,7 +93,7 @@ void LogSegmentRow(DataLogFileHandler& log, const ESCSweepRecord& r, uint32_t in
                 static_cast<int>(r.U32(ov + TxOv::kIqGain)), static_cast<int>(r.U32(ov + TxOv::kEnvScale)),
                 static_cast<int>(r.U32(ov + TxOv::kDelay)), r.U16(ov + TxOv::kExpectedPower), r.U8(meas + TxMeas::kHdetAvg),
                 r.U8(meas + TxMeas::kLpmHdetAvg), r.U16(kRxAction), r.U8(kRxPowerMode), r.Get<int16_t>(kExpectedRxAgc),
-                r.U8(kRxFlag), -1);
+                r.U8(kRxFlag), static_cast<int>(dataAction));
 }
 
 } // namespace detail_CalSweepRequest

@@ -210,6 +210,18 @@ constexpr size_t kSegResult18 = EnhIdc::kEnd;        // three uint32
 constexpr size_t kSegResult19 = kSegResult18 + 12;   // three uint32
 constexpr size_t kXptPresent = kSegResult19 + 12;    // uint8
 
+// XPT opcode block: two bytes, uint16 XPT type, XPT mode, uint16, uint32,
+// uint32 flags, a counted byte list (up to 32) and its uint16, the second
+// counted byte list (flags bit 3) and its uint16, the 27-byte capture
+// configuration (flags bits 4 and 8).
+namespace XptOp {
+constexpr size_t kBase = kXptPresent + 1;
+constexpr size_t kByteA = 0, kByteB = 1, kType = 2, kMode = 4, kWord = 5, kValue = 7, kFlags = 11, kCount = 15, kList = 16,
+                 kListCapacity = 32, kListWord = 48, kCount2 = 50, kList2 = 51, kList2Word = 83, kCapture = 85,
+                 kCaptureSize = 27, kSize = 112;
+static_assert(kListWord == kList + kListCapacity && kList2Word == kList2 + kListCapacity && kCapture + kCaptureSize == kSize);
+} // namespace XptOp
+
 // SEQ_BLD block: 10-byte head, inline parameter blocks.
 constexpr size_t kSeqBld = 20435;
 constexpr size_t kSeqBldType = kSeqBld + 4;        // uint16, 0 = none
@@ -261,7 +273,7 @@ static_assert(kXptCapSlot + 4 == kFbrxNvStatus && kFbrxNvStatus + 7 == kDataResR
 static_assert(kPushRxStatus == 16146 && kSelectCfgValue + 1 == kRxMeas);
 static_assert(kRxMeasMask == 16184 && RxMeasEntry(0) == 16185 && RxMeasEntry(3) == 16185 + 30);
 static_assert(kIdcRequest == 16265 && EnhIdc::kCount == 16384 && EnhIdc::kErrorCode == 16385 && EnhIdc::kItems == 16401);
-static_assert(kXptPresent < kSeqBld);
+static_assert(XptOp::kBase + XptOp::kSize <= kSeqBld);
 static_assert(kSeqBldType == 20439 && kSeqBldActivityId == 20441 && kRadioSetup == 20445);
 static_assert(kRadioSetup + kRadioSetupSize == kXptArea);
 static_assert(kAptBlock + AptBlock::kSize == 48231);
@@ -307,6 +319,8 @@ struct ESCSweepRecord {
     // Rx characterization records pushed with a data record (7284 bytes
     // each; its slot at 7689); copies of the record share them.
     std::shared_ptr<const std::vector<uint8_t>> rxCharRecords;
+    // Typed items of the data request (action 131072).
+    std::vector<DataOpcodeItem> dataItems;
     // Response buffers of a bulk data record (its slot at 16033).
     std::shared_ptr<EscDataResponseBuffers> dataResponseBuffers;
 

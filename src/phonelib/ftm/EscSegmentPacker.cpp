@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/DataOpcodePayload.h"
 #include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
 #include "phonelib/ftm/SequenceBuildBodies.h"
@@ -261,6 +262,48 @@ void PackTypedCfg(const R& r, SweepByteWriter& w)
     }
 }
 
+// The XPT opcode payload; returns its own result count.
+uint32_t PackXpt(const R& r, SweepByteWriter& w)
+{
+    using namespace EscRec::XptOp;
+    const size_t b = kBase;
+    const uint16_t type = r.U16(b + kType);
+    const uint8_t mode = r.U8(b + kMode);
+    const uint32_t flags = r.U32(b + kFlags);
+    w.U8(0);
+    w.U8(r.U8(b + kByteA));
+    w.U8(r.U8(b + kByteB));
+    w.U16(type);
+    w.U8(mode);
+    w.U16(r.U16(b + kWord));
+    w.U32(r.U32(b + kValue));
+    w.U32(flags);
+    const size_t n = std::min<size_t>(r.U8(b + kCount), kListCapacity);
+    w.U8(static_cast<uint32_t>(n));
+    w.Bytes(r.bytes.data() + b + kList, n);
+    w.U16(r.U16(b + kListWord));
+    uint32_t expected = 3;
+    if (flags & (1u << 3)) {
+        const size_t m = std::min<size_t>(r.U8(b + kCount2), kListCapacity);
+        w.U8(static_cast<uint32_t>(m));
+        w.Bytes(r.bytes.data() + b + kList2, m);
+        w.U16(r.U16(b + kList2Word));
+        expected += 164;
+    }
+    if (flags & (1u << 4)) {
+        w.Bytes(r.bytes.data() + b + kCapture, kCaptureSize);
+        expected += 4;
+    }
+    if (flags & (1u << 8)) {
+        w.Bytes(r.bytes.data() + b + kCapture, kCaptureSize);
+        if (type != 3)
+            expected += 976;
+        if (type == 2 || type == 3)
+            expected += mode == 3 ? 3000 : 512;
+    }
+    return expected;
+}
+
 // The 10-byte head of a sequence build or execute block.
 void PackSeqHead(const R& r, size_t head, SweepByteWriter& w)
 {
@@ -318,8 +361,34 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
         }
         return true;
     }
+    case 2: {
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackMultiRxEscBody(r.bytes.data() + EscRec::MultiRx::kBase, b, error))
+            return false;
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
+    case 7:
+        if (r.U8(EscRec::kXptV1Block) != 1) {
+            error = "XPT build element lists of version 0 are not available in this build yet";
+            return false;
+        }
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        PackXptV1Body(r.bytes.data() + EscRec::kXptV1Block, w.out);
+        return true;
+    case 8:
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        PackXptCharBuildBody(r.bytes.data() + EscRec::kXptCharBlock, w.out);
+        return true;
+    case 18:
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        w.Bytes(r.bytes.data() + EscRec::kSeqType18Block, EscRec::kSeqType18Size);
+        return true;
     case 4:   // FBRx droop
     case 5:   // frequency compensation
+    case 17:  // internal device calibration: no ESC body
     case 19:  // no body defined
         PackSeqHead(r, EscRec::kSeqBld, w);
         return true;
@@ -333,7 +402,7 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
     }
 }
 
-bool PackSeqExec(const R& r, SweepByteWriter& w, std::string& error)
+bool PackSeqExec(const R& r, SweepByteWriter& w)
 {
     using namespace EscRec;
     const uint16_t type = r.U16(kSeqExecType);
@@ -356,9 +425,18 @@ bool PackSeqExec(const R& r, SweepByteWriter& w, std::string& error)
         PackCharExecBody(r.bytes.data() + kCharExecBlock, w);
         return true;
     case 7:
+        PackSeqHead(r, kSeqExec, w);
+        if (r.U8(kXptFcompExecFlag) != 0) {
+            w.U8(1);
+            w.U8(r.U8(kXptFcompExecValue));
+        } else {
+            w.U8(0);
+        }
+        return true;
     case 9:
-        error = "sequence execute type " + std::to_string(type) + " is not available in this build yet";
-        return false;
+        PackSeqHead(r, kSeqExec, w);
+        PackFbrxExecBody(r.bytes.data() + kFbrxExecBlock, w);
+        return true;
     default:
         PackSeqHead(r, kSeqExec, w);
         return true;
@@ -438,8 +516,11 @@ bool PackEscSegment(const ESCSweepRecord& r, std::vector<uint8_t>& out, uint32_t
             PackRadioCfg(r, w);
         } else {
             if (op & ESC_OP_DATA) {
-                error = "data opcode payloads are not available in this build yet";
-                ok = false;
+                uint32_t count = 0;
+                uint32_t lastAction = 0;
+                ok = PackEscDataOpcode(r, out, count, lastAction, error);
+                if (ok)
+                    addCounted(count);
             }
             if (ok && (op & ESC_OP_RX_CFG)) {
                 w.U16(r.U16(EscRec::kRxAction));
@@ -465,16 +546,14 @@ bool PackEscSegment(const ESCSweepRecord& r, std::vector<uint8_t>& out, uint32_t
             addCounted(PackTxMeas(r, w));
         if (op & ESC_OP_TYPED_CFG)
             PackTypedCfg(r, w);
-        if (op & ESC_OP_XPT) {
-            error = "XPT opcode payloads are not available in this build yet";
-            ok = false;
-        }
+        if (op & ESC_OP_XPT)
+            addCounted(PackXpt(r, w));
         if (ok && (op & ESC_OP_SEQ_BLD)) {
             ok = PackSeqBuild(r, w, error);
             expectedResult += 13;
         }
         if (ok && (op & ESC_OP_SEQ_EXEC)) {
-            ok = PackSeqExec(r, w, error);
+            ok = PackSeqExec(r, w);
             expectedResult += 13;
         }
     }

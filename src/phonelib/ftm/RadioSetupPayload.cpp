@@ -34,6 +34,27 @@ size_t PackList(const Block& b, size_t countAt, size_t listAt, SweepByteWriter& 
     return n;
 }
 
+// The extra path fields of set-up kind 17 after the antenna fields: the
+// flag, for antenna modes 1 and 2 with the flag the antenna kind (and its
+// uint32), the item count and the items.
+void PackKind17Extras(const Block& e, uint8_t mode, size_t flagAt, size_t countAt, size_t itemsAt, size_t kindAt,
+                      size_t valueAt, SweepByteWriter& w)
+{
+    using namespace RadioSetup;
+    const uint8_t flag = e.U8(flagAt);
+    w.U8(flag);
+    if ((mode == 1 || mode == 2) && flag != 0) {
+        const uint8_t kind = e.U8(kindAt);
+        w.U8(kind);
+        if (kind == 1)
+            w.U32(e.U32(valueAt));
+    }
+    const size_t k = std::min<size_t>(e.U8(countAt), kMaxKind17Items);
+    w.U8(static_cast<uint32_t>(k));
+    for (size_t i = 0; i < k; ++i)
+        w.Bytes(e.p + itemsAt + kKind17Item * i, 9);
+}
+
 void PackVersion0(const Block& b, SweepByteWriter& w)
 {
     using namespace RadioSetup;
@@ -70,6 +91,8 @@ void PackVersion0(const Block& b, SweepByteWriter& w)
                 w.U8(e.U8(V0::kStartRb));
             }
         }
+        if (b.U8(kSetupKind) == 17)
+            PackKind17Extras(e, role, V0::kKind17Flag, V0::kKind17Count, V0::kKind17Items, V0::kWaveform, V0::kWaveformValue, w);
     }
 }
 
@@ -105,14 +128,44 @@ void PackVersion1(const Block& b, std::vector<uint8_t>& out)
                                               : PackList(e, V1::kSecondCount, V1::kSecondList, w);
             out[lengthAt] = static_cast<uint8_t>(18 + 4 * sent);
             ++elements;
+            const uint8_t mode = e.U8(V1::kDirection);
+            if (b.U8(kSetupKind) == 17) {
+                // The antenna fields and the kind-17 extras, not framed, then
+                // the IBW element when the path's IBW byte is 0.
+                if (mode == 0 || mode == 3) {
+                    const uint8_t kind = e.U8(V1::kWaveform);
+                    w.U8(kind);
+                    if (kind == 1)
+                        w.U32(e.U32(V1::kWaveformValue));
+                    else if (kind == 3) {
+                        w.U8(e.U8(V1::kRbCount));
+                        w.U8(e.U8(V1::kStartRb));
+                    }
+                }
+                PackKind17Extras(e, mode, V1::kKind17Flag, V1::kKind17Count, V1::kKind17Items, V1::kWaveform,
+                                 V1::kWaveformValue, w);
+                if (e.U8(V1::kIbw) == 0) {
+                    w.U8(5);
+                    w.U8(3);
+                    w.U8(0);
+                    ++elements;
+                }
+                continue;
+            }
             // The Tx waveform of a transmit path.
-            if (e.U8(V1::kDirection) == 0) {
+            if (mode == 0) {
                 w.U8(2);
                 w.U8(9);
                 w.U8(e.U8(V1::kWaveform));
                 w.U32(e.U32(V1::kWaveformValue));
                 w.U8(e.U8(V1::kRbCount));
                 w.U8(e.U8(V1::kStartRb));
+                ++elements;
+            }
+            if (b.U8(kSetupKind) == 18 && e.U32(V1::kBandValue) != 0) {
+                w.U8(3);
+                w.U8(6);
+                w.U32(e.U32(V1::kBandValue));
                 ++elements;
             }
             if (e.U16(V1::kChannelOverride) != 0xFFFF) {
@@ -133,11 +186,7 @@ bool PackRadioSetupBody(const uint8_t* block, SweepByteWriter& w, std::string& e
     using namespace detail_RadioSetupPayload;
     const Block b{block};
     const uint8_t version = b.U8(RadioSetup::kVersion);
-    const uint8_t kind = b.U8(RadioSetup::kSetupKind);
-    if ((version == 0 || version == 1) && b.U8(RadioSetup::kTearDown) == 0 && (kind == 17 || kind == 18)) {
-        error = "radio set-up kind " + std::to_string(kind) + " is not available in this build yet";
-        return false;
-    }
+    (void)error;
     w.U8(version);
     if (version == 0)
         PackVersion0(b, w);

@@ -29,7 +29,7 @@ constexpr size_t kEntry = 163;
 constexpr size_t kMaxPaths = 29;
 constexpr size_t kBand = 0, kSubBand = 2, kBandwidth = 3, kChannelCount = 4, kChannels = 5, kDevice = 37, kSignalPath = 39,
                  kAntennaPath = 43, kReserved = 45, kNvContainer = 47, kRole = 48, kWaveform = 49, kWaveformValue = 50,
-                 kRbCount = 54, kStartRb = 55;
+                 kRbCount = 54, kStartRb = 55, kKind17Flag = 56, kKind17Count = 57, kKind17Items = 58;
 } // namespace V0
 
 // Format-1 path entry (202 bytes, at most 24).
@@ -39,8 +39,15 @@ constexpr size_t kMaxPaths = 24;
 constexpr size_t kBand = 0, kSubBand = 2, kBandwidth = 3, kListSelector = 4, kFirstCount = 5, kFirstList = 6, kSecondCount = 38,
                  kSecondList = 39, kDevice = 71, kSignalPath = 73, kAntennaPath = 75, kPathValue = 77, kPllId = 79,
                  kDirection = 81, kWaveform = 82, kWaveformValue = 83, kRbCount = 87, kStartRb = 88, kBandValue = 89,
-                 kChannelOverride = 200;
+                 kKind17Flag = 93, kKind17Count = 94, kKind17Items = 95, kIbw = 186, kChannelOverride = 200;
 } // namespace V1
+
+// Extra path fields of set-up kind 17: a flag, an item count and items of
+// 13 bytes (uint8, uint16, uint16, uint32 sent).
+constexpr size_t kKind17Item = 13;
+constexpr size_t kMaxKind17Items = 7;
+static_assert(V0::kKind17Items + kMaxKind17Items * kKind17Item <= V0::kEntry);
+static_assert(V1::kKind17Items + kMaxKind17Items * kKind17Item <= V1::kIbw && V1::kIbw < V1::kChannelOverride);
 
 constexpr size_t kMaxListValues = 8;
 
@@ -59,9 +66,7 @@ struct ftm_cal_seq_bld_radio_setup_params {
     static void operator delete(void* p, std::size_t n) { PayloadBlockPool<ftm_cal_seq_bld_radio_setup_params>::Deallocate(p, n); }
 };
 
-// Appends the radio set-up body of a block (its version byte first). False
-// with the reason for a block this build cannot send (set-up kinds 17 and 18
-// whose extra path fields no record places); nothing is appended then.
+// Appends the radio set-up body of a block (its version byte first).
 bool PackRadioSetupBody(const uint8_t* block, SweepByteWriter& w, std::string& error);
 
 // Log name of a radio set-up block ("RS_TUNE", "RS_V1_BAND", ...).

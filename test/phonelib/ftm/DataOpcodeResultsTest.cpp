@@ -560,11 +560,15 @@ TEST_F(RzcDataResultTest, TypedItemBlock)
     ASSERT_TRUE(PackTypedItemBlock(items, out, error)) << error;
     EXPECT_EQ(out, (Bytes{4, 0, 3, 0, 1, 0, 7, 8, 0, 6, 0, 0, 2, 0x10, 0x27, 0x11, 0x27, 5, 0, 4, 0, 0, 0, 0, 0, 12, 0, 4, 0, 2,
                           0x84, 0x03, 0}));
-    std::vector<DataOpcodeItem> unknown{item(7, {})};
+    // An item whose blob would run past the item's bytes is refused; an
+    // item type without a body goes as its type and length 0.
+    std::vector<DataOpcodeItem> unfit{item(7, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0xFF, 0xFF, 0, 0})};
     Bytes none;
-    EXPECT_FALSE(PackTypedItemBlock(unknown, none, error));
+    EXPECT_FALSE(PackTypedItemBlock(unfit, none, error));
     EXPECT_TRUE(none.empty());
     EXPECT_NE(error.find("typed data item 7"), std::string::npos);
+    ASSERT_TRUE(PackTypedItemBlock({item(9999, {1, 2})}, none, error));
+    EXPECT_EQ(none, (Bytes{1, 0, 0x0F, 0x27, 0, 0}));
 
     std::vector<CalSeqSegment> segments = DataSegment();
     CalSeqSegment& s = segments[0];

@@ -1,6 +1,8 @@
 // ESC segment bytes and generated opcodes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "SweepRecords.h"
 
 namespace {
@@ -80,7 +82,7 @@ TEST(EscPacker, TxOverrideActionBlocksFollowFirstDeviceOnly)
     EXPECT_EQ(b, expected);
 }
 
-TEST(EscPacker, UnsupportedPayloadsAndWideOpcodesAreRefused)
+TEST(EscPacker, WideOpcodesAreRefused)
 {
     ESCSweepRecord r = sweeptest::NoOp();
     r.Set<uint16_t>(EscRec::kOpcodeSize, 16);
@@ -89,12 +91,54 @@ TEST(EscPacker, UnsupportedPayloadsAndWideOpcodesAreRefused)
     std::string error;
     EXPECT_FALSE(PackEscSegment(r, out, e, error));
     EXPECT_EQ(out, (Bytes{1, 2}));
-    ESCSweepRecord x;
-    ESC_ResetSweepRecord(&x);
-    x.Set<uint16_t>(EscRec::kOpcodeSize, 10);
-    x.Set<uint64_t>(EscRec::kOpcode, ESC_OP_XPT | kEscOpcodeBit62);
-    EXPECT_FALSE(PackEscSegment(x, out, e, error));
-    EXPECT_NE(error.find("XPT"), std::string::npos);
+}
+
+TEST(EscPacker, XptPayloadAndItsResultSizeFollowTheFlags)
+{
+    using namespace EscRec::XptOp;
+    struct Case {
+        uint16_t type;
+        uint8_t mode;
+        uint32_t flags;
+        size_t tail;        // bytes after the fixed part and the first list
+        uint32_t expected;  // the XPT count (plus the result header)
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 3 + 3},
+        {1, 0, 1u << 3, 1 + 2 + 2, 3 + 3 + 164},
+        {1, 0, 1u << 4, 27, 3 + 3 + 4},
+        {1, 0, 1u << 8, 27, 3 + 3 + 976},
+        {2, 3, 1u << 8, 27, 3 + 3 + 976 + 3000},
+        {3, 1, 1u << 8, 27, 3 + 3 + 512},
+    };
+    for (const Case& c : cases) {
+        ESCSweepRecord x;
+        ESC_ResetSweepRecord(&x);
+        x.bytes[EscRec::kXptPresent] = 1;
+        uint8_t* b = x.bytes.data() + kBase;
+        b[kByteA] = 0xA1;
+        b[kByteB] = 0xB2;
+        b[kType] = static_cast<uint8_t>(c.type);
+        b[kMode] = c.mode;
+        std::memcpy(b + kFlags, &c.flags, 4);
+        b[kCount] = 1;
+        b[kList] = 0x5C;
+        b[kCount2] = 2;
+        b[kCapture] = 0x77;
+        GenerateEscOpcode(&x);
+        ASSERT_EQ(static_cast<uint32_t>(x.U64(EscRec::kOpcode)), ESC_OP_XPT);
+        Bytes out;
+        uint32_t e = 0;
+        std::string error;
+        ASSERT_TRUE(PackEscSegment(x, out, e, error)) << error;
+        const Bytes head{0, 0xA1, 0xB2, static_cast<uint8_t>(c.type), 0, c.mode, 0, 0, 0, 0, 0, 0,
+                         static_cast<uint8_t>(c.flags), static_cast<uint8_t>(c.flags >> 8), 0, 0, 1, 0x5C, 0, 0};
+        ASSERT_EQ(out.size(), 10 + head.size() + c.tail) << c.flags;
+        EXPECT_EQ(Bytes(out.begin() + 10, out.begin() + 10 + static_cast<long>(head.size())), head);
+        if (c.tail == 27)
+            EXPECT_EQ(out[10 + head.size()], 0x77);
+        EXPECT_EQ(e, c.expected) << c.type << " " << c.flags;
+    }
 }
 
 TEST(EscPacker, GeneratorMarksRxMeasurementsAndSequenceSteps)

@@ -124,16 +124,58 @@ TEST(RadioSetupBody, Version0SetUpAndTearDown)
     EXPECT_EQ(Body(other), (Bytes{7}));
 }
 
-TEST(RadioSetupBody, KindsWithoutPlacedFieldsAreRefused)
+TEST(RadioSetupBody, KindsSeventeenAndEighteenCarryTheirExtraFields)
 {
-    for (uint8_t kind : {17, 18}) {
-        Block b(1, kind, 1, 0, 1);
-        Bytes out;
-        SweepByteWriter w{out};
-        std::string error;
-        EXPECT_FALSE(PackRadioSetupBody(b.p.bytes.data(), w, error));
-        EXPECT_NE(error.find("not available"), std::string::npos);
-        EXPECT_TRUE(out.empty());
+    // An empty path element of version 1 (index, zero fields, no values).
+    auto path = [](uint8_t direction) {
+        return Bytes{1, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, direction, 0, 0, 0};
+    };
+    {
+        // Kind 18: a receive path with a band value gets element 3.
+        using namespace RadioSetup::V1;
+        Block b(1, 18, 1, 0, 1);
+        const size_t p = b.V1Path(0);
+        b.p.bytes[p + kDirection] = 1;
+        b.Set<uint32_t>(p + kBandValue, 0x01020304);
+        b.Set<uint16_t>(p + kChannelOverride, 0xFFFF);
+        Bytes want{1, 3, 0, 7, 18, 1, 0, 0, 1};
+        const Bytes p0 = path(1);
+        want.insert(want.end(), p0.begin(), p0.end());
+        want.insert(want.end(), {3, 6, 4, 3, 2, 1});
+        EXPECT_EQ(Body(b), want);
+    }
+    {
+        // Kind 17: a transmit path's antenna kind 1 with its value, the
+        // extras not framed, then element 5 for an IBW byte of 0.
+        using namespace RadioSetup::V1;
+        Block b(1, 17, 1, 0, 1);
+        const size_t p = b.V1Path(0);
+        b.p.bytes[p + kWaveform] = 1;
+        b.Set<uint32_t>(p + kWaveformValue, 0x0A0B0C0D);
+        b.p.bytes[p + kKind17Flag] = 1;
+        b.p.bytes[p + kKind17Count] = 1;
+        const Bytes item{1, 2, 0, 3, 0, 4, 0, 0, 0};
+        std::copy(item.begin(), item.end(), b.p.bytes.begin() + static_cast<long>(p + kKind17Items));
+        Bytes want{1, 3, 0, 7, 17, 1, 0, 0, 1};
+        const Bytes p0 = path(0);
+        want.insert(want.end(), p0.begin(), p0.end());
+        want.insert(want.end(), {1, 0x0D, 0x0C, 0x0B, 0x0A, 1, 1});
+        want.insert(want.end(), item.begin(), item.end());
+        want.insert(want.end(), {5, 3, 0});
+        EXPECT_EQ(Body(b), want);
+    }
+    {
+        // Version 0, kind 17: a second path (antenna mode 1) with the flag
+        // sends the antenna kind and its value after the flag.
+        using namespace RadioSetup::V0;
+        Block b(0, 17, 1, 0, 1);
+        const size_t p = b.V0Path(0);
+        b.p.bytes[p + kRole] = 1;
+        b.p.bytes[p + kWaveform] = 1;
+        b.Set<uint32_t>(p + kWaveformValue, 7);
+        b.p.bytes[p + kKind17Flag] = 1;
+        const Bytes body = Body(b);
+        EXPECT_EQ(Bytes(body.end() - 7, body.end()), (Bytes{1, 1, 7, 0, 0, 0, 0}));
     }
 }
 
