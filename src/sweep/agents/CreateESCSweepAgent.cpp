@@ -5,6 +5,7 @@
 #include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "sweep/ESCHelperFunctions.h"
+#include "sweep/agents/CESCSweepAgentSeqCalConnected_Tx_Linearizer.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
 #include "sweep/agents/CESCSweepAgentSeqCalIP2.h"
 #include "sweep/agents/CESCSweepAgentSeqCalRxTriggerConnected_V2.h"
@@ -17,6 +18,8 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
     // The agent classes of this library register here as they are built.
     static std::map<std::string, ESCSweepAgentCreator> creators = {
         {"CESCSweepAgentSeqCalConnected_V2", [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2>(); }},
+        {"CESCSweepAgentSeqCalConnected_Tx_Linearizer",
+         [] { return std::make_shared<CESCSweepAgentSeqCalConnected_Tx_Linearizer>(); }},
         {"CESCSweepAgentSeqCalConnected_V2_MatrixMode",
          [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2_MatrixMode>(); }},
         {"CESCSweepAgentSeqCalIP2", [] { return std::make_shared<CESCSweepAgentSeqCalIP2>(); }},
