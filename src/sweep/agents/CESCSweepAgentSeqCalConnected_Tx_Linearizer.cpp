@@ -2,6 +2,7 @@
 #include "sweep/agents/ContextPathMap.h"
 
 #include "phonelib/band/CBandHelper.h"
+#include "phonelib/ftm/DlixFtmApi.h"
 #include "rzc/FBRxRGISweepResultsRepository.h"
 #include "sweep/CAptTableInfo.h"
 #include "sweep/CRZCRFCRepository.h"
@@ -72,6 +73,14 @@ void CESCSweepAgentSeqCalConnected_Tx_Linearizer::RegisterResultHandlers(const E
 {
     if (sweepParams.rxOptions.Enable_Tx_Lin_Char != 0)
         m_dataHandleMgr.AddDataHandler(16);
+}
+
+void CESCSweepAgentSeqCalConnected_Tx_Linearizer::GenerateOpcodesAndQueueSweep(CESCParams& params, sweep& entry)
+{
+    for (CalSeqSegment& s : entry.segments)
+        DLIX_FTM_GENERATE_RZC_OPCODE(nullptr, &s);
+    if (!entry.segments.empty() || params.splitSweepPerAntenna == 1)
+        params.sweeps.push_back(entry);
 }
 
 std::vector<ESCLookupMap<RZCFBRxGainParams>> CESCSweepAgentSeqCalConnected_Tx_Linearizer::flattenFBRxGainParamsperRGI(

@@ -24,6 +24,10 @@ public:
     // the end (whoever filled it, also before the call) generates the
     // segments' opcodes and queues the sweep, otherwise neither.
     void CreateSweepSegmentList(CESCParams& params, sweep& entry, uint16_t i, ErrorList& errors) override;
+    // Generates every segment's opcode, then queues the sweep when it has a
+    // segment or the sweeps are split per antenna (an empty sweep then
+    // keeps its place beside its parameters).
+    void GenerateOpcodesAndQueueSweep(CESCParams& params, sweep& entry) override;
     // Adds the FBRx RGI characterization handler when the sweep asks for Tx
     // linearizer characterization; the chain is not emptied first.
     void RegisterResultHandlers(const ESCSweepParams& sweepParams) override;

@@ -12,11 +12,11 @@
 
 #include "AgentTestSupport.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
-#include "sweep/BuilderShared.h"
 #include "rzc/RZCDataHandleMgr.h"
+#include "rzc/RZCFBRxGainDatahandler.h"
 #include "support/RfPathTablesFixture.h"
+#include "sweep/BuilderShared.h"
 #include "sweep/CSequenceBuilderFBRxGain_v1.h"
-#include "sweep/FbrxBuildBlock.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_Tx_Linearizer.h"
 #include "sweep/agents/CreateESCSweepAgent.h"
 
@@ -257,4 +257,116 @@ TEST_F(ConnectedTxLinearizer, PathSetIsBuiltAtItsMiddlePointWithOneGainStepPerRg
             }
         EXPECT_EQ(powers, std::vector<double>({15, 15, -5, 5, 5})) << c.what;
     }
+}
+
+TEST_F(ConnectedTxLinearizer, AnyErrorTextKeepsTheSweepFromBeingGeneratedAndQueued)
+{
+    // Band 8: a Tx path that is not fully calibrated, so no path set.
+    rfpath_fixture::StorePaths(10, 8, 0, {{300, 1, 1, 0, 0, 0, 0, 1, 2}, {400, 2, 2, 0, 0, 0, 0, 0, 2}});
+    rfpath_fixture::StoreTuneOrder(10, 8, 0, {{300, 400, 0}});
+    const std::string where = "CESCSweepAgentSeqCalConnected_Tx_Linearizer::CreateSweepSegmentList";
+    struct Case {
+        const char* what;
+        std::function<void(ESCSweepParams&)> set;
+        std::vector<std::string> before;  // the error list on entry
+        std::string error;
+        std::string kinds;  // what was built all the same
+    };
+    const std::vector<Case> cases = {
+        {"an error from before the call", [](ESCSweepParams&) {}, {"earlier"}, "earlier", "RRBEBEBEBEBET"},
+        {"an entry without a path set, the other entry built",
+         [](ESCSweepParams& p) {
+             p.bands.push_back(p.bands[0]);
+             p.bands[0].band = 8;
+         },
+         {},
+         "No Opcode generated since there was no RFM paths to be calibrated.\n"
+         "Please check RFPathInformation node was executed and its results for this band.",
+         "RRBEBEBEBEBET"},
+        {"PA state and RGI lists of different lengths: the radio set-up only",
+         [](ESCSweepParams& p) {
+             p.bands[0].fbrxGainByPath.Insert(ESCLookupKey::Wildcard(), TxLinParams({3, 2}, {{30}}, {10, 0}));
+         },
+         {},
+         "Params( PA state , RGI List or Expected power list ) are not of the same length, please check RF Cal "
+         "param file. CESCSweepAgentSeqCalConnected_Tx_Linearizer::flattenFBRxGainParamsperRGI237",
+         "RRT"},
+        {"no channel and no frequency: no middle point",
+         [](ESCSweepParams& p) {
+             p.bands[0].common.Channel_List.clear();
+             p.bands[0].common.Frequency_List.clear();
+         },
+         {},
+         "No channel and no frequency given for band 3. " + where,
+         ""},
+        {"a radio set-up version without builders", [](ESCSweepParams& p) { p.rxOptions.Radio_Setup_Version = 2; },
+         {}, "Error instantiating Radio Setup Builder Object. " + where, ""},
+    };
+    for (const Case& c : cases) {
+        auto agent = std::make_shared<TxLinAgent>();
+        ESCSweepParams entry = Entry();
+        c.set(entry);
+        CESCParams params = Params(entry);
+        sweep sw;
+        std::vector<std::string> errors = c.before;
+        agent->CreateSweepSegmentList(params, sw, 0, errors);
+        ASSERT_FALSE(errors.empty()) << c.what;
+        EXPECT_EQ(errors.front(), c.error) << c.what;
+        EXPECT_EQ(errors.size(), 1u) << c.what << ": " << errors.back();
+        EXPECT_TRUE(params.sweeps.empty()) << c.what;
+        EXPECT_EQ(sw.agent.get(), agent.get()) << c.what;
+        EXPECT_EQ(SegmentKinds(sw), c.kinds) << c.what;
+        for (const CalSeqSegment& s : sw.segments)
+            EXPECT_EQ(s.Get<uint16_t>(CalSeq::kOpcodeSize), 0) << c.what;
+    }
+}
+
+TEST_F(ConnectedTxLinearizer, SweepWithoutBandEntriesIsQueuedEmptyOnlyWhenSweepsAreSplitPerAntenna)
+{
+    // Nothing is set up, so the tear-down has nothing to take down.
+    for (const uint8_t split : {uint8_t(0), uint8_t(1)}) {
+        auto agent = std::make_shared<TxLinAgent>();
+        ESCSweepParams entry = Entry();
+        entry.bands.clear();
+        CESCParams params = Params(entry);
+        params.splitSweepPerAntenna = split;
+        sweep sw;
+        std::vector<std::string> errors;
+        agent->CreateSweepSegmentList(params, sw, 0, errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(sw.segments.empty());
+        EXPECT_EQ(params.sweeps.size(), size_t(split));
+    }
+}
+
+TEST_F(ConnectedTxLinearizer, EachBuildAddsOneRgiCharacterizationHandlerWhenAskedFor)
+{
+    for (const uint8_t characterize : {uint8_t(0), uint8_t(1)}) {
+        auto agent = std::make_shared<TxLinAgent>();
+        ESCSweepParams entry = Entry();
+        entry.rxOptions.Enable_Tx_Lin_Char = characterize;
+        CESCParams params = Params(entry);
+        for (int build = 0; build < 2; ++build) {
+            sweep sw;
+            std::vector<std::string> errors;
+            agent->CreateSweepSegmentList(params, sw, 0, errors);
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        }
+        size_t handlers = 0;
+        for (RZCDatahandler* h = agent->DataHandleMgr().Head().get(); h != nullptr; h = h->Next().get()) {
+            EXPECT_NE(dynamic_cast<RZCFBRxRGICharDatahandler*>(h), nullptr);
+            ++handlers;
+        }
+        EXPECT_EQ(handlers, characterize ? 2u : 0u);
+    }
+}
+
+TEST_F(ConnectedTxLinearizer, FactoryMakesTheAgentForItsSweepType)
+{
+    CESCParams params = Params(Entry());
+    std::shared_ptr<CESCSweepAgentInterface> agent;
+    CreateESCSweepAgent(agent, 2005, nullptr, &params);
+    ASSERT_TRUE(agent);
+    EXPECT_EQ(agent->GetAgentName(), "CESCSweepAgentSeqCalConnected_Tx_Linearizer");
+    EXPECT_NE(dynamic_cast<CESCSweepAgentSeqCalConnected_Tx_Linearizer*>(agent.get()), nullptr);
 }
