@@ -159,6 +159,7 @@ using detail_ConnectedTxLinearizerTest::TxLinStep;
 
 TEST(ConnectedTxLinearizerSteps, OneStepPerPaStateAndRgiWithItsExpectedPower)
 {
+    agent_test::InstallRoot();  // before the first agent settles the installation
     const std::string mismatch =
         "Params( PA state , RGI List or Expected power list ) are not of the same length, please check RF Cal param "
         "file. CESCSweepAgentSeqCalConnected_Tx_Linearizer::flattenFBRxGainParamsperRGI237";
