@@ -371,3 +371,35 @@ TEST_F(ConnectedTxLinearizer, FactoryMakesTheAgentForItsSweepType)
     EXPECT_EQ(agent->GetAgentName(), "CESCSweepAgentSeqCalConnected_Tx_Linearizer");
     EXPECT_NE(dynamic_cast<CESCSweepAgentSeqCalConnected_Tx_Linearizer*>(agent.get()), nullptr);
 }
+
+TEST_F(ConnectedTxLinearizer, PathSetsFollowTheSplitSweepsAntennasOrTheEntrysAntennaNumbers)
+{
+    // The band's fully calibrated Tx path is on antenna 0.
+    struct Case {
+        const char* what;
+        uint8_t split;
+        std::vector<int32_t> sweepTx;  // the split sweep's Tx antennas
+        std::vector<int32_t> entry;    // the entry's antenna numbers
+        bool built;
+    };
+    const std::vector<Case> cases = {
+        {"split: the sweep's antenna", 1, {0}, {5}, true},
+        {"split: another antenna", 1, {5}, {0}, false},
+        {"not split: the entry's antenna", 0, {5}, {0}, true},
+        {"not split: another antenna", 0, {0}, {5}, false},
+    };
+    for (const Case& c : cases) {
+        auto agent = std::make_shared<TxLinAgent>();
+        ESCSweepParams entry = Entry();
+        entry.txAntennas = c.sweepTx;
+        entry.rxAntennas = {0, 1, 2, 3};
+        entry.bands[0].common.Antenna_Number_Inclusion_List = c.entry;
+        CESCParams params = Params(entry);
+        params.splitSweepPerAntenna = c.split;
+        sweep sw;
+        std::vector<std::string> errors;
+        agent->CreateSweepSegmentList(params, sw, 0, errors);
+        EXPECT_EQ(errors.empty(), c.built) << c.what;
+        EXPECT_EQ(SegmentKinds(sw), c.built ? "RRBEBEBEBEBET" : "") << c.what;
+    }
+}
