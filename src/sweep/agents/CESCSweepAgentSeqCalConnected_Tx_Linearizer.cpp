@@ -25,13 +25,15 @@ const RadioPathEntryV1* FirstTxEntry(const SweepContext& context)
     return tx == context.pathMap.end() || tx->second.empty() ? nullptr : &tx->second.front();
 }
 
-// The keys of the band entry's FBRx parameter records that take part in the
-// path query (those not marked to be skipped).
-std::vector<ESCLookupKey> EnabledDeviceKeys(const RZCSweepParamBlock& band)
+// The keys of the band entry's FBRx parameter records that mark their path
+// to be skipped: the RZC view takes the paths it is given out of the
+// calibration, so a path with a record of its own stays in it unless the
+// record says skip.
+std::vector<ESCLookupKey> SkippedDeviceKeys(const RZCSweepParamBlock& band)
 {
     std::vector<ESCLookupKey> keys;
     for (const auto& [key, record] : band.fbrxGainByPath.Entries())
-        if (record.Skip_Path == 0)
+        if (record.Skip_Path != 0)
             keys.push_back(key);
     return keys;
 }
@@ -179,7 +181,7 @@ void CESCSweepAgentSeqCalConnected_Tx_Linearizer::CreateSweepSegmentList(CESCPar
         context.bandwidthList = {int32_t(band.common.bandwidthType)};
 
         CRZCRFCRepository view(uint16_t(technology), uint16_t(band.band), band.subBand);
-        view.AddPathEntries(d::EnabledDeviceKeys(band));
+        view.AddPathEntries(d::SkippedDeviceKeys(band));
         const bool byAntenna = params.splitSweepPerAntenna != 0;
         const std::vector<int32_t>& txAntennas = byAntenna ? p.txAntennas : band.common.Antenna_Number_Inclusion_List;
         const std::vector<int32_t>& rxAntennas = byAntenna ? p.rxAntennas : band.common.Antenna_Number_Inclusion_List;

@@ -403,3 +403,40 @@ TEST_F(ConnectedTxLinearizer, PathSetsFollowTheSplitSweepsAntennasOrTheEntrysAnt
         EXPECT_EQ(SegmentKinds(sw), c.built ? "RRBEBEBEBEBET" : "") << c.what;
     }
 }
+
+TEST_F(ConnectedTxLinearizer, PathWithItsOwnParametersIsCalibratedUnlessTheyMarkItSkipped)
+{
+    // Band 5: one fully calibrated Tx path (signal path 0x30, RFM device 1,
+    // antenna path 0, PLL id 0) tuned with two Rx paths.
+    rfpath_fixture::StorePaths(10, 5, 0,
+                               {{500, 0x30, 1, 0, 0, 0, 0, 1, 1},
+                                {600, 0x40, 3, 0, 0, 0, 0, 0, 1},
+                                {601, 0x41, 3, 1, 0, 1, 0, 0, 1}});
+    rfpath_fixture::StoreTuneOrder(10, 5, 0,
+                                   {{500, 600, 0}, {500, 601, 0}, {600, 600, 0}, {600, 601, 0}, {600, 500, 1},
+                                    {601, 600, 0}, {601, 601, 0}, {601, 500, 1}});
+    const ESCLookupKey key = ESCLookupKey::ForPathKey(0x30, 1, 0, 0, 0xFFFF);
+    for (const uint8_t skip : {uint8_t(0), uint8_t(1)}) {
+        auto agent = std::make_shared<TxLinAgent>();
+        ESCSweepParams entry = Entry();
+        entry.bands[0].band = 5;
+        entry.bands[0].common.Channel_List = {20525};
+        entry.bands[0].common.Frequency_List.clear();
+        RZCFBRxGainParams own = TxLinParams({1}, {{60}}, {3});
+        own.Skip_Path = skip;
+        entry.bands[0].fbrxGainByPath.Insert(key, own);
+        CESCParams params = Params(entry);
+        sweep sw;
+        std::vector<std::string> errors;
+        ASSERT_EQ(agent_test::Thrown([&] { agent->CreateSweepSegmentList(params, sw, 0, errors); }), "no exception");
+        if (skip) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].substr(0, 45), "No Opcode generated since there was no RFM pa");
+            EXPECT_EQ(SegmentKinds(sw), "");
+        } else {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            // The path's own parameters: one step, PA state 1 at RGI 60.
+            EXPECT_EQ(SegmentKinds(sw), "RRBET");
+        }
+    }
+}
