@@ -188,6 +188,12 @@ void FBRxRGISweepResultsRepository::AddResult(int32_t technology, int32_t band, 
     m_impl->AddResult(technology, band, subBand, path, build, channel, measuredPower);
 }
 
+void FBRxRGISweepResultsRepository::AddResult(int32_t technology, const FBRxRGISweepBandKey& band,
+                                              const FBRxRGISweepPathKey& path)
+{
+    m_impl->AddResult(technology, band, path);
+}
+
 void FBRxRGISweepResultsRepository::ClearResults(int32_t technology, const FBRxRGISweepBandKey& band,
                                                  const FBRxRGISweepPathKey& path)
 {

@@ -81,6 +81,9 @@ public:
     // hold exactly one override (nothing stored).
     void AddResult(int32_t technology, int32_t band, uint8_t subBand, const FBRxRGISweepPathKey& path,
                    const ftm_seq_cal_bld_fbrxgain_parameters& build, uint32_t channel, double measuredPower);
+    // Creates the (empty) entry of a path when it is missing, so that the
+    // band's logs find the path before any step is measured.
+    void AddResult(int32_t technology, const FBRxRGISweepBandKey& band, const FBRxRGISweepPathKey& path);
     // Erases one path's results and recorded selections.
     void ClearResults(int32_t technology, const FBRxRGISweepBandKey& band, const FBRxRGISweepPathKey& path);
     // The first stored RGI of the override whose power is nearest the target;

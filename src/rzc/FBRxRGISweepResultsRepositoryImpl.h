@@ -23,6 +23,10 @@ public:
 
     void AddResult(int32_t technology, int32_t band, uint8_t subBand, const FBRxRGISweepPathKey& path,
                    const ftm_seq_cal_bld_fbrxgain_parameters& build, uint32_t channel, double measuredPower);
+    void AddResult(int32_t technology, const FBRxRGISweepBandKey& band, const FBRxRGISweepPathKey& path)
+    {
+        m_results[technology][band].try_emplace(path);
+    }
     void ClearResults(int32_t technology, const FBRxRGISweepBandKey& band, const FBRxRGISweepPathKey& path);
     bool FindRGIForTargetPower(int32_t technology, const FBRxRGISweepBandKey& band, const FBRxRGISweepPathKey& path,
                                uint16_t gainState, uint16_t paState, double targetPower, FBRxRGISelection& out) const;

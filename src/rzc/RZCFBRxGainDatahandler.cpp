@@ -15,13 +15,13 @@
 #include "repository/pathloss/ICalibrationManager.h"
 #include "rzc/FbrxGainResultsRepository.h"
 #include "sweep/RFConfigQuickAccess.h"
+#include "sweep/Sweep.h"
 
 namespace detail_RZCFBRxGainDatahandler {
 
 constexpr uint16_t kFbrxGainActivity = 9;
 constexpr size_t kRecordBuildPayload = 12821;  // in the record's build section
 constexpr size_t kRecordOverrideIndex = 14;    // in the record's execute section
-constexpr size_t kExecInfoPower = 104;         // double in the segment's execution record
 constexpr size_t kLogGainEvenInRgiMode = 0, kSkip = 1, kOverrideCount = 2, kGainStates = 4, kRgiMode = 2704;
 constexpr uint32_t kFbrxResultsPresent = 1u << 2;
 
@@ -107,6 +107,13 @@ uint16_t GainStateOf(const ftm_seq_cal_bld_fbrxgain_parameters& build, uint16_t 
 {
     Throw("Invalid Override Index : " + std::to_string(n) + ".Maximum Allowed Index : " + std::to_string(count) + "\n",
           source, line);
+}
+
+// The tester's reading of an executed segment: the view's execution
+// information is the segment's tester step.
+double TesterReading(const RZCExecuteView* view)
+{
+    return static_cast<const ESCSegmentTiming*>(view->third)->testerResult;
 }
 
 // The FBRx gain execute payload of a segment execute view when it applies.
@@ -234,8 +241,7 @@ bool RZCFBRxGainDatahandler::HandleSeqExecute(const RZCExecuteView* view)
         const FBRxPathSetupEntry entry = GetFBRxPathSetupParametersV1();
         const ESCLookupKey key =
             ESCLookupKey::ForPathKey(entry.signalPath, entry.rfmDevice, entry.antennaPath, entry.pllId, 0xFFFF);
-        double power = 0.0;
-        std::memcpy(&power, static_cast<const uint8_t*>(view->third) + kExecInfoPower, sizeof power);
+        const double power = TesterReading(view);
         FbrxGainResultsRepository::GetInstance().SetMeasuredTxPower(SetupTechnology(LastRadioSetup()), entry.band,
                                                                      entry.subBand, key, entry.channel,
                                                                      GainStateOf(build, n), power);
@@ -375,8 +381,7 @@ bool RZCFBRxRGICharDatahandler::HandleSeqExecute(const RZCExecuteView* view)
         const uint16_t count = OverrideCount(build);
         if (n >= count)
             ThrowOverride(n, count, "RZCFBRxRGICharDatahandler::HandleSeqExecute", 80);
-        double power = 0.0;
-        std::memcpy(&power, static_cast<const uint8_t*>(view->third) + kExecInfoPower, sizeof power);
+        const double power = TesterReading(view);
         FBRxRGISweepResultsRepository::GetInstance().AddResult(
             SetupTechnology(LastRadioSetup()), entry.band, entry.subBand,
             FBRxRGISweepPathKey{entry.rfmDevice, entry.signalPath, entry.antennaPath, 0}, build, entry.channel, power);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "rzc/RZCDataHandleMgr.h"
 #include "rzc/RZCFBRxGainDatahandler.h"
 #include "sweep/FbrxGainResults.h"
+#include "sweep/Sweep.h"
 #include "sweep/SweepParams.h"
 
 namespace detail_FBRxGainHandlerTest {
@@ -137,11 +139,14 @@ CalSeqSegment ExecSegment(uint16_t overrideIndex, uint8_t variant = 1)
     return s;
 }
 
-// The 120-byte execution record with the tester's power at 104.
+// The execution information of an execute segment: its tester step, with
+// the tester's power.
 std::vector<uint8_t> ExecInfo(double power)
 {
-    std::vector<uint8_t> info(120);
-    Put(info.data() + 104, power);
+    ESCSegmentTiming step;
+    step.testerResult = power;
+    std::vector<uint8_t> info(sizeof step);
+    std::memcpy(info.data(), &step, sizeof step);
     return info;
 }
 

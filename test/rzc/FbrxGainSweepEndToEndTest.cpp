@@ -34,6 +34,7 @@
 #include "rzc/RZCCalTimeDetailsHandlerMgr.h"
 #include "rzc/RZCDataHandleMgr.h"
 #include "sweep/FbrxBuildBlock.h"
+#include "sweep/Sweep.h"
 #include "sweep/SweepParams.h"
 
 namespace fbrx_sweep_e2e {
@@ -249,8 +250,8 @@ protected:
     }
 
     // The tester's power list over the execute segments: the bench steps
-    // through the overrides per frequency; one 120-byte execution record per
-    // execute segment with the reading at 104.
+    // through the overrides per frequency; one tester step per execute
+    // segment with the reading.
     std::vector<std::vector<uint8_t>> MeasureExecutes()
     {
         std::vector<rfbench::TxState> states;
@@ -276,8 +277,10 @@ protected:
         std::vector<std::vector<uint8_t>> infos;
         for (size_t k = 0; k + 1 < cells.size(); k += 2) {
             EXPECT_EQ(cells[k], 0.0) << "status of reading " << k / 2;
-            std::vector<uint8_t> info(120);
-            fbrx_test::Put(info.data() + 104, cells[k + 1]);
+            ESCSegmentTiming step;
+            step.testerResult = cells[k + 1];
+            std::vector<uint8_t> info(sizeof step);
+            std::memcpy(info.data(), &step, sizeof step);
             infos.push_back(info);
         }
         return infos;

@@ -7,6 +7,7 @@
 #include "sweep/ESCHelperFunctions.h"
 #include "sweep/agents/CESCSweepAgentAPTFreqCompListMode.h"
 #include "sweep/agents/CESCSweepAgentLinearizer.h"
+#include "sweep/agents/CESCSweepAgentSeqCalConnected_Tx_Linearizer.h"
 #include "sweep/agents/CESCSweepAgentXPT1.h"
 #include "sweep/agents/CESCSweepAgentXPT2.h"
 #include "sweep/agents/CESCSweepAgentXPT3.h"
@@ -28,6 +29,8 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
         {"CESCSweepAgentXPT2", [] { return std::make_shared<CESCSweepAgentXPT2>(); }},
         {"CESCSweepAgentXPT3", [] { return std::make_shared<CESCSweepAgentXPT3>(); }},
         {"CESCSweepAgentSeqCalConnected_V2", [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2>(); }},
+        {"CESCSweepAgentSeqCalConnected_Tx_Linearizer",
+         [] { return std::make_shared<CESCSweepAgentSeqCalConnected_Tx_Linearizer>(); }},
         {"CESCSweepAgentSeqCalConnected_V2_MatrixMode",
          [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2_MatrixMode>(); }},
         {"CESCSweepAgentSeqCalIP2", [] { return std::make_shared<CESCSweepAgentSeqCalIP2>(); }},
