@@ -4,6 +4,7 @@
 // mode) and the segments with their payload blocks; plus the tester step
 // record, the sweep information and the slot helpers the builders share.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "sweep/ESCFBRxReductionParams.h"
 
 // One tester step, the segment timing kept beside each record or segment of
-// a sweep (durations in milliseconds).
+// a sweep (durations in milliseconds). The result handlers read it as the
+// segment's 120-byte execution record (offsetof checks below), so fields
+// keep their places: new fields go into the reserved ones.
 struct TesterStepRecord {
     int32_t stepId = -1;
     int32_t channel = 0;
@@ -24,6 +27,7 @@ struct TesterStepRecord {
     double reserved = 0.0;
     double durationMs = 0.0;
     int32_t bandwidthTypeA = 0;
+    double reservedValues[2] = {0.0, 0.0};
     int32_t rfMode = 255;  // 255: never filled
     int32_t bandwidthTypeB = 0;
     uint8_t execute = 1;   // 1: the tester measures this step
@@ -39,6 +43,13 @@ struct TesterStepRecord {
     int32_t stepKind = 0;
 };
 using ESCSegmentTiming = TesterStepRecord;
+static_assert(offsetof(TesterStepRecord, rfMode) == 64);
+static_assert(offsetof(TesterStepRecord, execute) == 72);
+static_assert(offsetof(TesterStepRecord, value1) == 76);
+static_assert(offsetof(TesterStepRecord, segmentIndex) == 96);
+static_assert(offsetof(TesterStepRecord, testerResult) == 104);
+static_assert(offsetof(TesterStepRecord, stepKind) == 116);
+static_assert(sizeof(TesterStepRecord) == 120);
 
 // A blank step: the initialised form with the execute and FBRx flags 0.
 TesterStepRecord BlankTesterStep();
