@@ -87,10 +87,12 @@ void AddMeasurement(std::vector<MeasuredPath>& paths, const emu::FbrxGainPath& k
 } // namespace
 
 emu::SweepEngine::SweepSectionWriter FbrxGainFromSweep(RfBench& bench, int32_t rfMode, int32_t benchPath,
-                                                       emu::FbrxGainStateEntry entry)
+                                                       emu::FbrxGainPath pathFields, emu::FbrxGainStateEntry entry)
 {
     using detail_FbrxGainBench::MeasuredPath;
-    return [&bench, rfMode, benchPath, entry](const std::vector<emu::SweepEngine::Segment>& sweep, unsigned index) {
+    pathFields.modes.clear();
+    return [&bench, rfMode, benchPath, pathFields, entry](const std::vector<emu::SweepEngine::Segment>& sweep,
+                                                          unsigned index) {
         using Segment = emu::SweepEngine::Segment;
         size_t from = 0;
         for (size_t k = 0; k < index && k < sweep.size(); ++k)
@@ -105,7 +107,7 @@ emu::SweepEngine::SweepSectionWriter FbrxGainFromSweep(RfBench& bench, int32_t r
                 txPaths.clear();
                 for (const Segment::RadioPath& r : s.radioPaths)
                     if (r.direction == 0 && !r.values.empty()) {
-                        emu::FbrxGainPath p;
+                        emu::FbrxGainPath p = pathFields;
                         p.technology = uint8_t(s.radioSetupTechnology);
                         p.band = r.band;
                         p.rfmDevice = r.device;

@@ -45,8 +45,11 @@ emu::FbrxGainPath FbrxGainPathFromBench(RfBench& bench, int32_t rfMode, int32_t 
 // channel or frequency. One path result per transmit path (in order of first
 // measurement), FBRx mode 3, channels and gain states in order of first
 // measurement, the Tx model of (rfMode, benchPath); DC values, LSE and the
-// other fields as in `entry`. Nothing when the sweep measured nothing.
+// other fields as in `entry`; the path fields the radio set-up does not
+// carry (NV container, PLL id, DC flag) as in `pathFields`. Nothing when the
+// sweep measured nothing.
 emu::SweepEngine::SweepSectionWriter FbrxGainFromSweep(RfBench& bench, int32_t rfMode, int32_t benchPath,
+                                                       emu::FbrxGainPath pathFields = {},
                                                        emu::FbrxGainStateEntry entry = {});
 
 } // namespace rfbench

@@ -239,7 +239,9 @@ TEST_F(ConnectedV2OnBench, LoggedFbrxGainMatchesTheBench)
     model.fbrxCouplingDb = kCouplingDb;
     bench->SetTxModel(0, 0, model);
     bench->SetThermistorAdc(1200);
-    phone->engine.SetSweepResultSections({rfbench::FbrxGainFromSweep(*bench, 0, 0)});
+    emu::FbrxGainPath pathFields;
+    pathFields.nvContainer = 6;
+    phone->engine.SetSweepResultSections({rfbench::FbrxGainFromSweep(*bench, 0, 0, pathFields)});
     FbrxGainResultsRepository::GetInstance().Reset();
 
     auto agent = std::make_shared<TesterAgent>(Manager(), *link);
@@ -311,6 +313,12 @@ TEST_F(ConnectedV2OnBench, LoggedFbrxGainMatchesTheBench)
         EXPECT_NEAR(nominal, sentDbm(gainState, khz), 0.05);
         EXPECT_TRUE(d->EvaluateAllResults());
     }
+    // One path: the tester's powers (keyed with the path's PLL id 0) and the
+    // phone's results (keyed without a PLL id) met in one record.
+    const std::vector<FbrxPathResults>& paths = FbrxGainResultsRepository::GetInstance().GetPathList(10, 3, 0);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].thermistorAdc, 1200);
+    EXPECT_EQ(paths[0].nvContainerId, 6);
     EXPECT_EQ(seen, (std::map<std::pair<uint32_t, int>, int>{
                         {{1747500, 1}, 1}, {{1747500, 2}, 1}, {{1720000, 1}, 1}, {{1720000, 2}, 1}}));
     FbrxGainResultsRepository::GetInstance().Reset();
