@@ -122,6 +122,7 @@ struct ESCSweepInfo {
     uint8_t UsePilotOnlyWaveform = 0;  // "Use_PilotOnlyWaveform"
     uint8_t MeasRx = 0;                // "Meas_Rx"
     uint32_t TxRefCalMode = 0;         // 1: multi-band Tx reference-cal NV is due
+    uint8_t FBGainAltResults = 0;      // 1: the FBRx gain results are read from the gain AGC result
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);
