@@ -1,5 +1,7 @@
 #include "sweep/CRZCSegmentHandler.h"
 
+#include "phonelib/ftm/RfCalResults.h"
+
 #include <cstring>
 #include <memory>
 
@@ -42,6 +44,10 @@ void CRZCSegmentHandler::AllocMemoryDataResSeq(CalSeqSegment& s)
     // The pool hands the large buffer out as zeroed pages without touching
     // all 25 MB here.
     s.dataResults.reset(new cal_sweep_data_seq_cal_res_type);
+    // The results object the phone library's result walk parses the RF
+    // calibration results (data result action 12) into; without it the
+    // fetch of a sweep whose DATA segment returns them fails.
+    s.rfCalResults = std::make_shared<RfCalResults>();
 }
 
 void CRZCSegmentHandler::InitIDCSeqData(CalSeqSegment& s, int32_t entryCount)

@@ -247,12 +247,9 @@ void CSequenceBuilderIDC::AddIDCSegment(SweepContext context, IDCSweepBand band,
         const ESCLookupKey wild = IDCDefaultKey();
         size_t filled = 0;
         for (auto& [key, record] : band.params.Entries()) {
-            // A key that the default key answers to: its pair the default's
-            // (or all 0xFFFF) and every other field the default's or 0xFFFF.
-            bool isDefault = key.Pair() == wild.Pair() || key.Pair() == 0xFFFFFFFFu;
-            for (size_t i = 2; i < key.field.size() && isDefault; ++i)
-                isDefault = key.field[i] == wild.field[i] || key.field[i] == 0xFFFF;
-            if (isDefault)
+            // Entries that accept the default key hold the default settings,
+            // not a path's.
+            if (wild.Matches(key))
                 continue;
             if (filled < n) {
                 uint8_t* e = s.idcEntries[filled]->bytes;

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/CApplicationException.h"
 #include "sweep/BuilderMessage.h"
+#include "sweep/CESCParams.h"
 #include "sweep/ESCRecordSetters.h"
 
 namespace detail_EscResultDistribution {
@@ -17,6 +19,21 @@ bool Result(const std::vector<std::vector<double>>& groups, size_t g, size_t j, 
     BuilderErrorStream(BuilderMessage("ESC_DistributeTEResults: no tester result for record ", k, " (result group ", g,
                                       ", position ", j, ")"));
     return false;
+}
+
+// The RGI of the record's Tx entry for its first radio device; -1 when the
+// device number has no Tx entry.
+int32_t FirstDeviceRgi(const ESCSweepRecord& r)
+{
+    const unsigned d = r.U8(EscField::RadioDevice(0));
+    return d < 8 ? r.U8(EscField::TxEntry(d) + EscField::Tx::kRgi) : -1;
+}
+
+int16_t PeakMagnitude(const ESCSweepRecord& r, bool alt)
+{
+    ESCWordPair pair;
+    ESC_UnpackWordPair(ESC_FBRxResultIQWord(r, alt), pair);
+    return pair.PeakMagnitude;
 }
 
 } // namespace detail_EscResultDistribution
@@ -104,4 +121,44 @@ double ESC_InterpolateMap(const std::map<double, double>& table, double x)
     const auto above = table.upper_bound(x);
     const auto below = std::prev(above);
     return below->second + (x - below->first) * (above->second - below->second) / (above->first - below->first);
+}
+
+void ESC_ResolveOverlapRecords(CESCParams& params, std::vector<ESCSweepRecord>& records, uint16_t i)
+{
+    using namespace EscField;
+    using namespace detail_EscResultDistribution;
+    if (size_t(i) >= params.sweepInfos.size())
+        throw CApplicationException("GENERAL_EXCEPTION",
+                                    BuilderMessage("ESC_ResolveOverlapRecords: no sweep information for sweep ", i, "."));
+    const bool alt = params.sweepInfos[i].FBGainAltResults != 0;
+    uint32_t c = 0;
+    for (size_t k = 1; k < records.size(); ++k) {
+        ESCSweepRecord& cur = records[k];
+        ESCSweepRecord& prev = records[k - 1];
+        const int32_t rgi = FirstDeviceRgi(cur);
+        if (rgi >= 0 && rgi == FirstDeviceRgi(prev)) {
+            const uint16_t kind = cur.U16(kSubMode);
+            if (cur.U8(kExpectsTEMeasurement) != 1 || kind == 1 || kind == 4 || prev.U8(kConfigRadio) != 0 ||
+                prev.U8(kNoOpSegment) != 0)
+                continue;
+            cur.Set<uint16_t>(kSubMode, 15);
+            prev.Set<uint16_t>(kSubMode, 15);
+            const int16_t pPrev = PeakMagnitude(prev, alt), pCur = PeakMagnitude(cur, alt);
+            const uint8_t sPrev = ESC_FBRxResultState(prev, alt), sCur = ESC_FBRxResultState(cur, alt);
+            if (pCur < pPrev) {
+                prev.bytes[kExpectsTEMeasurement] = 0;
+                c += sCur < sPrev ? 1 : 0;
+            } else {
+                cur.bytes[kExpectsTEMeasurement] = 0;
+                c += sCur > sPrev ? 1 : 0;
+            }
+            if (c > 0) {
+                const bool onCurrent = sCur < sPrev;
+                prev.bytes[kExpectsTEMeasurement] = onCurrent ? 0 : 1;
+                cur.bytes[kExpectsTEMeasurement] = onCurrent ? 1 : 0;
+            }
+        } else if (k + 1 >= records.size() || rgi != FirstDeviceRgi(records[k + 1])) {
+            c = 0;
+        }
+    }
 }

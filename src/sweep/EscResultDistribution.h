@@ -10,6 +10,8 @@
 #include "sweep/EscMeasActionBuilders.h"
 #include "sweep/Sweep.h"
 
+class CESCParams;
+
 namespace EscResultField {
 constexpr size_t kInternalCalMeasPower = 4282;  // int16, tester power x 10
 constexpr size_t kCountInFirstGroup = 4288;     // uint8, 1: takes a slot of the first result group
@@ -21,6 +23,13 @@ constexpr size_t kCountInFirstGroup = 4288;     // uint8, 1: takes a slot of the
 // power x 10 for internal-cal types. A missing result writes nothing and
 // puts a line on the error stream.
 void ESC_DistributeTEResults(std::vector<std::vector<double>> groups, sweep& s, uint16_t sweepType);
+// Overlapping records of one sweep (index i of params): of two neighbours
+// with the same RGI on their first radio device, the one whose FBRx
+// least-squares error word has the smaller peak magnitude keeps the tester
+// measurement unless the gain states say otherwise; both are marked as
+// overlap segments (segment kind 15). Reads the alternative FBRx results
+// when the sweep's information asks for them.
+void ESC_ResolveOverlapRecords(CESCParams& params, std::vector<ESCSweepRecord>& records, uint16_t i);
 // The last switch point i with power < scale x threshold[i] + point[i] gives
 // the index and its gain state; without one the outputs stay.
 void ESC_SelectFBRxGainStateForPower(const ESCFBGainCalParams& params, double power, uint16_t& index,

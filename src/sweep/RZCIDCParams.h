@@ -65,7 +65,8 @@ struct IDCSweepBand {
 };
 
 // The band's default record: the one under the default key, else the first
-// the default key matches; null when the map is empty.
+// whose stored key accepts the default key (wildcards in the stored key, as
+// the lookup maps match); null when there is none.
 inline const IDCParamRecord* FindIDCDefault(const IDCSweepBand& b)
 {
     const ESCLookupKey wild = IDCDefaultKey();
@@ -73,7 +74,7 @@ inline const IDCParamRecord* FindIDCDefault(const IDCSweepBand& b)
         if (e.first == wild)
             return &e.second;
     for (const auto& e : b.params.Entries())
-        if (e.first.Matches(wild))
+        if (wild.Matches(e.first))
             return &e.second;
     return nullptr;
 }

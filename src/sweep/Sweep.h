@@ -4,6 +4,7 @@
 // mode) and the segments with their payload blocks; plus the tester step
 // record, the sweep information and the slot helpers the builders share.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "sweep/EscIntCalParams.h"
 
 // One tester step, the segment timing kept beside each record or segment of
-// a sweep (durations in milliseconds).
+// a sweep (durations in milliseconds). The fields up to stepKind keep the
+// places of the segment's execution record (offsetof checks below); new
+// fields go after them.
 struct TesterStepRecord {
     int32_t stepId = -1;
     int32_t channel = 0;
@@ -27,6 +30,7 @@ struct TesterStepRecord {
     double reserved = 0.0;
     double durationMs = 0.0;
     int32_t bandwidthTypeA = 0;
+    double reservedValues[2] = {0.0, 0.0};
     int32_t rfMode = 255;  // 255: never filled
     int32_t bandwidthTypeB = 0;
     uint8_t execute = 1;   // 1: the tester measures this step
@@ -43,6 +47,12 @@ struct TesterStepRecord {
     uint32_t triggerWait = 0;  // tester trigger wait of a staggered sweep; 0 = unset
 };
 using ESCSegmentTiming = TesterStepRecord;
+static_assert(offsetof(TesterStepRecord, rfMode) == 64);
+static_assert(offsetof(TesterStepRecord, execute) == 72);
+static_assert(offsetof(TesterStepRecord, value1) == 76);
+static_assert(offsetof(TesterStepRecord, segmentIndex) == 96);
+static_assert(offsetof(TesterStepRecord, testerResult) == 104);
+static_assert(offsetof(TesterStepRecord, stepKind) == 116);
 
 // A blank step: the initialised form with the execute and FBRx flags 0.
 TesterStepRecord BlankTesterStep();
@@ -134,6 +144,7 @@ struct ESCSweepInfo {
     uint8_t UsePilotOnlyWaveform = 0;  // "Use_PilotOnlyWaveform"
     uint8_t MeasRx = 0;                // "Meas_Rx"
     uint32_t TxRefCalMode = 0;         // 1: multi-band Tx reference-cal NV is due
+    uint8_t FBGainAltResults = 0;      // 1: the FBRx gain results are read from the gain AGC result
     ESCSweepParamGroups groups;        // the parsed parameter groups of a classic sweep
 
     // What the ESC measurement handler's run, build, tester and phone steps

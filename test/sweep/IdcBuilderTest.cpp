@@ -133,6 +133,50 @@ TEST(IdcBuilder, PathEntriesAndVersionOneLists)
                  "entry");
 }
 
+// Only the stored wildcard key holds the default settings: a key whose
+// signal path reads 0xFFFFFFFF is a path of its own and gets an entry.
+TEST(IdcBuilder, OnlyTheWildcardKeyIsTheDefault)
+{
+    IdcFixture f;
+    ESCLookupKey allOnes = IDCDefaultKey();
+    allOnes.field[1] = 0xFFFF;
+    f.params.idcBands[0].params.Insert(allOnes, DefaultRecord());
+    CSequenceBuilderIDC b;
+    b.AppendIDCSegments(f.ctx, f.params, f.sw, f.errors);
+    ASSERT_TRUE(f.errors.empty()) << f.errors.front();
+    ASSERT_FALSE(f.sw.segments.empty());
+    ASSERT_EQ(f.sw.segments[0].idcEntries.size(), 1u);
+    const uint8_t* e = f.sw.segments[0].idcEntries[0]->bytes;
+    EXPECT_EQ(e[2] | (e[3] << 8), 0xFFFF);  // its signal path's low half
+}
+
+// The band's default IDC settings are those stored under the wildcard key:
+// path entries never stand in for them.
+TEST(IdcBuilder, AnyKindEnabledReadsTheWildcardEntryOnly)
+{
+    const ESCLookupKey path = ESCLookupKey::ForPathKey(0x20005, 3, 1, 2, 0xFFFF);
+    IDCParamRecord on;
+    on.calType.Enable_IP2_IDC = 1;
+    const IDCParamRecord off;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<ESCLookupKey, IDCParamRecord>> entries;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"empty map", {}, false},
+        {"path entries only", {{path, on}}, false},
+        {"wildcard entry enabled", {{IDCDefaultKey(), on}}, true},
+        {"wildcard entry off, path on", {{IDCDefaultKey(), off}, {path, on}}, false},
+    };
+    for (const Case& c : cases) {
+        IDCSweepBand band;
+        for (const auto& [key, record] : c.entries)
+            band.params.Insert(key, record);
+        EXPECT_EQ(IDCAnyKindEnabled(band), c.enabled) << c.name;
+    }
+}
+
 TEST(IdcBuilder, Refusals)
 {
     struct Case {
@@ -143,14 +187,6 @@ TEST(IdcBuilder, Refusals)
     const Case cases[] = {
         {"version 2", [](IdcFixture& f) { f.params.idcBands[0].params.Current()->IDC_Version = 2; },
          "IDC Vesrion don't support, please confirm paramter rightly set:: CSequenceBuilderIDC::AddIDCSegment"},
-        {"two default records",
-         [](IdcFixture& f) {
-             ESCLookupKey allWild = IDCDefaultKey();  // a second key the default key answers to
-             allWild.field[1] = 0xFFFF;
-             f.params.idcBands[0].params.Insert(allWild, DefaultRecord());
-         },
-         "Number of paths in the params file: 1 and computed number of paths in the SW: 0 doesn't match. :: "
-         "CSequenceBuilderIDC::AddIDCSegment"},
         {"no default record",
          [](IdcFixture& f) {
              f.params.idcBands[0].params = ESCLookupMap<IDCParamRecord>{};

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/CApplicationException.h"
 #include "logging/streams/MessageCallback.h"
+#include "sweep/CESCParams.h"
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/EscResultDistribution.h"
 
@@ -149,3 +151,98 @@ TEST(ResultDistribution, InterpolateMap)
 }
 
 } // namespace
+
+namespace {
+
+// One record of an overlap case: RGI of device 0, tester flag, segment kind,
+// radio-config flag, and the FBRx gain state and peak magnitude of the
+// gain measurement result (alternative result: state and magnitude).
+struct OverlapRec {
+    uint8_t rgi;
+    uint8_t te;
+    uint8_t state;
+    int16_t magnitude;
+    uint16_t kind = 0xFFFF;
+    uint8_t configRadio = 0;
+    uint8_t altState = 0;
+    int16_t altMagnitude = 0;
+};
+
+std::vector<ESCSweepRecord> OverlapRecords(const std::vector<OverlapRec>& recs)
+{
+    sweep s;
+    for (const OverlapRec& o : recs) {
+        ESCSweepRecord& r = s.AppendResetRecord();
+        r.Set<uint8_t>(RadioDevice(0), 0);
+        r.Set<uint8_t>(TxEntry(0) + Tx::kRgi, o.rgi);
+        r.Set<uint8_t>(kExpectsTEMeasurement, o.te);
+        r.Set<uint16_t>(kSubMode, o.kind);
+        r.Set<uint8_t>(kConfigRadio, o.configRadio);
+        r.Set<uint8_t>(EscRec::kFbrxResultState, o.state);
+        // The magnitude in the imaginary half, a smaller real part beside it.
+        r.Set<uint32_t>(EscRec::kFbrxResultIqWord, (uint32_t(uint16_t(-3)) << 16) | uint16_t(o.magnitude));
+        r.Set<uint8_t>(EscRec::kFbrxResultStateAlt, o.altState);
+        r.Set<uint32_t>(EscRec::kFbrxResultIqWordAlt, uint32_t(uint16_t(o.altMagnitude)) << 16);
+    }
+    return std::move(s.records);
+}
+
+} // namespace
+
+TEST(ResultDistribution, OverlapRecordsKeepOneTesterMeasurementPerPair)
+{
+    struct Case {
+        const char* name;
+        std::vector<OverlapRec> recs;
+        uint8_t alt;
+        std::vector<int> te;
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {
+        {"smaller magnitude keeps it", {{10, 1, 2, 100}, {10, 1, 2, 50}}, 0, {0, 1}, {15, 15}},
+        {"equal magnitudes: the earlier keeps it", {{10, 1, 2, 50}, {10, 1, 2, 50}}, 0, {1, 0}, {15, 15}},
+        // The first pair's gain-state step counts; in the second pair it
+        // moves the measurement to the record with the lower gain state
+        // against the magnitudes.
+        {"an earlier gain-state step decides later pairs",
+         {{10, 1, 2, 100}, {10, 1, 1, 50}, {20, 1, 1, 100}, {20, 1, 2, 50}},
+         0,
+         {0, 1, 1, 0},
+         {15, 15, 15, 15}},
+        // A single record between two other RGIs clears the count.
+        {"a lone RGI clears the count",
+         {{10, 1, 2, 100}, {10, 1, 1, 50}, {15, 1, 0, 0}, {20, 1, 1, 100}, {20, 1, 2, 50}},
+         0,
+         {0, 1, 1, 0, 1},
+         {15, 15, 0xFFFF, 15, 15}},
+        {"kind 4 is not an overlap", {{10, 1, 2, 100}, {10, 1, 2, 50, 4}}, 0, {1, 1}, {0xFFFF, 4}},
+        {"kind 1 is not an overlap", {{10, 1, 2, 100}, {10, 1, 2, 50, 1}}, 0, {1, 1}, {0xFFFF, 1}},
+        {"untested record", {{10, 1, 2, 100}, {10, 0, 2, 50}}, 0, {1, 0}, {0xFFFF, 0xFFFF}},
+        {"after a radio configuration", {{10, 1, 2, 100, 0xFFFF, 1}, {10, 1, 2, 50}}, 0, {1, 1}, {0xFFFF, 0xFFFF}},
+        {"different RGIs", {{10, 1, 2, 100}, {11, 1, 2, 50}}, 0, {1, 1}, {0xFFFF, 0xFFFF}},
+        // The alternative results say the opposite of the first ones.
+        {"alternative results", {{10, 1, 2, 100, 0xFFFF, 0, 2, 10}, {10, 1, 2, 50, 0xFFFF, 0, 2, 90}}, 1, {1, 0}, {15, 15}},
+    };
+    for (const Case& c : cases) {
+        CESCParams params;
+        params.sweepInfos.resize(2);
+        params.sweepInfos[1].FBGainAltResults = c.alt;
+        std::vector<ESCSweepRecord> records = OverlapRecords(c.recs);
+        ESC_ResolveOverlapRecords(params, records, 1);
+        std::vector<int> te, kinds;
+        for (const ESCSweepRecord& r : records) {
+            te.push_back(r.U8(kExpectsTEMeasurement));
+            kinds.push_back(r.U16(kSubMode));
+        }
+        EXPECT_EQ(te, c.te) << c.name;
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+    }
+}
+
+TEST(ResultDistribution, OverlapRecordsOfAMissingSweepThrow)
+{
+    CESCParams params;
+    std::vector<ESCSweepRecord> records = OverlapRecords({{10, 1, 2, 100}, {10, 1, 2, 50}});
+    EXPECT_THROW(ESC_ResolveOverlapRecords(params, records, 0), CApplicationException);
+    EXPECT_EQ(records[1].U8(kExpectsTEMeasurement), 1);
+}

@@ -91,6 +91,8 @@ TEST(SegmentBlocks, DataResponseCarriesAZeroedResultBuffer)
     CRZCSegmentHandler::AllocMemoryDataResSeq(s);
     ASSERT_TRUE(s.dataResponse);
     ASSERT_TRUE(s.dataResults);
+    // The object the phone library parses the RF calibration results into.
+    ASSERT_TRUE(s.rfCalResults);
     const uint8_t* b = s.dataResults->bytes;
     static const uint8_t zero[65536] = {};
     for (size_t off = 0; off < sizeof(cal_sweep_data_seq_cal_res_type); off += sizeof zero) {

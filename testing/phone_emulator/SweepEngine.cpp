@@ -91,7 +91,9 @@ bool DecodeRadioSetup(Reader& rd, SweepEngine::Segment& s)
             path.band = rd.U16();
             rd.U8();
             path.device = rd.U16();
-            rd.Skip(4 + 2 + 2 + 1);
+            path.signalPath = rd.U32();
+            path.antennaPath = rd.U16();
+            rd.Skip(2 + 1);
             const uint8_t role = rd.U8();
             const uint8_t c = rd.U8();
             for (unsigned k = 0; k < c; ++k)
@@ -130,8 +132,11 @@ bool DecodeRadioSetup(Reader& rd, SweepEngine::Segment& s)
             path.band = rd.U16();
             rd.U8();
             path.device = rd.U16();
-            rd.Skip(6);
-            const uint8_t mode = rd.U8();
+            path.signalPath = rd.U16();
+            path.antennaPath = rd.U16();
+            rd.Skip(2);
+            path.direction = rd.U8();
+            const uint8_t mode = path.direction;
             rd.Skip(1 + 1);
             const uint8_t c = rd.U8();
             for (unsigned k = 0; k < c; ++k)
@@ -838,6 +843,7 @@ bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const 
                         rd.Skip(2);
                         s.fbrxSettings.emplace_back();
                         s.buildElements.emplace_back(gain, ReadTxSettings(rd, &s.fbrxSettings.back()));
+                        s.fbrxSettings.back().gainState = gain;
                     }
                 } else if (version == 1) {
                     const uint8_t n = rd.U8();
@@ -850,6 +856,7 @@ bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const 
                             rd.Skip(2);
                             s.fbrxSettings.emplace_back();
                             s.buildElements.emplace_back(gain, ReadTxSettings(rd, &s.fbrxSettings.back()));
+                            s.fbrxSettings.back().gainState = gain;
                         } else {
                             s.buildElements.emplace_back(0x100 + id, length);
                         }
@@ -1198,6 +1205,12 @@ void SweepEngine::SetResultSections(std::vector<SectionWriter> writers)
     m_sections = std::move(writers);
 }
 
+void SweepEngine::SetSweepResultSections(std::vector<SweepSectionWriter> writers)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_sweepSections = std::move(writers);
+}
+
 void SweepEngine::SetFbPowerSource(FbPowerSource source)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -1265,13 +1278,18 @@ void SweepEngine::RunSweep()
             m_stream.push_back(11);
             m_stream.push_back(1);
             m_stream.push_back(0);
-            if (!m_sections.empty()) {
+            if (!m_sections.empty() || !m_sweepSections.empty()) {
                 m_stream.push_back(12);
                 Put32(m_stream, 0);
                 Put32(m_stream, 0);
                 std::vector<Bytes> results;
                 for (const SectionWriter& write : m_sections) {
                     Bytes r = write(s, static_cast<unsigned>(i));
+                    if (!r.empty())
+                        results.push_back(std::move(r));
+                }
+                for (const SweepSectionWriter& write : m_sweepSections) {
+                    Bytes r = write(m_segments, static_cast<unsigned>(i));
                     if (!r.empty())
                         results.push_back(std::move(r));
                 }

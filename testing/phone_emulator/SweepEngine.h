@@ -68,6 +68,9 @@ public:
             std::vector<uint32_t> values;  // channel or frequency list
             uint8_t waveform = 0xFF;       // 0xFF: no waveform sent
             uint16_t channelOverride = 0xFFFF;
+            uint32_t signalPath = 0;
+            uint16_t antennaPath = 0;
+            uint8_t direction = 0xFF;      // version 1: 0 transmit, 1 receive; 0xFF: not sent
         };
         int radioSetupVersion = -1;  // -1: no radio set-up body
         uint8_t radioSetupKind = 0;
@@ -95,6 +98,7 @@ public:
             int32_t paState = -1;
             int32_t rgi = -1;
             int32_t bias = -1;
+            int32_t gainState = -1;  // FBRx gain state of an FBRx gain entry
         };
         std::vector<TxSetting> fbrxSettings;
         int32_t fbrxEntry = -1;
@@ -136,6 +140,12 @@ public:
     // SetDataResultAction/SetDataResultBody.
     using SectionWriter = std::function<Bytes(const Segment& segment, unsigned index)>;
     void SetResultSections(std::vector<SectionWriter> writers);
+    // Writers that also see the whole sweep (every segment the phone
+    // received, the DATA segment at `index`): the results of what the sweep
+    // ran before it. They answer after SetResultSections' writers and count
+    // as part of that table.
+    using SweepSectionWriter = std::function<Bytes(const std::vector<Segment>& sweep, unsigned index)>;
+    void SetSweepResultSections(std::vector<SweepSectionWriter> writers);
     // The FB power a Tx measurement (action bit 4) reads in segment `index`;
     // without a source the band's fbPower.
     using FbPowerSource = std::function<uint16_t(const Segment& segment, unsigned index)>;
@@ -207,6 +217,7 @@ private:
     uint8_t m_dataResultAction = 0;
     Bytes m_dataResultBody;
     std::vector<SectionWriter> m_sections;
+    std::vector<SweepSectionWriter> m_sweepSections;
     FbPowerSource m_fbPower;
     RxResultSource m_rxResult;
     ElapsedSource m_elapsed;

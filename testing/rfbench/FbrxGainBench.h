@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "phone_emulator/RzcResultSections.h"
+#include "phone_emulator/SweepEngine.h"
 #include "rfbench/RfBench.h"
 
 namespace rfbench {
@@ -36,5 +37,19 @@ TxState FbrxGainStepState(int32_t rfMode, int32_t benchPath, uint32_t channel, c
 emu::FbrxGainPath FbrxGainPathFromBench(RfBench& bench, int32_t rfMode, int32_t benchPath, emu::FbrxGainPath path,
                                         const std::vector<FbrxGainModePlan>& modes, const std::vector<FbrxGainStep>& steps,
                                         const emu::FbrxGainStateEntry& entry = {});
+
+// The FBRx gain results of an emulated sweep's DATA segment computed from
+// what the sweep ran since its previous DATA segment: every FBRx gain
+// execute measures the entry it names of the last FBRx gain build, on each
+// transmit path of the last radio set-up (version 1), at that path's first
+// channel or frequency. One path result per transmit path (in order of first
+// measurement), FBRx mode 3, channels and gain states in order of first
+// measurement, the Tx model of (rfMode, benchPath); DC values, LSE and the
+// other fields as in `entry`; the path fields the radio set-up does not
+// carry (NV container, PLL id, DC flag) as in `pathFields`. Nothing when the
+// sweep measured nothing.
+emu::SweepEngine::SweepSectionWriter FbrxGainFromSweep(RfBench& bench, int32_t rfMode, int32_t benchPath,
+                                                       emu::FbrxGainPath pathFields = {},
+                                                       emu::FbrxGainStateEntry entry = {});
 
 } // namespace rfbench

@@ -88,6 +88,15 @@ constexpr size_t kFbrxMeasuredGain = kFbGainMeasRes + 3;
 constexpr size_t kFbPowerRead = kFbGainMeasRes + kFbGainMeasResSize;  // uint16
 constexpr size_t kFbGainAgcMeasRes = kFbPowerRead + 2;                 // 129 bytes
 constexpr size_t kFbGainAgcMeasResSize = 129;
+// The FBRx gain state (uint8) and the least-squares error word (uint32: real
+// part in the high, imaginary part in the low 16 bits) the phone returned in
+// the gain measurement result and, alternatively, in the gain AGC result.
+constexpr size_t kFbrxResultState = kFbGainMeasRes + 0;
+constexpr size_t kFbrxResultIqWord = kFbGainMeasRes + 17;
+constexpr size_t kFbrxResultStateAlt = kFbGainAgcMeasRes + 2;
+constexpr size_t kFbrxResultIqWordAlt = kFbGainAgcMeasRes + 58;
+static_assert(kFbrxResultState == 1464 && kFbrxResultIqWord == 1481 && kFbrxResultStateAlt == 1553 &&
+              kFbrxResultIqWordAlt == 1609);
 
 // Rx configuration and Rx results.
 constexpr size_t kRxAction = kFbGainAgcMeasRes + kFbGainAgcMeasResSize;  // uint16, 0xFFFF = no Rx measurement
@@ -343,6 +352,17 @@ struct ESCSweepRecord {
     uint32_t U32(size_t offset) const { return Get<uint32_t>(offset); }
     uint64_t U64(size_t offset) const { return Get<uint64_t>(offset); }
 };
+
+// The FBRx gain state and least-squares error word of a record's results:
+// from the gain AGC result when `alt`, else from the gain measurement result.
+inline uint8_t ESC_FBRxResultState(const ESCSweepRecord& r, bool alt)
+{
+    return r.U8(alt ? EscRec::kFbrxResultStateAlt : EscRec::kFbrxResultState);
+}
+inline uint32_t ESC_FBRxResultIQWord(const ESCSweepRecord& r, bool alt)
+{
+    return r.U32(alt ? EscRec::kFbrxResultIqWordAlt : EscRec::kFbrxResultIqWord);
+}
 
 // Zero-fills a record and sets its unset markers: no Rx measurement
 // (0xFFFF), no PA state and RGI (255) per Tx override entry, no Rx action per

@@ -192,6 +192,11 @@ TEST_F(EscResultTest, TxBlocksLandInTheirFields)
     EXPECT_EQ(r.U8(EscRec::kFbGainMeasRes + 84), 85);
     EXPECT_EQ(r.U16(EscRec::kFbPowerRead), 300);
     EXPECT_EQ(r.U8(EscRec::kFbGainAgcMeasRes + 128), 200 - 128);  // long layout
+    // The FBRx gain state and error word of both results, as the agents read them.
+    EXPECT_EQ(ESC_FBRxResultState(r, false), 1);
+    EXPECT_EQ(ESC_FBRxResultIQWord(r, false), 0x15141312u);
+    EXPECT_EQ(ESC_FBRxResultState(r, true), 198);
+    EXPECT_EQ(ESC_FBRxResultIQWord(r, true), 0x8B8C8D8Eu);
     EXPECT_EQ(records[3].U16(EscRec::TxMeasRes(1)), engine.Hdet(3, 3));
     EXPECT_TRUE(Logged("[Segment   1] Therm Read Result = 2000"));
 }

@@ -4,12 +4,18 @@
 // emulated ZSCPI list-mode tester measures them with its power list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../cleancal/ZscpiManagerTestSupport.h"
 #include "AgentTestSupport.h"
+#include "base/CDataSetCollection.h"
+#include "base/IDataSet.h"
+#include "rfbench/FbrxGainBench.h"
+#include "rzc/FbrxGainResultsRepository.h"
 #include "phonelib/band/CBandHelper.h"
 #include "platform/Clock.h"
 #include "rfbench/SweepBench.h"
@@ -214,4 +220,106 @@ TEST_F(ConnectedV2OnBench, FactoryChoosesTheListModeAgentsOfAnInitialisedListMod
         params.paramBlock.sweeps[0].rxOptions = c.options;
         EXPECT_EQ(ESCSweepAgentClassFor(c.type, &params), c.agent) << c.type;
     }
+}
+
+// The FBRx gain results of a V2 sweep from the phone to the log: the agent
+// builds a sweep over two uplink frequencies and two FBRx gain states, the
+// emulated phone answers its DATA segment with FBRx gain results computed
+// from what the sweep ran on the bench, the emulated tester measures the
+// execute segments (corrected by the station's uplink losses), and the
+// agent hands the fetched sweep to its handler chain. The logged powers are
+// what the bench's phone sent, the FBRx path gains the bench's coupling.
+TEST_F(ConnectedV2OnBench, LoggedFbrxGainMatchesTheBench)
+{
+    constexpr double kCouplingDb = -14.0;
+    rfbench::TxModel model;
+    model.dbmAtGainZero = -15.0;
+    model.dbPerGainIndex = 0.5;
+    model.paStateOffsetDb = {{2, 0.5}, {3, 0.5}};
+    model.fbrxCouplingDb = kCouplingDb;
+    bench->SetTxModel(0, 0, model);
+    bench->SetThermistorAdc(1200);
+    emu::FbrxGainPath pathFields;
+    pathFields.nvContainer = 6;
+    phone->engine.SetSweepResultSections({rfbench::FbrxGainFromSweep(*bench, 0, 0, pathFields)});
+    FbrxGainResultsRepository::GetInstance().Reset();
+
+    auto agent = std::make_shared<TesterAgent>(Manager(), *link);
+    ESCSweepParams e = Entry();
+    e.rxOptions.Radio_Setup_Version = 1;
+    RZCSweepParamBlock& b = e.bands[0];
+    b.rxOptions.Enable_FBRx_Gain = 1;  // every gain state of the build is measured
+    b.common.Channel_List = {19575, 19300};
+    b.common.Frequency_List = {1747500, 1720000};
+    // The log's expectations: 10 dB of power margin around the FBRx gain
+    // build's powers.
+    RZCTxLinCharParams expected;
+    expected.Gain_State_List = {1, 2};
+    expected.Tx_Power_dBm_List = {10, 0};
+    expected.PA_State_List = {3, 2};
+    expected.RGI_List = {50, 40};
+    expected.Meas_Tx_pwr_margin = 10.0;
+    b.txLinChar.Set(ESCLookupKey::Wildcard(), expected);
+    CESCParams params;
+    params.paramBlock.rfMode = 10;
+    params.paramBlock.sweeps = {e};
+    sweep built;
+    std::vector<std::string> errors;
+    agent->CreateSweepSegmentList(params, built, 0, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(params.sweeps.size(), 1u);
+    params.sweepInfos.resize(1);
+
+    using Step = void (CESCSweepAgentInterface::*)(CESCParams&, uint16_t);
+    for (Step step : {&CESCSweepAgentInterface::Cfg_And_Execute_Measurements,
+                      &CESCSweepAgentInterface::Wait_For_Sweep_To_Complete,
+                      &CESCSweepAgentInterface::TE_Fetch_Sweep_Results,
+                      &CESCSweepAgentInterface::UUT_Fetch_Sweep_Results,
+                      &CESCSweepAgentInterface::Handle_Sweep_Results})
+        ASSERT_EQ(agent_test::Thrown([&] { ((*agent).*step)(params, 0); }), "no exception");
+    CDataSetCollectionList log;
+    uint16_t index = 0;
+    ASSERT_EQ(agent_test::Thrown([&] { agent->Log_Sweep_Results(log, params, index); }), "no exception");
+
+    // What the bench's phone sends per gain state (PA state, RGI), within
+    // the tester's range around the build's powers.
+    const std::map<int, rfbench::FbrxGainStep> steps = {{1, {1, 3, 50}}, {2, {2, 2, 40}}};
+    auto sentDbm = [&](int gainState, uint32_t khz) {
+        return bench->PhoneTxDbm(rfbench::FbrxGainStepState(0, 0, khz, steps.at(gainState)));
+    };
+    ASSERT_NE(bench->UplinkLossDb(1747.5), 0.0);
+    RefPtr<CDataSetCollection> measured;
+    for (const RefPtr<CDataSetCollection>& c : log.Collections())
+        if (c->GetName() == " MEASUREMENTS: FBRx Gain")
+            measured = c;
+    ASSERT_TRUE(measured);
+    std::map<std::pair<uint32_t, int>, int> seen;
+    for (int n = 0; n < measured->Size(); ++n) {
+        RefPtr<IDataSet> d = (*measured)[n];
+        const uint32_t khz = uint32_t(std::stoul(d->GetParameterText(ParamKey("Frequency"))));
+        const int gainState = std::stoi(d->GetParameterText(ParamKey("FBRx Gain State")));
+        SCOPED_TRACE(testing::Message() << khz << " kHz, gain state " << gainState);
+        ++seen[{khz, gainState}];
+        double gain = 0.0, power = 0.0;
+        d->GetResultValue(ParamKey("FBRx Path Gain"))->GetValueAs(gain);
+        d->GetResultValue(ParamKey("MeasuredTxPwr"))->GetValueAs(power);
+        EXPECT_NEAR(power, sentDbm(gainState, khz), 0.005);
+        EXPECT_NEAR(gain, kCouplingDb, 0.01);
+        EXPECT_EQ(d->GetParameterText(ParamKey("FBRx Mode")), "3");
+        EXPECT_EQ(d->GetResultText(ParamKey("Measured FBRx Gain")),
+                  std::to_string(std::lround(32768.0 * std::pow(10.0, kCouplingDb / 20.0))));
+        double nominal = 0.0;
+        d->GetResultValue(ParamKey("NominalTxPower"))->GetValueAs(nominal);
+        EXPECT_NEAR(nominal, sentDbm(gainState, khz), 0.05);
+        EXPECT_TRUE(d->EvaluateAllResults());
+    }
+    // One path: the tester's powers (keyed with the path's PLL id 0) and the
+    // phone's results (keyed without a PLL id) met in one record.
+    const std::vector<FbrxPathResults>& paths = FbrxGainResultsRepository::GetInstance().GetPathList(10, 3, 0);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].thermistorAdc, 1200);
+    EXPECT_EQ(paths[0].nvContainerId, 6);
+    EXPECT_EQ(seen, (std::map<std::pair<uint32_t, int>, int>{
+                        {{1747500, 1}, 1}, {{1747500, 2}, 1}, {{1720000, 1}, 1}, {{1720000, 2}, 1}}));
+    FbrxGainResultsRepository::GetInstance().Reset();
 }
