@@ -167,8 +167,12 @@ void CESCSweepAgentSeqCal::Alloc_Mem_For_Data_Res(CESCParams& params, uint16_t i
 void CESCSweepAgentSeqCal::Dealloc_Mem_For_Data_Res(CESCParams& params, uint16_t i)
 {
     CheckSweepIndex(params, i, "CESCSweepAgentSeqCal::Dealloc_Mem_For_Data_Res");
-    for (ESCSweepRecord& r : params.sweeps[i].records)
+    for (ESCSweepRecord& r : params.sweeps[i].records) {
         r.dataResponseBuffers.reset();
+        r.rfCalResults.reset();
+    }
+    for (CalSeqSegment& s : params.sweeps[i].segments)
+        s.rfCalResults.reset();
 }
 
 void CESCSweepAgentSeqCal::Dealloc_Mem_For_Data_Req(CESCParams& params, uint16_t i)

@@ -1,5 +1,6 @@
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2.h"
 #include "sweep/agents/ContextPathMap.h"
+#include "sweep/agents/SkippedPathKeys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,30 +39,6 @@ bool HasEnabled(const RZCCalPathGroup& g, int32_t kind)
     if (list == nullptr)
         return false;
     return std::any_of(list->begin(), list->end(), [](const RZCCalPathEntry& e) { return e.selected == 1; });
-}
-
-ESCLookupKey KeyOf(const RZCPathKey& k)
-{
-    return ESCLookupKey::ForPathKey(uint32_t(k.signalPath), k.rfmDevice, k.antennaPath, k.pllId, k.extra1);
-}
-
-// The lookup keys of the enabled per-path records of a band entry.
-std::vector<ESCLookupKey> EnabledFbrxKeys(const RZCSweepParamBlock& b)
-{
-    std::vector<ESCLookupKey> keys;
-    for (const auto& [key, record] : b.fbrxGainByPath.Entries())
-        if (record.Skip_Path == 0)
-            keys.push_back(key);
-    return keys;
-}
-
-std::vector<ESCLookupKey> EnabledRxKeys(const RZCSweepParamBlock& b)
-{
-    std::vector<ESCLookupKey> keys;
-    for (const auto& [key, record] : b.rxGainByPath)
-        if (record.Skip_Path == 0)
-            keys.push_back(KeyOf(key));
-    return keys;
 }
 
 void AppendMissing(std::vector<int32_t>& list, const std::vector<int32_t>& more)
@@ -391,9 +368,9 @@ void CESCSweepAgentSeqCalConnected_V2::CreateSweepSegmentList_Impl(CESCParams& p
 
         CRZCRFCRepository view(uint16_t(technology), uint16_t(b.band), b.subBand);
         if (o.Enable_FBRx_Gain == 1)
-            view.AddPathEntries(d::EnabledFbrxKeys(b));
+            view.AddPathEntries(SkippedFbrxPathKeys(b));
         if (rxWanted)
-            view.AddPathEntries(d::EnabledRxKeys(b));
+            view.AddPathEntries(SkippedRxPathKeys(b));
         const std::vector<int32_t>& firstNumbers = multiDut ? p.calPathNumbers : b.common.Antenna_Number_Inclusion_List;
         const std::vector<int32_t>& secondNumbers =
             multiDut ? p.supplementalLossPathNumbers : b.common.Antenna_Number_Inclusion_List;
@@ -641,9 +618,9 @@ bool CESCSweepAgentSeqCalConnected_V2::SwitchMultiplexPathByAntennas(int32_t tec
     for (const RZCSweepParamBlock& b : entry.bands) {
         CRZCRFCRepository repository(uint16_t(technology), uint16_t(b.band), b.subBand);
         if (o.Enable_FBRx_Gain == 1)
-            repository.AddPathEntries(d::EnabledFbrxKeys(b));
+            repository.AddPathEntries(SkippedFbrxPathKeys(b));
         if (o.Enable_Rx_Gain == 1)
-            repository.AddPathEntries(d::EnabledRxKeys(b));
+            repository.AddPathEntries(SkippedRxPathKeys(b));
         const auto [txMore, rxMore] = repository.GetAntennaNumberLists(kinds);
         tx.insert(tx.end(), txMore.begin(), txMore.end());
         rx.insert(rx.end(), rxMore.begin(), rxMore.end());

@@ -8,6 +8,7 @@
 #include "sweep/CRZCRFCRepository.h"
 #include "sweep/RFConfigQuickAccess.h"
 #include "sweep/agents/CESCSweepAgentSeqCal.h"
+#include "sweep/agents/SkippedPathKeys.h"
 
 namespace detail_CESCSweepAgentSeqCalPrepare {
 
@@ -193,19 +194,10 @@ void CESCSweepAgentSeqCal::PrepareSweepParamsV2(CESCParams& params, uint16_t i, 
     std::vector<int32_t> txAntennas, rxAntennas;
     for (const RZCSweepParamBlock& e : s.bands) {
         CRZCRFCRepository view(uint16_t(params.technology), uint16_t(e.band), e.subBand);
-        if (s.rxOptions.Enable_FBRx_Gain == 1) {
-            std::vector<ESCLookupKey> keys;
-            for (const auto& entry : e.fbrxGainByPath.Entries())
-                keys.push_back(entry.first);
-            view.AddPathEntries(keys);
-        }
-        if (s.rxOptions.Enable_Rx_Gain == 1) {
-            std::vector<ESCLookupKey> keys;
-            for (const auto& entry : e.rxGainByPath)
-                keys.push_back(ESCLookupKey::ForPath(uint32_t(entry.first.signalPath), entry.first.rfmDevice,
-                                                     entry.first.antennaPath));
-            view.AddPathEntries(keys);
-        }
+        if (s.rxOptions.Enable_FBRx_Gain == 1)
+            view.AddPathEntries(SkippedFbrxPathKeys(e));
+        if (s.rxOptions.Enable_Rx_Gain == 1)
+            view.AddPathEntries(SkippedRxPathKeys(e));
         std::vector<int32_t> tx, rx;
         view.GetAntennaNumbers(filter, tx, rx);
         txAntennas.insert(txAntennas.end(), tx.begin(), tx.end());

@@ -1,5 +1,6 @@
 #include "sweep/agents/CESCSweepAgentSeqCalRxTriggerConnected_V2.h"
 #include "sweep/agents/ContextPathMap.h"
+#include "sweep/agents/SkippedPathKeys.h"
 
 #include <algorithm>
 #include <map>
@@ -196,20 +197,10 @@ void CESCSweepAgentSeqCalRxTriggerConnected_V2::CreateSweepSegmentList_Impl(CESC
         GetPathKindLists(o, fbrxKinds, rxKinds);
 
         CRZCRFCRepository view(uint16_t(technology), uint16_t(e.band), e.subBand);
-        if (o.Enable_FBRx_Gain == 1) {
-            std::vector<ESCLookupKey> keys;
-            for (const auto& [key, record] : e.fbrxGainByPath.Entries())
-                if (record.Skip_Path == 0)
-                    keys.push_back(key);
-            view.AddPathEntries(keys);
-        }
-        if (rxWanted) {
-            std::vector<ESCLookupKey> keys;
-            for (const auto& [key, record] : e.rxGainByPath)
-                if (record.Skip_Path == 0)
-                    keys.push_back(KeyOf(key));
-            view.AddPathEntries(keys);
-        }
+        if (o.Enable_FBRx_Gain == 1)
+            view.AddPathEntries(SkippedFbrxPathKeys(e));
+        if (rxWanted)
+            view.AddPathEntries(SkippedRxPathKeys(e));
         const std::vector<int32_t>& antennas = e.common.Antenna_Number_Inclusion_List;
         const PathGroups sets = view.BuildCalPathGroups(1, o.Enable_Rx_Gain, o.Enable_PRx_Gain, o.Enable_DRx_Gain,
                                                         fbrxKinds, rxKinds, e.pathSelection, antennas, antennas);
