@@ -134,7 +134,7 @@ void CESCMeasHandler::Generate_ESC_Opcodes(CESCParams& params, uint16_t index, R
     rs.anyTesterMeasured = 0;
     {
         ESCSweepInfo& info = params.sweepInfos[index];
-        if ((type == 8 || type == 11) && info.CASweepFlag != 0 && DeviceSwitchInSweep() == 0)
+        if ((type == 8 || type == 11) && info.groups.RxFComp.MeasureCA != 0 && DeviceSwitchInSweep() == 0)
             info.DeviceSplitFlag = 1;
     }
     const bool exceeds = !fc && (!ic || params.sweepInfos[index].InternalCalTE == 1) &&
@@ -201,7 +201,7 @@ void CESCMeasHandler::Generate_ESC_Opcodes(CESCParams& params, uint16_t index, R
             params.sweepInfos[index].DeviceSplitFlag = 1;
             break;
         }
-        if ((type == 8 || type == 11) && info.CASweepFlag != 0 && info.DeviceSplitFlag != 0 &&
+        if ((type == 8 || type == 11) && info.groups.RxFComp.MeasureCA != 0 && info.DeviceSplitFlag != 0 &&
             esc_handler::TesterAction(info) == 1 && !rebuild && havePrevious &&
             db::Master(rec) != db::Master(previousRecord)) {
             RecordPos p = s.records.begin() + std::ptrdiff_t(k);
@@ -310,7 +310,7 @@ void CESCMeasHandler::Generate_ESC_Opcodes(CESCParams& params, uint16_t index, R
         s.testerSteps.insert(s.testerSteps.begin(), prev.testerSteps.begin(),
                              prev.testerSteps.begin() + std::ptrdiff_t(end));
     }
-    if (type == 17 || (info.CASweepFlag != 0 && esc_handler::TesterAction(info) == 1 &&
+    if (type == 17 || (info.groups.RxFComp.MeasureCA != 0 && esc_handler::TesterAction(info) == 1 &&
                        (((type == 8 || type == 11) && info.DeviceSplitFlag != 0) ||
                         (type == 3 && info.MaxBiasRxFlag != 0))))
         Arrange_Channel_Group_Sweep(params.technology, params.sweeps[index], params.sweepInfos[index], params,
@@ -399,7 +399,7 @@ void CESCMeasHandlerLite::Build_Sweep(CESCParams& params)
                 rs.Update(prev.records.back(), prev.testerSteps.back(), txDev);
                 rs.lastPaState = rs.paState;
                 if (i - 1 < params.sweepInfos.size())
-                    rs.caSweepFlag = params.sweepInfos[i - 1].CASweepFlag;
+                    rs.caSweepFlag = params.sweepInfos[i - 1].groups.RxFComp.MeasureCA;
                 rs.anyTesterMeasured = prev.testerSteps.back().execute;
             }
         }

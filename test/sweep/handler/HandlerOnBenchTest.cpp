@@ -86,7 +86,7 @@ CESCParams FreqCompParams(const std::vector<uint32_t>& channels, Bench&& benchDb
     CESCParams params;
     ESCSweepInfo info = handler_test::TxInfo();
     info.RetuneWaitTime = 0;
-    info.ChannelList = channels;
+    info.groups.TxFComp.TxChannelList = channels;
     handler_test::Append(params, 4, steps, info);
     for (ESCSweepRecord& r : params.sweeps[0].records)
         GenerateEscOpcode(&r);
@@ -102,8 +102,7 @@ TEST_F(HandlerOnBench, FrequencyCompensationRowsGoToTheirChannelsWithTheChannelO
     CESCParams params = detail_HandlerOnBenchTest::FreqCompParams(
         channels, [&](int pa, int rgi) { return BenchDbm(pa, rgi); });
     ESCSweepInfo& info = params.sweepInfos[0];
-    info.ChannelOffsetsEnabled = 1;
-    info.ChannelOffsets[{3, 4}] = {0.5, 0.25, -0.75};  // PA state 3 only
+    info.groups.TxFComp.CompPwrPerState[{3, 4}] = {0.5, 0.25, -0.75};  // PA state 3 only
     ASSERT_EQ(agent_test::Thrown([&] { RunSweep(params, 0); }), "no exception");
     const sweep& s = params.sweeps[0];
     ASSERT_EQ(s.records.size(), 6u);
@@ -111,7 +110,7 @@ TEST_F(HandlerOnBench, FrequencyCompensationRowsGoToTheirChannelsWithTheChannelO
         const ESCSweepRecord& pa3 = s.records[2 * c];
         const ESCSweepRecord& pa2 = s.records[2 * c + 1];
         // The offset is added to the stored tenths-of-a-dB pattern as it is.
-        const double offset = info.ChannelOffsets[{3, 4}][c];
+        const double offset = info.groups.TxFComp.CompPwrPerState[{3, 4}][c];
         const double pa3Raw = ESC_GetMeasuredTxPowerRaw(pa3);
         EXPECT_DOUBLE_EQ(pa3Raw - offset, std::trunc(pa3Raw - offset)) << c;
         EXPECT_NEAR(int16_t(uint16_t(pa3Raw - offset)) / 10.0, BenchDbm(3, 50), 0.15) << c;
@@ -125,13 +124,13 @@ TEST_F(HandlerOnBench, FrequencyCompensationWithRowsMissingFailsWithTheCount)
     // The tester measures three channel groups; the sweep names four.
     CESCParams params = detail_HandlerOnBenchTest::FreqCompParams(
         {19300, 19575, 19850}, [&](int pa, int rgi) { return BenchDbm(pa, rgi); });
-    params.sweepInfos[0].ChannelList.push_back(19900);
+    params.sweepInfos[0].groups.TxFComp.TxChannelList.push_back(19900);
     EXPECT_EQ(agent_test::Thrown([&] { RunSweep(params, 0); }),
               "TE Results does not have results for all channels. It has results for only 3.");
     // With one reference channel the rows present are enough.
     CESCParams single = detail_HandlerOnBenchTest::FreqCompParams(
         {19300, 19575, 19850}, [&](int pa, int rgi) { return BenchDbm(pa, rgi); });
-    single.sweepInfos[0].ChannelList.push_back(19900);
+    single.sweepInfos[0].groups.TxFComp.TxChannelList.push_back(19900);
     single.sweepInfos[0].SingleRefChannel = 1;
     EXPECT_EQ(agent_test::Thrown([&] { RunSweep(single, 0); }), "no exception");
 }
