@@ -148,20 +148,16 @@ struct ESCSweepInfo {
     ESCSweepParamGroups groups;        // the parsed parameter groups of a classic sweep
 
     // What the ESC measurement handler's run, build, tester and phone steps
-    // read and write (the tester and phone actions are the two members
-    // above: testerActionByAgent's low byte and ueActionByAgent). Waits and
+    // read and write besides the parsed groups (the tester and phone actions
+    // are the two members above: testerActionByAgent's low byte and
+    // ueActionByAgent; the channel list, segment lengths, channel offsets and
+    // carrier-aggregation flag are in groups.TxFComp and groups.RxFComp, the
+    // linearizer's per-PA-state offsets in groups.LinSweep). Waits and
     // lengths in microseconds.
     uint32_t RetuneWaitTime = 0;        // wait after a retune
     uint32_t FirstChannelWaitTime = 0;  // wait before the first channel
     uint32_t SetupWaitTime = 0;         // wait before the first radio set-up
-    std::vector<uint32_t> SegmentLengths;
-    std::vector<uint32_t> ChannelList;
     uint8_t SingleRefChannel = 0;
-    std::vector<uint32_t> PaStateList;
-    std::vector<double> PaStateOffsets;  // dB, one per entry of PaStateList
-    // (PA state, record's Tx level key) -> one offset (dB) per entry of ChannelList.
-    std::map<std::pair<uint32_t, uint16_t>, std::vector<double>> ChannelOffsets;
-    uint32_t ChannelOffsetsEnabled = 0;  // count of enabled offsets; 0 = off
     uint8_t InternalCalTE = 0;           // the tester takes part in an internal-cal sweep
     uint8_t RefCalFirstMeasured = 0;
     uint8_t SignalSourceSTG = 0;
@@ -169,7 +165,6 @@ struct ESCSweepInfo {
     uint32_t TriggerMode = 0;   // 10 and 11 read TriggerFlag
     uint8_t TriggerFlag = 0;
     uint16_t XptSwp2SegmentLength = 0;
-    uint8_t CASweepFlag = 0;    // the sweep has a carrier-aggregation part
     uint8_t DeviceSplitFlag = 0;
     uint8_t MaxBiasRxFlag = 0;
     uint8_t MultiBandRxFlag = 0;

@@ -38,10 +38,10 @@ uint8_t Kind8Action(const ESCSweepRecord& r)
     return r.U16(EscRec::kTypedCfgType) == 8 ? r.U8(EscRec::kTypedCfg + 15) : uint8_t(0);
 }
 
-void GenerateOpcode(ESCSweepRecord& record)
+bool GenerateOpcode(ESCSweepRecord& record)
 {
     CTimeProfiler::CTimestamp point("DLIX_FTM_GENERATE_ESC_OPCODE", 1);
-    DLIX_FTM_GENERATE_ESC_OPCODE(nullptr, &record);
+    return DLIX_FTM_GENERATE_ESC_OPCODE(nullptr, &record) != 0;
 }
 
 } // namespace detail_CESCMeasHandlerBuild
@@ -134,7 +134,7 @@ void CESCMeasHandler::Generate_ESC_Opcodes(CESCParams& params, uint16_t index, R
     rs.anyTesterMeasured = 0;
     {
         ESCSweepInfo& info = params.sweepInfos[index];
-        if ((type == 8 || type == 11) && info.CASweepFlag != 0 && DeviceSwitchInSweep() == 0)
+        if ((type == 8 || type == 11) && info.groups.RxFComp.MeasureCA != 0 && DeviceSwitchInSweep() == 0)
             info.DeviceSplitFlag = 1;
     }
     const bool exceeds = !fc && (!ic || params.sweepInfos[index].InternalCalTE == 1) &&
@@ -155,7 +155,11 @@ void CESCMeasHandler::Generate_ESC_Opcodes(CESCParams& params, uint16_t index, R
     while (k < params.sweeps[index].records.size()) {
         sweep& s = params.sweeps[index];
         ESCSweepInfo& info = params.sweepInfos[index];
-        db::GenerateOpcode(s.records[k]);
+        // A record whose opcode cannot be generated is named on the error
+        // stream; the build goes on.
+        if (!db::GenerateOpcode(s.records[k]))
+            WriteError("Opcode generation failed for record " + std::to_string(k) + " of sweep " +
+                       std::to_string(index) + ".");
         const ESCSweepRecord rec = s.records[k];
         const ESCSegmentTiming seg = s.testerSteps[k];
         const bool first = nth == 0;
@@ -201,7 +205,7 @@ void CESCMeasHandler::Generate_ESC_Opcodes(CESCParams& params, uint16_t index, R
             params.sweepInfos[index].DeviceSplitFlag = 1;
             break;
         }
-        if ((type == 8 || type == 11) && info.CASweepFlag != 0 && info.DeviceSplitFlag != 0 &&
+        if ((type == 8 || type == 11) && info.groups.RxFComp.MeasureCA != 0 && info.DeviceSplitFlag != 0 &&
             esc_handler::TesterAction(info) == 1 && !rebuild && havePrevious &&
             db::Master(rec) != db::Master(previousRecord)) {
             RecordPos p = s.records.begin() + std::ptrdiff_t(k);
@@ -310,7 +314,7 @@ void CESCMeasHandler::Generate_ESC_Opcodes(CESCParams& params, uint16_t index, R
         s.testerSteps.insert(s.testerSteps.begin(), prev.testerSteps.begin(),
                              prev.testerSteps.begin() + std::ptrdiff_t(end));
     }
-    if (type == 17 || (info.CASweepFlag != 0 && esc_handler::TesterAction(info) == 1 &&
+    if (type == 17 || (info.groups.RxFComp.MeasureCA != 0 && esc_handler::TesterAction(info) == 1 &&
                        (((type == 8 || type == 11) && info.DeviceSplitFlag != 0) ||
                         (type == 3 && info.MaxBiasRxFlag != 0))))
         Arrange_Channel_Group_Sweep(params.technology, params.sweeps[index], params.sweepInfos[index], params,
@@ -399,7 +403,7 @@ void CESCMeasHandlerLite::Build_Sweep(CESCParams& params)
                 rs.Update(prev.records.back(), prev.testerSteps.back(), txDev);
                 rs.lastPaState = rs.paState;
                 if (i - 1 < params.sweepInfos.size())
-                    rs.caSweepFlag = params.sweepInfos[i - 1].CASweepFlag;
+                    rs.caSweepFlag = params.sweepInfos[i - 1].groups.RxFComp.MeasureCA;
                 rs.anyTesterMeasured = prev.testerSteps.back().execute;
             }
         }

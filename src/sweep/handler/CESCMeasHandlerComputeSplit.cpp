@@ -119,7 +119,7 @@ void CESCMeasHandler::SplitFreqCompSwpIntoSepTxRxSwps(std::vector<sweep>& sweeps
 
     const bool ue = esc_handler::UEAction(info) != 0;
     const bool rx = info.MeasRx != 0;
-    const bool ca = info.CASweepFlag != 0;
+    const bool ca = info.groups.RxFComp.MeasureCA != 0;
     Collected tx, rxs, rx10, pcell;
     const uint16_t referenceBand = records.empty() ? 0 : records.front().U16(EscRec::kBand);
     const size_t n = std::min(records.size(), segments.size());
@@ -138,14 +138,12 @@ void CESCMeasHandler::SplitFreqCompSwpIntoSepTxRxSwps(std::vector<sweep>& sweeps
                 if (txSweepApplies) {
                     ESCSweepInfo txInfo = info;
                     txInfo.groups.TxFComp.TxChannelList = {channel};
-                    txInfo.ChannelList = {channel};
                     txInfo.testerActionByAgent = 0;
                     tx.Start(12, std::move(txInfo));
                 }
                 if (rx) {
                     ESCSweepInfo rxInfo = info;
                     rxInfo.groups.RxFComp.RxChannelList = {channel};
-                    rxInfo.ChannelList = {channel};
                     rxInfo.groups.Compute.PreSweepComputeList.clear();
                     rxInfo.groups.Compute.PostSweepComputeList.clear();
                     rxInfo.testerActionByAgent = 0;
@@ -161,7 +159,6 @@ void CESCMeasHandler::SplitFreqCompSwpIntoSepTxRxSwps(std::vector<sweep>& sweeps
             } else if (ca) {
                 ESCSweepInfo pInfo = info;
                 pInfo.groups.TxFComp.TxChannelList = {channel};
-                pInfo.ChannelList = {channel};
                 pInfo.groups.Common.Band = r.U16(EscRec::kBand);
                 pInfo.testerActionByAgent = 0;
                 pInfo.ueActionByAgent = 0;

@@ -180,9 +180,9 @@ void CESCMeasHandler::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t index)
                 }
         const int32_t stepsPerChannel = dt::StepsPerChannel(info.RetuneWaitTime, duration);
         q = std::max(stepsPerChannel - 1, 0);
-        const uint32_t firstLength = info.SegmentLengths.empty() ? 0u : info.SegmentLengths.front();
+        const uint32_t firstLength = info.groups.TxFComp.SegmentLengthList.empty() ? 0u : info.groups.TxFComp.SegmentLengthList.front();
         if (firstLength == 0) {
-            if (!info.SegmentLengths.empty() || info.SetupWaitTime != 0)
+            if (!info.groups.TxFComp.SegmentLengthList.empty() || info.SetupWaitTime != 0)
                 WriteDebug("TE_Fetch_Sweep_Results: segment length 0 in sweep " + std::to_string(index) +
                            ", no set-up steps skipped.");
         } else {
@@ -246,12 +246,13 @@ void CESCMeasHandler::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t index)
                 continue;
             if (meas && flagged) {
                 store(r, row[i]);
-                if ((type == 7 || type == 1 || type == 0) && !info.PaStateOffsets.empty()) {
+                const ESCLinSweepParams& lin = info.groups.LinSweep;
+                if ((type == 7 || type == 1 || type == 0) && !lin.TxLinCompPowerList.empty()) {
                     const uint8_t pa = dt::AsksForHdet(r) && k > 0 ? dt::MasterPaState(s.records[k - 1])
                                                                     : dt::MasterPaState(r);
-                    for (size_t p = 0; p < info.PaStateList.size() && p < info.PaStateOffsets.size(); ++p)
-                        if (info.PaStateList[p] == pa) {
-                            ESC_SetMeasuredTxPower(r, ESC_GetMeasuredTxPowerRaw(r) + info.PaStateOffsets[p]);
+                    for (size_t p = 0; p < lin.PaStateList.size() && p < lin.TxLinCompPowerList.size(); ++p)
+                        if (lin.PaStateList[p] == pa) {
+                            ESC_SetMeasuredTxPower(r, ESC_GetMeasuredTxPowerRaw(r) + lin.TxLinCompPowerList[p]);
                             break;
                         }
                 }
@@ -265,7 +266,7 @@ void CESCMeasHandler::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t index)
         dt::Rows rows;
         tester.TE_Get_Cal_Sweep_Results(rows, 0, q + 1, 0, 0, true);
         const size_t n = rows.size();
-        if (info.SingleRefChannel == 0 && n < info.ChannelList.size())
+        if (info.SingleRefChannel == 0 && n < info.groups.TxFComp.TxChannelList.size())
             Fail("TE Results does not have results for all channels. It has results for only " + std::to_string(n) +
                  ".");
         if (info.SingleRefChannel != 0 && n == 0)
@@ -287,13 +288,12 @@ void CESCMeasHandler::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t index)
                     if (row >= n || col >= rows[row].size())
                         shortage(row < n ? rows[row].size() : 0, col + 1);
                     store(r, rows[row][col]);
-                    const auto offsets = info.ChannelOffsets.find({uint32_t(dt::MasterPaState(r)),
-                                                                   r.U16(EscRec::kTxLevelKey)});
-                    if (info.ChannelOffsetsEnabled != 0 && offsets != info.ChannelOffsets.end()) {
-                        const auto at =
-                            std::find(info.ChannelList.begin(), info.ChannelList.end(), dt::RecordChannel(r));
-                        const size_t p = size_t(at - info.ChannelList.begin());
-                        if (at != info.ChannelList.end() && p < offsets->second.size())
+                    const ESCTxFCompParams& tx = info.groups.TxFComp;
+                    const auto offsets = tx.CompPwrPerState.find({dt::MasterPaState(r), r.U16(EscRec::kTxLevelKey)});
+                    if (offsets != tx.CompPwrPerState.end()) {
+                        const auto at = std::find(tx.TxChannelList.begin(), tx.TxChannelList.end(), dt::RecordChannel(r));
+                        const size_t p = size_t(at - tx.TxChannelList.begin());
+                        if (at != tx.TxChannelList.end() && p < offsets->second.size())
                             ESC_SetMeasuredTxPower(r, ESC_GetMeasuredTxPowerRaw(r) + offsets->second[p]);
                     }
                     ++col;

@@ -70,7 +70,7 @@ inline ESCSweepInfo TxInfo()
     info.SetupWaitTime = kLengthUs;
     info.RetuneWaitTime = kLengthUs;
     info.FirstChannelWaitTime = kLengthUs;
-    info.SegmentLengths = {kLengthUs};
+    info.groups.TxFComp.SegmentLengthList = {kLengthUs};
     return info;
 }
 

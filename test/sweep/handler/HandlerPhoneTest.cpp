@@ -44,6 +44,14 @@ public:
     std::vector<std::string> calls;
 };
 
+// The handler with its debug lines kept.
+class DebugKeepingHandler : public CESCMeasHandlerLite {
+public:
+    DebugKeepingHandler() : CESCMeasHandlerLite(nullptr, nullptr) {}
+    void WriteDebug(const std::string& text) override { debug += text + "\n"; }
+    std::string debug;
+};
+
 class HandlerPhone : public ::testing::Test {
 protected:
     agent_test::CurrentPhone phone;
@@ -121,16 +129,14 @@ TEST_F(HandlerPhone, NoExpectedResultsMeansNoPauseAndNoPhoneCall)
 {
     CESCParams params;
     handler_test::Append(params, 1, {TxStep(2, 20, false), TxStep(2, 30, false)}, handler_test::TxInfo());
-    CESCMeasHandlerLite handler(nullptr, nullptr);
+    detail_HandlerPhoneTest::DebugKeepingHandler handler;
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
-    test_support::StreamCapture debug;
     const size_t before = phone.engine.Packets().size();
     EXPECT_EQ(agent_test::Thrown([&] { handler.UUT_Fetch_Sweep_Results(params, 0); }), "no exception");
     EXPECT_EQ(clock.TotalSlept(), 0);
     EXPECT_EQ(phone.engine.Packets().size(), before);
-    EXPECT_NE(debug.Debug().find("No Results from phone expected for current sweep."), std::string::npos)
-        << debug.Debug();
+    EXPECT_EQ(handler.debug, "No Results from phone expected for current sweep.\n");
 }
 
 TEST_F(HandlerPhone, RxPostProcessingRunsAfterTheFetchInItsOrder)

@@ -9,6 +9,7 @@
 
 #include "../agents/AgentTestSupport.h"
 #include "platform/Clock.h"
+#include "sweep/ESCHelperFunctions.h"
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/agents/CESCSweepAgent.h"
 #include "sweep/handler/CESCMeasHandler.h"
@@ -268,5 +269,52 @@ TEST(HandlerRun, HdetRecordsTakeTheTxSettingsOfTheRecordBefore)
         EXPECT_EQ(r.U32(e + kEnvScale), want[k].env) << k;
         EXPECT_EQ(r.U32(e + kPaCurrent), want[k].icq) << k;
         EXPECT_EQ(r.U8(e + kIqGainType), 7) << k;  // value-type codes stay
+    }
+}
+
+namespace {
+namespace detail_HandlerRunTest {
+
+// A handler without a tester that keeps its debug lines.
+class DebugHandler : public CESCMeasHandler {
+public:
+    DebugHandler() : CESCMeasHandler(nullptr, nullptr) {}
+    void WriteDebug(const std::string& text) override { debug.push_back(text); }
+    std::vector<std::string> debug;
+};
+
+} // namespace detail_HandlerRunTest
+} // namespace
+
+TEST(HandlerRun, SweepsWithoutTesterWorkSayWhyOnTheDebugStream)
+{
+    struct Case {
+        uint16_t type;
+        uint8_t stg;
+        std::vector<std::string> lines;
+    };
+    const std::string rsb = ESC_SweepTypeName(112);
+    const std::string xpt2 = ESC_SweepTypeName(6);
+    const Case cases[] = {
+        {112, 1,
+         {"TE_Configure_Sweep:Signal Source is STG: No Box configure is  needed for Sweep Index 0: " + rsb,
+          "TE_Execute_Sweep: Signal Source is STG: No Box Sweep Execute needed for Sweep Index 0: " + rsb,
+          "TE_Fetch_Sweep_Results:Signal Source is STG: No Box Results needed for Sweep Index 0: " + rsb}},
+        {6, 0,
+         {"No Box Sweep Execute needed for Sweep Index 0: " + xpt2,
+          "No measurements from box for Sweep Index 0: " + xpt2}},
+    };
+    for (const Case& c : cases) {
+        CESCParams params = OneSweep(c.type, 2, 1000, 1, 1);
+        params.sweepInfos[0].SignalSourceSTG = c.stg;
+        detail_HandlerRunTest::DebugHandler handler;
+        EXPECT_EQ(agent_test::Thrown([&] {
+                      handler.TE_Configure_Sweep(params, 0);
+                      handler.TE_Execute_Sweep(params, 0);
+                      handler.TE_Fetch_Sweep_Results(params, 0);
+                  }),
+                  "no exception")
+            << c.type;
+        EXPECT_EQ(handler.debug, c.lines) << c.type;
     }
 }
