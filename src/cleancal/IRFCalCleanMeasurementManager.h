@@ -50,6 +50,9 @@ struct TE_Capabilities {
     uint8_t featureFlag12 = 0;
     uint8_t rxTriggerCalSupport = 0;
     std::vector<uint8_t> byteTable;
+    // Carrier-aggregation sweeps align one channel group only (no tester
+    // sets it yet).
+    uint8_t singleGroupAlign = 0;
 };
 
 // Named readings of the record for the sweep agents: the most segments the
@@ -59,6 +62,8 @@ struct TE_Capabilities {
 // sweep) rather than being split.
 inline uint32_t TE_MaxSweepSegments(const TE_Capabilities& c) { return c.value1 > 0 ? uint32_t(c.value1) : 0u; }
 inline bool TE_KeepsLongSweeps(const TE_Capabilities& c) { return c.featureFlags1to4[2] != 0; }
+// The most steps of the tester's calibration list (400 on the 8960 family).
+inline uint32_t TE_MaxListSteps(const TE_Capabilities& c) { return c.value2 > 0 ? uint32_t(c.value2) : 0u; }
 
 // One adaptive-receiver calibration reading per Rx power mode.
 struct Strovik_Cal_Reading {

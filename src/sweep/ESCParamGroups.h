@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sweep/EscFreqCompParams.h"
+
 // The device group of a sweep ("Master_Device_ID", "Slave_Device_ID",
 // "Feedback_Device_ID") and the per-device values of the two radio-setup
 // actions (255: none).
@@ -18,6 +20,10 @@ struct ESCDeviceParams {
     std::array<uint16_t, 16> ActionTwoValueByDevice = Unset();
     std::array<uint16_t, 16> ActionOneValueByDevice = Unset();
     uint8_t SlaveDevice = 0;
+    uint8_t RxDeviceMask = 0;                   // bit i: Rx device i ("Rx_Device_To_Calibrate")
+    std::array<uint16_t, 8> RxDeviceEntries{};  // per-device Rx values
+    uint8_t ScellMasterDevice = 0;              // "Scell_Master_Device_ID"
+    uint8_t ScellSlaveDevice = 0;               // "Scell_Slave_Device_ID"
 
     static std::array<uint16_t, 16> Unset()
     {
@@ -25,6 +31,31 @@ struct ESCDeviceParams {
         a.fill(255);
         return a;
     }
+};
+
+// The FBRx gain-calibration group of a sweep ("Do_FBGain_Cal",
+// "FBGain_Cal_XPTMode_List", "FBGain_Cal_Gain_State_List",
+// "FBGain_Cal_UBias_List", "FBGain_Cal_RxScale_List",
+// "FBGain_Cal_GainComp_Val", "FBGain_Cal_Do_Therm_Read", and the switch
+// points with their overlap thresholds).
+struct ESCFBGainCalParams {
+    uint8_t Mode = 0;  // 1: FBRx gain calibration
+    std::vector<uint32_t> XptModeList;
+    std::vector<uint32_t> GainStateList;
+    std::vector<uint32_t> UBiasList;
+    std::vector<uint32_t> RxScaleList;
+    uint32_t GainComp = 0;
+    uint8_t DoThermRead = 0;
+    std::vector<double> GainStateSwptList;             // "FBGain_Cal_Gain_State_Swpt_List"
+    std::vector<double> GainStateSwptOvrlpThrshldList; // "FBGain_Cal_Gain_State_Swpt_Ovrlp_Thrshld_List"
+    uint8_t DoRefCal = 0;                  // "Do_Ref_Cal"
+    std::vector<uint32_t> EnableList;      // "FBGain_Cal_Enable_List"
+    std::vector<uint32_t> BWList;          // "FBGain_Cal_BW_List"
+    std::vector<uint32_t> StartRBList;     // "FBGain_Cal_StartRB_List"
+    std::vector<uint32_t> NumRBList;       // "FBGain_Cal_NumRB_List"
+    double FrequencyOffsetMHz = 0.0;       // "FBGain_Cal_Frequency_Offset"
+    uint8_t DebugMode = 0;                 // "Enable_FBGain_Cal_Debug_Mode"
+    uint8_t AgcEnable = 0;                 // "FBGain_Cal_Agc_Enable"
 };
 
 // Common values: modes, band and the segment lengths in microseconds.
@@ -41,6 +72,7 @@ struct ESCCommonParams {
     uint32_t TearDownDelay = 0;
     std::vector<uint32_t> SegmentLength;  // "Segment_Length", split at ';'
     uint32_t WaveformChangeSegmentLength = 0;
+    uint32_t EnhIntCalSegmentLength = 0;  // "Enh_Int_Cal_Segment_Length"
 };
 
 // "Waveform Type", "Tx BW", "Rx BW", "Number_Of_RBs", "Start_RB",
@@ -169,4 +201,8 @@ struct ESCSweepParamGroups {
     ESCXptSwp3Params XptSwp3;
     // The sweep's own "APT_Channel_List" text (linearizer sweeps).
     std::string AptChannelList;
+    // Frequency-compensation sweeps.
+    ESCTxFCompParams TxFComp;
+    ESCRxFCompParams RxFComp;
+    ESCFBGainCalParams FBGainCal;
 };

@@ -9,22 +9,6 @@
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/ESCParamGroups.h"
 
-// The FBRx gain-calibration group of a sweep ("Do_FBGain_Cal",
-// "FBGain_Cal_XPTMode_List", "FBGain_Cal_Gain_State_List",
-// "FBGain_Cal_UBias_List", "FBGain_Cal_RxScale_List",
-// "FBGain_Cal_GainComp_Val", "FBGain_Cal_Do_Therm_Read", and the switch
-// points with their overlap thresholds).
-struct ESCFBGainCalParams {
-    uint8_t Mode = 0;  // 1: FBRx gain calibration
-    std::vector<uint32_t> XptModeList;
-    std::vector<uint32_t> GainStateList;
-    std::vector<uint32_t> UBiasList;
-    std::vector<uint32_t> RxScaleList;
-    uint32_t GainComp = 0;
-    uint8_t DoThermRead = 0;
-    std::vector<double> GainStateSwptList;             // "FBGain_Cal_Gain_State_Swpt_List"
-    std::vector<double> GainStateSwptOvrlpThrshldList; // "FBGain_Cal_Gain_State_Swpt_Ovrlp_Thrshld_List"
-};
 
 struct ESCRadioSetupContext {
     int32_t Mode = 0;  // the sweep's "Radio_Setup"

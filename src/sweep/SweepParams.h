@@ -362,6 +362,7 @@ struct ESCSweepParams {
     // Antenna numbers the prepared sweep covers, in first-seen order.
     std::vector<int32_t> txAntennas;
     std::vector<int32_t> rxAntennas;
+    int32_t radioSetup = 0;  // "Radio_Setup": the radio-setup action mode of classic sweeps
 };
 
 // A record as the parameter reader starts one: the flags of

@@ -75,7 +75,8 @@ void CESCSweepAgent::InsertRepeatedRecords(RecordList& records, RecordPos& recor
     record.Set<uint8_t>(EscRole::kNoOp, 1);
     record.Set<uint8_t>(EscRole::kRadioSetup, 0);
     record.Set<uint16_t>(EscRole::kTxOption, 0);
-    detail_CESCSweepAgentRecords::GenerateOpcode(SUITE_PhoneHandleManager::GetPhoneHandle(0xFFFF, 30000, -1), record);
+    // Opcodes are generated without phone traffic: no phone handle.
+    detail_CESCSweepAgentRecords::GenerateOpcode(nullptr, record);
     timing.expectedUplinkDbm = 28.0;
     timing.downlinkDbm = -115.0;
     size_t r = size_t(recordPos - records.begin());

@@ -5,6 +5,7 @@
 #include "cleancal/CRFCalCleanMeasurementManagerFactory.h"
 #include "logging/streams/CUIManagerV1_0.h"
 #include "sweep/ESCHelperFunctions.h"
+#include "sweep/agents/CESCSweepAgentAPTFreqCompListMode.h"
 #include "sweep/agents/CESCSweepAgentLinearizer.h"
 #include "sweep/agents/CESCSweepAgentXPT1.h"
 #include "sweep/agents/CESCSweepAgentXPT2.h"
@@ -20,6 +21,8 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
 {
     // The agent classes of this library register here as they are built.
     static std::map<std::string, ESCSweepAgentCreator> creators = {
+        {"CESCSweepAgentAPTFreqComp", [] { return std::make_shared<CESCSweepAgentAPTFreqComp>(); }},
+        {"CESCSweepAgentAPTFreqCompListMode", [] { return std::make_shared<CESCSweepAgentAPTFreqCompListMode>(); }},
         {"CESCSweepAgentLinearizer", [] { return std::make_shared<CESCSweepAgentLinearizer>(); }},
         {"CESCSweepAgentXPT1", [] { return std::make_shared<CESCSweepAgentXPT1>(); }},
         {"CESCSweepAgentXPT2", [] { return std::make_shared<CESCSweepAgentXPT2>(); }},
