@@ -239,3 +239,68 @@ TEST_F(ClassicTxOnBench, XptSweep3PowerRecordsHoldTheBenchPowers)
         }
     EXPECT_EQ(measured, 2u);
 }
+
+TEST_F(ClassicTxOnBench, XptSweeps1And2BuildAndRun)
+{
+    // A flat transmitter: the XPT start record's RGI 0 stays within the
+    // tester's range at -15 dBm (-25.55 dBm, 0.1 dB per RGI).
+    rfbench::TxModel flat;
+    flat.dbmAtGainZero = -25.55;
+    flat.dbPerGainIndex = 0.1;
+    bench->SetTxModel(9, 0, flat);
+    ESCSweepParamGroups& g = scope.parser->groups;
+    g.LinSweep.MaxExpectedPowerList = {-15.0, -15.0};
+    g.LinSweep.TxLinCompPowerList.clear();
+    ESCXptSwp1Params& x1 = g.XptSwp1;
+    x1.RefChannelList = {9750};
+    x1.PaState = 3;
+    x1.RgiList = {62, 66};
+    x1.BiasList = {500, 500};
+    x1.RgiDeltaRgiList = {64};
+    x1.CaptureSegmentLength = 1000;  // no capture waits
+    x1.ExpectedPower = -15.0;
+    ESCXptSwp2Params& x2 = g.XptSwp2;
+    x2.RefChannelList = {9750};
+    x2.EptMeasPowerList = {-20.0, -18.0};
+    x2.EtMeasPowerList = {-16.0};
+    x2.CaptureSegmentLength = 2000;
+    x2.MLineCalcSegmentLength = 2000;
+    x2.IqProcessingSegmentLength = 6000;
+    scope.parser->pa.Reals.assign(28, 1.0);
+
+    // Sweep 1: measured by the tester like the linearizer.
+    auto xpt1 = std::make_shared<StationAgent<CESCSweepAgentXPT1>>(Manager(), *link);
+    CESCParams params1 = BuildAll(*xpt1, classic_test::ParamsFor(2));
+    BuildSweeps(*xpt1, params1);
+    ASSERT_EQ(params1.sweeps.size(), 1u);
+    EXPECT_EQ(agent_test::Thrown([&] { Run(*xpt1, params1, 0); }), "no exception");
+    size_t measured = 0;
+    const sweep& s1 = params1.sweeps[0];
+    for (size_t k = 0; k < s1.records.size(); ++k) {
+        const ESCSweepRecord& r = s1.records[k];
+        if (r.U8(EscField::kExpectsTEMeasurement) == 1 && s1.testerSteps[k].execute == 1) {
+            EXPECT_EQ(ESC_GetMeasuredTxPowerRaw(r), esc_classic::MeasuredPowerPattern(BenchDbm(r))) << k;
+            ++measured;
+        }
+    }
+    EXPECT_EQ(measured, 5u + 2u + 1u);  // linearizer steps, capture run, RGI delta
+
+    // Sweep 2: the phone alone; the wait is records x 2 ms + 100 ms.
+    auto xpt2 = std::make_shared<StationAgent<CESCSweepAgentXPT2>>(Manager(), *link);
+    CESCParams params2 = BuildAll(*xpt2, classic_test::ParamsFor(6));
+    BuildSweeps(*xpt2, params2);
+    platform::ManualClock clock;
+    platform::ScopedClock use(clock);
+    Sent();  // forget the commands so far
+    xpt2->Cfg_And_Execute_Measurements(params2, 0);
+    const int64_t before = clock.TotalSlept();
+    xpt2->Wait_For_Sweep_To_Complete(params2, 0);
+    EXPECT_EQ(clock.TotalSlept() - before, int64_t(params2.sweeps[0].records.size()) * 2 + 100);
+    xpt2->TE_Fetch_Sweep_Results(params2, 0);
+    EXPECT_TRUE(Sent().empty());  // the tester was not touched
+    EXPECT_EQ(agent_test::Thrown([&] {
+                  xpt2->Wait_For_UE_Sweep_To_Complete(params2, 0);
+                  xpt2->UUT_Fetch_Sweep_Results(params2, 0);
+              }),
+              "no exception");
+}
