@@ -6,6 +6,7 @@
 // pattern, the linearizer compensation added).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "AgentTestSupport.h"
 #include "ClassicTxSupport.h"
 #include "platform/Clock.h"
+#include "support/StreamCapture.h"
 #include "rfbench/SweepBench.h"
 #include "sweep/agents/CESCSweepAgentLinearizer.h"
 #include "sweep/agents/CESCSweepAgentXPT2.h"
@@ -303,4 +305,72 @@ TEST_F(ClassicTxOnBench, XptSweeps1And2BuildAndRun)
                   xpt2->UUT_Fetch_Sweep_Results(params2, 0);
               }),
               "no exception");
+}
+
+TEST_F(ClassicTxOnBench, TesterConfigurationAndFetchFailures)
+{
+    auto agent = std::make_shared<StationAgent<CESCSweepAgentLinearizer>>(Manager(), *link);
+    for (uint16_t type : {0, 1}) {
+        SCOPED_TRACE(type);
+        CESCParams params = BuildAll(*agent, classic_test::ParamsFor(type));
+        BuildSweeps(*agent, params);
+        sweep& s = params.sweeps[0];
+
+        // No tester action at all.
+        CESCParams idle = params;
+        for (ESCSegmentTiming& t : idle.sweeps[0].testerSteps)
+            t.execute = 0;
+        EXPECT_EQ(agent_test::Thrown([&] { agent->TE_Configure_Sweep(idle, 0); }),
+                  "No \"TE Action\" specified for Sweep Index 0.");
+
+        // One measured record more than the tester was configured for.
+        agent->Cfg_And_Execute_Measurements(params, 0);
+        agent->Wait_For_Sweep_To_Complete(params, 0);
+        // The tester lists the segments from the first to the last one it acts in.
+        size_t first = s.testerSteps.size(), last = 0;
+        for (size_t k = 0; k < s.testerSteps.size(); ++k)
+            if (s.testerSteps[k].execute == 1) {
+                first = std::min(first, k);
+                last = k;
+            }
+        const size_t listed = last - first + 1;
+        s.records.push_back(s.records[1]);
+        s.testerSteps.push_back(s.testerSteps[1]);
+        EXPECT_EQ(agent_test::Thrown([&] { agent->TE_Fetch_Sweep_Results(params, 0); }),
+                  "Number of Measurements returned by box is less than number of expected measurements for Sweep 0. "
+                  "They are " + std::to_string(listed) + " and " + std::to_string(s.records.size() - first) + ".");
+        agent->Wait_For_UE_Sweep_To_Complete(params, 0);
+        s.records.pop_back();
+        s.testerSteps.pop_back();
+        agent->UUT_Fetch_Sweep_Results(params, 0);
+    }
+}
+
+TEST(ClassicTesterSteps, StepCountsAndTheZeroDurationMend)
+{
+    agent_test::InstallRoot();  // the station's debug stream on
+    test_support::StreamCapture streams;
+    struct Case {
+        uint32_t tuningUs;
+        double durationMs;
+        uint16_t steps;
+    };
+    const Case cases[] = {{20000, 1.0, 20}, {20000, 3.0, 7}, {2000, 2.0, 1}, {500, 1.0, 1}, {20000, 0.0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(esc_classic::TesterStepCount(c.tuningUs, c.durationMs, "here"), c.steps) << c.durationMs;
+    EXPECT_NE(streams.Debug().find("Segment duration 0: the tester takes the sweep in one part. here"), std::string::npos);
+}
+
+TEST(ClassicMeasuredPower, TenthsAsThe16BitPattern)
+{
+    const std::pair<double, double> cases[] = {{-20.5, 65331.0}, {20.5, 205.0}, {-20.55, 65331.0}, {0.04, 0.0},
+                                               {-0.09, 0.0},     {-0.1, 65535.0}, {3276.7, 32767.0}, {-3276.8, 32768.0}};
+    for (auto [dbm, raw] : cases)
+        EXPECT_EQ(esc_classic::MeasuredPowerPattern(dbm), raw) << dbm;
+    // The reader's view: -20.5 dBm plus a compensation of 5 reads -20.0 dBm.
+    ESCSweepRecord r;
+    ESC_ResetSweepRecord(&r);
+    ESC_SetMeasuredTxPower(r, esc_classic::MeasuredPowerPattern(-20.5) + 5.0);
+    EXPECT_EQ(ESC_GetMeasuredTxPowerRaw(r), 65336.0);
+    EXPECT_EQ(ESC_GetMeasuredTxPowerDb10(r), -200);
 }
