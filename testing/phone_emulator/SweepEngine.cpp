@@ -1242,12 +1242,20 @@ void SweepEngine::RunSweep()
     for (size_t i = 0; i < m_segments.size(); ++i) {
         const Segment& s = m_segments[i];
         const uint32_t op = static_cast<uint32_t>(s.opcode);
-        if (!(op & (kRxMeas | kTxMeas | kSeqBld | kSeqExec | kData)))
+        if (!(op & (kRxMeas | kTxMeas | kSeqBld | kSeqExec | kData | kMasked)))
             continue;
         const BandResults band = ResultsOf(s.band);
         Put16(m_stream, static_cast<uint32_t>(i));
         m_stream.push_back(static_cast<uint8_t>(((op & kRxMeas) ? 1 : 0) + ((op & kTxMeas) ? 1 : 0) + ((op & kSeqBld) ? 1 : 0) +
-                                                ((op & kSeqExec) ? 1 : 0) + ((op & kData) ? 1 : 0)));
+                                                ((op & kSeqExec) ? 1 : 0) + ((op & kData) ? 1 : 0) +
+                                                ((op & kMasked) ? 1 : 0)));
+        if (op & kMasked) {
+            // The XPT configuration's result entry (type 13): 13 bytes, here
+            // the segment number and zeros.
+            m_stream.push_back(13);
+            Put16(m_stream, static_cast<uint32_t>(i));
+            m_stream.insert(m_stream.end(), 11, 0);
+        }
         if (op & kSeqBld) {
             m_stream.push_back(18);
             if (m_elapsed) {
