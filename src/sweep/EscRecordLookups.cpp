@@ -103,7 +103,3 @@ void ESC_FindMeasuredTxPower(const sweep& s, uint8_t device, uint8_t paState, ui
     }
 }
 
-void ESC_IntCalAdjustMeasuredRecords(CESCParams&, std::vector<ESCSweepRecord>&, uint16_t)
-{
-    throw CApplicationException("GENERAL_EXCEPTION", "ESC_IntCalAdjustMeasuredRecords: not available yet");
-}

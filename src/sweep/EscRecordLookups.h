@@ -26,7 +26,3 @@ void ESC_MergePinCapAndPinProcSegments(std::vector<ESCSweepRecord>& records);
 void ESC_FindMeasuredTxPower(const sweep& s, uint8_t device, uint8_t paState, uint32_t rgi, uint8_t listType,
                              uint8_t fromPhone, double& power, uint8_t& found);
 
-// The internal-cal adjustment of pairs of records with the same RGI; the
-// phone's FBRx result fields it compares are not part of this build yet, so
-// it throws "not available yet".
-void ESC_IntCalAdjustMeasuredRecords(CESCParams& params, std::vector<ESCSweepRecord>& records, uint16_t index);

@@ -12,6 +12,7 @@
 #include "sweep/ESCAptLookups.h"
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/EscRecordLookups.h"
+#include "sweep/EscResultDistribution.h"
 #include "sweep/EscRecordGenerators.h"
 #include "sweep/agents/EscRecordRoles.h"
 #include "sweep/handler/CESCMeasHandler.h"
@@ -198,7 +199,8 @@ void CESCMeasHandler::PostSweepCompute(CESCParams& params, uint16_t index)
 
     if ((type == 101 || type == 102 || type == 106 || type == 108) &&
         params.sweepInfos[index].TxIntCal.FbRxGainCalMode == 2)
-        ESC_IntCalAdjustMeasuredRecords(params, params.sweeps[index].records, index);
+        // Pairs of records with one RGI keep one tester measurement.
+        ESC_ResolveOverlapRecords(params, params.sweeps[index].records, index);
 }
 
 void CESCMeasHandler::XPT_Populate_SegInfo_For_Pwr_Swp(CESCParams& params, uint16_t index, uint16_t computeFor)

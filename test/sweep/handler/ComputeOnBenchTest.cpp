@@ -52,7 +52,7 @@ TEST_F(HandlerOnBench, FrequencyCompensationRgisFromTheLinearizerDeliverTheTarge
             steps.push_back(TxStep(kPa, 0, true, channel, handler_test::kLengthUs, target));
     ESCSweepInfo info = handler_test::TxInfo();
     info.RetuneWaitTime = 0;
-    info.ChannelList = channels;
+    info.groups.TxFComp.TxChannelList = channels;
     info.groups.Compute.ParamIndex = 1;
     info.groups.Compute.PreSweepComputeList = {3};
     info.groups.Compute.ComputeFromSweepList = {0};

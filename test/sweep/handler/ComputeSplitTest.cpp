@@ -113,7 +113,9 @@ TEST(SplitFreqCompIntoTxAndRx, MaxBiasSweepGivesItsTxSweepsThenItsRxSweepsPerCha
             EXPECT_EQ(r.U16(EscRec::kSweepNumber), types[k]) << k;
             EXPECT_EQ(r.U32(EscRec::kChannels), channels[k]) << k;
         }
-        EXPECT_EQ(info.ChannelList, std::vector<uint32_t>{channels[k]}) << k;
+        const std::vector<uint32_t>& channelList =
+            types[k] == 12 ? info.groups.TxFComp.TxChannelList : info.groups.RxFComp.RxChannelList;
+        EXPECT_EQ(channelList, std::vector<uint32_t>{channels[k]}) << k;
     }
     // Tx sweep A: configuration, Tx record, and the closing record kept
     // before channel B; Tx sweep B ends with its Tx record.
