@@ -7,7 +7,9 @@
 // that power, and reports the generator's level and state to the bench.
 // The analyzer power list reads a timed sweep (one the phone emulator's
 // sweep engine reported) at each list segment's measurement window after
-// the trigger, an untimed one state per list segment.
+// the trigger, an untimed one state per list segment; a segment whose
+// operation flag ("ZNTV:SENSe:LIST:SEGMent:OPERation") is 0 gives no
+// reading.
 // Setting commands stay with the dialect table, which records them.
 #include <map>
 #include <mutex>
@@ -58,6 +60,7 @@ private:
     std::pair<int, double> single_{0, -200.0};
     std::vector<double> listHz_;
     std::vector<double> listReference_;
+    std::vector<double> listOperation_;  // per segment: 0 = not measured
     int listCount_ = 0;
     bool listRunning_ = false;
     double listSegmentMs_ = 0.0;
