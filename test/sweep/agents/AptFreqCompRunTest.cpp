@@ -281,3 +281,23 @@ TEST_F(AptFreqCompRun, RepeatedTxMeasurementsAreTrimmedOnStaggeredBands)
     EXPECT_EQ(s.records.size(), params.sweeps[0].records.size());
     EXPECT_EQ(Purpose(s.records[1]), 0xFFFF);
 }
+
+// On a 400-step tester in sweep mode the records that carry both a Tx and
+// an Rx step are split into a Tx record and an Rx record marked 0x4020.
+TEST_F(AptFreqCompRun, ListLimitSplitSeparatesTxAndRxSteps)
+{
+    parser.groups = LteGroups(false);
+    Built<CESCSweepAgentAPTFreqComp>(2000);
+    const size_t unsplit = params.sweeps[0].records.size();
+    Built<CESCSweepAgentAPTFreqComp>(400);
+    const sweep& s = params.sweeps[0];
+    // Every channel record carries an Rx step: 9 more records.
+    ASSERT_EQ(s.records.size(), unsplit + 9);
+    size_t rx = 0;
+    for (const ESCSweepRecord& r : s.records)
+        if ((Opcode(r) & 0xFFFF) == 0x4020) {
+            ++rx;
+            EXPECT_EQ(PaState(r), 255);
+        }
+    EXPECT_EQ(rx, 9u);
+}
