@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "phonelib/ftm/EscDataExchangeSection.h"
 #include "repository/IGlobalRepository.h"
 #include "sweep/BuilderMessage.h"
 #include "sweep/CSequenceBuilderDataExchange.h"
@@ -33,7 +34,10 @@ constexpr size_t kBandwidths = 6966;
 constexpr size_t kRxCharAttached = 7687;
 constexpr size_t kRxCharCount = 7688;
 constexpr size_t kVolterraMark = 58088;
-constexpr size_t kMaxBandwidths = (kRxCharAttached - kBandwidths) / 2;
+// The bandwidth list ends where the record's next data block starts.
+constexpr size_t kMaxBandwidths = EscRec::DataEx::kBandwidthCapacity;
+static_assert(kBandwidths == EscRec::DataEx::kBandwidths && kFlagsPresent == EscRec::DataEx::kCalFlags &&
+              kRxCharAttached == EscRec::DataEx::kRxCharAttached);
 constexpr size_t kDataPresent = 7702;
 constexpr size_t kReserved = 58142;
 

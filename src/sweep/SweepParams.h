@@ -328,10 +328,6 @@ struct ESCClassicCheckValues {
     // What the linearizer agent reads of the sweep itself.
     std::string APT_Channel_List;          // comma-separated channels
     std::string Upper_Bound_Channel_List;  // comma-separated, one per channel
-    int32_t Upper_Bound_Channel = 0;
-    uint32_t Tx_BW = 0;
-    uint32_t Rx_BW = 0;
-    int32_t Radio_Setup = 0;
 };
 
 struct ESCSweepParams {

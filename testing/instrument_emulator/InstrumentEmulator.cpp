@@ -1,5 +1,7 @@
 #include "instrument_emulator/InstrumentEmulator.h"
 
+#include "platform/Clock.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -124,6 +126,15 @@ std::vector<std::string> InstrumentEmulator::CommandLog() const
     return log_;
 }
 
+std::vector<std::pair<int64_t, std::string>> InstrumentEmulator::TimedCommandLog() const
+{
+    std::lock_guard<std::mutex> g(lock_);
+    std::vector<std::pair<int64_t, std::string>> out;
+    for (size_t k = 0; k < log_.size() && k < logTimes_.size(); ++k)
+        out.emplace_back(logTimes_[k], log_[k]);
+    return out;
+}
+
 std::vector<std::string> InstrumentEmulator::MessageLog() const
 {
     std::lock_guard<std::mutex> g(lock_);
@@ -134,6 +145,7 @@ void InstrumentEmulator::ClearLog()
 {
     std::lock_guard<std::mutex> g(lock_);
     log_.clear();
+    logTimes_.clear();
     messages_.clear();
 }
 
@@ -184,6 +196,7 @@ std::optional<std::string> InstrumentEmulator::Handle(const std::string& message
     messages_.push_back(message);
     for (const std::string& cmd : SplitProgramMessage(message)) {
         log_.push_back(cmd);
+        logTimes_.push_back(platform::NowMs());
         if (!logFile_.empty()) {
             std::ofstream f(logFile_, std::ios::app);
             f << cmd << '\n';

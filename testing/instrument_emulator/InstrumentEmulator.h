@@ -9,6 +9,7 @@
 #include "instrument_emulator/Dialect.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace instrument_emulator {
@@ -63,6 +65,9 @@ public:
     uint32_t LastReadIoTimeout() const { return lastReadIoTimeout_; }
 
     std::vector<std::string> CommandLog() const;
+    // The commands with the time each arrived (platform::NowMs, so a test's
+    // manual clock stamps them).
+    std::vector<std::pair<int64_t, std::string>> TimedCommandLog() const;
     // Every program message received, whole (before splitting at ";").
     std::vector<std::string> MessageLog() const;
     void ClearLog();
@@ -98,6 +103,7 @@ private:
     EmulatorScript script_;
     BenchHook hook_;
     std::vector<std::string> log_;
+    std::vector<int64_t> logTimes_;
     std::vector<std::string> messages_;
     std::string logFile_;
 

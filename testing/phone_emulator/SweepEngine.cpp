@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#include <functional>
+#include <iterator>
+#include <set>
+#include <tuple>
 #include <stdexcept>
 
 namespace emu {
@@ -255,6 +259,289 @@ uint8_t ReadTxSettings(Reader& rd, SweepEngine::Segment::TxSetting* out = nullpt
     return mask;
 }
 
+// A multi-Rx build body: the record form (layout byte 0: band, devices, the
+// gain-state mask and its per-entry values) or the request form (version 2:
+// counted elements of uint16 id and length); any other first byte stands
+// alone. Recorded as (0x200 + element id, length) for the request form and
+// (0x2FF, gain-state mask) for the record form.
+bool DecodeMultiRx(Reader& rd, SweepEngine::Segment& s)
+{
+    const uint8_t first = rd.U8();
+    if (first == 0) {
+        rd.Skip(3);
+        const uint16_t devices = rd.U16();
+        rd.Skip(10u * devices + 2);
+        const uint16_t mask = rd.U16();
+        unsigned entries = 0;
+        for (unsigned bit = 0; bit < 16; ++bit)
+            entries += (mask >> bit) & 1;
+        rd.Skip(3u * entries + 1);
+        if (rd.U8() != 0)
+            rd.Skip(4u * entries);
+        s.buildElements.emplace_back(0x2FF, mask);
+        return true;
+    }
+    if (first != 2)
+        return true;
+    const uint8_t n = rd.U8();
+    for (unsigned k = 0; k < n; ++k) {
+        const uint16_t id = rd.U16();
+        const uint16_t length = rd.U16();
+        if (id > 4)
+            return false;
+        rd.Skip(length);
+        s.buildElements.emplace_back(0x200 + id, length);
+    }
+    return true;
+}
+
+// How a DATA payload is read when its bytes allow more than one reading: at
+// most `limit` action blocks, and whether a lone typed-item block counts the
+// result size of a record (5) rather than of a data request (4000).
+struct DataChoice {
+    unsigned limit = ~0u;
+    bool typedItemsAsRecord = false;
+};
+struct DataOutcome {
+    unsigned taken = 0;
+    bool loneTypedItems = false;
+};
+
+uint32_t Peek32(const Reader& rd)
+{
+    const Bytes& b = rd.b;
+    const size_t p = rd.p;
+    return static_cast<uint32_t>(b[p] | (b[p + 1] << 8) | (b[p + 2] << 16)) | (static_cast<uint32_t>(b[p + 3]) << 24);
+}
+
+// The FBRx gain results list of action 2048: header, paths (13 head bytes in
+// the record form, 11 in the request form), groups, channels and their
+// measurements (17 bytes with the extra pair, else 13); recorded as (paths,
+// measurements). Two zero bytes stand for a missing list.
+void DecodeFbrxResultsList(Reader& rd, SweepEngine::Segment& s, size_t pathHead, bool extraPair)
+{
+    rd.Need(2);
+    if (rd.b[rd.p] == 0 && rd.b[rd.p + 1] == 0) {
+        rd.Skip(2);
+        return;
+    }
+    rd.Skip(4);
+    const uint8_t paths = rd.U8();
+    unsigned measurements = 0;
+    for (unsigned p = 0; p < paths; ++p) {
+        rd.Skip(pathHead);
+        const uint8_t groups = rd.U8();
+        for (unsigned g = 0; g < groups; ++g) {
+            rd.U8();
+            const uint8_t channels = rd.U8();
+            for (unsigned c = 0; c < channels; ++c) {
+                rd.Skip(4);
+                const uint8_t meas = rd.U8();
+                rd.Skip(meas * (extraPair ? 17u : 13u));
+                measurements += meas;
+            }
+        }
+    }
+    s.buildElements.emplace_back(paths, measurements);
+}
+
+// A DATA payload: the 10-byte head, then action blocks in their fixed order
+// (a data request sends at most one). Returns the payload's result count
+// without the segment result header.
+uint32_t DecodeData(Reader& rd, SweepEngine::Segment& s, const DataChoice& choice, DataOutcome& outcome)
+{
+    static constexpr uint32_t kOrder[] = {1,    512,  2048, 2,      4,    16,    32,    64,    8,
+                                          256,  1024, 128,  4096,   262144, 8192, 16384, 32768, 65536, 131072};
+    const size_t head = rd.p;
+    rd.Skip(10);
+    s.dataAction = 0;
+    s.dataActions.clear();
+    outcome = DataOutcome{};
+    uint32_t e = 0;
+    size_t next = 0;  // the first position of kOrder still allowed
+    while (outcome.taken < choice.limit && rd.p + 4 <= rd.b.size()) {
+        const uint32_t id = Peek32(rd);
+        size_t at = next;
+        while (at < std::size(kOrder) && kOrder[at] != id)
+            ++at;
+        if (at == std::size(kOrder))
+            break;
+        next = (id == 256 || id == 1024) ? at + (id == 256 ? 2 : 1) : at + 1;
+        rd.Skip(4);
+        ++outcome.taken;  // counted before its body, so that a body running past the payload is a reading to drop
+        s.dataAction = id;
+        s.dataActions.push_back(id);
+        switch (id) {
+        case 1:
+            rd.Skip(3u * rd.U8());
+            e += 4;
+            break;
+        case 512: {
+            const uint8_t n = rd.U8();
+            rd.Skip(2 + 3u * n);
+            e += 4;
+            break;
+        }
+        case 2048: {
+            const uint8_t sub = rd.U8();
+            if (sub <= 1) {
+                rd.Skip(13u * rd.U8());
+                e += 4;
+            } else if (sub == 2 || sub == 3) {
+                DecodeFbrxResultsList(rd, s, 13, sub == 3);
+            } else if (sub <= 7) {
+                DecodeFbrxResultsList(rd, s, 11, sub == 5 || sub == 7);
+            }
+            break;
+        }
+        case 2:
+            rd.U8();
+            for (int k = 0; k < 3; ++k)
+                rd.Skip(2u * rd.U8());
+            e += 4;
+            break;
+        case 4: {
+            rd.Skip(17);
+            uint8_t c[6];
+            for (uint8_t& v : c)
+                v = rd.U8();
+            rd.Skip(8u * c[1] + 2u * (c[2] + c[3] + c[4] + c[5]));
+            e += 4;
+            break;
+        }
+        case 16: {
+            rd.U8();
+            const uint8_t n1 = rd.U8();
+            const uint8_t n2 = rd.U8();
+            rd.Skip(2u * (n1 + n2));
+            e += 6 + 74u * (n1 + n2);
+            break;
+        }
+        case 32: {
+            const uint8_t mode = rd.U8();
+            rd.Skip(7);
+            const uint8_t n1 = rd.U8();
+            const uint8_t n2 = rd.U8();
+            rd.Skip(2u * (n1 + n2));
+            e += 5 + (mode == 0 ? 2 + 258u * (n1 + n2) : 0);
+            break;
+        }
+        case 64: {
+            const uint16_t f = rd.U16();
+            const uint16_t g = rd.U16();
+            uint32_t c = (f & 1) ? 585 : 8;
+            if (f & 2) {
+                const uint8_t n1 = rd.U8();
+                const uint8_t n2 = rd.U8();
+                rd.Skip(2u * (n1 + n2));
+                c += 2 + 8u * (n1 + n2);
+            }
+            if (f & 4) {
+                const uint8_t n = rd.U8();
+                rd.Skip(5u * n);
+                c += 1 + n;
+            }
+            if (f & 8)
+                c += 24;
+            if (f & 16)
+                c += 1 + 4u * rd.U8();
+            if (g & 1)
+                c += 577;
+            if (g & 2) {
+                const uint8_t n = rd.U8();
+                rd.Skip(2u * n);
+                c += 1 + 8u * n;
+            }
+            if (g & 4) {
+                const uint8_t n = rd.U8();
+                rd.Skip(5u * n);
+                c += 1 + n;
+            }
+            if (g & 8)
+                c += 24;
+            if (g & 16)
+                c += 1 + 4u * rd.U8();
+            e += c;
+            break;
+        }
+        case 8:
+            rd.Skip(4);
+            e += 16;
+            break;
+        case 256:
+            rd.Skip(6);
+            e += 14;
+            break;
+        case 1024: {
+            rd.Skip(6);
+            const uint8_t flags = rd.U8();
+            e += 10 + ((flags & 1) ? 5 : 0) + ((flags & 2) ? 4 : 0);
+            break;
+        }
+        case 128: {
+            const uint32_t f = rd.U32();
+            const uint32_t n = rd.U32();
+            const uint32_t per = 19 + ((f & 1) ? 2 : 0) + ((f & 2) ? 64 : 0) + ((f & 4) ? 2 : 0) + ((f & 8) ? 4 : 0);
+            e += 12 + per * n;
+            break;
+        }
+        case 4096: {
+            const uint8_t version = rd.b[head];  // the head's version byte
+            rd.Skip(version == 1 || version == 2 ? 8 + 3 + 1 : 2 + 3);
+            e += 4000;
+            break;
+        }
+        case 262144: {
+            rd.Skip(3);
+            rd.Skip(3u * rd.U16());
+            break;
+        }
+        case 8192:
+            rd.Skip(6u * rd.U8());
+            e += 4;
+            break;
+        case 16384:
+            rd.Skip(5u * rd.U8());
+            e += 4;
+            break;
+        case 32768:
+            e += 110;
+            break;
+        case 65536: {
+            // Sub-elements of uint8 id and uint16 length.
+            const uint8_t n = rd.U8();
+            for (unsigned k = 0; k < n; ++k) {
+                rd.U8();
+                rd.Skip(rd.U16());
+            }
+            e += 5;
+            break;
+        }
+        case 131072: {
+            rd.U8();
+            if (rd.U8() == 0) {
+                // Typed items, recorded as (type, body length).
+                const uint16_t n = rd.U16();
+                for (unsigned k = 0; k < n; ++k) {
+                    const uint16_t type = rd.U16();
+                    const uint16_t length = rd.U16();
+                    rd.Skip(length);
+                    s.buildElements.emplace_back(type, length);
+                }
+            }
+            outcome.loneTypedItems = outcome.taken == 1;
+            e += outcome.loneTypedItems && !choice.typedItemsAsRecord ? 4000 : 5;
+            break;
+        }
+        default:
+            break;
+        }
+        if (id == 131072)
+            break;  // the typed items end the payload
+    }
+    return e;
+}
+
 } // namespace sweep_engine_detail
 
 
@@ -283,14 +570,10 @@ SweepEngine::BandResults SweepEngine::ResultsOf(uint16_t band)
     return it != m_bands.end() ? it->second : BandResults{};
 }
 
-// Decodes the segments of one packet's raw payload into m_pending.
-bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
+// Decodes one segment at the reader's position.
+bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const DataChoice& choice, DataOutcome& outcome)
 {
-    Reader rd{raw};
-    expectedTotal = 0;
-    const Packet& packet = m_packets.back();
-    for (unsigned n = 0; n < packet.segmentCount; ++n) {
-        Segment s;
+    {
         const uint16_t first = rd.U16();
         if (first & 0x4000) {  // 64-bit opcode, most significant word first
             s.sizeWord = 10;
@@ -331,61 +614,9 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                 rd.Skip(((flags & 1) ? 2u : 0u) + ((flags & 2) ? 2u : 0u));
             }
         } else {
-            if (op & kData) {  // 10-byte head, then at most one action block
-                rd.Skip(10);
-                s.dataAction = 0;
-                if (rd.p + 4 <= raw.size()) {
-                    const uint32_t action = static_cast<uint32_t>(raw[rd.p] | (raw[rd.p + 1] << 8) | (raw[rd.p + 2] << 16)) |
-                                            (static_cast<uint32_t>(raw[rd.p + 3]) << 24);
-                    if (action == 2048) {
-                        rd.Skip(4);
-                        const uint8_t sub = rd.U8();
-                        if (sub >= 4 && sub <= 7) {
-                            // FBRx gain results list: recorded as (paths, measurements).
-                            rd.Skip(4);
-                            const uint8_t paths = rd.U8();
-                            unsigned measurements = 0;
-                            for (unsigned p = 0; p < paths; ++p) {
-                                rd.Skip(11);
-                                const uint8_t groups = rd.U8();
-                                for (unsigned g = 0; g < groups; ++g) {
-                                    rd.U8();
-                                    const uint8_t channels = rd.U8();
-                                    for (unsigned c = 0; c < channels; ++c) {
-                                        rd.Skip(4);
-                                        const uint8_t meas = rd.U8();
-                                        rd.Skip(meas * ((sub == 5 || sub == 7) ? 17u : 13u));
-                                        measurements += meas;
-                                    }
-                                }
-                            }
-                            s.buildElements.emplace_back(paths, measurements);
-                        }
-                        s.dataAction = action;
-                    } else if (action == 4096) {
-                        rd.Skip(4);
-                        const bool wide = raw[rd.p - 14] == 1 || raw[rd.p - 14] == 2;  // the head's version byte
-                        rd.Skip(wide ? 8 + 3 + 1 : 2 + 3);
-                        s.dataAction = action;
-                        s.expected += 4000;
-                    } else if (action == 131072) {
-                        rd.Skip(5);
-                        if (rd.U8() == 0) {
-                            // Typed items, recorded as (type, body length).
-                            const uint16_t n = rd.U16();
-                            for (unsigned k = 0; k < n; ++k) {
-                                const uint16_t type = rd.U16();
-                                const uint16_t length = rd.U16();
-                                rd.Skip(length);
-                                s.buildElements.emplace_back(type, length);
-                            }
-                        }
-                        s.dataAction = action;
-                        s.expected += 4000;
-                    }
-                }
+            if (op & kData) {
+                s.expected += 3 + DecodeData(rd, s, choice, outcome);
                 header = true;
-                s.expected += 3;
             }
             if (op & kRxCfg) {
                 s.rxCfgAction = rd.U16();
@@ -596,6 +827,9 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                     rd.Skip(length);
                     s.buildElements.emplace_back(id, length);
                 }
+            } else if (s.seqBuildType == 2) {
+                if (!DecodeMultiRx(rd, s))
+                    return false;
             } else if (s.seqBuildType >= 1 && s.seqBuildType <= 21 && s.seqBuildType != 4 && s.seqBuildType != 5 && s.seqBuildType != 19)
                 return false;
             s.expected += 13;
@@ -640,6 +874,81 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             s.expected += 13;
         }
         s.band = m_band;
+    }
+    (void)raw;
+    return true;
+}
+
+// Decodes the segments of one packet's raw payload into m_pending. A DATA
+// payload's end is not marked in the stream: where its greedy reading does
+// not lead to a packet that decodes whole, with the expected-result size
+// the header announces, shorter readings are tried (a bounded search).
+bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
+{
+    const Packet& packet = m_packets.back();
+    const unsigned count = packet.segmentCount;
+    int budget = 20000;
+    std::vector<Segment> found;
+    // States (position, segment, band, expected so far) known not to lead to a whole packet.
+    std::set<std::tuple<size_t, unsigned, uint16_t, uint32_t>> dead;
+    std::function<bool(size_t, unsigned, uint32_t)> walk = [&](size_t pos, unsigned n, uint32_t expected) -> bool {
+        const auto state = std::make_tuple(pos, n, m_band, expected);
+        if (dead.count(state) != 0)
+            return false;
+        if (n == count) {
+            if ((packet.command == 635 || pos == raw.size()) && expected == packet.expectedResultSize) {
+                expectedTotal = expected;
+                return true;
+            }
+            return false;
+        }
+        const uint16_t bandBefore = m_band;
+        std::vector<DataChoice> choices{DataChoice{}};
+        for (size_t c = 0; c < choices.size(); ++c) {
+            if (--budget < 0)
+                return false;
+            Reader rd{raw, pos};
+            Segment s;
+            DataOutcome outcome;
+            bool ok = false;
+            try {
+                ok = DecodeSegment(rd, raw, s, choices[c], outcome);
+            } catch (const std::out_of_range&) {
+                ok = false;
+            }
+            if (c == 0) {
+                // The other readings of this segment's DATA payload.
+                if (outcome.loneTypedItems)
+                    choices.push_back(DataChoice{~0u, true});
+                for (unsigned limit = outcome.taken; limit-- > 0;)
+                    choices.push_back(DataChoice{limit, false});
+            }
+            if (ok) {
+                found.push_back(s);
+                if (walk(rd.p, n + 1, expected + s.expected))
+                    return true;
+                found.pop_back();
+            }
+            m_band = bandBefore;
+        }
+        if (budget >= 0)
+            dead.insert(state);
+        return false;
+    };
+    const uint16_t bandBefore = m_band;
+    if (walk(0, 0, 0)) {
+        m_pending.insert(m_pending.end(), found.begin(), found.end());
+        return true;
+    }
+    // No reading fits: keep what the greedy reading gives, as far as it goes.
+    m_band = bandBefore;
+    Reader rd{raw};
+    expectedTotal = 0;
+    for (unsigned n = 0; n < count; ++n) {
+        Segment s;
+        DataOutcome outcome;
+        if (!DecodeSegment(rd, raw, s, DataChoice{}, outcome))
+            return false;
         expectedTotal += s.expected;
         m_pending.push_back(s);
     }
@@ -803,12 +1112,20 @@ void SweepEngine::RunSweep()
     for (size_t i = 0; i < m_segments.size(); ++i) {
         const Segment& s = m_segments[i];
         const uint32_t op = static_cast<uint32_t>(s.opcode);
-        if (!(op & (kRxMeas | kTxMeas | kSeqBld | kSeqExec | kData)))
+        if (!(op & (kRxMeas | kTxMeas | kSeqBld | kSeqExec | kData | kMasked)))
             continue;
         const BandResults band = ResultsOf(s.band);
         Put16(m_stream, static_cast<uint32_t>(i));
         m_stream.push_back(static_cast<uint8_t>(((op & kRxMeas) ? 1 : 0) + ((op & kTxMeas) ? 1 : 0) + ((op & kSeqBld) ? 1 : 0) +
-                                                ((op & kSeqExec) ? 1 : 0) + ((op & kData) ? 1 : 0)));
+                                                ((op & kSeqExec) ? 1 : 0) + ((op & kData) ? 1 : 0) +
+                                                ((op & kMasked) ? 1 : 0)));
+        if (op & kMasked) {
+            // The XPT configuration's result entry (type 13): 13 bytes, here
+            // the segment number and zeros.
+            m_stream.push_back(13);
+            Put16(m_stream, static_cast<uint32_t>(i));
+            m_stream.insert(m_stream.end(), 11, 0);
+        }
         if (op & kSeqBld) {
             m_stream.push_back(18);
             if (m_elapsed) {

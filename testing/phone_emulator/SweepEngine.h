@@ -19,6 +19,12 @@
 
 namespace emu {
 
+inline namespace sweep_engine_detail {
+struct Reader;
+struct DataChoice;
+struct DataOutcome;
+} // namespace sweep_engine_detail
+
 class SweepEngine {
 public:
     // Hooks itself into the model's FTM dispatch.
@@ -53,7 +59,8 @@ public:
         uint16_t rxCfgAction = 0;
         uint16_t seqBuildType = 0;
         uint16_t seqExecType = 0;
-        uint32_t dataAction = 0xFFFFFFFF;  // data action block sent (0: head only)
+        uint32_t dataAction = 0xFFFFFFFF;  // last data action block sent (0: head only)
+        std::vector<uint32_t> dataActions; // every data action block sent, in order
         // Radio set-up body of a build segment of type 1.
         struct RadioPath {
             uint16_t band = 0;
@@ -162,6 +169,8 @@ private:
     std::vector<Reply> OnRequestPacket(const Bytes& r);
     std::vector<Reply> OnResultRequest(const Bytes& r, bool compressed);
     bool DecodeSegments(const Bytes& raw, uint32_t& expectedTotal);
+    bool DecodeSegment(sweep_engine_detail::Reader& rd, const Bytes& raw, Segment& s, const sweep_engine_detail::DataChoice& choice,
+                       sweep_engine_detail::DataOutcome& outcome);
     void RunSweep();
     BandResults ResultsOf(uint16_t band);
     std::vector<Reply> DelayedResults(const Bytes& r, int8_t status);

@@ -107,6 +107,17 @@ double Bench8960Tester::Gain(double mhz) const
     return correctionOn_ ? b8960::Linear(correctionMHz_, correctionGain_, mhz) : 0.0;
 }
 
+void Bench8960Tester::TimedStepResults()
+{
+    // A sweep the phone ran with its segment durations after the start: the
+    // step-power sweep triggered on its Tx and read each step in its middle.
+    if (!bench_.SweepTimed() || stepMs_ <= 0.0)
+        return;
+    stepResults_.clear();
+    for (int i = 0; i < stepCount_; ++i)
+        stepResults_.push_back(Reading(bench_.SweepStateAt(stepMs_ * (i + 0.5)), analyzerMHz_) + stepOffsetDb_);
+}
+
 double Bench8960Tester::Reading(const TxState& state, double mhz)
 {
     // The correction's gain is the negated loss: the reading adds the loss back.
@@ -178,6 +189,14 @@ bool Bench8960Tester::Handle(const std::string& command, std::optional<std::stri
         stepCount_ = std::atoi(c.c_str() + 19);
         return false;
     }
+    // The step time ("MS20", "MS40", "MS80").
+    for (const char* head : {"SETUP:WTDP:STEP:TIME MS", "SETUP:CTDP:STEP:TIME MS", "SET:WTDP:STEP:TIME MS",
+                             "SET:CTDP:STEP:TIME MS"}) {
+        if (b8960::Starts(c, head)) {
+            stepMs_ = std::atof(c.c_str() + std::string(head).size());
+            return false;
+        }
+    }
     // The calibration form counts the steps after the first.
     if (b8960::Starts(c, "SETUP:WTDP:STEP:COUN ") || b8960::Starts(c, "SETUP:CTDP:STEP:COUN ")) {
         stepCount_ = std::atoi(c.c_str() + 21) + 1;
@@ -242,10 +261,12 @@ bool Bench8960Tester::Handle(const std::string& command, std::optional<std::stri
         return true;
     }
     if (c == "FETCH:WTDP:COUNT:STEP?" || c == "FETCH:CTDP:COUNT:STEP?") {
+        TimedStepResults();
         reply = std::to_string(stepResults_.size());
         return true;
     }
     if (c == "FETC:WTDP?" || c == "FETC:CTDP?") {
+        TimedStepResults();
         std::string out = "+0";
         for (double v : stepResults_)
             out += "," + b8960::Text(v);

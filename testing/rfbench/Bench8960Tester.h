@@ -54,6 +54,9 @@ public:
 
 private:
     double Reading(const TxState& state, double mhz);
+    // Step-power readings of a phone sweep reported with its durations,
+    // taken at fetch time (the phone runs after the start).
+    void TimedStepResults();
     double Gain(double mhz) const;
     void ReportGenerator();
 
@@ -74,6 +77,7 @@ private:
     bool correctionOn_ = false;
     std::pair<int, double> power_{0, -200.0};
     int stepCount_ = 0;
+    double stepMs_ = 0.0;
     std::vector<double> stepResults_;
     std::vector<double> fdtTxMHz_;
     int fdtPowerSteps_ = 0;

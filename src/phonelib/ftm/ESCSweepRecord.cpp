@@ -13,6 +13,7 @@ void ESC_ResetSweepRecord(ESCSweepRecord* record)
     record->charResults.reset();
     record->deviceInfo.reset();
     record->rxCharRecords.reset();
+    record->dataItems.clear();
     record->dataResponseBuffers.reset();
     record->Set<uint16_t>(kRxAction, 0xFFFF);
     for (unsigned k = 0; k < 8; ++k) {

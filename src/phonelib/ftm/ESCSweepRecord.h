@@ -307,6 +307,8 @@ struct ESCSweepRecord {
     // Rx characterization records pushed with a data record (7284 bytes
     // each; its slot at 7689); copies of the record share them.
     std::shared_ptr<const std::vector<uint8_t>> rxCharRecords;
+    // Typed items of the data request (action 131072).
+    std::vector<DataOpcodeItem> dataItems;
     // Response buffers of a bulk data record (its slot at 16033).
     std::shared_ptr<EscDataResponseBuffers> dataResponseBuffers;
 

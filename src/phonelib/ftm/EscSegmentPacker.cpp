@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "phonelib/ftm/ESCSweepRecord.h"
+#include "phonelib/ftm/DataOpcodePayload.h"
 #include "phonelib/ftm/AptSequencePayload.h"
 #include "phonelib/ftm/RadioSetupPayload.h"
 #include "phonelib/ftm/SequenceBuildBodies.h"
@@ -318,8 +319,18 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
         }
         return true;
     }
+    case 2: {
+        std::vector<uint8_t> body;
+        SweepByteWriter b{body};
+        if (!PackMultiRxEscBody(r.bytes.data() + EscRec::MultiRx::kBase, b, error))
+            return false;
+        PackSeqHead(r, EscRec::kSeqBld, w);
+        w.Bytes(body.data(), body.size());
+        return true;
+    }
     case 4:   // FBRx droop
     case 5:   // frequency compensation
+    case 17:  // internal device calibration: no ESC body
     case 19:  // no body defined
         PackSeqHead(r, EscRec::kSeqBld, w);
         return true;
@@ -333,7 +344,7 @@ bool PackSeqBuild(const R& r, SweepByteWriter& w, std::string& error)
     }
 }
 
-bool PackSeqExec(const R& r, SweepByteWriter& w, std::string& error)
+bool PackSeqExec(const R& r, SweepByteWriter& w)
 {
     using namespace EscRec;
     const uint16_t type = r.U16(kSeqExecType);
@@ -356,9 +367,18 @@ bool PackSeqExec(const R& r, SweepByteWriter& w, std::string& error)
         PackCharExecBody(r.bytes.data() + kCharExecBlock, w);
         return true;
     case 7:
+        PackSeqHead(r, kSeqExec, w);
+        if (r.U8(kXptFcompExecFlag) != 0) {
+            w.U8(1);
+            w.U8(r.U8(kXptFcompExecValue));
+        } else {
+            w.U8(0);
+        }
+        return true;
     case 9:
-        error = "sequence execute type " + std::to_string(type) + " is not available in this build yet";
-        return false;
+        PackSeqHead(r, kSeqExec, w);
+        PackFbrxExecBody(r.bytes.data() + kFbrxExecBlock, w);
+        return true;
     default:
         PackSeqHead(r, kSeqExec, w);
         return true;
@@ -438,8 +458,11 @@ bool PackEscSegment(const ESCSweepRecord& r, std::vector<uint8_t>& out, uint32_t
             PackRadioCfg(r, w);
         } else {
             if (op & ESC_OP_DATA) {
-                error = "data opcode payloads are not available in this build yet";
-                ok = false;
+                uint32_t count = 0;
+                uint32_t lastAction = 0;
+                ok = PackEscDataOpcode(r, out, count, lastAction, error);
+                if (ok)
+                    addCounted(count);
             }
             if (ok && (op & ESC_OP_RX_CFG)) {
                 w.U16(r.U16(EscRec::kRxAction));
@@ -474,7 +497,7 @@ bool PackEscSegment(const ESCSweepRecord& r, std::vector<uint8_t>& out, uint32_t
             expectedResult += 13;
         }
         if (ok && (op & ESC_OP_SEQ_EXEC)) {
-            ok = PackSeqExec(r, w, error);
+            ok = PackSeqExec(r, w);
             expectedResult += 13;
         }
     }

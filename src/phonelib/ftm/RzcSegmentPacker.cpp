@@ -60,6 +60,15 @@ bool PackSeqBuild(const CalSeqSegment& s, SweepByteWriter& w, std::string& error
             PackXoCalBody(*s.xoCal, w);
         return true;
     }
+    if (type == 2) {
+        if (!s.rxGainBuild) {
+            error = "multi-Rx build segment without its Rx gain block";
+            return false;
+        }
+        w.Bytes(s.bytes.data() + CalSeq::kBuild, 10);
+        PackMultiRxRzcBody(s.rxGainBuild->bytes, w.out);
+        return true;
+    }
     const bool headOnly = type == 3 || type == 4 || type == 5 || type == 12 || type == 15 || type == 16 || type == 18 ||
                           type == 19 || type == 20 || type == 21 || type == 0 || type > 21;
     if (!headOnly) {
@@ -95,24 +104,8 @@ bool PackSeqExec(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
         w.U8(0);
         break;
     case 9:
-        if (s.fbrxExec) {
-            const ftm_seq_cal_exec_fbrxgain_parameters& f = *s.fbrxExec;
-            w.U8(f.variant);
-            if (f.variant == 0) {
-                w.U16(f.value16);
-            } else if (f.variant == 1) {
-                w.U8(3);
-                w.U16(1);
-                w.U16(2);
-                w.U16(f.value16);
-                w.U16(2);
-                w.U16(1);
-                w.U8(f.value8a);
-                w.U16(3);
-                w.U16(1);
-                w.U8(f.value8b);
-            }
-        }
+        if (s.fbrxExec)
+            PackFbrxExecBody(reinterpret_cast<const uint8_t*>(s.fbrxExec.get()), w);
         break;
     default:
         break;
@@ -120,171 +113,7 @@ bool PackSeqExec(const CalSeqSegment& s, SweepByteWriter& w, std::string& error)
     return true;
 }
 
-// The FBRx gain results list of action 2048: header, then per path its
-// groups, channels and measurements; counts are cut to what the block holds.
-void PackFbrxGainPaths(const uint8_t* b, bool extraPair, SweepByteWriter& w)
-{
-    using namespace FbrxGainPaths;
-    auto u16 = [](const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); };
-    w.U8(b[kFormat]);
-    w.U16(u16(b + kBand));
-    w.U8(b[kSubBand]);
-    const size_t paths = std::min<size_t>(b[kPathCount], kMaxPaths);
-    w.U8(static_cast<uint32_t>(paths));
-    for (size_t p = 0; p < paths; ++p) {
-        const uint8_t* path = b + kPaths + kPath * p;
-        w.U8(path[Path::kNvContainer]);
-        w.U16(u16(path + Path::kSignalPath));
-        w.U16(u16(path + Path::kDevice));
-        w.U16(u16(path + Path::kAntenna));
-        w.U16(u16(path + Path::kPll));
-        w.U16(u16(path + Path::kDuration));
-        const size_t groups = std::min<size_t>(path[Path::kGroupCount], Path::kMaxGroups);
-        w.U8(static_cast<uint32_t>(groups));
-        for (size_t g = 0; g < groups; ++g) {
-            const uint8_t* group = path + Path::kGroups + Path::kGroup * g;
-            w.U8(group[Group::kKey]);
-            const size_t channels = std::min<size_t>(group[Group::kChannelCount], Group::kMaxChannels);
-            w.U8(static_cast<uint32_t>(channels));
-            for (size_t c = 0; c < channels; ++c) {
-                const uint8_t* channel = group + Group::kChannels + Group::kChannel * c;
-                w.Bytes(channel + Channel::kChannel, 4);
-                const size_t meas = std::min<size_t>(channel[Channel::kMeasCount], Channel::kMaxMeas);
-                w.U8(static_cast<uint32_t>(meas));
-                for (size_t k = 0; k < meas; ++k) {
-                    const uint8_t* m = channel + Channel::kMeas + Channel::kMeasSize * k;
-                    w.U8(m[20]);
-                    w.U8(m[21]);
-                    w.U8(m[23]);
-                    w.Bytes(m + 14, 6);  // uint16 at 14 and 16, gain at 18
-                    w.Bytes(m, 4);
-                    if (extraPair)
-                        w.Bytes(m + 24, 4);
-                }
-            }
-        }
-    }
-}
-
 } // namespace detail_RzcSegmentPacker
-
-bool PackTypedItemBlock(const std::vector<DataOpcodeItem>& items, std::vector<uint8_t>& out, std::string& error)
-{
-    std::vector<uint8_t> block;
-    SweepByteWriter w{block};
-    w.U16(static_cast<uint32_t>(items.size()));
-    for (const DataOpcodeItem& item : items) {
-        const uint8_t* b = item.bytes;
-        const uint16_t type = static_cast<uint16_t>(b[0] | (b[1] << 8));
-        w.U16(type);
-        const size_t lengthAt = block.size();
-        w.U16(0);
-        switch (type) {
-        case 0:
-        case 3:
-        case 30:
-        case 100:
-            w.U8(b[2]);
-            break;
-        case 5:
-            w.U32(0);
-            break;
-        case 8: {
-            const size_t n = std::min<size_t>(b[3], (DataOpcodeItem::kSize - 4) / 2);
-            w.U8(b[2]);
-            w.U8(static_cast<uint32_t>(n));
-            w.Bytes(b + 4, 2 * n);
-            break;
-        }
-        case 10:
-            w.Bytes(b + 2, 8);
-            break;
-        case 11:
-            w.Bytes(b + 2, 4);
-            break;
-        case 12:
-            w.Bytes(b + 6, 4);
-            break;
-        case 21:
-            w.Bytes(b + 2, 8);
-            break;
-        case 102:
-        case 200:
-            w.Bytes(b + 2, 2);
-            break;
-        case 103:
-            w.Bytes(b + 2, 4);
-            break;
-        default:
-            error = "typed data item " + std::to_string(type) + " is not available in this build yet";
-            return false;
-        }
-        const size_t length = block.size() - lengthAt - 2;
-        block[lengthAt] = static_cast<uint8_t>(length);
-        block[lengthAt + 1] = static_cast<uint8_t>(length >> 8);
-    }
-    out.insert(out.end(), block.begin(), block.end());
-    return true;
-}
-
-bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& q, const cal_sweep_fbrx_gain_paths_results* paths,
-                       const std::vector<DataOpcodeItem>& items, std::vector<uint8_t>& out, uint32_t& expected, std::string& error)
-{
-    SweepByteWriter w{out};
-    const size_t versionAt = out.size();
-    w.U8(q.version);
-    w.U8(1);
-    w.U16(q.nvCommitMode);
-    w.U8(q.technology);
-    w.U32(static_cast<uint32_t>(q.channel));
-    w.U8(q.indexByte);
-    expected = 0;
-    if (q.action2048 != 0) {
-        const uint32_t sub = q.subType2048;
-        w.U32(2048);
-        w.U8(sub);
-        if (sub >= 4 && sub <= 7) {
-            if (paths == nullptr) {
-                w.U8(0);
-                w.U8(0);
-            } else {
-                detail_RzcSegmentPacker::PackFbrxGainPaths(paths->bytes, sub == 5 || sub == 7, w);
-            }
-        }
-        return true;
-    }
-    if (q.action4096 != 0) {
-        w.U32(4096);
-        uint8_t version = q.version;
-        if (version == 0 && (q.value4096[0] >= 256 || q.value4096[1] >= 256)) {
-            out[versionAt] = 1;
-            version = 1;
-        }
-        if (version == 1 || version == 2) {
-            w.U32(q.value4096[0]);
-            w.U32(q.value4096[1]);
-        } else {
-            w.U8(q.value4096[0]);
-            w.U8(q.value4096[1]);
-        }
-        w.U16(q.word4096);
-        w.U8(q.byte4096);
-        if (version == 1 || version == 2)
-            w.U8(0);
-        expected = 4000;
-        return true;
-    }
-    if (q.typedItems != 0) {
-        w.U32(131072);
-        w.U8(q.typedA);
-        w.U8(q.typedFlag);
-        if (q.typedFlag == 0 && !PackTypedItemBlock(items, out, error))
-            return false;
-        expected = 4000;
-        return true;
-    }
-    return true;
-}
 
 bool PackRzcSegment(const CalSeqSegment& s, std::vector<uint8_t>& out, uint32_t& expectedResult, std::string& error)
 {

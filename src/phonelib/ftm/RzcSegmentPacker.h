@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "phonelib/ftm/DataOpcodePayload.h"
+
 struct CalSeqSegment;
 struct ESCSweepRecord;
 struct ftm_seq_cal_data_opcode_req;
@@ -12,14 +14,6 @@ struct cal_sweep_fbrx_gain_paths_results;
 struct DataOpcodeItem;
 
 bool PackRzcSegment(const CalSeqSegment& segment, std::vector<uint8_t>& out, uint32_t& expectedResult, std::string& error);
-// fbrxGainPaths: the request's FBRx gain results (null: none); items: its
-// typed items.
-bool PackRzcDataOpcode(const ftm_seq_cal_data_opcode_req& request, const cal_sweep_fbrx_gain_paths_results* fbrxGainPaths,
-                       const std::vector<DataOpcodeItem>& items, std::vector<uint8_t>& out, uint32_t& expected, std::string& error);
-// The typed-item block: uint16 item count, then per item uint16 type,
-// uint16 body length and the body. False (nothing appended) for an item
-// type this build does not send.
-bool PackTypedItemBlock(const std::vector<DataOpcodeItem>& items, std::vector<uint8_t>& out, std::string& error);
 void GetRzcOpcodeMask(const CalSeqSegment& segment, uint16_t& sizeWord, uint64_t& opcode);
 bool GenerateRzcOpcode(CalSeqSegment* segment);
 

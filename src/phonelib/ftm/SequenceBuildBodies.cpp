@@ -210,3 +210,103 @@ void PackCharExecBody(const uint8_t* b, SweepByteWriter& w)
         return;  // one part per segment
     }
 }
+
+void PackMultiRxRzcBody(const uint8_t* b, std::vector<uint8_t>& out)
+{
+    using detail_SequenceBuildBodies::U16;
+    // Rx gain block: version, entry count, entries {uint8 gain state, int16
+    // expected AGC} from 2, device count at 26, 42-byte devices from 27
+    // (10 head bytes, 8 limit pairs), waveform at 195, settling at 197,
+    // accumulation at 199.
+    constexpr size_t kEntries = 2, kDeviceCount = 26, kDevices = 27, kDevice = 42, kWaveform = 195, kSettling = 197,
+                     kAccumulation = 199;
+    SweepByteWriter w{out};
+    const uint8_t version = b[0];
+    w.U8(version);
+    if (version != 2)
+        return;
+    const size_t countAt = out.size();
+    w.U8(0);
+    unsigned elements = 0;
+    auto element = [&](uint16_t id, const uint8_t* body, size_t length) {
+        w.U16(id);
+        w.U16(static_cast<uint32_t>(length));
+        w.Bytes(body, length);
+        ++elements;
+    };
+    const size_t entries = std::min<size_t>(b[1], 8);
+    for (size_t k = 0; k < entries; ++k)
+        element(0, b + kEntries + 3 * k, 3);
+    if (b[kWaveform] != 0)
+        element(1, b + kWaveform, 1);
+    const size_t devices = std::min<size_t>(b[kDeviceCount], 4);
+    for (size_t m = 0; m < devices; ++m) {
+        const uint8_t* d = b + kDevices + kDevice * m;
+        w.U16(2);
+        w.U16(static_cast<uint32_t>(10 + 4 * entries));
+        w.Bytes(d, 10 + 4 * entries);
+        ++elements;
+    }
+    if (U16(b + kSettling) != 0)
+        element(3, b + kSettling, 2);
+    if (U16(b + kAccumulation) != 0)
+        element(4, b + kAccumulation, 2);
+    out[countAt] = static_cast<uint8_t>(elements);
+}
+
+bool PackMultiRxEscBody(const uint8_t* s, SweepByteWriter& w, std::string& error)
+{
+    using namespace EscRec::MultiRx;
+    using detail_SequenceBuildBodies::U16;
+    const uint16_t mask = U16(s + kGainMask);
+    std::vector<unsigned> bits;
+    for (unsigned bit = 0; bit < 16; ++bit)
+        if (mask & (1u << bit))
+            bits.push_back(bit);
+    if (s[0] == 0 && bits.size() > kMaxEntries) {
+        error = "multi-Rx gain-state mask " + std::to_string(mask) + " selects more than 8 entries";
+        return false;
+    }
+    w.U8(s[0]);
+    if (s[0] != 0)
+        return true;
+    w.Bytes(s + kBand, 3);  // uint16 band, sub-band
+    const size_t devices = std::min<size_t>(U16(s + kDeviceCount), kMaxDevices);
+    w.U16(static_cast<uint32_t>(devices));
+    for (size_t d = 0; d < devices; ++d)
+        w.Bytes(s + kDevices + kDevice * d, kDeviceHead);  // uint32, three uint16
+    w.U8(s[kFlags]);
+    w.U8(s[kPurpose]);
+    w.U16(mask);
+    for (size_t k = 0; k < bits.size(); ++k)
+        w.U8(s[kPowerModes + k]);
+    for (size_t k = 0; k < bits.size(); ++k)
+        w.Bytes(s + kAgc + 2 * k, 2);
+    w.U8(s[kTail]);
+    const uint8_t limits = s[kTail + 1];
+    w.U8(limits);
+    if (limits != 0)
+        for (size_t k = 0; k < bits.size(); ++k)
+            w.Bytes(s + kSingleLimits + 4 * k, 4);
+    return true;
+}
+
+void PackFbrxExecBody(const uint8_t* f, SweepByteWriter& w)
+{
+    const uint8_t variant = f[0];
+    w.U8(variant);
+    if (variant == 0) {
+        w.Bytes(f + 1, 2);
+    } else if (variant == 1) {
+        w.U8(3);
+        w.U16(1);
+        w.U16(2);
+        w.Bytes(f + 1, 2);
+        w.U16(2);
+        w.U16(1);
+        w.U8(f[3]);
+        w.U16(3);
+        w.U16(1);
+        w.U8(f[4]);
+    }
+}

@@ -3,6 +3,7 @@
 // (type 13), from their parameter blocks.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "phonelib/ftm/PayloadBlockPool.h"
@@ -136,6 +137,27 @@ constexpr size_t kFdRxRsbBlock = 48231;
 constexpr size_t kIp2Block = 58024;
 constexpr size_t kIp2MaxDevices = 10;
 constexpr size_t kCharExecBlock = 58072;
+// Multi-Rx gain settings (sequence build type 2, 246 bytes): layout flag,
+// uint16 band, sub-band, path and waveform flags, purpose, uint16 gain-state
+// mask, uint16 device count, 4 device entries of 42 bytes (uint32 signal
+// path, uint16 RFM device, uint16 antenna path, uint16, then 8 limit pairs),
+// per entry k the power mode (8 bytes) and the expected AGC (8 x uint16), a
+// uint16 whose bytes are the last two header bytes, 8 single-path limit
+// pairs, AGC settling, accumulation, uint16, the downlink level (int32).
+namespace MultiRx {
+constexpr size_t kBase = 33010;
+constexpr size_t kBand = 1, kSubBand = 3, kFlags = 4, kPurpose = 5, kGainMask = 6, kDeviceCount = 8, kDevices = 10,
+                 kDevice = 42, kDeviceHead = 10, kMaxDevices = 4, kPowerModes = 178, kAgc = 186, kTail = 202,
+                 kSingleLimits = 204, kMaxEntries = 8, kSize = 246;
+static_assert(kSingleLimits + 4 * kMaxEntries + 10 == kSize && kDevices + kMaxDevices * kDevice == kPowerModes);
+} // namespace MultiRx
+static_assert(MultiRx::kBase + MultiRx::kSize == kFbrxGainBlock);
+// Execute fields of types 7 (execute flag, value) and 9 (the 5-byte FBRx
+// gain execute record: variant, uint16, two bytes).
+constexpr size_t kXptFcompExecFlag = 58097;
+constexpr size_t kXptFcompExecValue = 58098;
+constexpr size_t kFbrxExecBlock = 58067;
+static_assert(kFbrxExecBlock + 5 == kCharExecBlock);
 static_assert(kXoCalBlock + sizeof(ftm_cal_seq_bld_xo_cal_params) == kGsmTxBlock && kGsmTxBlock + GsmTx::kSize == kXptDelayBlock);
 static_assert(kFbrxGainBlock + FbrxGain::kSize == 35961);  // the APT block follows
 static_assert(kFdRxRsbBlock + 13 == kXoCalBlock && kIp2Block + 2 + kIp2MaxDevices + 6 == 58042);
@@ -163,6 +185,18 @@ void PackFbrxGainBody(const uint8_t* block, std::vector<uint8_t>& out);
 // ESC-only bodies: FD Rx RSB (type 3) and IP2 (type 12) from the record.
 void PackFdRxRsbBody(const uint8_t* block, SweepByteWriter& w);
 void PackIp2Body(const uint8_t* block, SweepByteWriter& w);
+// Multi-Rx (type 2), RZC form from the 201-byte Rx gain block: version 2
+// sends its counted elements (gain-state entries, waveform, devices with
+// their limits, settling and accumulation times); other versions the
+// version byte alone.
+void PackMultiRxRzcBody(const uint8_t* block, std::vector<uint8_t>& out);
+// Multi-Rx (type 2), ESC form from the record's multi-Rx settings. False
+// (nothing appended) when the gain-state mask selects more entries than the
+// settings hold.
+bool PackMultiRxEscBody(const uint8_t* settings, SweepByteWriter& w, std::string& error);
+// FBRx gain execute (type 9): variant 0 sends the uint16, variant 1 three
+// counted items.
+void PackFbrxExecBody(const uint8_t* block, SweepByteWriter& w);
 // Characterization execute: the enabled part (RGI-bias 0, Pin 2, Volterra
 // 3) with its present flag and, when present, its fields; nothing when no
 // part is enabled.

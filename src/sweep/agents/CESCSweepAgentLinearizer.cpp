@@ -140,7 +140,7 @@ void CESCSweepAgentLinearizer::CreateSweepRecordList(CESCParams& params, sweep& 
     }
 
     ESCRadioSetupContext setup;
-    setup.Mode = own.classicChecks.Radio_Setup;
+    setup.Mode = own.radioSetup;
     setup.Devices = g.Devices;
     const auto radioSetup = [&] {
         ESC_SetRadioSetupActionsForPathPair(setup, g.Devices.MasterDevice, g.Devices.SlaveDevice, b.Record());

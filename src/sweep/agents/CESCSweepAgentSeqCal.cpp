@@ -7,6 +7,7 @@
 #include "logging/CTimeProfiler.h"
 #include "phone/SUITE_PhoneHandleManager.h"
 #include "phonelib/ftm/DlixFtmApi.h"
+#include "phonelib/ftm/RfCalResults.h"
 #include "repository/IGlobalRepository.h"
 #include "sweep/DataResponseBuffers.h"
 #include "sweep/agents/EscRecordRoles.h"
@@ -147,13 +148,20 @@ void CESCSweepAgentSeqCal::Alloc_Mem_For_Data_Res(CESCParams& params, uint16_t i
 {
     CheckSweepIndex(params, i, "CESCSweepAgentSeqCal::Alloc_Mem_For_Data_Res");
     for (ESCSweepRecord& r : params.sweeps[i].records) {
-        if (r.U8(EscRole::kResultExpected) != 0 && r.U8(EscRole::kDataOpcode) != 0 && !r.dataResponseBuffers &&
-            r.U32(detail_CESCSweepAgentSeqCal::kDataActions) != 0)
+        const bool dataResults = r.U8(EscRole::kResultExpected) != 0 && r.U8(EscRole::kDataOpcode) != 0;
+        if (dataResults && !r.dataResponseBuffers && r.U32(detail_CESCSweepAgentSeqCal::kDataActions) != 0)
             r.dataResponseBuffers = MakeEscDataResponseBuffers();
+        // The RF calibration results object the result walk parses a data
+        // response into (without it the results would be dropped).
+        if (dataResults && !r.rfCalResults)
+            r.rfCalResults = std::make_shared<RfCalResults>();
         // The phone has taken the request: its payload blocks go.
         r.fbrxResults.reset();
         r.rxCharRecords.reset();
     }
+    for (CalSeqSegment& s : params.sweeps[i].segments)
+        if (s.dataRequest && s.bytes[CalSeq::kResultsFlag] != 0 && !s.rfCalResults)
+            s.rfCalResults = std::make_shared<RfCalResults>();
 }
 
 void CESCSweepAgentSeqCal::Dealloc_Mem_For_Data_Res(CESCParams& params, uint16_t i)

@@ -94,7 +94,7 @@ void CESCSweepAgentXPT1::CreateSweepRecordList(CESCParams& params, sweep& out, E
         b.LeadIns(rc, lin.MaxExpectedPowerList[0], sl);
 
     ESCRadioSetupContext setup;
-    setup.Mode = params.paramBlock.sweeps[i].classicChecks.Radio_Setup;
+    setup.Mode = params.paramBlock.sweeps[i].radioSetup;
     setup.Devices = dev;
     b.LinearizerSteps(lin.RgiList, rc, kTxMask, &setup, rc, true, sl);
 

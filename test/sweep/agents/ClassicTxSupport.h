@@ -158,18 +158,18 @@ inline std::string Text(const ESCSweepRecord& r, const ESCSegmentTiming& step)
     const unsigned d = r.U8(RadioDevice(0)) & 7u;
     const size_t tx = TxEntry(d);
     const bool measured = r.U8(kExpectsTEMeasurement) == 1 && step.execute == 1;
-    if (r.U8(kConfigRadio) == 1)
-        out << 'C' << int(r.U8(RadioDevice(2)));
-    else if (r.U8(kNoOpSegment) == 1)
+    if (r.U8(kNoOpSegment) == 1)
         out << 'W';
-    else if (r.U16(kSubMode) == 5)
-        out << 'F';
+    else if (r.U8(kConfigRadio) == 1)
+        out << 'C' << int(r.U8(RadioDevice(2)));
     else if (r.U8(EscRec::DataEx::kEnable) != 0 || r.U32(kXptActionMask) != 0)
         out << (r.U32(kXptActionMask) != 0 ? 'X' : 'D');
     else if (r.U8(tx + Tx::kOverrideType) == 2)
         out << 'P' << int(r.Get<int16_t>(tx + Tx::kPowerDb100) / 100);
     else if (r.U8(tx + Tx::kPaState) != 255)
         out << 'M' << int(r.U8(tx + Tx::kPaState)) << '/' << int(r.U8(tx + Tx::kRgi));
+    else if (r.U16(kSubMode) == 5)
+        out << 'F';
     else if ((r.U16(TxMeasEntry(d) + TxMeas::kFlags) & 0x03) != 0)
         out << 'H';
     else
