@@ -59,6 +59,12 @@ void ZscpiBenchTester::SetRangeWindow(double overDb, double underDb)
     underDb_ = underDb;
 }
 
+void ZscpiBenchTester::SetMeasuredSegmentsOnly(bool only)
+{
+    std::lock_guard<std::mutex> g(lock_);
+    measuredOnly_ = only;
+}
+
 void ZscpiBenchTester::SetListBusyPolls(int polls)
 {
     std::lock_guard<std::mutex> g(lock_);
@@ -96,7 +102,7 @@ void ZscpiBenchTester::CompleteList()
         const double reference =
             k < listReference_.size() ? listReference_[k] : (listReference_.empty() ? reference_ : listReference_.back());
         // A segment with operation 0 is not measured and gives no reading.
-        if (k < listOperation_.size() && listOperation_[k] == 0.0)
+        if (measuredOnly_ && k < listOperation_.size() && listOperation_[k] == 0.0)
             continue;
         const TxState state = timed ? bench_.SweepStateAt(i * listSegmentMs_ + offset + window / 2.0)
                               : k < states.size() ? states[k]

@@ -7,9 +7,10 @@
 // that power, and reports the generator's level and state to the bench.
 // The analyzer power list reads a timed sweep (one the phone emulator's
 // sweep engine reported) at each list segment's measurement window after
-// the trigger, an untimed one state per list segment; a segment whose
-// operation flag ("ZNTV:SENSe:LIST:SEGMent:OPERation") is 0 gives no
-// reading.
+// the trigger, an untimed one state per list segment. By default every
+// list segment gives a reading; with `SetMeasuredSegmentsOnly` a segment
+// whose operation flag ("ZNTV:SENSe:LIST:SEGMent:OPERation") is 0 gives
+// none.
 // Setting commands stay with the dialect table, which records them.
 #include <map>
 #include <mutex>
@@ -40,6 +41,8 @@ public:
     void SetRangeWindow(double overDb, double underDb);
     // How many list-status polls answer "0" after a list starts (1 default).
     void SetListBusyPolls(int polls);
+    // Readings only for the list segments whose operation flag is set.
+    void SetMeasuredSegmentsOnly(bool only);
 
 private:
     // A reading at the tester's input with its correction, and its status
@@ -61,6 +64,7 @@ private:
     std::vector<double> listHz_;
     std::vector<double> listReference_;
     std::vector<double> listOperation_;  // per segment: 0 = not measured
+    bool measuredOnly_ = false;
     int listCount_ = 0;
     bool listRunning_ = false;
     double listSegmentMs_ = 0.0;
