@@ -183,6 +183,9 @@ private:
     // m_ChannelChangeCount its m_tuningChanges and m_ChannelSegmentCounts
     // its m_resultBoundaries.
     double m_ChannelFrequencyMHz = 0.0;
+    // Per channel run of the analyzer list, the segments the tester measures
+    // (operation flag set): the tester returns one reading for each.
+    std::vector<int32_t> m_MeasuredSegmentCounts;
     double m_GSMSweepTimeout = 0.0;
     double m_LevelHeadroom = 25.0;
     std::string m_LoadedLossTableName;

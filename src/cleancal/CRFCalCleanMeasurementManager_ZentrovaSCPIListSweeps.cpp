@@ -162,9 +162,11 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_Cal_Lin_Sweep(std::ve
     level << (version >= 1.7 ? "ZNTV:SENSe:LIST:SEGMent:RLEVel " : "ZNTV:SENSe:LIST:SEGMent:RLEVl ");
     operation << "ZNTV:SENSe:LIST:SEGMent:OPERation ";
     m_resultBoundaries.clear();
+    m_MeasuredSegmentCounts.clear();
     int32_t channel = start < segments.size() ? segments[start].channel : 0;
     int32_t channel2 = start < segments.size() ? segments[start].channel2 : 0;
     int32_t run = 0;
+    int32_t measured = 0;
     const double highest = Common()->Get_TE_Max_Frequency() / 1e6;
     d::WorstLoss worst;
     for (size_t i = start; i < end; ++i) {
@@ -174,7 +176,9 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_Cal_Lin_Sweep(std::ve
         worst.See(i, RoundToDecimalPlaces(m_calibrationManager->GetLoss(txPath, f), 2), f);
         if (s.channel != channel || s.channel2 != channel2) {
             m_resultBoundaries.push_back(run);
+            m_MeasuredSegmentCounts.push_back(measured);
             run = 0;
+            measured = 0;
             channel = s.channel;
             channel2 = s.channel2;
         }
@@ -186,10 +190,14 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Config_Cal_Lin_Sweep(std::ve
         }
         freq << d::G(f * 1e6);
         level << d::G(s.expectedUlPowerDbm);
-        operation << static_cast<int>(cut ? s.secondaryTesterAction : s.testerAction);
+        const int flag = static_cast<int>(cut ? s.secondaryTesterAction : s.testerAction);
+        operation << flag;
         ++run;
+        // Without the operation list (before version 1.3) every segment is measured.
+        if (flag != 0 || version < 1.3) ++measured;
     }
     m_resultBoundaries.push_back(run);
+    m_MeasuredSegmentCounts.push_back(measured);
     Common()->ClearStatus();
     m_session->Write(freq.str());
     Common()->CheckForErrors();

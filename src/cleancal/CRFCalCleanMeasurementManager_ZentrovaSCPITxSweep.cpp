@@ -54,12 +54,21 @@ void CRFCalCleanMeasurementManager_ZentrovaSCPI::TE_Get_RxTx_Vs_Freq_Results(int
         powers.push_back(power);
     }
     // One inner list per channel run of the configured analyzer list when
-    // the runs account for every reading; otherwise all in one list.
-    size_t runTotal = 0;
-    for (int32_t run : m_resultBoundaries) runTotal += run > 0 ? static_cast<size_t>(run) : 0;
-    if (m_resultBoundaries.size() > 1 && runTotal == powers.size()) {
+    // the runs account for every reading (a reading per segment, or per
+    // measured segment); otherwise all in one list.
+    auto total = [](const std::vector<int32_t>& runs) {
+        size_t sum = 0;
+        for (int32_t run : runs) sum += run > 0 ? static_cast<size_t>(run) : 0;
+        return sum;
+    };
+    const std::vector<int32_t>* runs = nullptr;
+    if (m_resultBoundaries.size() > 1 && total(m_resultBoundaries) == powers.size())
+        runs = &m_resultBoundaries;
+    else if (m_MeasuredSegmentCounts.size() > 1 && total(m_MeasuredSegmentCounts) == powers.size())
+        runs = &m_MeasuredSegmentCounts;
+    if (runs != nullptr) {
         auto at = powers.begin();
-        for (int32_t run : m_resultBoundaries) {
+        for (int32_t run : *runs) {
             const auto next = at + std::max<int32_t>(run, 0);
             results.emplace_back(at, next);
             at = next;

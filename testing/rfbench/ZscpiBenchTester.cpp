@@ -59,6 +59,12 @@ void ZscpiBenchTester::SetRangeWindow(double overDb, double underDb)
     underDb_ = underDb;
 }
 
+void ZscpiBenchTester::SetMeasuredSegmentsOnly(bool only)
+{
+    std::lock_guard<std::mutex> g(lock_);
+    measuredOnly_ = only;
+}
+
 void ZscpiBenchTester::SetListBusyPolls(int polls)
 {
     std::lock_guard<std::mutex> g(lock_);
@@ -95,6 +101,9 @@ void ZscpiBenchTester::CompleteList()
         const double hz = k < listHz_.size() ? listHz_[k] : (listHz_.empty() ? centerHz_ : listHz_.back());
         const double reference =
             k < listReference_.size() ? listReference_[k] : (listReference_.empty() ? reference_ : listReference_.back());
+        // A segment with operation 0 is not measured and gives no reading.
+        if (measuredOnly_ && k < listOperation_.size() && listOperation_[k] == 0.0)
+            continue;
         const TxState state = timed ? bench_.SweepStateAt(i * listSegmentMs_ + offset + window / 2.0)
                               : k < states.size() ? states[k]
                                                   : current;
@@ -119,6 +128,11 @@ bool ZscpiBenchTester::Handle(const std::string& command, std::optional<std::str
     }
     if (StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:FREQuency:CENTer ")) {
         listHz_ = Numbers(c.substr(41));
+        listOperation_.clear();  // a new list: every segment measured until said otherwise
+        return false;
+    }
+    if (StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:OPERation ")) {
+        listOperation_ = Numbers(c.substr(c.find(' ') + 1));
         return false;
     }
     if (StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:RLEVel ") || StartsWith(c, "ZNTV:SENSe:LIST:SEGMent:RLEVl ")) {

@@ -7,7 +7,10 @@
 // that power, and reports the generator's level and state to the bench.
 // The analyzer power list reads a timed sweep (one the phone emulator's
 // sweep engine reported) at each list segment's measurement window after
-// the trigger, an untimed one state per list segment.
+// the trigger, an untimed one state per list segment. By default every
+// list segment gives a reading; with `SetMeasuredSegmentsOnly` a segment
+// whose operation flag ("ZNTV:SENSe:LIST:SEGMent:OPERation") is 0 gives
+// none.
 // Setting commands stay with the dialect table, which records them.
 #include <map>
 #include <mutex>
@@ -38,6 +41,8 @@ public:
     void SetRangeWindow(double overDb, double underDb);
     // How many list-status polls answer "0" after a list starts (1 default).
     void SetListBusyPolls(int polls);
+    // Readings only for the list segments whose operation flag is set.
+    void SetMeasuredSegmentsOnly(bool only);
 
 private:
     // A reading at the tester's input with its correction, and its status
@@ -58,6 +63,8 @@ private:
     std::pair<int, double> single_{0, -200.0};
     std::vector<double> listHz_;
     std::vector<double> listReference_;
+    std::vector<double> listOperation_;  // per segment: 0 = not measured
+    bool measuredOnly_ = false;
     int listCount_ = 0;
     bool listRunning_ = false;
     double listSegmentMs_ = 0.0;

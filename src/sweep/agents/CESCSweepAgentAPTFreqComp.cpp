@@ -620,8 +620,14 @@ void CESCSweepAgentAPTFreqComp::TE_Fetch_Sweep_Results(CESCParams& params, uint1
                 ++p;
                 k = 0;
             }
-            if ((record.U64(EscRec::kOpcode) & kTxOpcode) != 0)
-                ESC_SetMeasuredTxPower(record, reading(p, k++, r));
+            if ((record.U64(EscRec::kOpcode) & kTxOpcode) == 0)
+                continue;
+            // A Tx record the tester does not measure (the closing record)
+            // takes a reading only when its list has one.
+            const bool measured = r >= s.testerSteps.size() || s.testerSteps[r].execute == 1;
+            if (!measured && (p >= results.size() || k >= results[p].size()))
+                continue;
+            ESC_SetMeasuredTxPower(record, reading(p, k++, r));
         }
         return;
     }

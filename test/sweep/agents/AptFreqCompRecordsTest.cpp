@@ -6,6 +6,7 @@
 
 #include "AgentTestSupport.h"
 #include "AptFreqCompTestSupport.h"
+#include "sweep/agents/CreateESCSweepAgent.h"
 
 using namespace aptfc_test;
 
@@ -305,4 +306,33 @@ TEST_F(AptFreqCompRecords, ListModeRecordsPerChannel)
         EXPECT_EQ(parser.fbGainAsked, 0);
         EXPECT_EQ(agent.SweepFashionValue(), 1);
     }
+}
+
+// Carrier-aggregation sweeps attach the SCell agent's records; without an
+// agent for type 113 in this build the attachment says so.
+TEST_F(AptFreqCompRecords, CarrierAggregationAttachesTheSCellSweep)
+{
+    auto held = std::make_shared<On<CESCSweepAgentAPTFreqComp>>(tester);
+    parser.groups = LteGroups(false);
+    parser.groups.RxFComp.MeasureCA = 1;
+    std::vector<std::string> errors;
+    const sweep s = Build(*held, errors);
+    EXPECT_EQ(errors, std::vector<std::string>{"No sweep agent for sweep to be attached."});
+    EXPECT_EQ(s.records.size(), 9u);  // the channel records stay
+}
+
+// Types 3, 4 and 10 on a station whose tester has no list mode get the
+// classic agent.
+TEST_F(AptFreqCompRecords, FactoryServesTheFrequencyCompensationTypes)
+{
+    for (uint32_t type : {3u, 4u, 10u}) {
+        CESCParams factoryParams;
+        std::shared_ptr<CESCSweepAgentInterface> made;
+        CreateESCSweepAgent(made, type, nullptr, &factoryParams);
+        ASSERT_TRUE(made) << type;
+        EXPECT_EQ(made->GetAgentName(), "CESCSweepAgentAPTFreqComp") << type;
+        EXPECT_NE(dynamic_cast<CESCSweepAgentAPTFreqComp*>(made.get()), nullptr);
+    }
+    EXPECT_EQ(std::make_shared<CESCSweepAgentAPTFreqCompListMode>()->GetAgentName(),
+              "CESCSweepAgentAPTFreqCompListMode");
 }

@@ -281,3 +281,93 @@ TEST_F(AptFreqCompRun, RepeatedTxMeasurementsAreTrimmedOnStaggeredBands)
     EXPECT_EQ(s.records.size(), params.sweeps[0].records.size());
     EXPECT_EQ(Purpose(s.records[1]), 0xFFFF);
 }
+
+// On a 400-step tester in sweep mode the records that carry both a Tx and
+// an Rx step are split into a Tx record and an Rx record marked 0x4020.
+TEST_F(AptFreqCompRun, ListLimitSplitSeparatesTxAndRxSteps)
+{
+    parser.groups = LteGroups(false);
+    Built<CESCSweepAgentAPTFreqComp>(2000);
+    const size_t unsplit = params.sweeps[0].records.size();
+    Built<CESCSweepAgentAPTFreqComp>(400);
+    const sweep& s = params.sweeps[0];
+    // Every channel record carries an Rx step: 9 more records.
+    ASSERT_EQ(s.records.size(), unsplit + 9);
+    size_t rx = 0;
+    for (const ESCSweepRecord& r : s.records)
+        if ((Opcode(r) & 0xFFFF) == 0x4020) {
+            ++rx;
+            EXPECT_EQ(PaState(r), 255);
+        }
+    EXPECT_EQ(rx, 9u);
+}
+
+// The transitions the segment list gets in front of a record: the first
+// record's configuration (with diversity K2 = 2), the SCell configuration
+// when "Force_SCell_Tune" is set, a channel change (K2 = 4 with diversity)
+// and a device change (K1 = 3, tuning length).
+TEST_F(AptFreqCompRun, TransitionsForSCellTuneDiversityAndDeviceChange)
+{
+    parser.groups = LteGroups(false);
+    ESCSweepParamGroups& g = parser.groups;
+    g.RxFComp.MeasRx = 0;
+    g.Devices.RxDeviceMask = 0x02;  // a diversity device on LTE
+    g.Execution.ForceSCellTune = 1;
+    g.RxFComp.CASCellBand = 7;
+    g.RxFComp.CASCellChannel = 21100;
+    g.Devices.ScellMasterDevice = 4;
+    g.Devices.ScellSlaveDevice = 5;
+    TE_Capabilities caps;
+    caps.value2 = 2000;
+    tester.SetCapabilities(caps);
+    auto agent = std::make_shared<On<CESCSweepAgentAPTFreqComp>>(tester);
+    params = CESCParams();
+    ESCSweepParams entry;
+    entry.sweepType = 3;
+    params.paramBlock.sweeps = {entry};
+    params.sweeps.resize(1);
+    params.sweepInfos.resize(1);
+    ESCSweepInfo_Init(params.sweepInfos[0]);
+    std::vector<std::string> errors;
+    agent->CreateSweepRecordList(params, params.sweeps[0], params.sweepInfos[0], 0, errors);
+    ASSERT_TRUE(errors.empty());
+    // The last channel's records move to device 2.
+    for (size_t k = 6; k < 9; ++k)
+        params.sweeps[0].records[k].Set<uint8_t>(EscField::RadioDevice(0), 2);
+    uint16_t i = 0;
+    agent->Build_Sweep(params, i);
+    const sweep& s = params.sweeps[0];
+    struct Row {
+        uint16_t band;
+        uint32_t channel;
+        uint8_t device0, device2, device3;
+        bool config;
+    };
+    const uint32_t c0 = g.TxFComp.TxChannelList[0], c1 = g.TxFComp.TxChannelList[1], c2 = g.TxFComp.TxChannelList[2];
+    const std::vector<Row> rows = {
+        // First record: its configuration (K1 3, K2 2) is turned into the
+        // SCell one, and an SCell configuration (K 2, 2) modelled on it
+        // goes in front.
+        {7, 21100, 4, 2, 2, true}, {7, 21100, 4, 3, 2, true}, {3, c0, 0, 0, 0, false}, {3, c0, 0, 0, 0, false},
+        {3, c0, 0, 0, 0, false},
+        // Channel change: tuning configuration and wait (K 4, 4); the wait
+        // becomes the SCell record with its SCell configuration in front.
+        {3, c1, 0, 4, 4, true}, {7, 21100, 4, 2, 2, true}, {7, 21100, 4, 4, 4, true}, {3, c1, 0, 0, 0, false},
+        {3, c1, 0, 0, 0, false}, {3, c1, 0, 0, 0, false},
+        // Device change: K1 3, K2 2 over the tuning length, no SCell step;
+        // the closing record last.
+        {3, c2, 2, 3, 2, true}, {3, c2, 2, 3, 2, true}, {3, c2, 2, 0, 0, false}, {3, c2, 2, 0, 0, false},
+        {3, c2, 2, 0, 0, false}, {3, c2, 2, 0, 0, false},
+    };
+    ASSERT_EQ(s.records.size(), rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE("record " + std::to_string(k));
+        const ESCSweepRecord& r = s.records[k];
+        EXPECT_EQ(r.U16(EscField::kBand), rows[k].band);
+        EXPECT_EQ(ChannelOf(r), rows[k].channel);
+        EXPECT_EQ(r.U8(EscField::RadioDevice(0)), rows[k].device0);
+        EXPECT_EQ(r.U8(EscField::RadioDevice(2)), rows[k].device2);
+        EXPECT_EQ(r.U8(EscField::RadioDevice(3)), rows[k].device3);
+        EXPECT_EQ(r.U8(EscField::kConfigRadio), rows[k].config ? 1 : 0);
+    }
+}
