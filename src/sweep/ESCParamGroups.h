@@ -196,6 +196,18 @@ struct ESCPaParamsRecord {
     std::array<uint16_t, 128> Table{};
 };
 
+// The XPT frequency-compensation group: "Ref Channel List", "Upper Bound
+// Channel List", the EPT and ET measured and calculated power lists (dBm),
+// the offset added to the expected power of the EPT and ET steps, and the
+// expected power of the DC-calibration steps (dBm).
+struct ESCXptFCompParams {
+    std::vector<uint32_t> RefChannelList;
+    std::vector<uint32_t> UpperBoundChannelList;
+    std::vector<double> EptMeasPowerList, EptCalcPowerList, EtMeasPowerList, EtCalcPowerList;
+    double PowerOffset = 0.0;
+    double DCCalExpectedPower = 0.0;
+};
+
 // The parsed groups of one sweep as its information record keeps them.
 struct ESCSweepParamGroups {
     ESCCommonParams Common;
@@ -213,4 +225,5 @@ struct ESCSweepParamGroups {
     ESCTxFCompParams TxFComp;
     ESCRxFCompParams RxFComp;
     ESCFBGainCalParams FBGainCal;
+    ESCXptFCompParams XptFComp;
 };

@@ -29,6 +29,10 @@ public:
                                                        ErrorList& errors) = 0;
     virtual void ValidateAndParseFBGainCalParams(ESCParamBlock& block, ESCFBGainCalParams& out, uint16_t i,
                                                  ErrorList& errors) = 0;
+    // The XPT frequency-compensation group. A parser without it reports
+    // that it cannot parse the group.
+    virtual void ValidateAndParseXPTFcompParams(ESCParamBlock& block, ESCXptFCompParams& out, uint16_t i,
+                                                ErrorList& errors);
 };
 
 // The process-wide parser (null until one is set); setting null removes it.
