@@ -9,6 +9,7 @@
 #include "sweep/agents/CESCSweepAgentLinearizer.h"
 #include "sweep/agents/CESCSweepAgentXPT1.h"
 #include "sweep/agents/CESCSweepAgentXPT2.h"
+#include "sweep/agents/CESCSweepAgentRefCal.h"
 #include "sweep/agents/CESCSweepAgentXPT3.h"
 #include "sweep/agents/CESCSweepAgentXPTFreqComp.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
@@ -28,6 +29,7 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
         {"CESCSweepAgentXPT1", [] { return std::make_shared<CESCSweepAgentXPT1>(); }},
         {"CESCSweepAgentXPT2", [] { return std::make_shared<CESCSweepAgentXPT2>(); }},
         {"CESCSweepAgentXPT3", [] { return std::make_shared<CESCSweepAgentXPT3>(); }},
+        {"CESCSweepAgentRefCal", [] { return std::make_shared<CESCSweepAgentRefCal>(); }},
         {"CESCSweepAgentXPTFreqComp", [] { return std::make_shared<CESCSweepAgentXPTFreqComp>(); }},
         {"CESCSweepAgentXPTFreqCompListMode", [] { return std::make_shared<CESCSweepAgentXPTFreqCompListMode>(); }},
         {"CESCSweepAgentSeqCalConnected_V2", [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2>(); }},
