@@ -56,6 +56,12 @@ struct ESCFBGainCalParams {
     double FrequencyOffsetMHz = 0.0;       // "FBGain_Cal_Frequency_Offset"
     uint8_t DebugMode = 0;                 // "Enable_FBGain_Cal_Debug_Mode"
     uint8_t AgcEnable = 0;                 // "FBGain_Cal_Agc_Enable"
+    // "FBRxGain_CalReduction_Parameters": 0 reduced channel calibration
+    // (reference channel only), 1 gain ratio (no records), 65535 none, for
+    // the bandwidth "Cal_Reduction_BW".
+    uint16_t ReductionMethod = 65535;      // "Reduction_Method"
+    uint16_t CalReductionBW = 5;           // "Cal_Reduction_BW"
+    double FBGainRatioDb = 4.85;           // "FBGain_Ratio_dB"
 };
 
 // Common values: modes, band and the segment lengths in microseconds.
@@ -73,6 +79,9 @@ struct ESCCommonParams {
     std::vector<uint32_t> SegmentLength;  // "Segment_Length", split at ';'
     uint32_t WaveformChangeSegmentLength = 0;
     uint32_t EnhIntCalSegmentLength = 0;  // "Enh_Int_Cal_Segment_Length"
+    uint8_t Instance = 0;
+    uint32_t SettlingTimeUs = 20000;  // settling before a reference calibration's FBRx gain records
+    uint32_t TdsSetupTimeUs = 0;      // TD-SCDMA set-up before the internal calibrations (0: one segment)
 };
 
 // "Waveform Type", "Tx BW", "Rx BW", "Number_Of_RBs", "Start_RB",
@@ -194,6 +203,67 @@ struct ESCPaParamsRecord {
     std::array<uint16_t, 3> Icq{};
     std::vector<double> Reals;
     std::array<uint16_t, 128> Table{};
+    uint32_t XptIcq = 0;          // quiescent current of the XPT sweep-1 PA state
+    uint32_t XptSwp1TxValue = 0;  // selector value of the XPT sweep-1 PA state's records
+};
+
+// The XPT frequency-compensation group: "Ref Channel List", "Upper Bound
+// Channel List", the EPT and ET measured and calculated power lists (dBm),
+// the offset added to the expected power of the EPT and ET steps, and the
+// expected power of the DC-calibration steps (dBm).
+struct ESCXptFCompParams {
+    std::vector<uint32_t> RefChannelList;
+    std::vector<uint32_t> UpperBoundChannelList;
+    std::vector<double> EptMeasPowerList, EptCalcPowerList, EtMeasPowerList, EtCalcPowerList;
+    double PowerOffset = 0.0;
+    double DCCalExpectedPower = 0.0;
+};
+
+// The reference-calibration group ("FBRx_Cal_Mode", "Ref_Channel", the Tx
+// channel list, the PA state list with one RGI, bias and segment length
+// list per PA state, the FB state, quiescent current and expected power
+// per PA state, the XPT sweep-1 entry and the low-power threshold).
+struct ESCRefCalParams {
+    uint8_t FBRxCalMode = 255;  // 0 FBRx gain records, 1 FB state records
+    uint32_t RefChannel = 0;
+    std::vector<uint32_t> TxChannelList;
+    std::vector<uint32_t> PaStateList;
+    std::vector<std::vector<uint32_t>> RgiList;            // per PA state
+    std::vector<std::vector<uint32_t>> BiasList;           // per PA state, one per RGI
+    std::vector<std::vector<uint32_t>> SegmentLengthList;  // per PA state, one per RGI, microseconds
+    std::vector<uint32_t> FBStateList;                     // per PA state
+    std::vector<uint32_t> IcqList;                         // "PA Quiescent Current List", per PA state
+    std::vector<double> MaxExpectedPowerList;              // per PA state, dBm
+    uint8_t XptSwp1PaState = 255;                          // "XPT_Swp1_PA_State", 255: none
+    uint8_t XptPaFbState = 0;                              // "XPT_PA_FB_State"
+    uint32_t XptSwp1RgiDeltaRefRgi = 0;                    // "XPT_Swp1_RGI_Delta_Ref_RGI"
+    uint32_t XptSwp1RgiDeltaBias = 0;                      // "XPT_Swp1_RGI_Delta_Bias"
+    uint8_t LowPowerThresholdPa = 255;                     // "Low_Power_Threshold_PA"
+    uint32_t LowPowerThresholdRgi = 0;                     // "Low_Power_Threshold_RGI"
+    uint8_t FbRxGainCalMode = 0;                           // "Fb_Rx_Gain_Cal_Mode"
+    uint8_t UseFBRxCharData = 0;                           // "Use_FBRx_Char_Data"
+};
+
+// The enhanced internal device calibration group of a reference
+// calibration (FBRx DC, Tx/FBRx RSB and the TD-SCDMA set-up).
+struct ESCEnhIntCalParams {
+    uint8_t DoEnhIntCal = 0;             // "Do_Enh_Int_Cal"
+    uint8_t DebugModeEnable = 0;         // "Enh_Int_Cal_Debug_Mode_Enable"
+    uint16_t Flag = 0;                   // "Enh_Int_Cal_Flag"
+    uint32_t TypeMask = 0;               // "Enh_Int_Cal_Type_Mask", bit 3: FBRx DC
+    std::vector<uint32_t> TechBWList;
+    uint16_t DeviceMask = 0;             // "Device_Mask"
+    std::vector<uint32_t> DcGainStateList;  // "FBRx_DC_Gain_State_List"
+    uint16_t DcNumCaptureSamples = 0;    // "FBRx_DC_Num_Capture_Samples"
+    uint32_t SegmentLength = 0;          // "Enh_Int_Cal_Segment_Length", microseconds
+    uint8_t PaState = 0;
+    uint8_t Rgi = 0;
+    uint32_t Bias = 0;
+    uint32_t Icq = 0;
+    uint8_t DoRxRsbCal = 0;              // "Do_Enh_Int_Rx_Rsb_Cal"
+    std::vector<double> RxRsbDLPowerList;  // "RxRsb_DL_Power_List", dBm
+    uint8_t DoFBRxRsbCal = 0;            // "Do_Enh_Int_FBRxRsb_Cal"
+    uint32_t FBRxRsbSegmentLength = 0;   // "FBRxRsb_Segment_Length", microseconds
 };
 
 // The parsed groups of one sweep as its information record keeps them.
@@ -213,4 +283,8 @@ struct ESCSweepParamGroups {
     ESCTxFCompParams TxFComp;
     ESCRxFCompParams RxFComp;
     ESCFBGainCalParams FBGainCal;
+    ESCXptFCompParams XptFComp;
+    // Reference-calibration sweeps.
+    ESCRefCalParams RefCal;
+    ESCEnhIntCalParams EnhIntCal;
 };

@@ -46,6 +46,8 @@ struct ESCRxFCompParams {
     uint8_t Measure3DLCA = 0;       // "Measure_3DLCA"
     uint8_t MeasRx = 0;             // "Meas_Rx"
     uint8_t MeasRxDCmV = 0;         // "Meas_Rx_DC_mV"
+    uint8_t TxMeasOption = 0;       // the tester measures Tx with its Rx-characterization option
+    uint8_t StaggerOff = 0;         // 1: a staggered sweep type runs without the trigger wait
     uint8_t CAPCellPAState = 255;   // "CA_PCell_PA_State"
     uint16_t CASCellBand = 0;       // "CA_SCell_Band"
     uint32_t CASCellChannel = 0;    // "CA_SCell_Channel"

@@ -145,6 +145,16 @@ struct ESCSweepInfo {
     uint8_t MeasRx = 0;                // "Meas_Rx"
     uint32_t TxRefCalMode = 0;         // 1: multi-band Tx reference-cal NV is due
     uint8_t FBGainAltResults = 0;      // 1: the FBRx gain results are read from the gain AGC result
+    // Frequency-compensation and reference-calibration agents: a band change
+    // of a multi-band Rx sweep after the first re-tunes only (no full set-up);
+    // the tester's Tx-measurement option is not passed on reference-cal
+    // sweeps while the gate is set; the multi-band Tx reference calibration
+    // keeps the radio set-up across bands (retune wait instead of set-up).
+    // The sweep type the record was filled for is TriggerMode and the
+    // stagger-off flag TriggerFlag (below).
+    uint8_t QuickBandSetup = 0;
+    uint8_t TxRefCalGate = 0;
+    uint8_t MBTxReuseSetup = 0;
     ESCSweepParamGroups groups;        // the parsed parameter groups of a classic sweep
 
     // What the ESC measurement handler's run, build, tester and phone steps

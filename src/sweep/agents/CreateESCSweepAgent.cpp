@@ -10,7 +10,9 @@
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_Tx_Linearizer.h"
 #include "sweep/agents/CESCSweepAgentXPT1.h"
 #include "sweep/agents/CESCSweepAgentXPT2.h"
+#include "sweep/agents/CESCSweepAgentRefCal.h"
 #include "sweep/agents/CESCSweepAgentXPT3.h"
+#include "sweep/agents/CESCSweepAgentXPTFreqComp.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
 #include "sweep/agents/CESCSweepAgentSeqCalIP2.h"
 #include "sweep/agents/CESCSweepAgentSeqCalRxTriggerConnected_V2.h"
@@ -28,6 +30,9 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
         {"CESCSweepAgentXPT1", [] { return std::make_shared<CESCSweepAgentXPT1>(); }},
         {"CESCSweepAgentXPT2", [] { return std::make_shared<CESCSweepAgentXPT2>(); }},
         {"CESCSweepAgentXPT3", [] { return std::make_shared<CESCSweepAgentXPT3>(); }},
+        {"CESCSweepAgentRefCal", [] { return std::make_shared<CESCSweepAgentRefCal>(); }},
+        {"CESCSweepAgentXPTFreqComp", [] { return std::make_shared<CESCSweepAgentXPTFreqComp>(); }},
+        {"CESCSweepAgentXPTFreqCompListMode", [] { return std::make_shared<CESCSweepAgentXPTFreqCompListMode>(); }},
         {"CESCSweepAgentSeqCalConnected_V2", [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2>(); }},
         {"CESCSweepAgentSeqCalConnected_Tx_Linearizer",
          [] { return std::make_shared<CESCSweepAgentSeqCalConnected_Tx_Linearizer>(); }},

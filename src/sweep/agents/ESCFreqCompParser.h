@@ -29,6 +29,20 @@ public:
                                                        ErrorList& errors) = 0;
     virtual void ValidateAndParseFBGainCalParams(ESCParamBlock& block, ESCFBGainCalParams& out, uint16_t i,
                                                  ErrorList& errors) = 0;
+    // The XPT frequency-compensation group. A parser without it reports
+    // that it cannot parse the group.
+    virtual void ValidateAndParseXPTFcompParams(ESCParamBlock& block, ESCXptFCompParams& out, uint16_t i,
+                                                ErrorList& errors);
+    // The reference-calibration groups (same form); the FB-gain group comes
+    // with its reduction parameters. A parser without them reports that it
+    // cannot parse the group.
+    virtual void ValidateAndParseRefCalParams(ESCParamBlock& block, ESCRefCalParams& out, uint16_t i,
+                                              ErrorList& errors);
+    virtual void ValidateAndParseEnhIntCalParams(ESCParamBlock& block, ESCEnhIntCalParams& out, uint16_t i,
+                                                 ErrorList& errors);
+    // Replaces reference-calibration values by FBRx characterization data
+    // where such data exist; without any (the default) it changes nothing.
+    virtual void ApplyFBRxCharDataToRefCalParams(ESCParamBlock& block, ESCRefCalParams& out, uint16_t i);
 };
 
 // The process-wide parser (null until one is set); setting null removes it.
