@@ -342,11 +342,15 @@ struct DataChoice {
     unsigned limit = ~0u;
     bool typedItemsAsRecord = false;
     bool headOnlyBuild = false;  // build types 3, 12 and 18 without the record's body
+    // Action 16384 whose bytes also read as a 64-bit segment header ends the
+    // run there (the likelier reading, tried first).
+    bool stopAtHeader = true;
 };
 struct DataOutcome {
     unsigned taken = 0;
     bool loneTypedItems = false;
     bool recordOnlyBody = false;  // a build type whose body only records carry
+    bool stoppedAtHeader = false;
 };
 
 uint32_t Peek32(const Reader& rd)
@@ -387,6 +391,17 @@ void DecodeFbrxResultsList(Reader& rd, SweepEngine::Segment& s, size_t pathHead,
     s.buildElements.emplace_back(paths, measurements);
 }
 
+// True when the 8 bytes at the reader read as a 64-bit opcode header
+// (most significant word 0x4000, the next 0, known opcode bits below).
+bool LooksLikeWideHeader(const Reader& rd)
+{
+    if (rd.b.size() - rd.p < 8)
+        return false;
+    auto word = [&](size_t k) { return static_cast<uint32_t>(rd.b[rd.p + 2 * k] | (rd.b[rd.p + 2 * k + 1] << 8)); };
+    const uint32_t low = (word(2) << 16) | word(3);
+    return word(0) == 0x4000 && word(1) == 0 && low != 0 && (low & ~0xFFF20u) == 0;
+}
+
 // A DATA payload: the 10-byte head, then action blocks in their fixed order
 // (a data request sends at most one). Returns the payload's result count
 // without the segment result header.
@@ -408,6 +423,10 @@ uint32_t DecodeData(Reader& rd, SweepEngine::Segment& s, const DataChoice& choic
             ++at;
         if (at == std::size(kOrder))
             break;
+        if (id == 16384 && choice.stopAtHeader && LooksLikeWideHeader(rd)) {
+            outcome.stoppedAtHeader = true;
+            break;
+        }
         next = (id == 256 || id == 1024) ? at + (id == 256 ? 2 : 1) : at + 1;
         rd.Skip(4);
         ++outcome.taken;  // counted before its body, so that a body running past the payload is a reading to drop
@@ -1011,20 +1030,30 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
     const unsigned count = packet.segmentCount;
     int budget = 20000;
     std::vector<Segment> found;
-    // States (position, segment, band, expected so far) known not to lead to a whole packet.
+    // States (position, segment, band) from which no reading ends where the
+    // packet ends with its segment count, and states that do but not with
+    // the expected-result size reached so far.
+    std::set<std::tuple<size_t, unsigned, uint16_t>> noEnd;
     std::set<std::tuple<size_t, unsigned, uint16_t, uint32_t>> dead;
-    std::function<bool(size_t, unsigned, uint32_t)> walk = [&](size_t pos, unsigned n, uint32_t expected) -> bool {
-        const auto state = std::make_tuple(pos, n, m_band, expected);
-        if (dead.count(state) != 0)
+    std::function<bool(size_t, unsigned, uint32_t, bool&)> walk = [&](size_t pos, unsigned n, uint32_t expected,
+                                                                       bool& reachedEnd) -> bool {
+        if (noEnd.count(std::make_tuple(pos, n, m_band)) != 0)
             return false;
+        if (dead.count(std::make_tuple(pos, n, m_band, expected)) != 0) {
+            reachedEnd = true;
+            return false;
+        }
         if (n == count) {
-            if ((packet.command == 635 || pos == raw.size()) && expected == packet.expectedResultSize) {
+            const bool end = packet.command == 635 || pos == raw.size();
+            reachedEnd = reachedEnd || end;
+            if (end && expected == packet.expectedResultSize) {
                 expectedTotal = expected;
                 return true;
             }
             return false;
         }
         const uint16_t bandBefore = m_band;
+        bool below = false;
         std::vector<DataChoice> choices{DataChoice{}};
         for (size_t c = 0; c < choices.size(); ++c) {
             if (--budget < 0)
@@ -1039,7 +1068,9 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
                 ok = false;
             }
             if (c == 0) {
-                // The other readings of this segment's DATA payload.
+                // The other readings of this segment.
+                if (outcome.stoppedAtHeader)
+                    choices.push_back(DataChoice{~0u, false, false, false});
                 if (outcome.loneTypedItems)
                     choices.push_back(DataChoice{~0u, true, false});
                 if (outcome.recordOnlyBody)
@@ -1049,18 +1080,24 @@ bool SweepEngine::DecodeSegments(const Bytes& raw, uint32_t& expectedTotal)
             }
             if (ok) {
                 found.push_back(s);
-                if (walk(rd.p, n + 1, expected + s.expected))
+                if (walk(rd.p, n + 1, expected + s.expected, below))
                     return true;
                 found.pop_back();
             }
             m_band = bandBefore;
         }
-        if (budget >= 0)
-            dead.insert(state);
+        if (budget >= 0) {
+            if (below)
+                dead.insert(std::make_tuple(pos, n, bandBefore, expected));
+            else
+                noEnd.insert(std::make_tuple(pos, n, bandBefore));
+        }
+        reachedEnd = reachedEnd || below;
         return false;
     };
     const uint16_t bandBefore = m_band;
-    if (walk(0, 0, 0)) {
+    bool reachedEnd = false;
+    if (walk(0, 0, 0, reachedEnd)) {
         m_pending.insert(m_pending.end(), found.begin(), found.end());
         return true;
     }
