@@ -350,3 +350,18 @@ TEST_F(SCellRecords, MasterDeviceOutsideTheMaskEndsTheBuild)
     EXPECT_TRUE(params.sweeps[0].records.empty());
     EXPECT_EQ(params.sweepInfos[0].groups.TxFComp.TxChannelList.size(), 2u);
 }
+
+// The factory makes the class its capability check names; the list-mode
+// class joins other list-mode sweeps (sweep fashion 1), the plain one not.
+TEST_F(SCellRecords, FactoryMakesTheSCellClassForType113)
+{
+    std::shared_ptr<CESCSweepAgentInterface> made;
+    CreateESCSweepAgent(made, 113, nullptr, &params);
+    ASSERT_TRUE(made);
+    const std::string name = ESCSweepAgentClassFor(113, &params);
+    EXPECT_EQ(made->GetAgentName(), name);
+    EXPECT_EQ(made->SweepFashionValue(), name == "CESCSweepAgentSCellListMode" ? 1 : 0);
+    EXPECT_EQ(CESCSweepAgentSCell().SweepFashionValue(), 0);
+    EXPECT_EQ(CESCSweepAgentSCellListMode().GetAgentName(), "CESCSweepAgentSCellListMode");
+    EXPECT_EQ(CESCSweepAgentSCellListMode().SweepFashionValue(), 1);
+}
