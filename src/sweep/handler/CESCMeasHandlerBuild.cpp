@@ -38,10 +38,10 @@ uint8_t Kind8Action(const ESCSweepRecord& r)
     return r.U16(EscRec::kTypedCfgType) == 8 ? r.U8(EscRec::kTypedCfg + 15) : uint8_t(0);
 }
 
-void GenerateOpcode(ESCSweepRecord& record)
+bool GenerateOpcode(ESCSweepRecord& record)
 {
     CTimeProfiler::CTimestamp point("DLIX_FTM_GENERATE_ESC_OPCODE", 1);
-    DLIX_FTM_GENERATE_ESC_OPCODE(nullptr, &record);
+    return DLIX_FTM_GENERATE_ESC_OPCODE(nullptr, &record) != 0;
 }
 
 } // namespace detail_CESCMeasHandlerBuild
@@ -155,7 +155,11 @@ void CESCMeasHandler::Generate_ESC_Opcodes(CESCParams& params, uint16_t index, R
     while (k < params.sweeps[index].records.size()) {
         sweep& s = params.sweeps[index];
         ESCSweepInfo& info = params.sweepInfos[index];
-        db::GenerateOpcode(s.records[k]);
+        // A record whose opcode cannot be generated is named on the error
+        // stream; the build goes on.
+        if (!db::GenerateOpcode(s.records[k]))
+            WriteError("Opcode generation failed for record " + std::to_string(k) + " of sweep " +
+                       std::to_string(index) + ".");
         const ESCSweepRecord rec = s.records[k];
         const ESCSegmentTiming seg = s.testerSteps[k];
         const bool first = nth == 0;

@@ -225,3 +225,31 @@ TEST(HandlerBuild, AgentBuildsItsSweepAndTheNextSweepStartsFromItsLastRecord)
     EXPECT_EQ(third.records[0].U8(EscRec::kConfigSegment), 1);
     EXPECT_EQ(third.records[0].U32(EscRec::kChannels), 19575u);
 }
+
+TEST(HandlerBuild, LevelChangeSplitsTheSweepWhenTheTesterCannotFollowIt)
+{
+    // Three measured records on three levels: with LevelChangeInSweep 1 the
+    // build inserts gap segments, with 0 it splits the sweep at each change.
+    for (uint8_t levelChange : {uint8_t(1), uint8_t(0)}) {
+        CESCParams params;
+        AddSweep(params, 1, 3, 1000);
+        for (size_t k = 0; k < 3; ++k)
+            params.sweeps[0].testerSteps[k].expectedUplinkDbm = 5.0 * double(k);
+        BuildHandler handler(1, levelChange, 2000);
+        ASSERT_EQ(agent_test::Thrown([&] { handler.Build_Sweep(params); }), "no exception");
+        if (levelChange == 1) {
+            ASSERT_EQ(params.sweeps.size(), 1u);
+            // configuration, record, gap, record, gap, record, closing
+            EXPECT_EQ(params.sweeps[0].records.size(), 7u);
+            EXPECT_EQ(params.sweeps[0].records[2].U8(EscRec::kNoOpSegment), 1);
+        } else {
+            ASSERT_EQ(params.sweeps.size(), 3u);
+            ASSERT_EQ(params.sweepInfos.size(), 3u);
+            for (const sweep& s : params.sweeps) {
+                EXPECT_EQ(s.records.size(), s.testerSteps.size());
+                // Each part ends with its closing record.
+                EXPECT_EQ(s.testerSteps.back().execute, 0);
+            }
+        }
+    }
+}
