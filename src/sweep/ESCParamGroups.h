@@ -24,6 +24,8 @@ struct ESCDeviceParams {
     std::array<uint16_t, 8> RxDeviceEntries{};  // per-device Rx values
     uint8_t ScellMasterDevice = 0;              // "Scell_Master_Device_ID"
     uint8_t ScellSlaveDevice = 0;               // "Scell_Slave_Device_ID"
+    uint8_t PcellMasterDevice = 0;              // "Pcell_Master_Device_ID"
+    uint8_t PcellSlaveDevice = 0;               // "Pcell_Slave_Device_ID"
 
     static std::array<uint16_t, 16> Unset()
     {

@@ -49,6 +49,11 @@ struct ESCRxFCompParams {
     uint8_t TxMeasOption = 0;       // the tester measures Tx with its Rx-characterization option
     uint8_t StaggerOff = 0;         // 1: a staggered sweep type runs without the trigger wait
     uint8_t CAPCellPAState = 255;   // "CA_PCell_PA_State"
+    uint8_t CAPCellRGI = 0;         // "CA_PCell_RGI"
+    uint32_t CAPCellChannel = 0;    // "CA_PCell_Channel"
+    int32_t CAPCellRFMode = 0;      // "CA_PCell_RF_Mode"
+    uint16_t CAPCellBand = 0;       // "CA_PCell_Band"
+    uint8_t UseCACharOffsets = 0;   // "Use_CA_Char_Offsets": SCell offsets come from characterization
     uint16_t CASCellBand = 0;       // "CA_SCell_Band"
     uint32_t CASCellChannel = 0;    // "CA_SCell_Channel"
     uint32_t RefChannel = 0;        // "Ref_Channel", else the middle Rx channel

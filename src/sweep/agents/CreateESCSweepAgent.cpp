@@ -11,6 +11,7 @@
 #include "sweep/agents/CESCSweepAgentXPT1.h"
 #include "sweep/agents/CESCSweepAgentXPT2.h"
 #include "sweep/agents/CESCSweepAgentRefCal.h"
+#include "sweep/agents/CESCSweepAgentSCell.h"
 #include "sweep/agents/CESCSweepAgentXPT3.h"
 #include "sweep/agents/CESCSweepAgentXPTFreqComp.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2_MatrixMode.h"
@@ -31,6 +32,8 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
         {"CESCSweepAgentXPT2", [] { return std::make_shared<CESCSweepAgentXPT2>(); }},
         {"CESCSweepAgentXPT3", [] { return std::make_shared<CESCSweepAgentXPT3>(); }},
         {"CESCSweepAgentRefCal", [] { return std::make_shared<CESCSweepAgentRefCal>(); }},
+        {"CESCSweepAgentSCell", [] { return std::make_shared<CESCSweepAgentSCell>(); }},
+        {"CESCSweepAgentSCellListMode", [] { return std::make_shared<CESCSweepAgentSCellListMode>(); }},
         {"CESCSweepAgentXPTFreqComp", [] { return std::make_shared<CESCSweepAgentXPTFreqComp>(); }},
         {"CESCSweepAgentXPTFreqCompListMode", [] { return std::make_shared<CESCSweepAgentXPTFreqCompListMode>(); }},
         {"CESCSweepAgentSeqCalConnected_V2", [] { return std::make_shared<CESCSweepAgentSeqCalConnected_V2>(); }},
