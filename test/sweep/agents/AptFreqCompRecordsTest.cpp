@@ -317,8 +317,12 @@ TEST_F(AptFreqCompRecords, CarrierAggregationAttachesTheSCellSweep)
     parser.groups.RxFComp.MeasureCA = 1;
     std::vector<std::string> errors;
     const sweep s = Build(*held, errors);
-    EXPECT_EQ(errors, std::vector<std::string>{"No sweep agent for sweep to be attached."});
+    EXPECT_EQ(errors, std::vector<std::string>{});
     EXPECT_EQ(s.records.size(), 9u);  // the channel records stay
+    // The plain SCell agent builds its own sweep, held for the hand-over.
+    ASSERT_EQ(held->OwnSweeps().size(), 1u);
+    EXPECT_EQ(held->OwnSweeps().front().sweepNumber, 113u);
+    EXPECT_EQ(held->OwnSweeps().front().agent->GetAgentName(), "CESCSweepAgentSCell");
 }
 
 // Types 3, 4 and 10 on a station whose tester has no list mode get the
