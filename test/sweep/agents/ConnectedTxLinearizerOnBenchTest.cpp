@@ -14,6 +14,7 @@
 
 #include "../../cleancal/ZscpiManagerTestSupport.h"
 #include "AgentTestSupport.h"
+#include "SeqCalOnBenchSupport.h"
 #include "base/CDataSetCollection.h"
 #include "phonelib/band/CBandHelper.h"
 #include "platform/PathMap.h"
@@ -25,38 +26,16 @@
 namespace {
 namespace detail_ConnectedTxLinearizerOnBenchTest {
 
-// The agent with the station's ZSCPI tester and its link manager, the
-// tester's capabilities read from the initialised tester.
-class TxLinTesterAgent : public CESCSweepAgentSeqCalConnected_Tx_Linearizer {
-public:
-    TxLinTesterAgent(IRFCalCleanMeasurementManager& tester, IRFLinkManager& link)
-    {
-        m_measurementManager = &tester;
-        m_linkManager = &link;
-        tester.TE_Get_Capabilities();
-        tester.Get_TE_Capabilities(m_capabilities);
-    }
-};
+using TxLinTesterAgent = seqcal_bench::OnTester<CESCSweepAgentSeqCalConnected_Tx_Linearizer>;
 
-class TxLinearizerOnBench : public zscpi_manager_test::ZscpiManagerFixture {
+class TxLinearizerOnBench : public seqcal_bench::SeqCalOnBench {
 protected:
     static constexpr const char* kTempFolder = "C:\\Zentrova\\KIVRA\\Temp";
     static constexpr const char* kCharFile = "C:\\zentrova\\kivra\\temp\\TxLinearizerChar.xml";
 
     void SetUp() override
     {
-        // The station's first start may switch the installation root; later
-        // tests expect the one they found.
-        if (const char* root = std::getenv("RFCAL_ROOT"))
-            rootBefore = root;
-        rfpath_fixture::StoreTwoTxFourRxBand(10, 3, 0);
-        Start("1.9");
-        phone = std::make_unique<agent_test::CurrentPhone>();
-        phone->model.SetPhoneMode(1);
-        rfbench::AttachPhone(phone->model, *bench);
-        rfbench::AttachSweep(phone->engine, *bench);
-        Manager().TE_Set_Technology(10);
-        Manager().TE_Set_Band(CBandHelper::BandNumberToBandType(3, 10), 0, false);
+        SeqCalOnBench::SetUp();
         // The phone's LTE transmitter: PA state 3 at RGI 30 sends 5.5 dBm,
         // each RGI 0.5 dB more; PA state 2 is 2 dB lower.
         rfbench::TxModel model;
@@ -76,12 +55,7 @@ protected:
             std::filesystem::remove_all(platform::MapPath(kTempFolder));
         else
             std::filesystem::remove(platform::MapPath(kCharFile));
-        phone.reset();
-        ZscpiManagerFixture::TearDown();
-        if (rootBefore)
-            setenv("RFCAL_ROOT", rootBefore->c_str(), 1);
-        else
-            unsetenv("RFCAL_ROOT");
+        SeqCalOnBench::TearDown();
     }
 
     // A type-2005 entry for LTE band 3: two RGIs of PA state 2, then three of
@@ -115,9 +89,7 @@ protected:
         return p;
     }
 
-    std::unique_ptr<agent_test::CurrentPhone> phone;
     bool madeTempFolder = false;
-    std::optional<std::string> rootBefore;
 };
 
 } // namespace detail_ConnectedTxLinearizerOnBenchTest

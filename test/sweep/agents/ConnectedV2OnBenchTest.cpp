@@ -12,6 +12,7 @@
 
 #include "../../cleancal/ZscpiManagerTestSupport.h"
 #include "AgentTestSupport.h"
+#include "SeqCalOnBenchSupport.h"
 #include "base/CDataSetCollection.h"
 #include "base/IDataSet.h"
 #include "rfbench/FbrxGainBench.h"
@@ -28,40 +29,10 @@
 namespace {
 namespace detail_ConnectedV2OnBenchTest {
 
-// The agent with the station's ZSCPI tester and its link manager, the
-// tester's capabilities read from the initialised tester.
-class TesterAgent : public CESCSweepAgentSeqCalConnected_V2 {
-public:
-    TesterAgent(IRFCalCleanMeasurementManager& tester, IRFLinkManager& link)
-    {
-        m_measurementManager = &tester;
-        m_linkManager = &link;
-        tester.TE_Get_Capabilities();
-        tester.Get_TE_Capabilities(m_capabilities);
-    }
-};
+using TesterAgent = seqcal_bench::OnTester<CESCSweepAgentSeqCalConnected_V2>;
 
-class ConnectedV2OnBench : public zscpi_manager_test::ZscpiManagerFixture {
+class ConnectedV2OnBench : public seqcal_bench::SeqCalOnBench {
 protected:
-    void SetUp() override
-    {
-        rfpath_fixture::StoreTwoTxFourRxBand(10, 3, 0);
-        Start("1.9");
-        phone = std::make_unique<agent_test::CurrentPhone>();
-        phone->model.SetPhoneMode(1);
-        rfbench::AttachPhone(phone->model, *bench);
-        rfbench::AttachSweep(phone->engine, *bench);
-        CESCSweepAgentSeqCalConnected_V2::RegisteredSweepIndices().clear();
-        CESCSweepAgentSeqCalConnected_V2::CalibratedPathKeysByBand().clear();
-        Manager().TE_Set_Technology(10);
-        Manager().TE_Set_Band(CBandHelper::BandNumberToBandType(3, 10), 0, false);
-    }
-    void TearDown() override
-    {
-        phone.reset();
-        ZscpiManagerFixture::TearDown();
-    }
-
     // A type-2000 entry for LTE band 3: FBRx gain on one channel.
     static ESCSweepParams Entry()
     {
@@ -107,7 +78,6 @@ protected:
         return params;
     }
 
-    std::unique_ptr<agent_test::CurrentPhone> phone;
 };
 
 } // namespace detail_ConnectedV2OnBenchTest

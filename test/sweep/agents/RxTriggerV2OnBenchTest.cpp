@@ -19,44 +19,17 @@
 #include "platform/Clock.h"
 #include "rfbench/RxTriggerBench.h"
 #include "rfbench/SweepBench.h"
+#include "SeqCalOnBenchSupport.h"
 #include "support/RfPathTablesFixture.h"
 #include "sweep/agents/CESCSweepAgentSeqCalRxTriggerConnected_V2.h"
 
 namespace {
 namespace detail_RxTriggerV2OnBenchTest {
 
-// The agent with the station's ZSCPI tester and its link manager.
-class TriggerTesterAgent : public CESCSweepAgentSeqCalRxTriggerConnected_V2 {
-public:
-    TriggerTesterAgent(IRFCalCleanMeasurementManager& tester, IRFLinkManager& link)
-    {
-        m_measurementManager = &tester;
-        m_linkManager = &link;
-        tester.TE_Get_Capabilities();
-        tester.Get_TE_Capabilities(m_capabilities);
-    }
-};
+using TriggerTesterAgent = seqcal_bench::OnTester<CESCSweepAgentSeqCalRxTriggerConnected_V2>;
 
-class RxTriggerV2OnBench : public zscpi_manager_test::ZscpiManagerFixture {
+class RxTriggerV2OnBench : public seqcal_bench::SeqCalOnBench {
 protected:
-    void SetUp() override
-    {
-        rfpath_fixture::StoreTwoTxFourRxBand(10, 3, 0);
-        Start("1.9");
-        phone = std::make_unique<agent_test::CurrentPhone>();
-        phone->model.SetPhoneMode(1);
-        rfbench::AttachPhone(phone->model, *bench);
-        rfbench::AttachSweep(phone->engine, *bench);
-        CESCSweepAgentSeqCalConnected_V2::RegisteredSweepIndices().clear();
-        CESCSweepAgentSeqCalConnected_V2::CalibratedPathKeysByBand().clear();
-        Manager().TE_Set_Technology(10);
-        Manager().TE_Set_Band(CBandHelper::BandNumberToBandType(3, 10), 0, false);
-    }
-    void TearDown() override
-    {
-        phone.reset();
-        ZscpiManagerFixture::TearDown();
-    }
     // A type-2000 entry for LTE band 3: Rx trigger and Rx gain on one channel.
     static ESCSweepParams Entry()
     {
@@ -97,7 +70,6 @@ protected:
         b.rxGain = r;
         return p;
     }
-    std::unique_ptr<agent_test::CurrentPhone> phone;
 };
 
 } // namespace detail_RxTriggerV2OnBenchTest
