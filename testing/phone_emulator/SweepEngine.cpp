@@ -303,22 +303,43 @@ uint8_t ReadTxSettings(Reader& rd, SweepEngine::Segment::TxSetting* out = nullpt
 // gain-state mask and its per-entry values) or the request form (version 2:
 // counted elements of uint16 id and length); any other first byte stands
 // alone. Recorded as (0x200 + element id, length) for the request form and
-// (0x2FF, gain-state mask) for the record form.
+// (0x2FF, gain-state mask) for the record form, whose band, paths, LNA
+// states and expected AGC values are kept too.
 bool DecodeMultiRx(Reader& rd, SweepEngine::Segment& s)
 {
     const uint8_t first = rd.U8();
     if (first == 0) {
-        rd.Skip(3);
+        const uint16_t band = rd.U16();
+        const uint8_t subBand = rd.U8();
         const uint16_t devices = rd.U16();
-        rd.Skip(10u * devices + 2);
+        std::vector<SweepEngine::Segment::RxGainPath> paths;
+        for (unsigned d = 0; d < devices; ++d) {
+            SweepEngine::Segment::RxGainPath p;
+            p.signalPath = rd.U32();
+            p.device = rd.U16();
+            p.antennaPath = rd.U16();
+            rd.Skip(2);
+            paths.push_back(p);
+        }
+        rd.Skip(2);
         const uint16_t mask = rd.U16();
-        unsigned entries = 0;
+        std::vector<uint8_t> states;
         for (unsigned bit = 0; bit < 16; ++bit)
-            entries += (mask >> bit) & 1;
-        rd.Skip(3u * entries + 1);
+            if ((mask >> bit) & 1)
+                states.push_back(static_cast<uint8_t>(bit));
+        rd.Skip(states.size());  // power modes
+        std::vector<uint16_t> agc;
+        for (size_t k = 0; k < states.size(); ++k)
+            agc.push_back(rd.U16());
+        rd.Skip(1);
         if (rd.U8() != 0)
-            rd.Skip(4u * entries);
+            rd.Skip(4u * states.size());
         s.buildElements.emplace_back(0x2FF, mask);
+        s.rxGainBand = band;
+        s.rxGainSubBand = subBand;
+        s.rxGainPaths = std::move(paths);
+        s.lnaStates = std::move(states);
+        s.expectedAgc = std::move(agc);
         return true;
     }
     if (first != 2)

@@ -102,6 +102,19 @@ public:
         };
         std::vector<TxSetting> fbrxSettings;
         int32_t fbrxEntry = -1;
+        // Multi-Rx gain build (type 2, record form): the band, the receive
+        // paths it calibrates and, per LNA gain state of its mask (in
+        // ascending order), the expected AGC. rxGainBand -1: no such body.
+        struct RxGainPath {
+            uint32_t signalPath = 0;
+            uint16_t device = 0;
+            uint16_t antennaPath = 0;
+        };
+        int32_t rxGainBand = -1;
+        uint8_t rxGainSubBand = 0;
+        std::vector<RxGainPath> rxGainPaths;
+        std::vector<uint8_t> lnaStates;
+        std::vector<uint16_t> expectedAgc;
     };
     // Results of one band: Rx offsets are base + 16 * device + bit (+ the
     // segment number), HDET base + segment number, thermistor fixed.

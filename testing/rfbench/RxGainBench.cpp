@@ -1,5 +1,8 @@
 #include "rfbench/RxGainBench.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace rfbench {
 
 emu::RxGainPath RxGainPathFromBench(RfBench& bench, int32_t rfMode, int32_t benchPath, emu::RxGainPath path,
@@ -19,6 +22,80 @@ emu::RxGainPath RxGainPathFromBench(RfBench& bench, int32_t rfMode, int32_t benc
     }
     bench.ReportDownlink(0.0, -200.0, false);
     return path;
+}
+
+emu::SweepEngine::SweepSectionWriter RxGainFromSweep(RfBench& bench, int32_t rfMode, int32_t benchPath,
+                                                     emu::RxGainPath pathFields, emu::RxGainResult nv)
+{
+    pathFields.channels.clear();
+    pathFields.offsets.clear();
+    nv.paths.clear();
+    return [&bench, rfMode, benchPath, pathFields, nv](const std::vector<emu::SweepEngine::Segment>& sweep,
+                                                      unsigned index) {
+        using Segment = emu::SweepEngine::Segment;
+        size_t from = 0;
+        for (size_t k = 0; k < index && k < sweep.size(); ++k)
+            if (sweep[k].dataAction != 0xFFFFFFFF)
+                from = k + 1;
+        // The receive paths of the radio set-up in force, with their channel.
+        std::vector<std::pair<emu::RxGainPath, uint32_t>> rxPaths;
+        std::vector<emu::RxGainPath> measured;
+        const auto same = [](const emu::RxGainPath& a, const emu::RxGainPath& b) {
+            return std::tie(a.band, a.rfmDevice, a.signalPath, a.antennaPath) ==
+                   std::tie(b.band, b.rfmDevice, b.signalPath, b.antennaPath);
+        };
+        const auto measure = [&](const emu::RxGainPath& key, uint32_t channel, const std::vector<uint8_t>& states) {
+            auto it = std::find_if(measured.begin(), measured.end(), [&](const auto& m) { return same(m, key); });
+            if (it == measured.end()) {
+                measured.push_back(key);
+                it = measured.end() - 1;
+            }
+            auto c = std::find(it->channels.begin(), it->channels.end(), channel);
+            const size_t column = size_t(c - it->channels.begin());
+            if (c == it->channels.end())
+                it->channels.push_back(channel);
+            bench.ReportRfMode(rfMode);
+            bench.ReportPath(benchPath);
+            bench.ReportChannel(channel);
+            const auto agc = static_cast<int16_t>(bench.RxAgc());
+            for (uint8_t state : states) {
+                std::vector<int16_t>& row = it->offsets[state];
+                row.resize(it->channels.size(), 0);
+                row[column] = agc;
+            }
+        };
+        for (size_t k = from; k < index && k < sweep.size(); ++k) {
+            const Segment& s = sweep[k];
+            if (s.radioSetupVersion == 1 && s.radioSetupTearDown == 0 && !s.radioPaths.empty()) {
+                rxPaths.clear();
+                for (const Segment::RadioPath& r : s.radioPaths)
+                    if (r.direction == 1 && !r.values.empty()) {
+                        emu::RxGainPath p = pathFields;
+                        p.technology = uint8_t(s.radioSetupTechnology);
+                        p.band = r.band;
+                        p.rfmDevice = r.device;
+                        p.signalPath = r.signalPath;
+                        p.antennaPath = r.antennaPath;
+                        rxPaths.emplace_back(p, r.values.front());
+                    }
+            }
+            if (s.rxGainBand < 0 || s.lnaStates.empty())
+                continue;
+            for (const auto& entry : rxPaths) {
+                const emu::RxGainPath& path = entry.first;
+                const bool named = std::any_of(s.rxGainPaths.begin(), s.rxGainPaths.end(), [&](const auto& n) {
+                    return n.signalPath == path.signalPath && n.device == path.rfmDevice && n.antennaPath == path.antennaPath;
+                });
+                if (s.rxGainPaths.empty() || named)
+                    measure(path, entry.second, s.lnaStates);
+            }
+        }
+        if (measured.empty())
+            return emu::Bytes{};
+        emu::RxGainResult result = nv;
+        result.paths = measured;
+        return emu::RxGainResultBytes(result);
+    };
 }
 
 } // namespace rfbench

@@ -344,6 +344,55 @@ protected:
     emu::SweepEngine engine{model};
 };
 
+// A multi-Rx gain build in its record form reaches the phone with its
+// band, receive paths, LNA states (the mask's bits) and expected AGC.
+TEST_F(XoSweepTest, MultiRxBuildKeepsItsPathsAndLnaStates)
+{
+    namespace M = EscRec::MultiRx;
+    std::vector<ESCSweepRecord> records(1);
+    ESCSweepRecord& r = records[0];
+    ESC_ResetSweepRecord(&r);
+    r.Set<uint16_t>(EscRec::kInterval, 3000);
+    r.Set<uint32_t>(EscRec::kSeqBld, 256);
+    r.Set<uint16_t>(EscRec::kSeqBldType, 2);
+    r.bytes[M::kBase] = 0;
+    r.Set<uint16_t>(M::kBase + M::kBand, 25);
+    r.bytes[M::kBase + M::kSubBand] = 1;
+    r.Set<uint16_t>(M::kBase + M::kGainMask, 0x0D);  // LNA states 0, 2 and 3
+    r.Set<uint16_t>(M::kBase + M::kDeviceCount, 2);
+    const struct {
+        uint32_t signalPath;
+        uint16_t device, antenna;
+    } paths[] = {{0x00010015, 1, 0}, {7, 2, 1}};
+    for (size_t d = 0; d < 2; ++d) {
+        const size_t at = M::kBase + M::kDevices + M::kDevice * d;
+        r.Set<uint32_t>(at, paths[d].signalPath);
+        r.Set<uint16_t>(at + 4, paths[d].device);
+        r.Set<uint16_t>(at + 6, paths[d].antenna);
+    }
+    const int16_t agc[] = {-120, 35, 300};
+    for (size_t k = 0; k < 3; ++k)
+        r.Set<int16_t>(M::kBase + M::kAgc + 2 * k, agc[k]);
+    r.bytes[M::kBase + M::kTail + 1] = 1;  // limits follow
+    GenerateEscOpcode(&r);
+    ASSERT_EQ(DLIX_FTM_CFG_AND_EXEC_ESC_SWEEP(handle, records.data(), 1, 0, 1), 1) << LogText();
+    ASSERT_EQ(engine.Segments().size(), 1u);
+    const auto decoded = engine.Segments();
+    const emu::SweepEngine::Segment& s = decoded[0];
+    EXPECT_EQ(s.seqBuildType, 2);
+    EXPECT_EQ(s.rxGainBand, 25);
+    EXPECT_EQ(s.rxGainSubBand, 1);
+    ASSERT_EQ(s.rxGainPaths.size(), 2u);
+    for (size_t d = 0; d < 2; ++d) {
+        EXPECT_EQ(s.rxGainPaths[d].signalPath, paths[d].signalPath);
+        EXPECT_EQ(s.rxGainPaths[d].device, paths[d].device);
+        EXPECT_EQ(s.rxGainPaths[d].antennaPath, paths[d].antenna);
+    }
+    EXPECT_EQ(s.lnaStates, (std::vector<uint8_t>{0, 2, 3}));
+    EXPECT_EQ(s.expectedAgc, (std::vector<uint16_t>{uint16_t(-120), 35, 300}));
+    EXPECT_EQ(s.buildElements, (std::vector<std::pair<uint16_t, uint16_t>>{{0x2FF, 0x0D}}));
+}
+
 TEST_F(XoSweepTest, BothSweepFormsCarryTheBodies)
 {
     std::vector<ESCSweepRecord> records(1);
