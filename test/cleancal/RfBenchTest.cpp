@@ -22,6 +22,7 @@
 #include "phonelib/ftm/DlixFtmModeApi.h"
 #include "rfbench/PhoneBench.h"
 #include "rfbench/RfBench.h"
+#include "rfbench/RxGainBench.h"
 #include "rfbench/ZscpiBenchTester.h"
 
 namespace {
@@ -256,3 +257,71 @@ TEST(RfBench, InstrumentEmulatorProgramMeasuresFromTheBenchFile) {
 }
 
 }  // namespace
+
+// Rx gain results of a sweep from what it ran: a multi-Rx build measures
+// its LNA states on the receive paths of the radio set-up in force (the
+// transmit path is left out, a build naming paths keeps only those), at
+// each path's first channel, from the Rx model at the generator's level
+// less the downlink loss. Segments after a DATA segment belong to the next.
+TEST(RfBench, RxGainResultsFromTheSweepTheyRan)
+{
+    using Segment = emu::SweepEngine::Segment;
+    rfbench::RfBench bench;
+    rfbench::RxModel rx;
+    rx.referenceDbm = -60.0;
+    rx.agcAtReference = 100;
+    rx.agcPerDb = 10.0;
+    bench.SetRxModel(4, 1, rx);
+    bench.SetDownlinkLoss({{1800.0, 2.0}});
+    bench.ReportDownlink(1805.0, -50.0, true);  // the tester's generator
+
+    Segment setup;
+    setup.radioSetupVersion = 1;
+    setup.radioSetupTechnology = 1;
+    const auto path = [](uint8_t direction, uint32_t signalPath, uint16_t device, uint32_t channel) {
+        Segment::RadioPath p;
+        p.band = 3;
+        p.device = device;
+        p.signalPath = signalPath;
+        p.antennaPath = device;
+        p.direction = direction;
+        p.values = {channel, channel + 100};
+        return p;
+    };
+    setup.radioPaths = {path(0, 9, 0, 19575), path(1, 21, 1, 1575), path(1, 22, 2, 1575)};
+    Segment all;
+    all.rxGainBand = 3;
+    all.lnaStates = {0, 2};
+    Segment named = all;
+    named.lnaStates = {3};
+    named.rxGainPaths = {{22, 2, 2}};
+    Segment data;
+    data.dataAction = 12;
+    const std::vector<Segment> sweep = {setup, all, named, data, all, data};
+
+    emu::RxGainPath fields;
+    fields.nvContainer = 5;
+    const auto writer = rfbench::RxGainFromSweep(bench, 4, 1, fields);
+    // -50 dBm less 2 dB: 8 dB over the reference, 10 AGC counts a dB.
+    const int16_t agc = 100 + 80;
+    emu::RxGainPath a = fields;
+    a.technology = 1;
+    a.band = 3;
+    a.rfmDevice = 1;
+    a.antennaPath = 1;
+    a.signalPath = 21;
+    a.channels = {1575};
+    a.offsets = {{0, {agc}}, {2, {agc}}};
+    emu::RxGainPath b = a;
+    b.rfmDevice = 2;
+    b.antennaPath = 2;
+    b.signalPath = 22;
+    b.offsets = {{0, {agc}}, {2, {agc}}, {3, {agc}}};
+    emu::RxGainResult expected;
+    expected.paths = {a, b};
+    EXPECT_EQ(writer(sweep, 3), emu::RxGainResultBytes(expected));
+    // After the first DATA segment no radio set-up is in force: nothing.
+    EXPECT_TRUE(writer(sweep, 5).empty());
+    // A sweep without a multi-Rx build measured nothing.
+    EXPECT_TRUE(writer({setup, data}, 1).empty());
+}
