@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sweep/ESCParamGroups.h"
 #include "sweep/agents/CESCSweepAgent.h"
 
 // The index (0-15) of the lowest set bit of the mask; 0 for an empty mask.
@@ -37,4 +38,7 @@ public:
     // channel or a template device has no delta.
     virtual void Apply_Rx_Char_Deltas(sweep& entry, ESCSweepInfo& info, ESCRxParamBlock& rx, uint32_t refChannel,
                                       uint32_t rfMode, uint16_t band, uint8_t instance);
+
+private:
+    void BuildBands(CESCParams& params, sweep& out, ESCSweepInfo& info, ESCSweepParamGroups& g, uint16_t i);
 };
