@@ -268,6 +268,33 @@ struct ESCEnhIntCalParams {
     uint32_t FBRxRsbSegmentLength = 0;   // "FBRxRsb_Segment_Length", microseconds
 };
 
+// The multi-band Rx characterization group: per-band lists (one entry per
+// "Band List" entry; "PCell RF Mode List" -1: no PCELL for the band), the
+// channels of each band (its reference channel only unless
+// "Enable_MultiBand_MultiChannel_NoChar"), the Tx lists (one sub-list per PA
+// state; segment lengths in microseconds, powers in dBm) and the Rx
+// frequency-compensation part.
+struct ESCMBRxCharCalParams {
+    std::vector<uint16_t> BandList;
+    std::vector<int32_t> RfModeList;
+    std::vector<int32_t> NvModeList;
+    std::vector<int32_t> NvDcModeList;
+    std::vector<uint8_t> InstanceList;
+    std::vector<uint32_t> RefChannelList;
+    std::vector<uint16_t> PCellBandList;
+    std::vector<int32_t> PCellRfModeList;
+    std::vector<uint32_t> PCellChannelList;
+    uint8_t EnableMultiChannelNoChar = 0;  // "Enable_MultiBand_MultiChannel_NoChar"
+    std::vector<std::vector<uint32_t>> ChannelLists;  // "MB Channel List" per band
+    std::vector<uint8_t> PaStateList;
+    std::vector<std::vector<uint8_t>> RgiList;
+    std::vector<std::vector<uint32_t>> BiasList;
+    std::vector<uint32_t> IcqList;
+    std::vector<std::vector<uint32_t>> SegmentLengthList;
+    std::vector<double> MaxExpectedPowerList;
+    ESCRxFCompParams Rx;
+};
+
 // The parsed groups of one sweep as its information record keeps them.
 struct ESCSweepParamGroups {
     ESCCommonParams Common;
@@ -286,6 +313,7 @@ struct ESCSweepParamGroups {
     ESCRxFCompParams RxFComp;
     ESCFBGainCalParams FBGainCal;
     ESCXptFCompParams XptFComp;
+    ESCMBRxCharCalParams MBRxCharCal;
     // Reference-calibration sweeps.
     ESCRefCalParams RefCal;
     ESCEnhIntCalParams EnhIntCal;

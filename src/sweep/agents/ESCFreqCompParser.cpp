@@ -27,6 +27,13 @@ void IESCFreqCompParser::ValidateAndParseXPTFcompParams(ESCParamBlock&, ESCXptFC
                      " cannot be parsed by this parser.");
 }
 
+void IESCFreqCompParser::ValidateAndParseMultiBandRxCharCalParams(ESCParamBlock&, ESCMBRxCharCalParams&,
+                                                                  uint16_t i, ErrorList& errors)
+{
+    errors.push_back("The multi-band Rx characterization parameters of sweep " + std::to_string(i) +
+                     " cannot be parsed by this parser.");
+}
+
 void IESCFreqCompParser::ValidateAndParseRefCalParams(ESCParamBlock&, ESCRefCalParams&, uint16_t i,
                                                       ErrorList& errors)
 {

@@ -33,6 +33,9 @@ public:
     // that it cannot parse the group.
     virtual void ValidateAndParseXPTFcompParams(ESCParamBlock& block, ESCXptFCompParams& out, uint16_t i,
                                                 ErrorList& errors);
+    // The multi-band Rx characterization group (same form).
+    virtual void ValidateAndParseMultiBandRxCharCalParams(ESCParamBlock& block, ESCMBRxCharCalParams& out,
+                                                          uint16_t i, ErrorList& errors);
     // The reference-calibration groups (same form); the FB-gain group comes
     // with its reduction parameters. A parser without them reports that it
     // cannot parse the group.
