@@ -113,12 +113,7 @@ public:
     void Append(uint32_t channel, double ulDbm, uint32_t lengthUs, double dlDbm, int32_t rfMode, uint8_t execute,
                 int32_t carriers = 1)
     {
-        ESCSegmentTiming step;
-        ESC_InitSegmentTiming(step, int32_t(channel), ulDbm, double(lengthUs), dlDbm, rfMode,
-                              int32_t(m_g.Waveform.TxBW), int32_t(m_g.Waveform.RxBW), execute, 0, -1);
-        step.value1 = carriers;
-        m_out.records.push_back(m_record);
-        m_out.testerSteps.push_back(step);
+        esc_fcomp::AppendRecordAndStep(m_out, m_record, m_g, channel, ulDbm, lengthUs, dlDbm, rfMode, execute, carriers);
     }
 
 private:

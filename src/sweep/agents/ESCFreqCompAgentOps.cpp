@@ -509,4 +509,16 @@ void SwitchDownlinkOff(IRFLinkManager& link)
     link.TE_Set_DL_State(on);
 }
 
+void AppendRecordAndStep(sweep& out, const ESCSweepRecord& record, const ESCSweepParamGroups& g, uint32_t channel,
+                         double ulDbm, uint32_t lengthUs, double dlDbm, int32_t rfMode, uint8_t execute,
+                         int32_t carriers)
+{
+    ESCSegmentTiming step;
+    ESC_InitSegmentTiming(step, int32_t(channel), ulDbm, double(lengthUs), dlDbm, rfMode, int32_t(g.Waveform.TxBW),
+                          int32_t(g.Waveform.RxBW), execute, 0, -1);
+    step.value1 = carriers;
+    out.records.push_back(record);
+    out.testerSteps.push_back(step);
+}
+
 } // namespace esc_fcomp

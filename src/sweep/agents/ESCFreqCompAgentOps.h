@@ -68,4 +68,11 @@ std::string FetchRefCalResults(IRFCalCleanMeasurementManager& tester, CESCParams
 // Rx-only agents read nothing from the tester: the downlink goes off.
 void SwitchDownlinkOff(IRFLinkManager& link);
 
+// Appends a record and its tester step (channel, expected uplink and
+// downlink levels, the waveform's bandwidths; `carriers` in the step's
+// configuration key).
+void AppendRecordAndStep(sweep& out, const ESCSweepRecord& record, const ESCSweepParamGroups& g, uint32_t channel,
+                         double ulDbm, uint32_t lengthUs, double dlDbm, int32_t rfMode, uint8_t execute,
+                         int32_t carriers);
+
 } // namespace esc_fcomp
