@@ -55,6 +55,9 @@ public:
     uint8_t txDevice = 0;
     uint8_t shortTriggerWait = 0;
     uint8_t skipBandRxCharApply = 0;
+    // Downlink offset of LTE and TD-SCDMA serial Rx measurements: 50 kHz
+    // when set, 500 kHz when not.
+    uint8_t smallRxDownlinkOffset = 0;
 };
 
 // A bandwidth kind with a sub index, ordered by kind then sub index.

@@ -213,6 +213,12 @@ struct ESCSweepInfo {
     // The sweep's channel and instance.
     int32_t Channel = 0;
     uint8_t Instance = 0;
+    // Serial Rx measurement: settling after a channel change and after an
+    // RF-mode change (microseconds); Rx characterization logging: the output
+    // file of the measured Rx offsets.
+    uint32_t ChannelSettlingTimeUs = 0;
+    uint32_t RfModeSettlingTimeUs = 0;
+    std::string RxOffsetCharOutputPath;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);

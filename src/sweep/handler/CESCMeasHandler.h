@@ -195,7 +195,7 @@ public:
     virtual void RemoveDuplicateRxParams(std::vector<int>& powerModes, std::vector<int>& lnaStates,
                                          std::vector<double>& downlinkLevels, std::vector<int>& rxAgcs);
     virtual void Log_Rx_Offset_Char_Data(sweep& entry, ESCSweepInfo& info);
-    virtual void Apply_Rx_Char_Data(sweep& entry, ESCSweepInfo& info, const ESCRxParamBlock& block,
+    virtual void Apply_Rx_Char_Data(sweep& entry, ESCSweepInfo& info, ESCRxParamBlock& block,
                                     int32_t refChannel, int32_t rfMode, uint16_t band, uint8_t instance);
     virtual void Replicate_Records_For_Channels(CESCParams& params, uint16_t index, uint16_t start);
     virtual void Rx_Offset_Deltas_Compute(CESCParams& params, uint16_t index, uint16_t refIndex,
@@ -243,6 +243,10 @@ protected:
     IRFLinkManager& RequireLinkManager(const char* operation);
     // Empties the message stream, writes the text and throws it.
     [[noreturn]] void Fail(const std::string& text);
+    // Takes the phone out of its RF mode; throws when the phone refuses.
+    void TearDownPhoneRfMode();
+    // Both tester interfaces on the NV band of the RF mode.
+    void SetTesterBand(int32_t rfMode, bool skip);
     // Throws "<operation>: not available yet" for operations this build lacks.
     [[noreturn]] void NotAvailable(const char* operation);
     // Texts to the UI manager's debug and error streams (virtual so that a

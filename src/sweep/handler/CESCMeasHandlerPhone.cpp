@@ -79,10 +79,10 @@ void CESCMeasHandler::UUT_Fetch_Sweep_Results(CESCParams& params, uint16_t index
 
     if (type == 105 || type == 110 || type == 114) {
         if (params.skipBandRxCharApply == 0)
-            for (const ESCRxCharSettings& band : info.BandRxChars)
+            for (ESCRxCharSettings& band : info.BandRxChars)
                 Apply_Rx_Char_Data(s, info, band.Block, band.RefChannel, band.RfMode, band.Band, band.Instance);
     } else if (info.RxChar.Apply == 1) {
-        const ESCRxCharSettings rx = info.RxChar;
+        ESCRxCharSettings& rx = info.RxChar;
         Apply_Rx_Char_Data(s, info, rx.Block, rx.RefChannel, rx.RfMode, rx.Band, rx.Instance);
     }
     if (!info.rxOffsetsDb.empty())
