@@ -75,6 +75,20 @@ void AttachPhone(emu::PhoneModel& model, RfBench& bench)
                 replies = {emu::Reply{out}};
                 return true;
             }
+            case 118: {
+                // The LNA offset {LNA index, expected Rx AGC}: the reading
+                // for the generator level at the phone less the expected
+                // value, after the request echoed.
+                if (r.size() < 10)
+                    break;
+                const auto expected = static_cast<int16_t>(Little(r, 8, 2));
+                const uint16_t offset = static_cast<uint16_t>(static_cast<int16_t>(bench.RxAgc() - expected));
+                emu::Bytes out(r.begin(), r.begin() + 10);
+                out.push_back(static_cast<uint8_t>(offset));
+                out.push_back(static_cast<uint8_t>(offset >> 8));
+                replies = {emu::Reply{out}};
+                return true;
+            }
             default: break;
         }
         return false;

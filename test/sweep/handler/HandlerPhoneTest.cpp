@@ -34,7 +34,7 @@ std::vector<Step> HdetSteps(size_t count)
 class PostProcessingHandler : public CESCMeasHandlerLite {
 public:
     PostProcessingHandler() : CESCMeasHandlerLite(nullptr, nullptr) {}
-    void Apply_Rx_Char_Data(sweep&, ESCSweepInfo&, const ESCRxParamBlock&, int32_t refChannel, int32_t, uint16_t band,
+    void Apply_Rx_Char_Data(sweep&, ESCSweepInfo&, ESCRxParamBlock&, int32_t refChannel, int32_t, uint16_t band,
                             uint8_t) override
     {
         calls.push_back("RxChar " + std::to_string(refChannel) + " " + std::to_string(band));
