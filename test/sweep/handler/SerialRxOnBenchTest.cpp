@@ -220,5 +220,57 @@ TEST_F(SerialRxOnBench, SerialEscSweepOfOneSettingRunsItsOnlyGroup)
     EXPECT_EQ(CommonCommands(614, before), 0u);
 }
 
+// Groups of one tester setting each: the tester is retuned between them, a
+// group of no-op records is not run, and a Tx-only record of a sweep
+// without phone action is dropped with its segment.
+TEST_F(SerialRxOnBench, SerialEscSweepRunsEachSettingAsItsOwnGroup)
+{
+    phone->engine.SetRxResultSource(rfbench::RxAgcFromBench(*bench));
+    DLIX_HANDLE handle = SUITE_PhoneHandleManager::GetPhoneHandle(0xFFFF, 30000, -1);
+    CESCParams params;
+    params.rfMode = uint8_t(handler_test::Band3RfMode());
+    ESCSweepInfo info;
+    info.testerActionByAgent = 0;
+    info.ueActionByAgent = 0;
+    info.groups.Common.Technology = 10;
+    sweep s;
+    s.sweepNumber = 8;
+    struct Entry {
+        uint32_t channel;
+        double level;
+        bool noOp;
+        bool txOnly;
+    };
+    const Entry entries[] = {{kLow, -55.0, false, false}, {kLow, -55.0, false, true},  {kLow, -55.0, false, false},
+                             {kLow, -45.0, true, false},  {kLow, -45.0, true, false},  {kHigh, -45.0, false, false},
+                             {kHigh, -45.0, false, false}};
+    for (const Entry& e : entries) {
+        ESCSweepRecord r = RxRecord(8, e.channel, 0, 0, 0b1);
+        r.Set<uint16_t>(EscRec::kRxAction, 1);
+        r.Set<uint8_t>(EscRec::kNoOpSegment, e.noOp ? 1 : 0);
+        ASSERT_EQ(DLIX_FTM_GENERATE_ESC_OPCODE(handle, &r), 1);
+        if (e.txOnly)
+            r.Set<uint64_t>(EscRec::kOpcode, r.Get<uint64_t>(EscRec::kOpcode) | 0x1000u);
+        r.Set<int16_t>(EscRec::RxOffset(0, 0), 999);
+        s.records.push_back(r);
+        ESCSegmentTiming t;
+        ESC_InitSegmentTiming(t, int32_t(e.channel), 0.0, 2000.0, e.level, handler_test::Band3RfMode(), 3, 3, 0, 0,
+                              -1);
+        s.testerSteps.push_back(t);
+    }
+    params.sweeps.push_back(s);
+    params.sweepInfos.push_back(info);
+
+    handler->Cfg_And_Execute_Measurements(params, 0);
+
+    const auto& records = params.sweeps[0].records;
+    ASSERT_EQ(records.size(), 6u);
+    ASSERT_EQ(params.sweeps[0].testerSteps.size(), 6u);
+    const int16_t expected[] = {int16_t(BenchOffset(kLow, -55.0, 0)), int16_t(BenchOffset(kLow, -55.0, 0)), 999, 999,
+                                int16_t(BenchOffset(kHigh, -45.0, 0)), int16_t(BenchOffset(kHigh, -45.0, 0))};
+    for (size_t k = 0; k < records.size(); ++k)
+        EXPECT_EQ(records[k].Get<int16_t>(EscRec::RxOffset(0, 0)), expected[k]) << k;
+}
+
 } // namespace detail_SerialRxOnBenchTest
 } // namespace
