@@ -316,7 +316,7 @@ void CESCMeasHandler::Serial_ESC_Rx_Measurements(CESCParams& params, uint16_t in
 
     bool runFlag = true;
     const size_t count = std::min(s.records.size(), s.testerSteps.size());
-    if (count > 0xFFFFu)
+    if (s.records.size() > 0xFFFFu)
         Fail("Serial ESC Rx sweep " + std::to_string(index) + " has more than 65535 records. " + kWhere);
     if (count > 0) {
         const double base = (type != 112 && (technology == 10 || technology == 11)) ? 0.5 : 0.0;
@@ -383,7 +383,7 @@ void CESCMeasHandler::Serial_ESC_Rx_Measurements(CESCParams& params, uint16_t in
         // The last group runs after the walk (also when the whole sweep is
         // one group), unless the run before it failed.
         if (runFlag)
-            runGroup(start, count - 1, size_t(index) + 1 == params.sweeps.size() ? 1u : 0u);
+            runGroup(start, s.records.size() - 1, size_t(index) + 1 == params.sweeps.size() ? 1u : 0u);
     }
     on = false;
     link.TE_Set_DL_State(on);

@@ -41,15 +41,17 @@ TEST(HandlerObject, BitMaskToIndexTakesTheLowestSetBit)
     }
 }
 
-TEST(HandlerObject, MissingOperationsSayNotAvailableYet)
+TEST(HandlerObject, SerialRxOperationsRejectASweepIndexOutsideTheRun)
 {
     CESCMeasHandler handler(nullptr, nullptr);
     CESCParams params;
-    try {
-        handler.Serial_ESC_Rx_Measurements(params, 0);
-        FAIL() << "no exception";
-    } catch (CApplicationException& e) {
-        EXPECT_EQ(e.GetMessageText(), "CESCMeasHandler::Serial_ESC_Rx_Measurements: not available yet");
+    for (auto operation : {&CESCMeasHandler::Serial_ESC_Rx_Measurements, &CESCMeasHandler::Serial_Rx_Measurements}) {
+        try {
+            (handler.*operation)(params, 0);
+            ADD_FAILURE() << "no exception";
+        } catch (CApplicationException& e) {
+            EXPECT_EQ(e.GetMessageText(), "Invalid Sweep Index 0");
+        }
     }
 }
 
