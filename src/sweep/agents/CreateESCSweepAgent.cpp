@@ -18,6 +18,7 @@
 #include "sweep/agents/CESCSweepAgentSeqCalIP2.h"
 #include "sweep/agents/CESCSweepAgentSeqCalRxTriggerConnected_V2.h"
 #include "sweep/agents/CESCSweepAgentSeqCalXO.h"
+#include "sweep/agents/CESCSweepAgentIntraFreqComp.h"
 #include "sweep/agents/CESCSweepAgentMBRxFreqComp.h"
 
 namespace detail_CreateESCSweepAgent {
@@ -34,6 +35,8 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
         {"CESCSweepAgentXPT3", [] { return std::make_shared<CESCSweepAgentXPT3>(); }},
         {"CESCSweepAgentRefCal", [] { return std::make_shared<CESCSweepAgentRefCal>(); }},
         {"CESCSweepAgentMBRxFreqComp", [] { return std::make_shared<CESCSweepAgentMBRxFreqComp>(); }},
+        {"CESCSweepAgentIntraFreqComp", [] { return std::make_shared<CESCSweepAgentIntraFreqComp>(); }},
+        {"CESCSweepAgentMBIntraFreqComp", [] { return std::make_shared<CESCSweepAgentMBIntraFreqComp>(); }},
         {"CESCSweepAgentSCell", [] { return std::make_shared<CESCSweepAgentSCell>(); }},
         {"CESCSweepAgentSCellListMode", [] { return std::make_shared<CESCSweepAgentSCellListMode>(); }},
         {"CESCSweepAgentXPTFreqComp", [] { return std::make_shared<CESCSweepAgentXPTFreqComp>(); }},
