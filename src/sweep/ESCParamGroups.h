@@ -307,6 +307,15 @@ struct ESCMultiBandCommon {
     uint8_t PerformRetune = 0;
 };
 
+// One band of a multi-band Tx reference calibration as its sweep's
+// information keeps it: the band's reference-calibration group after its
+// build, the device group (left at its defaults) and the band's values.
+struct ESCMultiBandRefCalRecord {
+    ESCRefCalParams RefCal;
+    ESCDeviceParams Devices;
+    ESCMultiBandCommon Band;
+};
+
 // The parsed groups of one sweep as its information record keeps them.
 struct ESCSweepParamGroups {
     ESCCommonParams Common;

@@ -34,6 +34,7 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
         {"CESCSweepAgentXPT2", [] { return std::make_shared<CESCSweepAgentXPT2>(); }},
         {"CESCSweepAgentXPT3", [] { return std::make_shared<CESCSweepAgentXPT3>(); }},
         {"CESCSweepAgentRefCal", [] { return std::make_shared<CESCSweepAgentRefCal>(); }},
+        {"CESCSweepAgentMBTxRefCal", [] { return std::make_shared<CESCSweepAgentMBTxRefCal>(); }},
         {"CESCSweepAgentMBRxFreqComp", [] { return std::make_shared<CESCSweepAgentMBRxFreqComp>(); }},
         {"CESCSweepAgentIntraFreqComp", [] { return std::make_shared<CESCSweepAgentIntraFreqComp>(); }},
         {"CESCSweepAgentMBIntraFreqComp", [] { return std::make_shared<CESCSweepAgentMBIntraFreqComp>(); }},
