@@ -295,6 +295,27 @@ struct ESCMBRxCharCalParams {
     ESCRxFCompParams Rx;
 };
 
+// The multi-band common values of one sweep ("RF_Mode", "Band", "Device",
+// "Instance", "Tech", "Perform_Retune") as the ESC test copies them into a
+// band's record of a multi-band sweep.
+struct ESCMultiBandCommon {
+    int32_t RfMode = 0;
+    uint16_t Band = 0;
+    uint8_t Device = 0;
+    uint8_t Instance = 0;
+    int32_t Technology = 0;
+    uint8_t PerformRetune = 0;
+};
+
+// One band of a multi-band Tx reference calibration as its sweep's
+// information keeps it: the band's reference-calibration group after its
+// build, the device group (left at its defaults) and the band's values.
+struct ESCMultiBandRefCalRecord {
+    ESCRefCalParams RefCal;
+    ESCDeviceParams Devices;
+    ESCMultiBandCommon Band;
+};
+
 // The parsed groups of one sweep as its information record keeps them.
 struct ESCSweepParamGroups {
     ESCCommonParams Common;

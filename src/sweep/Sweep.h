@@ -189,6 +189,7 @@ struct ESCSweepInfo {
     std::vector<uint16_t> RxDeviceList;
     ESCRxCharSettings RxChar;                    // applied after the phone fetch when apply is 1
     std::vector<ESCRxCharSettings> BandRxChars;  // one per band of a multi-band sweep
+    std::vector<ESCMultiBandRefCalRecord> MultiBandRefCals;  // one per band of a multi-band Tx reference cal
 
     // What the pre- and post-sweep computations read and write.
     ESCTxInternalCalParams TxIntCal;

@@ -37,6 +37,30 @@ public:
     virtual void SetCAPCellTxOverride(RecordPos recordPos, TimingPos timingPos, const ESCSweepInfo& info);
     virtual uint32_t CountRecordsInLastGroup(const sweep& entry);
 
+    // The list work of the carrier-aggregation adjustments, shared with the
+    // measurement handler, which adjusts the sweeps it builds itself.
+    // The records at the end of the sweep on the last record's channel, one
+    // less when the last record is a Tx measurement.
+    static uint32_t RecordsInLastGroup(const sweep& entry);
+    // The channel group that starts at `position`: whether its record is a
+    // configuration record, whether a later configuration record was found
+    // (with both lists walked together from the two positions) and how many
+    // records the group held before trimming. A group longer than
+    // `groupSize` loses the records (and steps) from position + groupSize up
+    // to the next configuration record.
+    struct ChannelGroupTrim {
+        bool atConfig = false;
+        bool nextFound = false;
+        size_t length = 0;
+    };
+    static ChannelGroupTrim TrimChannelGroup(sweep& entry, size_t position, size_t stepPosition, uint32_t groupSize);
+    // Steps start .. start + groupSize - 1 take the expected and downlink
+    // levels of the step 2 x groupSize further on when the sweep has more
+    // than 3 x groupSize records, groupSize further on when it has at least
+    // 2 x groupSize, else their own; for LTE (technology 10) also the RF mode
+    // of the band of the record at the same place.
+    static void CopyGroupLevels(uint32_t technology, sweep& entry, uint32_t groupSize, size_t start);
+
     // ceil(lengthUs / (durationMs x 1000)) as a 16-bit number; a duration of
     // 0 gives 0 with a debug line naming the operation.
     uint16_t StepsCovering(uint32_t lengthUs, double durationMs, const char* operation);

@@ -27,7 +27,7 @@ uint32_t FirstChannel(const ESCSweepRecord& r)
 
 } // namespace detail_CESCSweepAgentAPTFreqCompCA
 
-uint32_t CESCSweepAgentAPTFreqComp::CountRecordsInLastGroup(const sweep& entry)
+uint32_t CESCSweepAgentAPTFreqComp::RecordsInLastGroup(const sweep& entry)
 {
     using namespace detail_CESCSweepAgentAPTFreqCompCA;
     const RecordList& records = entry.records;
@@ -43,32 +43,77 @@ uint32_t CESCSweepAgentAPTFreqComp::CountRecordsInLastGroup(const sweep& entry)
     return count;
 }
 
-void CESCSweepAgentAPTFreqComp::AlignChannelGroup(sweep& entry, RecordPos& recordPos, TimingPos& timingPos)
+uint32_t CESCSweepAgentAPTFreqComp::CountRecordsInLastGroup(const sweep& entry)
+{
+    return RecordsInLastGroup(entry);
+}
+
+CESCSweepAgentAPTFreqComp::ChannelGroupTrim CESCSweepAgentAPTFreqComp::TrimChannelGroup(sweep& entry,
+                                                                                       size_t position,
+                                                                                       size_t stepPosition,
+                                                                                       uint32_t groupSize)
 {
     using namespace detail_CESCSweepAgentAPTFreqCompCA;
     RecordList& records = entry.records;
     TimingList& steps = entry.testerSteps;
+    ChannelGroupTrim trim;
+    if (position >= records.size() || stepPosition >= steps.size() ||
+        OpcodeBits(records[position]) != kConfigOpcode)
+        return trim;
+    trim.atConfig = true;
+    size_t d = 1;
+    while (position + d < records.size() && stepPosition + d < steps.size() &&
+           OpcodeBits(records[position + d]) != kConfigOpcode)
+        ++d;
+    if (position + d >= records.size() || stepPosition + d >= steps.size())
+        return trim;
+    trim.nextFound = true;
+    trim.length = d;
+    if (d > groupSize) {
+        records.erase(records.begin() + std::ptrdiff_t(position + groupSize),
+                      records.begin() + std::ptrdiff_t(position + d));
+        steps.erase(steps.begin() + std::ptrdiff_t(stepPosition + groupSize),
+                    steps.begin() + std::ptrdiff_t(stepPosition + d));
+    }
+    return trim;
+}
+
+void CESCSweepAgentAPTFreqComp::CopyGroupLevels(uint32_t technology, sweep& entry, uint32_t groupSize, size_t start)
+{
+    using namespace EscField;
+    RecordList& records = entry.records;
+    TimingList& steps = entry.testerSteps;
+    const size_t m = groupSize;
+    const size_t total = records.size();
+    const size_t offset = total > 3 * m ? 2 * m : total >= 2 * m ? m : 0;
+    for (size_t k = start; k < start + m && k + offset < steps.size() && k < records.size(); ++k) {
+        steps[k].expectedUplinkDbm = steps[k + offset].expectedUplinkDbm;
+        steps[k].downlinkDbm = steps[k + offset].downlinkDbm;
+        if (technology == 10)
+            steps[k].rfMode = CBandHelper::NVModeToRFMode(
+                CBandHelper::LTEULChannelToBand(records[k].U32(Channel(0))));
+    }
+}
+
+void CESCSweepAgentAPTFreqComp::AlignChannelGroup(sweep& entry, RecordPos& recordPos, TimingPos& timingPos)
+{
+    RecordList& records = entry.records;
+    TimingList& steps = entry.testerSteps;
     const uint32_t m = CountRecordsInLastGroup(entry);
-    if (recordPos == records.end() || timingPos == steps.end() || OpcodeBits(*recordPos) != kConfigOpcode) {
+    const size_t r0 = size_t(recordPos - records.begin());
+    const size_t t0 = size_t(timingPos - steps.begin());
+    const ChannelGroupTrim trim = TrimChannelGroup(entry, r0, t0, m);
+    if (!trim.atConfig) {
         WriteDebug("First segment in sweep not config segment.");
         return;
     }
-    RecordPos next = recordPos + 1;
-    TimingPos nextStep = timingPos + 1;
-    while (next != records.end() && nextStep != steps.end() && OpcodeBits(*next) != kConfigOpcode) {
-        ++next;
-        ++nextStep;
-    }
-    if (next == records.end() || nextStep == steps.end())
+    if (!trim.nextFound)
         return;
-    const std::ptrdiff_t d = (next - recordPos) - std::ptrdiff_t(m);
-    if (d > 0) {
-        const std::ptrdiff_t r0 = recordPos - records.begin(), t0 = timingPos - steps.begin();
-        records.erase(records.begin() + r0 + m, next);
-        steps.erase(steps.begin() + t0 + m, nextStep);
-    } else if (d < 0) {
+    if (trim.length < m) {
+        recordPos = records.begin() + std::ptrdiff_t(r0);
+        timingPos = steps.begin() + std::ptrdiff_t(t0);
         InsertRepeatedRecords(records, recordPos, steps, timingPos, recordPos->U16(EscField::kSegmentLength),
-                              uint16_t(-d));
+                              uint16_t(m - trim.length));
     }
     recordPos = records.begin();
     timingPos = steps.begin();
@@ -177,15 +222,7 @@ void CESCSweepAgentAPTFreqComp::PrepareCASweep(uint32_t technology, sweep& entry
     }
     records.front().Set<uint16_t>(kSegmentLength, uint16_t(std::min<uint32_t>(info.groups.Common.ConfigSegmentLength, 60000)));
 
-    const size_t total = records.size();
-    const size_t offset = total > 3 * size_t(m) ? 2 * size_t(m) : total >= 2 * size_t(m) ? size_t(m) : 0;
-    for (size_t k = 0; k < m && k + offset < steps.size() && k < records.size(); ++k) {
-        steps[k].expectedUplinkDbm = steps[k + offset].expectedUplinkDbm;
-        steps[k].downlinkDbm = steps[k + offset].downlinkDbm;
-        if (technology == 10)
-            steps[k].rfMode = CBandHelper::NVModeToRFMode(
-                CBandHelper::LTEULChannelToBand(records[k].U32(Channel(0))));
-    }
+    CopyGroupLevels(technology, entry, m, 0);
     info.groups.TxFComp.MeasTx = 0;
     std::fill(info.groups.TxFComp.PurposeList.begin(), info.groups.TxFComp.PurposeList.end(), 255u);
 }

@@ -62,9 +62,19 @@ public:
     // false (nothing built, sweep unchanged) on parameter errors.
     bool Build(CESCParams& params, sweep& out, ESCSweepInfo& info, uint16_t i, ErrorList& errors,
                const TE_Capabilities& caps, const std::function<void(const std::string&)>& debug);
+    // One band of a multi-band Tx reference calibration (sweep n of the
+    // parameter set): parses it, appends its records to the sweep when the
+    // error list is empty, and appends the band's record to the sweep's
+    // information in any case. False when nothing was built.
+    bool BuildBand(CESCParams& params, sweep& out, ESCSweepInfo& info, uint16_t n, ErrorList& errors,
+                   const TE_Capabilities& caps, const std::function<void(const std::string&)>& debug);
 
 private:
     bool ParseSweepParams(CESCParams& params, uint16_t i, ErrorList& errors);
+    bool ParseRefCalGroups(CESCParams& params, uint16_t i, ErrorList& errors);
+    void BuildRecords(const std::function<void(const std::string&)>& debug);
+    int32_t SegmentRfMode() const { return m_band ? m_band->RfMode : m_g.Common.RfMode; }
+    uint16_t RadioBand() const { return m_band ? m_band->Band : m_g.Common.Band; }
     void CheckLists(ErrorList& errors) const;
     void AppendXptSwp1Entry();
     void BuildTdsIntCalSetupRecords();
@@ -87,6 +97,11 @@ private:
     TE_Capabilities m_caps;
     ESCSweepParamGroups m_g;
     ESCPaParamsRecord m_pa;
+    ESCPaParamsRecord m_paXpt;  // the XPT sweep-1 entry's PA parameters
+    // Set while a band of a multi-band Tx reference calibration is built:
+    // its band and RF mode replace the common ones in the records.
+    const ESCMultiBandCommon* m_band = nullptr;
+    int32_t m_shiftRfMode = 0;  // RF mode of the FB gain frequency offset
     sweep* m_out = nullptr;
     uint32_t m_txWord1 = 63, m_txWord2 = 1, m_txWord3 = 1;
     double m_dl = detail_CESCSweepAgentRefCal::kNoDownlink;
@@ -113,7 +128,7 @@ void RefCalRecordBuilder::Radio(uint8_t byte3, uint8_t hold, uint32_t channel, u
                                 uint8_t startRB)
 {
     const ESCWaveformParams& w = m_g.Waveform;
-    ESC_SetSweepRecordRadioConfig(m_record, byte3, hold, uint32_t(m_g.Common.Technology), m_g.Common.Band,
+    ESC_SetSweepRecordRadioConfig(m_record, byte3, hold, uint32_t(m_g.Common.Technology), RadioBand(),
                                   m_g.Devices.MasterDevice, m_g.Devices.SlaveDevice, 0, 0,
                                   waveformType < 0 ? w.WaveformType : uint8_t(waveformType),
                                   ownBandwidth ? bandwidth : w.TxBW, ownBandwidth ? bandwidth : w.RxBW,
@@ -131,7 +146,7 @@ void RefCalRecordBuilder::Tx(uint8_t pa, uint8_t rgi, uint32_t bias, uint32_t se
 
 void RefCalRecordBuilder::Segment(uint32_t channel, double ulDbm, uint32_t lengthUs, double dlDbm, uint8_t measured)
 {
-    ESC_InitSegmentTiming(m_segment, int32_t(channel), ulDbm, double(lengthUs), dlDbm, m_g.Common.RfMode,
+    ESC_InitSegmentTiming(m_segment, int32_t(channel), ulDbm, double(lengthUs), dlDbm, SegmentRfMode(),
                           int32_t(m_g.Waveform.TxBW), int32_t(m_g.Waveform.RxBW), measured, 0, -1);
 }
 
@@ -146,11 +161,10 @@ uint32_t RefCalRecordBuilder::ShiftedFirstChannel() const
     const uint32_t channel = detail_CESCSweepAgentRefCal::First(m_g.RefCal.TxChannelList);
     if (m_g.FBGainCal.FrequencyOffsetMHz == 0.0)
         return channel;
-    return uint32_t(CBandHelper::AddFrequencyToULChannel(m_g.Common.RfMode, int(channel),
-                                                         m_g.FBGainCal.FrequencyOffsetMHz));
+    return uint32_t(CBandHelper::AddFrequencyToULChannel(m_shiftRfMode, int(channel), m_g.FBGainCal.FrequencyOffsetMHz));
 }
 
-bool RefCalRecordBuilder::ParseSweepParams(CESCParams& params, uint16_t i, ErrorList& errors)
+bool RefCalRecordBuilder::ParseRefCalGroups(CESCParams& params, uint16_t i, ErrorList& errors)
 {
     const std::shared_ptr<IESCTestParser> test = GetESCTestParser();
     IESCFreqCompParser* parser = GetESCFreqCompParser();
@@ -172,8 +186,15 @@ bool RefCalRecordBuilder::ParseSweepParams(CESCParams& params, uint16_t i, Error
     test->ValidateAndParseComputeParams(block, m_g.Compute, i, errors);
     parser->ValidateAndParseEnhIntCalParams(block, m_g.EnhIntCal, i, errors);
     parser->ValidateAndParseFBGainCalParams(block, m_g.FBGainCal, i, errors);
-    if (!errors.empty())
+    return true;
+}
+
+bool RefCalRecordBuilder::ParseSweepParams(CESCParams& params, uint16_t i, ErrorList& errors)
+{
+    if (!ParseRefCalGroups(params, i, errors) || !errors.empty())
         return false;
+    IESCFreqCompParser* parser = GetESCFreqCompParser();
+    ESCParamBlock& block = params.paramBlock;
     // The frequency-compensation groups are only carried into the sweep's
     // information; their messages do not stop the sweep.
     const size_t kept = errors.size();
@@ -215,7 +236,7 @@ void RefCalRecordBuilder::CheckLists(ErrorList& errors) const
         NeedEntries(errors, "FB State List", rc.FBStateList.size(), by, n);
     // With AGC the gain states are read per PA state, the XPT sweep-1 entry
     // included.
-    if (fb.AgcEnable != 0 && rc.FBRxCalMode == 0)
+    if (fb.AgcEnable != 0 && rc.FBRxCalMode == 0 && m_band == nullptr)
         NeedEntries(errors, "FBGain_Cal_Gain_State_List", fb.GainStateList.size(), by,
                     n + (rc.XptSwp1PaState != 255 ? 1 : 0));
     // Per RGI: one bias and one segment length each.
@@ -241,7 +262,7 @@ void RefCalRecordBuilder::AppendXptSwp1Entry()
     rc.FBStateList.push_back(rc.XptPaFbState);
     rc.RgiList.push_back({rc.XptSwp1RgiDeltaRefRgi});
     rc.BiasList.push_back({rc.XptSwp1RgiDeltaBias});
-    rc.IcqList.push_back(m_pa.XptIcq);
+    rc.IcqList.push_back(m_paXpt.XptIcq);
     const uint32_t length = rc.SegmentLengthList.empty() || rc.SegmentLengthList.back().empty()
                                 ? 0
                                 : rc.SegmentLengthList.back().back();
@@ -280,10 +301,10 @@ void RefCalRecordBuilder::BuildFBRxDcCalRecord()
     Radio(0, 0, ref, e.SegmentLength);
     Tx(e.PaState, e.Rgi, e.Bias, 0, e.Icq, ref, 2);
     ESC_SetSweepRecordRefCal(m_record, e.DoEnhIntCal, 0, e.DebugModeEnable, e.Flag, uint32_t(m_g.Common.Technology),
-                             m_g.Common.Band, ref, e.TypeMask, e.TechBWList, e.DeviceMask, e.DcGainStateList,
+                             RadioBand(), ref, e.TypeMask, e.TechBWList, e.DeviceMask, e.DcGainStateList,
                              uint32_t(e.DcGainStateList.size()), e.DcNumCaptureSamples);
     ESC_InitSegmentTiming(m_segment, int32_t(ShiftedFirstChannel()), First(m_g.RefCal.MaxExpectedPowerList),
-                          double(e.SegmentLength), kNoDownlink, m_g.Common.RfMode, int32_t(m_g.Waveform.TxBW),
+                          double(e.SegmentLength), kNoDownlink, SegmentRfMode(), int32_t(m_g.Waveform.TxBW),
                           int32_t(m_g.Waveform.TxBW), 0, 0, -1);
     m_record.Set<uint8_t>(EscField::kExpectsTEMeasurement, 1);
     Append();
@@ -294,7 +315,8 @@ void RefCalRecordBuilder::BuildIntCalClosingRecord(uint32_t lengthUs)
     using namespace detail_CESCSweepAgentRefCal;
     const ESCRefCalParams& rc = m_g.RefCal;
     Begin();
-    Radio(0, 0, m_g.Common.Technology == 11 ? Last(rc.TxChannelList) : rc.RefChannel, lengthUs);
+    // A multi-band sweep closes on the reference channel whatever the technology.
+    Radio(0, 0, m_g.Common.Technology == 11 && m_band == nullptr ? Last(rc.TxChannelList) : rc.RefChannel, lengthUs);
     ESC_SetSweepRecordMeasParams(m_record, 4, m_g.Devices.MasterDevice, m_g.Devices.FeedbackDevice, 0, 255, 0, 1);
     Segment(ShiftedFirstChannel(), First(rc.MaxExpectedPowerList), lengthUs, kNoDownlink, 0);
     m_record.Set<uint8_t>(EscField::kExpectsTEMeasurement, 0);
@@ -321,7 +343,7 @@ void RefCalRecordBuilder::BuildFBRxGainRecords(const std::function<void(const st
                 rc.BiasList[q].push_back(Last(rc.BiasList[q]));
             }
     }
-    if (m_g.Common.Technology == 10) {
+    if (m_g.Common.Technology == 10 && (m_band == nullptr || rc.XptSwp1PaState != 255)) {
         Begin(0xFFFF);
         Radio(0, 0, firstChannel, S0);
         m_record.Set<uint16_t>(EscField::kAuxActionType, 0);
@@ -390,15 +412,22 @@ void RefCalRecordBuilder::BuildFBRxGainRecords(const std::function<void(const st
                 for (size_t r = 0; r < rc.RgiList[q].size(); ++r) {
                     const uint32_t rgi = rc.RgiList[q][r];
                     const uint32_t length = rc.SegmentLengthList[q][r];
+                    // A band of a multi-band sweep on a list tester measures its
+                    // low-power RGIs below the threshold on the reference channel only.
+                    const bool bandLowPower = m_band != nullptr && m_caps.listModeSupport != 0 &&
+                                              pa == rc.LowPowerThresholdPa && rgi < rc.LowPowerThresholdRgi &&
+                                              K[j] != rc.RefChannel;
+                    if (bandLowPower)
+                        continue;
                     Begin();
                     Radio(0, 0, K[j], length, -1, B, true, uint8_t(fb.NumRBList[k]), uint8_t(fb.StartRBList[k]));
                     Tx(pa, uint8_t(rgi), rc.BiasList[q][r], selectorValue, rc.IcqList[q], rc.RefChannel, selector);
                     uint32_t current = K[j];
                     if (fb.FrequencyOffsetMHz != 0.0)
                         current = uint32_t(
-                            CBandHelper::AddFrequencyToULChannel(m_g.Common.RfMode, int(current), fb.FrequencyOffsetMHz));
+                            CBandHelper::AddFrequencyToULChannel(m_shiftRfMode, int(current), fb.FrequencyOffsetMHz));
                     Segment(current, rc.MaxExpectedPowerList[q], length, m_dl, 1);
-                    const bool lowPower = pa == rc.LowPowerThresholdPa && rgi < rc.LowPowerThresholdRgi && r != 0;
+                    const bool lowPower = m_band == nullptr && pa == rc.LowPowerThresholdPa && rgi < rc.LowPowerThresholdRgi && r != 0;
                     if (lowPower) {
                         const bool onRef = K[j] == rc.RefChannel && B == 3;
                         bool keep;
@@ -412,7 +441,7 @@ void RefCalRecordBuilder::BuildFBRxGainRecords(const std::function<void(const st
                             Append();
                         continue;
                     }
-                    if (fb.AgcEnable == 0) {
+                    if (fb.AgcEnable == 0 || m_band != nullptr) {
                         ESC_SetMultiBandTxRefCalMeasurement(m_record, fb, group, m_g.Devices, counter, uint32_t(k),
                                                             uint32_t(q), uint32_t(j), flagByte, lastFBState);
                     } else {
@@ -425,14 +454,14 @@ void RefCalRecordBuilder::BuildFBRxGainRecords(const std::function<void(const st
                         spec.ExtraFlag = 0;
                         ESC_SetSweepRecordFBRxPowerMeas(spec, m_record);
                     }
-                    if (counter == fb.GainStateList.size() && B == 3)
+                    if (m_band == nullptr && counter == fb.GainStateList.size() && B == 3)
                         m_record.Set<uint16_t>(EscField::kSubMode, 16);
                     Append();
                 }
             }
         }
     }
-    if (fb.DoThermRead != 0) {
+    if (fb.DoThermRead != 0 && m_band == nullptr) {
         const uint32_t last = Last(rc.TxChannelList);
         Begin(5);
         Radio(0, 0, last, S0, -1, Last(fb.BWList), true, uint8_t(Last(fb.NumRBList)), uint8_t(Last(fb.StartRBList)));
@@ -471,30 +500,8 @@ void RefCalRecordBuilder::BuildFBStateRecords()
     }
 }
 
-bool RefCalRecordBuilder::Build(CESCParams& params, sweep& out, ESCSweepInfo& info, uint16_t i, ErrorList& errors,
-                                const TE_Capabilities& caps, const std::function<void(const std::string&)>& debug)
+void RefCalRecordBuilder::BuildRecords(const std::function<void(const std::string&)>& debug)
 {
-    m_out = &out;
-    m_caps = caps;
-    if (!ParseSweepParams(params, i, errors))
-        return false;
-    CheckLists(errors);
-    if (m_g.RefCal.XptSwp1PaState != 255 || m_g.RefCal.FbRxGainCalMode != 0) {
-        if (std::shared_ptr<IESCTestParser> test = GetESCTestParser())
-            test->GetPaParamsForRfMode(m_g.Common.RfMode, m_g.Common.Instance, m_pa, errors);
-    }
-    if (!errors.empty())
-        return false;
-
-    const uint16_t type = i < params.paramBlock.sweeps.size() ? params.paramBlock.sweeps[i].sweepType : 0;
-    esc_fcomp::FillInfo(info, m_g, type);
-    if (m_g.FBGainCal.AgcEnable != 0)
-        m_g.RefCal.TxChannelList.insert(m_g.RefCal.TxChannelList.begin(), m_g.RefCal.RefChannel);
-    if (m_g.RefCal.XptSwp1PaState != 255)
-        AppendXptSwp1Entry();
-    out.sweepNumber = type;
-    out.records.clear();
-    out.testerSteps.clear();
     m_txWord1 = 63;
     m_txWord2 = 1;
     m_txWord3 = 1;
@@ -512,7 +519,76 @@ bool RefCalRecordBuilder::Build(CESCParams& params, sweep& out, ESCSweepInfo& in
         BuildFBRxGainRecords(debug);
     else if (m_g.RefCal.FBRxCalMode == 1)
         BuildFBStateRecords();
+}
+
+bool RefCalRecordBuilder::Build(CESCParams& params, sweep& out, ESCSweepInfo& info, uint16_t i, ErrorList& errors,
+                                const TE_Capabilities& caps, const std::function<void(const std::string&)>& debug)
+{
+    m_out = &out;
+    m_caps = caps;
+    m_band = nullptr;
+    if (!ParseSweepParams(params, i, errors))
+        return false;
+    m_shiftRfMode = m_g.Common.RfMode;
+    CheckLists(errors);
+    if (m_g.RefCal.XptSwp1PaState != 255 || m_g.RefCal.FbRxGainCalMode != 0) {
+        if (std::shared_ptr<IESCTestParser> test = GetESCTestParser())
+            test->GetPaParamsForRfMode(m_g.Common.RfMode, m_g.Common.Instance, m_pa, errors);
+        m_paXpt = m_pa;
+    }
+    if (!errors.empty())
+        return false;
+
+    const uint16_t type = i < params.paramBlock.sweeps.size() ? params.paramBlock.sweeps[i].sweepType : 0;
+    esc_fcomp::FillInfo(info, m_g, type);
+    if (m_g.FBGainCal.AgcEnable != 0)
+        m_g.RefCal.TxChannelList.insert(m_g.RefCal.TxChannelList.begin(), m_g.RefCal.RefChannel);
+    if (m_g.RefCal.XptSwp1PaState != 255)
+        AppendXptSwp1Entry();
+    out.sweepNumber = type;
+    out.records.clear();
+    out.testerSteps.clear();
+    BuildRecords(debug);
     return true;
+}
+
+bool RefCalRecordBuilder::BuildBand(CESCParams& params, sweep& out, ESCSweepInfo& info, uint16_t n,
+                                    ErrorList& errors, const TE_Capabilities& caps,
+                                    const std::function<void(const std::string&)>& debug)
+{
+    m_out = &out;
+    m_caps = caps;
+    ESCMultiBandRefCalRecord band;
+    const bool parsed = ParseRefCalGroups(params, n, errors);
+    if (parsed)
+        if (std::shared_ptr<IESCTestParser> test = GetESCTestParser())
+            test->CopyMultiBandCommonParams(params.paramBlock, band.Band, n, errors);
+    bool built = false;
+    if (parsed && errors.empty()) {
+        m_band = &band.Band;
+        m_shiftRfMode = params.paramBlock.rfMode;
+        CheckLists(errors);
+        const std::shared_ptr<IESCTestParser> test = GetESCTestParser();
+        if (test && (m_g.RefCal.XptSwp1PaState != 255 || m_g.RefCal.FbRxGainCalMode != 0)) {
+            // The band's own RF mode for the FB gain records, the common one
+            // for the XPT sweep-1 entry; the band's instance for both.
+            test->GetPaParamsForRfMode(band.Band.RfMode, band.Band.Instance, m_pa, errors);
+            test->GetPaParamsForRfMode(m_g.Common.RfMode, band.Band.Instance, m_paXpt, errors);
+        }
+        if (errors.empty()) {
+            const uint16_t type = n < params.paramBlock.sweeps.size() ? params.paramBlock.sweeps[n].sweepType : 0;
+            esc_fcomp::FillInfo(info, m_g, type);
+            if (m_g.RefCal.XptSwp1PaState != 255)
+                AppendXptSwp1Entry();
+            out.sweepNumber = type;
+            BuildRecords(debug);
+            built = true;
+        }
+        m_band = nullptr;
+    }
+    band.RefCal = m_g.RefCal;
+    info.MultiBandRefCals.push_back(band);
+    return built;
 }
 
 CESCSweepAgentRefCal::CESCSweepAgentRefCal() : m_builder(std::make_unique<RefCalRecordBuilder>(m_capabilities)) {}
@@ -557,6 +633,58 @@ void CESCSweepAgentRefCal::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t i
     constexpr const char* kWhere = "CESCSweepAgentRefCal::TE_Fetch_Sweep_Results";
     CTimeProfiler::CTimestamp ts(kWhere, detail_CESCSweepAgentRefCal::kProfile);
     const std::string note = esc_fcomp::FetchRefCalResults(RequireMeasurementManager(kWhere), params, i, false);
+    if (!note.empty())
+        WriteDebug(note);
+}
+
+CESCSweepAgentMBTxRefCal::CESCSweepAgentMBTxRefCal() = default;
+CESCSweepAgentMBTxRefCal::~CESCSweepAgentMBTxRefCal() = default;
+
+std::string CESCSweepAgentMBTxRefCal::GetAgentName()
+{
+    return "CESCSweepAgentMBTxRefCal";
+}
+
+void CESCSweepAgentMBTxRefCal::CreateSweepRecordList(CESCParams& params, sweep& out, ESCSweepInfo& info, uint16_t,
+                                                     ErrorList& errors)
+{
+    out.agent = shared_from_this();
+    out.records.clear();
+    out.testerSteps.clear();
+    RefCalRecordBuilder builder(m_capabilities);
+    for (size_t n = 0; n < params.paramBlock.sweeps.size(); ++n) {
+        RefreshCapabilities();
+        builder.BuildBand(params, out, info, uint16_t(n), errors, m_capabilities,
+                          [this](const std::string& text) { WriteDebug(text); });
+    }
+    params.sweeps.push_back(out);
+    params.sweepInfos.push_back(info);
+}
+
+void CESCSweepAgentMBTxRefCal::Build_Sweep(CESCParams& params, uint16_t& i)
+{
+    esc_fcomp::BuildSweep(*this, params, i, esc_fcomp::BuildRule::MBTxRefCal);
+}
+
+void CESCSweepAgentMBTxRefCal::TE_Configure_Sweep(CESCParams& params, uint16_t i)
+{
+    constexpr const char* kWhere = "CESCSweepAgentMBTxRefCal::TE_Configure_Sweep";
+    CTimeProfiler::CTimestamp ts(kWhere, detail_CESCSweepAgentRefCal::kProfile);
+    esc_fcomp::ConfigureSweep(RequireMeasurementManager(kWhere), params, i, esc_fcomp::ConfigureForm::MBTxRefCal);
+}
+
+void CESCSweepAgentMBTxRefCal::TE_Execute_Sweep(CESCParams&, uint16_t)
+{
+    constexpr const char* kWhere = "CESCSweepAgentMBTxRefCal::TE_Execute_Sweep";
+    CTimeProfiler::CTimestamp ts(kWhere, detail_CESCSweepAgentRefCal::kProfile);
+    RequireMeasurementManager(kWhere).TE_Start_Cal_Sweep(true);
+}
+
+void CESCSweepAgentMBTxRefCal::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t i)
+{
+    constexpr const char* kWhere = "CESCSweepAgentMBTxRefCal::TE_Fetch_Sweep_Results";
+    CTimeProfiler::CTimestamp ts(kWhere, detail_CESCSweepAgentRefCal::kProfile);
+    const std::string note = esc_fcomp::FetchRefCalResults(RequireMeasurementManager(kWhere), params, i, true);
     if (!note.empty())
         WriteDebug(note);
 }

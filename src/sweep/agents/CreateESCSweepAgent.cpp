@@ -18,6 +18,7 @@
 #include "sweep/agents/CESCSweepAgentSeqCalIP2.h"
 #include "sweep/agents/CESCSweepAgentSeqCalRxTriggerConnected_V2.h"
 #include "sweep/agents/CESCSweepAgentSeqCalXO.h"
+#include "sweep/agents/CESCSweepAgentIntraFreqComp.h"
 #include "sweep/agents/CESCSweepAgentMBRxFreqComp.h"
 
 namespace detail_CreateESCSweepAgent {
@@ -33,7 +34,10 @@ std::map<std::string, ESCSweepAgentCreator>& Creators()
         {"CESCSweepAgentXPT2", [] { return std::make_shared<CESCSweepAgentXPT2>(); }},
         {"CESCSweepAgentXPT3", [] { return std::make_shared<CESCSweepAgentXPT3>(); }},
         {"CESCSweepAgentRefCal", [] { return std::make_shared<CESCSweepAgentRefCal>(); }},
+        {"CESCSweepAgentMBTxRefCal", [] { return std::make_shared<CESCSweepAgentMBTxRefCal>(); }},
         {"CESCSweepAgentMBRxFreqComp", [] { return std::make_shared<CESCSweepAgentMBRxFreqComp>(); }},
+        {"CESCSweepAgentIntraFreqComp", [] { return std::make_shared<CESCSweepAgentIntraFreqComp>(); }},
+        {"CESCSweepAgentMBIntraFreqComp", [] { return std::make_shared<CESCSweepAgentMBIntraFreqComp>(); }},
         {"CESCSweepAgentSCell", [] { return std::make_shared<CESCSweepAgentSCell>(); }},
         {"CESCSweepAgentSCellListMode", [] { return std::make_shared<CESCSweepAgentSCellListMode>(); }},
         {"CESCSweepAgentXPTFreqComp", [] { return std::make_shared<CESCSweepAgentXPTFreqComp>(); }},

@@ -1,5 +1,6 @@
 #include "sweep/agents/ESCTestParser.h"
 
+#include <string>
 #include <utility>
 
 namespace detail_ESCTestParser {
@@ -20,4 +21,10 @@ std::shared_ptr<IESCTestParser> SetESCTestParser(std::shared_ptr<IESCTestParser>
 std::shared_ptr<IESCTestParser> GetESCTestParser()
 {
     return detail_ESCTestParser::Current();
+}
+
+void IESCTestParser::CopyMultiBandCommonParams(ESCParamBlock&, ESCMultiBandCommon&, uint16_t i, ErrorList& errors)
+{
+    errors.push_back("The multi-band common parameters of sweep " + std::to_string(i) +
+                     " cannot be copied by this parser.");
 }

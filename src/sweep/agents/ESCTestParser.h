@@ -48,6 +48,10 @@ public:
     // Appends the sweep's Tx RSB calibration records when they are asked for.
     virtual void AppendTxRsbCalRecords(ESCParamBlock& block, sweep& out, ESCSweepInfo& info, uint16_t i,
                                        ErrorList& errors) = 0;
+    // The sweep's multi-band common values into a band's record. A parser
+    // without them reports that it cannot copy them.
+    virtual void CopyMultiBandCommonParams(ESCParamBlock& block, ESCMultiBandCommon& out, uint16_t i,
+                                           ErrorList& errors);
 };
 
 // The process's parser (empty until the ESC test, or a test, sets one).

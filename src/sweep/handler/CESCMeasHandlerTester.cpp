@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "logging/CTimeProfiler.h"
 #include "sweep/ESCHelperFunctions.h"
 #include "sweep/ESCRecordSetters.h"
+#include "sweep/EscResultDistribution.h"
 #include "sweep/handler/CESCMeasHandler.h"
 #include "sweep/handler/HandlerShared.h"
 
@@ -341,11 +343,21 @@ void CESCMeasHandler::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t index)
         return;
     }
 
-    // Internal-cal, reference-cal (100, 111, 115) results: stored by the
-    // record-store helper this build does not have yet.
-    if (!ic && !rc)
+    // Reference-cal sweeps read in one block: both halves of each channel's
+    // retune wait and the three steps around them.
+    if (type == 111) {
+        dt::Rows rows;
+        tester.TE_Get_Cal_Sweep_Results(rows, 2 * q + 3, true);
+        ESC_DistributeTEResults(std::move(rows), s, type);
         return;
-    if (ic && info.InternalCalTE != 1)
+    }
+    // Internal-cal sweeps (only when the tester takes part) and the
+    // reference-cal types 100 and 115.
+    if (!ic && type != 100 && type != 115)
         return;
-    NotAvailable("CESCMeasHandler::TE_Fetch_Sweep_Results (internal-cal and reference-cal results)");
+    if (info.InternalCalTE != 1 && !rc)
+        return;
+    dt::Rows rows;
+    tester.TE_Get_Cal_Sweep_Results(rows, ic && !fc ? 0 : q + 1, fc);
+    ESC_DistributeTEResults(std::move(rows), s, type);
 }

@@ -207,3 +207,81 @@ TEST_F(FreqCompAgentsOnBench, FewerResultListsThanChannelsFail)
               "TE Results does not have results for all channels. It has results for only 2.");
     handler->Wait_For_UE_Sweep_To_Complete(params, 0);
 }
+
+namespace {
+namespace detail_FreqCompAgentsOnBenchTest {
+
+// Both bands' common values: band 3 and band 1 of LTE, one after the other.
+class TwoBandParser : public GroupsParser {
+public:
+    void CopyMultiBandCommonParams(ESCParamBlock&, ESCMultiBandCommon& out, uint16_t i, ErrorList&) override
+    {
+        out = bands.at(i);
+    }
+    std::vector<ESCMultiBandCommon> bands;
+};
+
+} // namespace detail_FreqCompAgentsOnBenchTest
+} // namespace
+
+// A multi-band Tx reference calibration over two sweeps of the parameter
+// set runs as one sweep; every measured record holds ten times the bench's
+// power.
+TEST_F(FreqCompAgentsOnBench, TwoBandTxReferenceCalibrationRunsAsOneSweep)
+{
+    auto twoBand = std::make_shared<TwoBandParser>();
+    SetESCTestParser(twoBand);
+    SetESCFreqCompParser(twoBand.get());
+    ESCSweepParamGroups g = Band3Groups();
+    ESCRefCalParams& rc = g.RefCal;
+    rc.FBRxCalMode = 0;
+    rc.RefChannel = 19575;
+    rc.TxChannelList = {19575};
+    rc.PaStateList = {3, 2};
+    rc.RgiList = {{50, 41}, {40, 27}};
+    rc.BiasList = {{800, 800}, {700, 700}};
+    rc.SegmentLengthList = {std::vector<uint32_t>(2, handler_test::kLengthUs),
+                            std::vector<uint32_t>(2, handler_test::kLengthUs)};
+    rc.FBStateList = {1, 2};
+    rc.IcqList = {60, 50};
+    rc.MaxExpectedPowerList = {BenchDbm(3, 50), BenchDbm(2, 40)};
+    g.FBGainCal.Mode = 1;
+    g.FBGainCal.XptModeList = {0, 0};
+    g.FBGainCal.GainStateList = {1, 2};
+    g.FBGainCal.UBiasList = {0, 0};
+    g.FBGainCal.RxScaleList = {100, 100};
+    twoBand->groups = g;
+    ESCMultiBandCommon band3;
+    band3.Band = 3;
+    band3.RfMode = handler_test::Band3RfMode();
+    band3.Technology = 10;
+    twoBand->bands = {band3, band3};
+    twoBand->bands[1].Instance = 1;
+
+    auto agent = std::make_shared<aptfc_test::On<CESCSweepAgentMBTxRefCal>>(Manager());
+    ESCSweepParams entry;
+    entry.sweepType = 115;
+    params.paramBlock.rfMode = handler_test::Band3RfMode();
+    params.paramBlock.sweeps = {entry, entry};
+    sweep out;
+    ESCSweepInfo info;
+    ESCSweepInfo_Init(info);
+    std::vector<std::string> errors;
+    agent->CreateSweepRecordList(params, out, info, 0, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(params.sweeps.size(), 1u);
+    ASSERT_EQ(params.sweepInfos.back().MultiBandRefCals.size(), 2u);
+    ASSERT_EQ(agent_test::Thrown([&] { handler->Build_Sweep(params); }), "no exception");
+    ASSERT_EQ(agent_test::Thrown([&] { RunSweep(params, 0); }), "no exception");
+    const sweep& s = params.sweeps[0];
+    size_t measured = 0;
+    for (size_t k = 0; k < s.records.size(); ++k) {
+        const ESCSweepRecord& r = s.records[k];
+        if (s.testerSteps[k].execute != 1 || r.U8(EscField::kExpectsTEMeasurement) != 1)
+            continue;
+        const double expected = BenchDbm(aptfc_test::PaState(r), aptfc_test::Rgi(r));
+        EXPECT_NEAR(ESC_GetMeasuredTxPowerRaw(r) / 10.0, expected, 0.15) << k;
+        ++measured;
+    }
+    EXPECT_EQ(measured, 8u);
+}
