@@ -46,6 +46,10 @@ protected:
         cleancal_test::SetCallProcessor("Anritsu MT8820", "wan_devud_native");
         emulator = std::make_unique<instrument_emulator::InstrumentEmulator>(instrument_emulator::Dialect::LoadFile(
             std::string(RFCAL_SOURCE_DIR) + "/testing/instrument_emulator/dialects/anritsu_mt8820.dialect"));
+        // The tester holds the WCDMA, GSM and LTE measurement software, all
+        // three loaded.
+        emulator->SetStateValue("mcsopt", "MX882000,MX882001,MX882012");
+        emulator->SetStateValue("slot3", "LTE,22.50");
         const int port = emulator->StartTcp();
         EquipmentConfigTypes::EquipmentOptions options;
         options.language = "wan_devud_native";
