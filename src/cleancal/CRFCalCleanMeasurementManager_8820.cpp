@@ -139,14 +139,19 @@ void CRFCalCleanMeasurementManager_8820::GetMeasSoftwareVersion(int32_t, int32_t
     if (!name)
         throw CApplicationException("GENERAL_EXCEPTION", "Unexpected technology supplied",
                                     detail_Manager8820::kVersionSource, model == 0 ? 3079 : 3060, "");
-    std::string reply = m_session->Query(std::string("MCSV? ") + name);
+    ReadSoftwareVersion(m_session->Query(std::string("MCSV? ") + name), major, minor, patch);
+}
+
+void CRFCalCleanMeasurementManager_8820::ReadSoftwareVersion(std::string reply, int32_t& major, int32_t& minor,
+                                                             int32_t& patch) {
     for (char& ch : reply)
         if (ch == 'S' || ch == '#' || ch == '.') ch = ' ';
     std::istringstream in(reply);
-    int32_t v = 0;
-    if (in >> v) major = v; else return;
-    if (in >> v) minor = v; else return;
-    if (in >> v) patch = v;
+    for (int32_t* field : {&major, &minor, &patch}) {
+        int32_t v = 0;
+        if (!(in >> v)) return;
+        *field = v;
+    }
 }
 
 void CRFCalCleanMeasurementManager_8820::UpdatePreDistCmdStyle() {

@@ -48,6 +48,15 @@ public:
     // of the measurement software of the personality in use.
     void GetMeasSoftwareVersion(int32_t technology, int32_t& model, int32_t& major, int32_t& minor, int32_t& patch);
     void UpdatePreDistCmdStyle();
+    // The version numbers of a "MCSV?" reply ("S22.50#03" reads 22, 50, 3);
+    // a number that cannot be read leaves its value.
+    static void ReadSoftwareVersion(std::string reply, int32_t& major, int32_t& minor, int32_t& patch);
+    // The values of a frequency-sweep reply, channel by channel: `real`
+    // values per channel with `padding` values skipped between channels.
+    // False (results untouched) when the reply holds fewer than that;
+    // `available` is the number of values in the reply.
+    static bool TakeChannelResults(const std::string& reply, int64_t channels, int64_t real, int64_t padding,
+                                   std::vector<std::vector<double>>& results, size_t& available);
     // Downlink loss rules over a channel list of the current band.
     double GetMaxLossDLFrequency(const std::vector<int32_t>& channels);
     double GetDLLossSpread(const std::vector<int32_t>& channels);

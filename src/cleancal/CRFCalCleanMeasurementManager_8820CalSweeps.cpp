@@ -47,6 +47,25 @@ struct LossAt {
 }  // namespace detail_Manager8820CalSweeps
 }  // namespace
 
+bool CRFCalCleanMeasurementManager_8820::TakeChannelResults(const std::string& reply, int64_t channels, int64_t real,
+                                                            int64_t padding, std::vector<std::vector<double>>& results,
+                                                            size_t& available) {
+    const std::vector<std::string> items = detail_Manager8820CalSweeps::SplitReply(reply);
+    available = items.size();
+    if (channels < 0 || real < 0 || padding < 0) return false;
+    const int64_t needed = channels * real + (channels > 0 ? (channels - 1) * padding : 0);
+    if (static_cast<int64_t>(items.size()) < needed) return false;
+    results.clear();
+    size_t next = 0;
+    for (int64_t c = 0; c < channels; ++c) {
+        std::vector<double> values;
+        for (int64_t k = 0; k < real; ++k) values.push_back(std::atof(items[next++].c_str()));
+        results.push_back(std::move(values));
+        next += static_cast<size_t>(padding);
+    }
+    return true;
+}
+
 void CRFCalCleanMeasurementManager_8820::StartFrequencies(const TE_Segment& start, double& dl, double& ul) {
     dl = CBandHelper::CalculateDLFrequency(m_band, start.channel, true);
     ul = CBandHelper::CalculateULFrequency(m_band, start.channel, true);
@@ -228,18 +247,18 @@ void CRFCalCleanMeasurementManager_8820::TE_Get_Cal_Lin_Sweep_Results(std::vecto
                       << C8820CommonManager::GetMeasurementStatusText(status) << "." << d::kClass << method;
             FailMessage();
         }
-        const std::vector<std::string> items = d::SplitReply(m_session->Query("TX_RX_FREQ?"));
-        const size_t expected = static_cast<size_t>(std::max(m_calSweepSegmentCount, 0));
-        if (items.size() < expected) {
+        std::vector<std::vector<double>> values;
+        size_t available = 0;
+        if (!TakeChannelResults(m_session->Query("TX_RX_FREQ?"), 1, std::max(m_calSweepSegmentCount, 0), 0, values,
+                                available)) {
             m_message.str("");
             m_message << "The measurement does not have enough results." << " Measurement indicator " << status
                       << " = " << C8820CommonManager::GetMeasurementStatusText(status) << "."
                       << " Number of measurements expected is " << m_calSweepSegmentCount << "."
-                      << " Number of measurements available is " << items.size() << ". " << d::kClass << method;
+                      << " Number of measurements available is " << available << ". " << d::kClass << method;
             FailMessage();
         }
-        results.clear();
-        for (size_t k = 0; k < expected; ++k) results.push_back(std::atof(items[k].c_str()));
+        results = std::move(values.front());
     }
     m_session->Write("SCRSEL FMEAS");
     if (m_personality != d::kLte) m_session->Write("LVLCONT OFF");
@@ -507,6 +526,7 @@ void CRFCalCleanMeasurementManager_8820::TE_Config_Cal_Sweep_Matrix_Mode(TE_Fram
                   << d::kClass << method;
         FailMessage();
     }
+    Is_Equip_Present();
     std::vector<PowerStep> powers;
     for (size_t k = 1; k < firstTe->second.size(); ++k)
         powers.push_back({firstTe->second[k].expectedUlPowerDbm, firstTe->second[k].dlLevelDbm});
@@ -567,27 +587,19 @@ void CRFCalCleanMeasurementManager_8820::TE_Get_Cal_RxTx_Vs_Freq_Results(int32_t
                   << statusText << "." << d::kClass << method;
         FailMessage();
     }
-    const std::vector<std::string> items = d::SplitReply(m_session->Query("TX_RX_FREQ?"));
     const int64_t padding = extraSegments >= 2 ? extraSegments - 1 : 0;
     const int64_t real = std::max<int64_t>(0, m_calSweepSegmentCount - padding);
     const int64_t count = std::max<int32_t>(channels, 0);
-    // Every value read must be there: the real steps of every channel and
-    // the padding between them.
-    const int64_t needed = count * real + (count > 0 ? (count - 1) * padding : 0);
-    if (static_cast<int64_t>(items.size()) < needed) {
+    size_t available = 0;
+    if (!TakeChannelResults(m_session->Query("TX_RX_FREQ?"), count, real, padding, results, available)) {
+        // Every value read must be there: the real steps of every channel
+        // and the padding between them.
         m_message.str("");
         m_message << "The measurement does not have enough results." << " Measurement indicator " << status << " = "
-                  << statusText << "." << " Number of measurements expected is " << needed << "."
-                  << " Number of measurements available is " << items.size() << ". " << d::kClass << method;
+                  << statusText << "." << " Number of measurements expected is "
+                  << count * real + (count > 0 ? (count - 1) * padding : 0) << "."
+                  << " Number of measurements available is " << available << ". " << d::kClass << method;
         FailMessage();
-    }
-    results.clear();
-    size_t next = 0;
-    for (int64_t c = 0; c < count; ++c) {
-        std::vector<double> values;
-        for (int64_t k = 0; k < real; ++k) values.push_back(std::atof(items[next++].c_str()));
-        results.push_back(std::move(values));
-        next += static_cast<size_t>(padding);
     }
     if (p != d::kLte) m_session->Write("LVLCONT OFF");
     m_session->Write("SCRSEL FMEAS");

@@ -4,10 +4,12 @@
 // the texts they send and the results they read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Manager8820TestSupport.h"
+#include "phonelib/band/CBandHelper.h"
 
 namespace {
 namespace detail_Manager8820CalSweepTest {
@@ -259,4 +261,36 @@ TEST_F(Manager8820, LossTableIsLoadedOncePerCalConfiguration) {
     GetCalibrationManager()->SetConfiguration("BENCH_B");
     Manager().UpdateDLOffsets();
     EXPECT_FALSE(SentStarting({"LOSSTBLVAL"}).empty());
+}
+
+TEST_F(Manager8820, DownlinkModulationFollowsTheTechnology) {
+    struct Case {
+        int32_t technology;
+        bool modulation, cpichOnly;
+        Lines sent;
+        std::string error;
+    };
+    const Lines cpich = {"MOD OFF", "*OPC?", "MOD ON", "*OPC?", "PCCPCH OFF", "*OPC?", "SCH OFF", "*OPC?",
+                         "PICH OFF", "*OPC?", "DDPCH OFF", "*OPC?", "SCCPCH OFF", "*OPC?", "AICH OFF", "*OPC?",
+                         "DDPDCH OFF", "*OPC?", "DDPCCH OFF", "*OPC?"};
+    const Case cases[] = {
+        {1, false, true, {"MOD OFF", "*OPC?"}, ""},
+        {10, true, true, {"MOD OFF", "*OPC?", "MOD ON", "*OPC?"}, ""},
+        {1, true, true, cpich, ""},
+        {11, false, false, {"MOD OFF", "*OPC?"}, ""},
+        {11, true, false, {},
+         std::string("Continuous modulated down link signal in technology ") + CBandHelper::TechnologyToString(11) +
+             " is not supported in 8820C. Please consider using CW tone. " + kManager8820 +
+             "TE_Config_Cal_Modulation_On"},
+        {2, true, false, {},
+         "Technology " + CBandHelper::TechnologyToString(2) + " not yet supported. " + kManager8820 +
+             "TE_Config_Cal_Modulation_On"},
+    };
+    for (const Case& c : cases) {
+        Manager().TE_Set_Technology(c.technology);
+        Sent();
+        EXPECT_EQ(ThrownText([&] { Manager().TE_Config_Cal_Modulation_On(0, c.modulation, c.cpichOnly); }), c.error)
+            << c.technology;
+        EXPECT_EQ(Sent(), c.sent) << c.technology << " " << c.modulation;
+    }
 }
