@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "base/CApplicationException.h"
+#include "cleancal/CRFCalCleanMeasurementManager_8820.h"
 #include "cleancal/CRFCalCleanMeasurementManager_8960.h"
 #include "cleancal/CRFCalCleanMeasurementManager_ZentrovaSCPI.h"
 #include "cleancal/CleanCalServices.h"
@@ -44,6 +45,7 @@ IRFCalCleanMeasurementManager* CRFCalCleanMeasurementManagerFactory::getObject()
         case TesterFamily::NoCP: return CRFCalCleanMeasurementManager_NoCP::GetInstance();
         case TesterFamily::ZentrovaSCPI: return CRFCalCleanMeasurementManager_ZentrovaSCPI::GetInstance();
         case TesterFamily::HP8960: return CRFCalCleanMeasurementManager_8960::GetInstance();
+        case TesterFamily::MT8820: return CRFCalCleanMeasurementManager_8820::GetInstance();
         default: cleancal_services::ThrowNotAvailable(ClassNameOf(*family));
     }
 }

@@ -361,9 +361,11 @@ public:
     virtual void TE_Config_Cal_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b, int32_t c,
                                      bool forceTxRx, int32_t e, int32_t f);
     virtual void TE_Config_Cal_Rx_Sweep(std::vector<TE_Segment>& segments, int32_t count, int32_t a, int32_t b);
-    // A tester with a matrix-mode sweep overrides this; the base refuses.
-    virtual void TE_Config_Cal_Sweep_Matrix_Mode(std::vector<TE_Segment>& segments, int32_t a, int32_t b, int32_t c,
-                                                 int32_t d, int32_t e);
+    // A matrix-mode sweep: frame number to the frame's segments. A tester
+    // with a matrix-mode sweep overrides this; the base refuses.
+    using TE_Frame_Map = std::map<int32_t, std::vector<TE_Segment>>;
+    virtual void TE_Config_Cal_Sweep_Matrix_Mode(TE_Frame_Map& frames, int32_t a, int32_t b, int32_t c,
+                                                 bool modulationOn, bool cpichOnly);
 
     virtual void TE_Start_Cal_Rx_Sweep();
     virtual void TE_Start_Cal_Sweep(bool forceTxRx);
@@ -415,7 +417,12 @@ protected:
     double m_timeBudget = 20.0;
     int32_t m_algorithmType = 0;
     bool m_needsExtraDlTuning = false;
-    int32_t m_tuningChanges = 0;
+    int32_t m_tuningChanges = 0;  // channel changes of the current calibration sweep
+    // The most frames a matrix-mode sweep may hold (set by the tester's
+    // capabilities; 0 without matrix mode).
+    int32_t m_maxMatrixModeFrames = 0;
+    // Forces the next loss-table load of a tester that keeps one.
+    bool m_lossTableReloadPending = true;
     std::vector<int32_t> m_resultBoundaries;
     bool m_applyPathLoss = true;
     int32_t m_initVersion = 0;

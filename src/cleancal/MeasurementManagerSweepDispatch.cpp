@@ -88,8 +88,8 @@ void IRFCalCleanMeasurementManager::TE_Config_Cal_Rx_Sweep(std::vector<TE_Segmen
     TE_Config_Cal_Rx_Sweep_Impl(segments, total, time, a, b);
 }
 
-void IRFCalCleanMeasurementManager::TE_Config_Cal_Sweep_Matrix_Mode(std::vector<TE_Segment>&, int32_t, int32_t,
-                                                                    int32_t, int32_t, int32_t) {
+void IRFCalCleanMeasurementManager::TE_Config_Cal_Sweep_Matrix_Mode(TE_Frame_Map&, int32_t, int32_t, int32_t, bool,
+                                                                    bool) {
     namespace dd = detail_MeasurementManagerSweepDispatch;
     ManagerProfile profile("TE_Config_Cal_Sweep_Matrix_Mode", dd::kMeasMgr);
     Is_Equip_Present();

@@ -285,7 +285,8 @@ TEST(CalSweepDispatch, RefusalsOfTheBase) {
               "IRFCalCleanMeasurementManager::TE_Start_Cal_Rx_Sweep4597");
     // A tester without its own matrix-mode sweep refuses it instead of
     // forwarding to itself.
-    EXPECT_EQ(ThrownText([&] { m.TE_Config_Cal_Sweep_Matrix_Mode(segs, 1, 2, 3, 4, 5); }),
+    IRFCalCleanMeasurementManager::TE_Frame_Map frames{{0, segs}};
+    EXPECT_EQ(ThrownText([&] { m.TE_Config_Cal_Sweep_Matrix_Mode(frames, 1, 2, 3, true, false); }),
               " Matrix Mode Configuration not supported on this call box. "
               "IRFCalCleanMeasurementManager::TE_Config_Cal_Sweep_Matrix_Mode");
 }

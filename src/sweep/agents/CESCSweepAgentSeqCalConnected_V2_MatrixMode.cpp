@@ -30,11 +30,11 @@ void CESCSweepAgentSeqCalConnected_V2_MatrixMode::TE_Configure_Sweep(CESCParams&
     const sweep& sw = params.sweeps[i];
     if (sw.keyedTesterSteps.empty())
         return;
-    std::vector<TE_Segment> frames;
+    IRFCalCleanMeasurementManager::TE_Frame_Map frames;
     for (const auto& [frame, timings] : sw.keyedTesterSteps)
         for (const ESCSegmentTiming& t : timings)
-            frames.push_back(ToTesterSegment(t));
-    RequireMeasurementManager(kWhere).TE_Config_Cal_Sweep_Matrix_Mode(frames, 0, 0, 1, 0, 0);
+            frames[frame].push_back(ToTesterSegment(t));
+    RequireMeasurementManager(kWhere).TE_Config_Cal_Sweep_Matrix_Mode(frames, 0, 0, 1, false, false);
 }
 
 void CESCSweepAgentSeqCalConnected_V2_MatrixMode::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t i)

@@ -61,18 +61,18 @@ std::string Letters(const sweep& sw)
 class MatrixTester : public StubMeasurementManager {
 public:
     MatrixTester() : StubMeasurementManager(kTexts) {}
-    void TE_Config_Cal_Sweep_Matrix_Mode(std::vector<TE_Segment>& segments, int32_t a, int32_t b, int32_t c, int32_t d,
-                                         int32_t e) override
+    void TE_Config_Cal_Sweep_Matrix_Mode(TE_Frame_Map& frameMap, int32_t a, int32_t b, int32_t c, bool d,
+                                         bool e) override
     {
-        configured = segments;
-        arguments = {a, b, c, d, e};
+        configured = frameMap;
+        arguments = {a, b, c, d ? 1 : 0, e ? 1 : 0};
     }
     void TE_Get_Cal_Sweep_Results_Matrix_Mode(std::vector<std::vector<double>>& results, int32_t) override
     {
         results = frames;
     }
     static constexpr StubManagerTexts kTexts = {"MatrixTester", "", "", "", "", ""};
-    std::vector<TE_Segment> configured;
+    TE_Frame_Map configured;
     std::vector<int32_t> arguments;
     std::vector<std::vector<double>> frames;
 };
@@ -510,7 +510,9 @@ TEST_F(ConnectedV2, MatrixModeSweepPutsFbrxMeasurementsOnWholeFrames)
         EXPECT_NE(s.Get<uint16_t>(CalSeq::kOpcodeSize), 0);
 
     agent->TE_Configure_Sweep(params, 0);
-    EXPECT_EQ(tester.configured.size(), built.keyedTesterSteps.size() * perFrame);
+    ASSERT_EQ(tester.configured.size(), built.keyedTesterSteps.size());
+    for (const auto& [frame, segments] : tester.configured)
+        EXPECT_EQ(segments.size(), perFrame) << frame;
     EXPECT_EQ(tester.arguments, (std::vector<int32_t>{0, 0, 1, 0, 0}));
 }
 

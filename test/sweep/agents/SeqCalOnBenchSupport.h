@@ -1,7 +1,8 @@
 #pragma once
-// A SeqCal agent on an LTE band 3 station whose emulated ZSCPI tester and
+// A SeqCal agent on an LTE band 3 station whose emulated tester and
 // emulated phone share one RF bench: the phone's sweep engine reports its Tx
-// states into the bench, the tester measures them with its power list.
+// states into the bench, the tester measures them (the ZSCPI tester with
+// its power list).
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -30,8 +31,16 @@ public:
     }
 };
 
-class SeqCalOnBench : public zscpi_manager_test::ZscpiManagerFixture {
+// A station of some tester model (a fixture with Manager(), link, bench,
+// emulator) whose emulated tester and emulated phone share one RF bench:
+// the phone's sweep engine reports its Tx states into the bench, the
+// tester measures them.
+template <class Station>
+class SeqCalOnStation : public Station {
 protected:
+    // Starts the station's emulated tester and its managers.
+    virtual void StartStation() = 0;
+
     void SetUp() override
     {
         // The station's first start may switch the installation root; later
@@ -39,20 +48,22 @@ protected:
         if (const char* root = std::getenv("RFCAL_ROOT"))
             rootBefore = root;
         rfpath_fixture::StoreTwoTxFourRxBand(10, 3, 0);
-        Start("1.9");
+        StartStation();
+        if (this->HasFatalFailure())
+            return;
         phone = std::make_unique<agent_test::CurrentPhone>();
         phone->model.SetPhoneMode(1);
-        rfbench::AttachPhone(phone->model, *bench);
-        rfbench::AttachSweep(phone->engine, *bench);
+        rfbench::AttachPhone(phone->model, *this->bench);
+        rfbench::AttachSweep(phone->engine, *this->bench);
         CESCSweepAgentSeqCalConnected_V2::RegisteredSweepIndices().clear();
         CESCSweepAgentSeqCalConnected_V2::CalibratedPathKeysByBand().clear();
-        Manager().TE_Set_Technology(10);
-        Manager().TE_Set_Band(CBandHelper::BandNumberToBandType(3, 10), 0, false);
+        this->Manager().TE_Set_Technology(10);
+        this->Manager().TE_Set_Band(CBandHelper::BandNumberToBandType(3, 10), 0, false);
     }
     void TearDown() override
     {
         phone.reset();
-        ZscpiManagerFixture::TearDown();
+        Station::TearDown();
         if (rootBefore)
             setenv("RFCAL_ROOT", rootBefore->c_str(), 1);
         else
@@ -61,6 +72,12 @@ protected:
 
     std::unique_ptr<agent_test::CurrentPhone> phone;
     std::optional<std::string> rootBefore;
+};
+
+// The station of the emulated ZSCPI list-mode tester.
+class SeqCalOnBench : public SeqCalOnStation<zscpi_manager_test::ZscpiManagerFixture> {
+protected:
+    void StartStation() override { Start("1.9"); }
 };
 
 } // namespace seqcal_bench
