@@ -14,6 +14,13 @@ using namespace sweeptest;
 
 class EscSweepTest : public family::PhoneFixture {
 protected:
+    void SetUp() override
+    {
+        family::PhoneFixture::SetUp();
+        // Packets of several kilobytes: a loaded machine needs longer than the
+        // fixture's short default to answer them (no test here waits on silence).
+        ASSERT_EQ(DLIX_ConfigureTimeOut(handle, TRUX_Timeout_SendSync, 5000), 1);
+    }
     // A sweep of the given length: a radio configuration every 50 segments
     // (bands 1, 3, 7, ...), then Tx and Rx measurements on rotating devices.
     std::vector<ESCSweepRecord> BuildSweep(size_t count)
