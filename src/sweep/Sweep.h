@@ -17,6 +17,7 @@
 #include "sweep/ESCFBRxReductionParams.h"
 #include "sweep/ESCParamGroups.h"
 #include "sweep/EscIntCalParams.h"
+#include "sweep/EscLogSettings.h"
 
 // One tester step, the segment timing kept beside each record or segment of
 // a sweep (durations in milliseconds). The fields up to stepKind keep the
@@ -213,6 +214,8 @@ struct ESCSweepInfo {
     // The sweep's channel and instance.
     int32_t Channel = 0;
     uint8_t Instance = 0;
+    // What only the sweep's data logs read.
+    ESCSweepLogSettings Logs;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);
