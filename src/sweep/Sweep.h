@@ -115,6 +115,40 @@ struct ESCRxCharSettings {
     uint8_t Instance = 0;
 };
 
+// One band of a multi-band sweep: the settings a sweep takes when it is
+// narrowed to that band. Records belong to the band whose technology and
+// band number their radio configuration carries.
+struct ESCBandEntry {
+    int32_t RfMode = 0;
+    int32_t NvMode = 0;
+    uint16_t Band = 0;
+    int32_t Technology = 0;
+    uint16_t SweepType = 0;
+    uint8_t Instance = 0;
+    std::vector<std::vector<uint32_t>> SegmentLengths;  // microseconds
+};
+
+// What the ESC calibration algorithm and its loggers read of a sweep beyond
+// the parsed groups (segment lengths in microseconds).
+struct ESCSweepRunSettings {
+    uint8_t TxDeviceFlag = 0;  // bit n: Tx device n
+    uint8_t RxDeviceFlag = 0;  // bit n: Rx device n
+    uint8_t Enable_Box_Measurements = 0;  // internal cal: the tester also measures
+    uint8_t RxPathSelector = 0;           // non-zero: the tester's second Rx port
+    uint8_t SaveFBRxCaptures = 0;         // keep the FBRx captures of a failed reference cal
+    uint8_t TxRsbCal = 0;                 // Tx RSB calibration results follow XPT sweep 3
+    uint8_t EnableWriteTxCharData = 0;    // "Enable_Write_Tx_Char_Data"
+    std::string RxCharOutputFile;         // "Rx_Char_Output_File"
+    std::map<uint8_t, uint16_t> DeviceToChainMap;  // "NV_Device_To_Chain_Map": device -> NV container
+    std::vector<uint32_t> FBRxCalChannelList;      // channels of an FBRx gain calibration
+    uint16_t XptDelaySegmentLength = 0;
+    uint16_t XptPinCalSegmentLength = 0;
+    std::vector<uint32_t> SerialRxSegmentLengths;
+    std::vector<std::vector<uint32_t>> RsbSegmentLengths;
+    double Tx_Int_Cal_Error_Tolerance = 999.0;  // dB; 999.0: no check
+    std::vector<ESCBandEntry> BandEntries;  // multi-band sweeps
+};
+
 // The per-sweep information record kept next to every sweep. The members
 // later code tests start at their defaults: the tester side is handed to the
 // sweep's agent, the phone side is not.
@@ -214,6 +248,7 @@ struct ESCSweepInfo {
     // The sweep's channel and instance.
     int32_t Channel = 0;
     uint8_t Instance = 0;
+    ESCSweepRunSettings run;  // read by the calibration algorithm
     // What only the sweep's data logs read.
     ESCSweepLogSettings Logs;
 };
