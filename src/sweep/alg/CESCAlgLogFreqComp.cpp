@@ -15,6 +15,7 @@
 #include "logging/streams/CUIManagerV1_0.h"
 #include "phonelib/band/CBandHelper.h"
 #include "sweep/ESCRecordSetters.h"
+#include "sweep/Sweep.h"
 #include "sweep/alg/CESCAlg.h"
 #include "sweep/alg/EscSweepLogs.h"
 
@@ -144,7 +145,7 @@ void CESCAlg::Log_Tx_Fcomp_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCol
     const uint16_t type = swp.sweepNumber;
 
     if (tx.MeasTx == 0) {
-        m_ui->WriteDebug("Not to log Tx Freq Comp Measurements due to Tx measurement disabled", true);
+        WriteDebug("Not to log Tx Freq Comp Measurements due to Tx measurement disabled");
         return;
     }
     auto makeTable = [](const std::string& title) {
@@ -155,7 +156,7 @@ void CESCAlg::Log_Tx_Fcomp_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCol
     RefPtr<CDataSetCollection> linTable = makeTable("MEASUREMENTS: Tx Linearizer Primary Freq Comp");
     RefPtr<CDataSetCollection> limTable = makeTable("MEASUREMENTS: Tx Limiting Freq Comp");
     RefPtr<CDataSetCollection> ilpcTable = makeTable("MEASUREMENTS: Tx Linearizer ILPC Freq Comp");
-    m_ui->WriteDebug("Logging Tx Freq Comp Measurements", true);
+    WriteDebug("Logging Tx Freq Comp Measurements");
 
     const bool intCal = IsIntCal(type);
     const bool refPresent = cfg.RefMeasPresent == 1;
@@ -198,7 +199,7 @@ void CESCAlg::Log_Tx_Fcomp_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCol
         measured.push_back(m);
     }
     if (measured.empty()) {
-        m_ui->WriteDebug("No Tx Measurement", true);
+        WriteDebug("No Tx Measurement");
         return;
     }
     TxFcompMeasurementTable table;
@@ -290,7 +291,7 @@ void CESCAlg::Log_Tx_Fcomp_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCol
                 m_message << "ESC" << " - " << " Failed: " << powerKey.key << " " << p << ", Min " << minimum
                           << ", Max " << maximum << "   " << "| Tech " << techName << ", Band "
                           << info.groups.Common.Band << ", Ch " << channel << ", PA " << pa;
-                m_ui->WriteError(m_message.str(), true);
+                WriteError(m_message.str());
                 *failed = true;
             }
         }
@@ -306,7 +307,7 @@ void CESCAlg::Log_Rx_Fcomp_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCol
 {
     using namespace detail_CESCAlgLogFreqComp;
     esc_log::Profile profile("Log_Rx_Fcomp_Sweep_Data");
-    m_ui->WriteDebug("Logging Rx Freq Comp Measurements", true);
+    WriteDebug("Logging Rx Freq Comp Measurements");
     const uint16_t type = swp.sweepNumber;
     const ESCDeviceParams& dev = info.groups.Devices;
     const ESCRxFCompParams& rx = info.groups.RxFComp;
@@ -391,7 +392,7 @@ void CESCAlg::Log_Rx_Fcomp_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCol
                 m_message << "ESC" << " - " << " Failed: " << key.key << " " << value << ", Min " << lower << ", Max "
                           << upper << "   " << "| Tech " << techName << ", Band " << band << ", Ch " << channel
                           << ", RxPath " << unsigned(d) << ", RxLvl " << dlLevel << ", RxPM " << int(powerMode);
-                m_ui->WriteError(m_message.str(), true);
+                WriteError(m_message.str());
                 *failed = true;
             }
             RefPtr<CDataSetCollection>& table = tables[{d, kind}];

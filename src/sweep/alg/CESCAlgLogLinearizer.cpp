@@ -3,7 +3,9 @@
 // FB-gain columns, thermistor rows, the RGI-versus-power export of max-bias
 // and XPT sweep-1 sweeps, and the per-PA-state summary (power window and
 // HDET spread).
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <iomanip>
 #include <map>
@@ -16,9 +18,11 @@
 #include "logging/streams/CUIManagerV1_0.h"
 #include "platform/PathMap.h"
 #include "repository/IGlobalRepository.h"
+#include "sweep/AptCharTables.h"
 #include "sweep/Cstaticinfo.h"
 #include "sweep/ESCHelperFunctions.h"
 #include "sweep/ESCRecordSetters.h"
+#include "sweep/Sweep.h"
 #include "sweep/alg/CESCAlg.h"
 #include "sweep/alg/EscSweepLogs.h"
 
@@ -209,11 +213,11 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
     const bool refPresent = cfg.RefMeasPresent == 1;
     const std::string typeName = ESC_SweepTypeName(type);
     if (fbGainMode) {
-        m_ui->WriteDebug("Logging Internal Cal FB Gain Linearizer Measurements", true);
-        m_ui->WriteDebug("Fb Gain Linearizer Results:", true);
+        WriteDebug("Logging Internal Cal FB Gain Linearizer Measurements");
+        WriteDebug("Fb Gain Linearizer Results:");
     } else {
-        m_ui->WriteDebug("Logging Tx Linearizer Measurements", true);
-        m_ui->WriteDebug("Tx Linearizer Results:", true);
+        WriteDebug("Logging Tx Linearizer Measurements");
+        WriteDebug("Tx Linearizer Results:");
     }
     {
         std::ostringstream h;
@@ -233,7 +237,7 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
                 col("Box Power(dBm)", 15), col("Error (dB)", 12), col("Tx Int Cal Delta Power", 25),
                     col("Box Delta Power", 15);
         }
-        m_ui->WriteDebug(h.str(), true);
+        WriteDebug(h.str());
     }
 
     // Per-call state.
@@ -246,7 +250,7 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
     size_t limitCursor = 0;
     double currentLimit = cfg.ErrorLimits.empty() ? cfg.DefaultErrorLimit : cfg.ErrorLimits.front();
     std::map<uint8_t, std::vector<LinSweepPaEntry>> paEntries;
-    std::vector<APTCharExportRow> charRows;
+    AptCharData charData;
     const bool exportChar = type == 0 || (type == 2 && cfg.XptSwp1Export != 0);
     const std::vector<double>& maxExpectedList = info.groups.LinSweep.MaxExpectedPowerList;
     bool firstRecord = true;
@@ -326,7 +330,7 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
                 else
                     t << std::setw(22) << 0 << std::setw(21) << 0;
             }
-            m_ui->WriteDebug(t.str(), true);
+            WriteDebug(t.str());
 
             RefPtr<IDataSet> row = LinkedRow(runInfoId, segLenId);
             row->SetParameter(kChannelKey, channel);
@@ -352,7 +356,7 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
                                   << " Error of: " << err << " is greater than limit: " << currentLimit << " for "
                                   << "Channel: " << channel << ", PA State: " << int(pa) << ", TxAGC: " << int(rgi)
                                   << "\n";
-                        m_ui->WriteError(m_message.str(), true);
+                        WriteError(m_message.str());
                         *failed = true;
                     }
                 } else {
@@ -378,17 +382,20 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
         const uint16_t lpmHdet = rec.U16(LpmHdet(r));
 
         if (exportChar) {
-            APTCharExportRow c;
-            c.rfMode = info.groups.Common.RfMode;
-            c.device = static_cast<int32_t>(r);
-            c.instance = info.Instance;
-            c.channel = channel;
-            c.paState = pa;
-            c.rgi = rgi;
-            c.bias = static_cast<int32_t>(bias);
-            c.icq = static_cast<double>(icq);
-            c.power = power;
-            charRows.push_back(c);
+            AptCharRfModeKey modeKey;
+            modeKey.rfMode = info.groups.Common.RfMode;
+            modeKey.device = static_cast<int32_t>(r);
+            modeKey.instance = info.Instance;
+            AptCharTemperatureKey tempKey;
+            tempKey.temperature = 22.0;
+            tempKey.roomTemperature = 1;
+            AptCharChannelKey chanKey;
+            chanKey.channel = channel;
+            chanKey.paState = pa;
+            chanKey.isRefChan = 1;
+            chanKey.xptMode = -1;
+            charData[ESC_CurrentUutId()][modeKey][tempKey][chanKey].push_back(
+                AptCharDataRow{rgi, static_cast<int32_t>(bias), static_cast<double>(icq), power, -999.0});
         }
         paEntries[pa].push_back(LinSweepPaEntry{rgi, power10, hdetValid, hdet, lpmValid, lpmHdet});
 
@@ -419,7 +426,7 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
                 else
                     t << std::setw(17) << ref10 / 10.0 << std::setw(12) << (power10 - ref10) / 10.0;
             }
-            m_ui->WriteDebug(t.str(), true);
+            WriteDebug(t.str());
         }
 
         RefPtr<IDataSet> row = LinkedRow(runInfoId, segLenId);
@@ -470,7 +477,7 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
                     warning->SetParameter(kTxAgcKey, int32_t(rgi));
                     warning->SetResult(kWarningsKey, text);
                     warnTable->Add(warning);
-                    m_ui->WriteError("Warning: In Sweep_Type " + std::to_string(type) + ", " + text + "\n", true);
+                    WriteError("Warning: In Sweep_Type " + std::to_string(type) + ", " + text + "\n");
                 }
             }
             ++segmentCounter;
@@ -489,7 +496,7 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
                       << " | Max: " << row->GetResultUpperLimitText(keys.deltaPower) << ", Channel: " << channel
                       << ", PA State: " << int(pa) << ", TxAGC: " << int(rgi) << ", VCC: " << bias
                       << ", Icq: " << icq;
-            m_ui->WriteError(m_message.str(), true);
+            WriteError(m_message.str());
             *failed = true;
         }
 
@@ -509,8 +516,11 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
         rows->Add(row);
     }
 
-    if (!charRows.empty())
-        ESC_ExportAptCharRows(ESC_XptSwp1FilePath(), ESC_CurrentUutId(), charRows);
+    if (!charData.empty()) {
+        APTCharTableGeneratorV6& generator = APTCharTableGeneratorV6::GetInstance();
+        generator.setFileName(ESC_XptSwp1FilePath());
+        generator.AddCharData(charData, 0, 0);
+    }
 
     // Per-PA-state summary.
     const bool limitsActive = (cfg.LimitsEnabled != 0 && limitCheck != 0) || cfg.UseStaticSwitchPoints == 1;
@@ -547,7 +557,7 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
                   << "Failed " << tableName << "." << "\n"
                   << check << "\n"
                   << hint;
-        m_ui->WriteError(m_message.str(), true);
+        WriteError(m_message.str());
         *failed = true;
     };
     auto num = [](double v) {
@@ -627,7 +637,7 @@ void CESCAlg::Log_Lin_Sweep_Data(int* runInfoId, int* segLenId, CDataSetCollecti
                 hdetTable->Add(hrow);
                 m_message.str("");
                 m_message << "ESC" << ": " << typeName << "\n" << "Delta between Max and Min HDET was small. ";
-                m_ui->WriteError(m_message.str(), true);
+                WriteError(m_message.str());
                 *failed = true;
             }
         }

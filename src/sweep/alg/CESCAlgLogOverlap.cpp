@@ -10,6 +10,7 @@
 #include "base/CDataSetCollection.h"
 #include "base/IDataSet.h"
 #include "sweep/ESCRecordSetters.h"
+#include "sweep/Sweep.h"
 #include "sweep/alg/CESCAlg.h"
 #include "sweep/alg/EscSweepLogs.h"
 

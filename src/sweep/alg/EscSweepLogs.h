@@ -1,20 +1,16 @@
 #pragma once
-// Shared pieces of the ESC sweep-data logs: the Rx offset table handed from
-// the Rx frequency-compensation log to the offset-difference log, the Tx
-// frequency-compensation measurement table, the process-wide UUT id and XPT
+// Shared pieces of the ESC sweep-data logs: the Tx frequency-compensation
+// measurement table, the process-wide UUT id and XPT
 // sweep-1 file path the linearizer log sets, and the small helpers the logs
 // share (scoped profiler context, checked list access).
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "base/CApplicationException.h"
 #include "logging/CTimeProfiler.h"
-
-// channel -> LNA state -> Rx device -> LNA offset; the last write wins.
-using RxOffsetTable = std::map<uint32_t, std::map<uint16_t, std::map<uint8_t, int16_t>>>;
+#include "sweep/alg/ESCNvResults.h"
 
 // One measured segment of a Tx frequency-compensation sweep.
 struct TxFcompMeasurement {

@@ -14,12 +14,13 @@
 #include "base/IDataSet.h"
 #include "repository/IGlobalRepository.h"
 #include "support/StreamCapture.h"
+#include "support/StreamsStationConfig.h"
+#include "support/TempInstallRoot.h"
 #include "sweep/Cstaticinfo.h"
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/Sweep.h"
 #include "sweep/alg/CESCAlg.h"
 #include "sweep/alg/EscSweepLogs.h"
-#include "EscAlgTestPorts.h"
 
 namespace detail_EscSweepLogsTest {
 
@@ -86,6 +87,15 @@ struct Table {
     std::vector<RefPtr<IDataSet>> rows;
 };
 
+// An installation root whose station configuration switches the debug
+// stream on; made before the streams are first used.
+bool InstallRootReady()
+{
+    static test_support::TempInstallRoot root("rfcal_esc_logs");
+    static const bool written = (test_support::WriteStreamsStationConfig(root.Path()), true);
+    return written;
+}
+
 class EscSweepLogsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -136,8 +146,8 @@ protected:
 
     void Lin(sweep& s, uint8_t limitCheck = 1) { alg.Log_Lin_Sweep_Data(&runId, &segId, list, s, info, limitCheck, &failed); }
 
-    esc_test::NullPorts ports;
-    CESCAlg alg{ports.handler, ports.station, ports.library};
+    bool rootReady = InstallRootReady();
+    CESCAlg alg;
     test_support::StreamCapture streams;
     Cstaticinfo staticInfo;
     CDataSetCollectionList list;
@@ -332,7 +342,7 @@ TEST_F(EscSweepLogsTest, SweepWithoutRowsAddsNoTableAndThermistorRowsFollowTheTy
     // Invalid, gated and excluded-step records give no row; a thermistor
     // record gives one except for the XPT sweep-3 types.
     std::vector<Seg> segs = {{.pa = 1, .rgi = 10, .valid = 0}, {.pa = 1, .rgi = 10, .step = 4},
-                             {.pa = 1, .rgi = 10, .step = 13}, {.channel = 18400, .step = 5, .therm = 1234}};
+                             {.pa = 1, .rgi = 10, .step = 13}, {.step = 5, .channel = 18400, .therm = 1234}};
     sweep s = Sweep(7, segs);
     Lin(s);
     EXPECT_TRUE(Names().empty());
@@ -546,7 +556,7 @@ ESCSweepRecord RxRecord(uint32_t channel, uint16_t action, uint8_t pathMask, uin
     r.Set<uint8_t>(27, 255);
     for (const auto& [d, v] : offsets) {
         r.Set<int16_t>(1699 + 64 * d, v);
-        r.Set<int16_t>(1701 + 64 * d, int16_t(v + 1000));
+        r.Set<int16_t>(1701 + 64 * d, int16_t(v + 10));
     }
     return r;
 }
@@ -582,7 +592,7 @@ TEST_F(EscSweepLogsTest, RxFreqCompRowsLimitsAndTablesPerDevice)
     EXPECT_EQ(Result<int16_t>(dev0->rows[0], "RxFCompLNAOffset"), 5);
     EXPECT_EQ(Param<int32_t>(dev0->rows[0], "RFMode"), 7);
     const Table* dc0 = Find("MEASUREMENTS: DC LNA Offset Freq Comp Device: 0");
-    EXPECT_EQ(Result<int16_t>(dc0->rows[0], "DCRxFCompLNAOffset"), 1003);
+    EXPECT_EQ(Result<int16_t>(dc0->rows[0], "DCRxFCompLNAOffset"), 13);
     const Table* dev2 = Find("MEASUREMENTS: LNA Offset Freq Comp Device: 2");
     ASSERT_EQ(dev2->rows.size(), 2u);
     EXPECT_FALSE(dev2->rows[1]->EvaluateResult(ParamKey("RxFCompLNAOffset")));
