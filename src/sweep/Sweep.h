@@ -17,6 +17,7 @@
 #include "sweep/ESCFBRxReductionParams.h"
 #include "sweep/ESCParamGroups.h"
 #include "sweep/EscIntCalParams.h"
+#include "sweep/EscLogSettings.h"
 
 // One tester step, the segment timing kept beside each record or segment of
 // a sweep (durations in milliseconds). The fields up to stepKind keep the
@@ -254,6 +255,8 @@ struct ESCSweepInfo {
     int32_t Channel = 0;
     uint8_t Instance = 0;
     ESCSweepRunSettings run;  // read by the calibration algorithm
+    // What only the sweep's data logs read.
+    ESCSweepLogSettings Logs;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);

@@ -19,7 +19,7 @@
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/alg/CESCAlg.h"
 #include "sweep/alg/ESCAlgKeys.h"
-#include "sweep/alg/ESCSwitchpointData.h"
+#include "sweep/Cstaticinfo.h"
 
 namespace {
 namespace detail_CESCAlgRun {

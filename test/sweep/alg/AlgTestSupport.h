@@ -29,7 +29,7 @@
 #include "sweep/CESCParams.h"
 #include "sweep/alg/CESCAlg.h"
 #include "sweep/alg/ESCAlgKeys.h"
-#include "sweep/alg/ESCSwitchpointData.h"
+#include "sweep/Cstaticinfo.h"
 
 namespace alg_test {
 
