@@ -21,9 +21,10 @@
 namespace {
 namespace detail_ESCAlgPorts {
 
-class LiteHandler final : public IESCSweepHandler {
+class HandlerOn final : public IESCSweepHandler {
 public:
-    CESCMeasHandlerLite& h() { return CESCMeasHandlerLite::GetInstance(); }
+    explicit HandlerOn(CESCMeasHandler* handler) : handler_(handler) {}
+    CESCMeasHandler& h() { return handler_ != nullptr ? *handler_ : CESCMeasHandlerLite::GetInstance(); }
     void Init_Sweep(int32_t rfMode, int32_t value) override { h().Init_Sweep(rfMode, value); }
     bool IsRfModeUnsupported(int32_t rfMode) override { return h().IsRFModeUnsupported(rfMode); }
     void Build_Sweep(CESCParams& p) override { h().Build_Sweep(p); }
@@ -36,6 +37,9 @@ public:
     void PostSweepCompute(CESCParams& p, uint16_t i) override { h().PostSweepCompute(p, i); }
     uint8_t GetSweepFlag() override { return h().GetSweepFlag(); }
     void Log_Rx_Offset_Char_Data(sweep& entry, ESCSweepInfo& info) override { h().Log_Rx_Offset_Char_Data(entry, info); }
+
+private:
+    CESCMeasHandler* handler_;  // null: the process-wide light handler
 };
 
 // The station's link and measurement managers, through the clean-cal base
@@ -195,8 +199,13 @@ public:
 
 IESCSweepHandler& ESCDefaultSweepHandler()
 {
-    static detail_ESCAlgPorts::LiteHandler handler;
+    static detail_ESCAlgPorts::HandlerOn handler(nullptr);
     return handler;
+}
+
+std::unique_ptr<IESCSweepHandler> ESCSweepHandlerOn(CESCMeasHandler& handler)
+{
+    return std::make_unique<detail_ESCAlgPorts::HandlerOn>(&handler);
 }
 
 IESCStation& ESCDefaultStation()

@@ -5,12 +5,14 @@
 // calibration state, idle sweep, shared RF path, Rx path, phone handle) and
 // the phone library's NV generation entry points.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "phonelib/diag/DlixTypes.h"
 
+class CESCMeasHandler;
 class CESCParams;
 struct ESCSweepRecord;
 struct ESCSweepInfo;
@@ -41,6 +43,8 @@ public:
 
 // The process-wide light handler behind the interface.
 IESCSweepHandler& ESCDefaultSweepHandler();
+// A given handler behind the interface (not owned).
+std::unique_ptr<IESCSweepHandler> ESCSweepHandlerOn(CESCMeasHandler& handler);
 
 // The station around the phone: its managers and the phone handle.
 class IESCStation {

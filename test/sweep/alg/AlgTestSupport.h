@@ -151,6 +151,7 @@ struct NvCall {
     ProtoCalTables proto;
     std::vector<uint16_t> table;  // consolidated container table
     int mask = -1;
+    std::vector<ESCSweepRecord> records;  // Tx: copies of the records passed
 };
 
 inline NvCall MakeCall(const std::string& entry, DLIX_HANDLE h, int mode, int device, int container, int count,
@@ -193,6 +194,7 @@ public:
     {
         NvCall c = MakeCall(entry, h, mode, -1, container, count, ref, upper, write, Channels(records, count));
         c.hdet.assign(hdet, hdet + esc_tx_nv::hdet_params::kSize);
+        if (records != nullptr) c.records.assign(records, records + count);
         calls.push_back(c);
         result[0] = 0x5A;  // marks the result as generated
         return answer;
