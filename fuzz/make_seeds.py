@@ -598,7 +598,70 @@ def sweep_request_seeds():
     seed('radio_setup_17', [radio17], 13)
 
 
+def esc_sweep_logs_seeds():
+    """Input of fuzz_esc_sweep_logs: type index, flags, three limit bytes,
+    15 settings lists, the Rx device bytes and flags, 2 Rx lists, 16 limit
+    lists, switch points, then the records (device byte, the fixed fields,
+    the Tx fields of the device, the Rx fields of each device of the record's
+    Rx path mask)."""
+    fixed = [(26, 1), (27, 1), (31, 2), (33, 1), (34, 4), (944, 8), (1464, 1), (1467, 2), (1481, 4), (1553, 1),
+             (1556, 2), (1558, 1), (1559, 2), (1609, 4), (1680, 2), (1682, 1), (1685, 1), (1694, 2), (4276, 1),
+             (4282, 2), (4284, 2), (7702, 1), (16185, 2), (58142, 2), (58144, 1), (58148, 2)]
+    tx = [(453, 1), (454, 1), (455, 4), (469, 4), (794, 1), (795, 1), (799, 1), (800, 1), (801, 2), (952, 2),
+          (954, 2), (956, 2)]
+
+    def lst(values):
+        return bytes([len(values)]) + bytes(v & 0xFF for v in values)
+
+    def record(values, tx_values, rx=None):
+        out = bytes([0])
+        for off, width in fixed:
+            v = values.get(off, 0)
+            out += struct.pack('<d', v) if off == 944 else v.to_bytes(width, 'little', signed=v < 0)
+        for off, width in tx:
+            v = tx_values.get(off, 0)
+            out += v.to_bytes(width, 'little')
+        for d in range(8):
+            if values.get(1685, 0) & (1 << d):
+                out += struct.pack('<hhhii', *(rx or {}).get(d, (0, 0, 0, 0, 0)))
+        return out
+
+    def settings(type_index, flags, lists, rx_mask=0, rx_lists=(), limits=()):
+        out = bytes([type_index, flags, 2, 16, 4])
+        for i in range(15):
+            out += lst(lists.get(i, []))
+        out += bytes([rx_mask, 0, 1, 2, 3, 1, 0, 1])
+        out += lst(rx_lists[0] if rx_lists else []) + lst(rx_lists[1] if rx_lists else [])
+        for i in range(16):
+            out += lst(limits[i] if i < len(limits) else [])
+        return out + bytes([1, 2, 200, 50])
+
+    # APT linearizer (type index 1): two PA states, limits on, HDET readings.
+    lin = settings(1, 0x01, {0: [2, 1], 1: [25, 20], 2: [18, 10], 3: [0, 0]})
+    recs = [(2, 60, 240.0, 300), (2, 50, 200.0, 250), (1, 40, 150.0, 200), (1, 30, 60.0, 190)]
+    lin += bytes([len(recs)])
+    for pa, rgi, power, hdet in recs:
+        lin += record({34: 18300, 944: power, 58144: 1}, {453: pa, 454: rgi, 455: 700, 794: 1, 952: hdet})
+    write('fuzz_esc_sweep_logs', 'apt_linearizer', lin)
+
+    # APT frequency compensation (type index 9) with Tx measured and Rx offsets of devices 0 and 1.
+    fc = settings(9, 0x80, {6: [100, 120], 7: [4, 5], 8: [2, 2], 9: [50, 50], 10: [80, 80], 11: [30, 30],
+                            12: [0, 0], 13: [30, 30], 14: [3, 3]},
+                  rx_mask=0x03, rx_lists=([0, 1], [-50, -60]), limits=[[-100] * 4, [100] * 4] * 8)
+    fc += bytes([2])
+    for ch in (100, 120):
+        fc += record({34: ch, 944: 200.0, 58144: 1, 1680: 2, 1685: 3}, {453: 2, 454: 50, 455: 80, 469: 30},
+                     {0: (5, 6, 7, 0, 0), 1: (8, 9, 10, 0, 0)})
+    write('fuzz_esc_sweep_logs', 'apt_freqcomp', fc)
+
+    # Internal-cal overlap segment (type index 5) with the FB-gain results.
+    ov = settings(5, 0x30, {}) + bytes([1]) + record({34: 100, 944: 235.0, 4284: 230, 58148: 15, 1481: 0xFED400C8,
+                                                      58144: 1, 4276: 2}, {453: 1, 454: 44})
+    write('fuzz_esc_sweep_logs', 'overlap', ov)
+
+
 def main():
+    esc_sweep_logs_seeds()
     fbrx_gain_seeds()
     rx_gain_seeds()
     tx_record_seeds()

@@ -91,6 +91,12 @@ void APTCharTableGeneratorV6::Query(const std::string& uutId, int32_t device, in
                                                          " in XML file (" + fileName + ")");
 }
 
+void APTCharTableGeneratorV6::AddCharData(const AptCharData&, int32_t, int32_t)
+{
+    throw CApplicationException("GENERAL_EXCEPTION",
+                                "APTCharTableGeneratorV6::AddCharData is not available in this build yet", "", -1, "");
+}
+
 void APTCharTableGeneratorV6::Clear()
 {
     uuts.clear();

@@ -85,6 +85,47 @@ struct AptV6ChannelKey {
 };
 using AptV6ChannelTables = std::map<AptV6ChannelKey, std::vector<AptV6Record>>;
 
+// Measured characterization rows as the linearizer and XPT sweep-1 logs hand
+// them to the version-6 generator: by UUT id, RF-mode key, temperature key
+// and channel key.
+struct AptCharRfModeKey {
+    int32_t rfMode = 0;
+    int32_t device = 0;
+    int32_t instance = 0;
+    int32_t pathA = 0;
+    int32_t pathB = 0;
+    uint16_t pathWord = 65535;
+    auto operator<=>(const AptCharRfModeKey&) const = default;
+};
+struct AptCharTemperatureKey {
+    double temperature = 0.0;
+    uint8_t roomTemperature = 0;
+    uint16_t thermistor = 65535;
+    uint16_t thermistorMin = 65535;
+    uint16_t thermistorMax = 65535;
+    auto operator<=>(const AptCharTemperatureKey&) const = default;
+};
+struct AptCharChannelKey {
+    int32_t channel = 0;
+    int32_t paState = 0;
+    int32_t isRefChan = 0;
+    int32_t xptMode = -1;
+    int32_t fieldA = 0;
+    int32_t fieldB = 0;
+    auto operator<=>(const AptCharChannelKey&) const = default;
+};
+struct AptCharDataRow {
+    int32_t rgi = 0;
+    int32_t bias = 0;
+    double icq = 0.0;
+    double power = 0.0;         // dBm
+    double compression = 0.0;   // dB
+};
+using AptCharData =
+    std::map<std::string,
+             std::map<AptCharRfModeKey,
+                      std::map<AptCharTemperatureKey, std::map<AptCharChannelKey, std::vector<AptCharDataRow>>>>>;
+
 class APTCharTableGeneratorV6 {
 public:
     // Device, RF mode, instance, temperature.
@@ -100,6 +141,12 @@ public:
     void Query(const std::string& uutId, int32_t device, int32_t rfMode, int32_t instance, double temperature,
                AptV6ChannelTables& out) const;
     void Clear();
+
+    // The characterization file that measured rows are added to.
+    void setFileName(const std::string& path) { fileName = path; }
+    // Adds measured rows to the characterization file: not in this build
+    // yet (raises CApplicationException saying so).
+    void AddCharData(const AptCharData& data, int32_t optionA, int32_t optionB);
 
     std::map<std::string, UutData> uuts;  // by "uutid"
     std::string fileName;

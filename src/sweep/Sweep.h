@@ -17,6 +17,7 @@
 #include "sweep/ESCFBRxReductionParams.h"
 #include "sweep/ESCParamGroups.h"
 #include "sweep/EscIntCalParams.h"
+#include "sweep/EscLogSettings.h"
 
 // One tester step, the segment timing kept beside each record or segment of
 // a sweep (durations in milliseconds). The fields up to stepKind keep the
@@ -112,6 +113,46 @@ struct ESCRxCharSettings {
     int32_t RfMode = 0;
     uint16_t Band = 0;
     uint8_t Instance = 0;
+};
+
+// One band of a multi-band sweep: the settings a sweep takes when it is
+// narrowed to that band. Records belong to the band whose technology and
+// band number their radio configuration carries.
+struct ESCBandEntry {
+    int32_t RfMode = 0;
+    int32_t NvMode = 0;
+    uint16_t Band = 0;
+    int32_t Technology = 0;
+    uint16_t SweepType = 0;
+    uint8_t Instance = 0;
+    std::vector<std::vector<uint32_t>> SegmentLengths;  // microseconds
+};
+
+// What the ESC calibration algorithm and its loggers read of a sweep beyond
+// the parsed groups (segment lengths in microseconds).
+struct ESCSweepRunSettings {
+    uint8_t TxDeviceFlag = 0;  // bit n: Tx device n
+    uint8_t RxDeviceFlag = 0;  // bit n: Rx device n
+    uint8_t Enable_Box_Measurements = 0;  // internal cal: the tester also measures
+    uint8_t RxPathSelector = 0;           // non-zero: the tester's second Rx port
+    uint8_t SaveFBRxCaptures = 0;         // keep the FBRx captures of a failed reference cal
+    uint8_t TxRsbCal = 0;                 // Tx RSB calibration results follow XPT sweep 3
+    uint8_t EnableWriteTxCharData = 0;    // "Enable_Write_Tx_Char_Data"
+    std::string RxCharOutputFile;         // "Rx_Char_Output_File"
+    std::map<uint8_t, uint16_t> DeviceToChainMap;  // "NV_Device_To_Chain_Map": device -> NV container
+    std::vector<uint32_t> FBRxCalChannelList;      // channels of an FBRx gain calibration
+    uint16_t XptDelaySegmentLength = 0;
+    uint16_t XptPinCalSegmentLength = 0;
+    std::vector<uint32_t> SerialRxSegmentLengths;
+    std::vector<std::vector<uint32_t>> RsbSegmentLengths;
+    double Tx_Int_Cal_Error_Tolerance = 999.0;  // dB; 999.0: no check
+    std::vector<ESCBandEntry> BandEntries;  // multi-band sweeps
+    // Consolidated Rx NV: "DevicePathPair_To_NVcontainer" (device ->
+    // alternate path -> NV container); Rx RSB sweeps: expand the records by
+    // the alternate map (flag 1), keyed by the record's RSB path byte.
+    std::map<uint16_t, std::map<uint16_t, uint16_t>> DevicePathToNVContainer;
+    uint8_t RsbExpand = 0;
+    std::map<uint8_t, std::vector<uint16_t>> RsbAlternateMap;
 };
 
 // The per-sweep information record kept next to every sweep. The members
@@ -220,6 +261,9 @@ struct ESCSweepInfo {
     uint32_t ChannelSettlingTimeUs = 0;
     uint32_t RfModeSettlingTimeUs = 0;
     std::string RxOffsetCharOutputPath;
+    ESCSweepRunSettings run;  // read by the calibration algorithm
+    // What only the sweep's data logs read.
+    ESCSweepLogSettings Logs;
 };
 
 void ESCSweepInfo_Init(ESCSweepInfo& info);

@@ -211,6 +211,10 @@ public:
 
     // True when the tester cannot calibrate the RF mode.
     bool IsRFModeUnsupported(int32_t rfMode) const;
+    // The handler's one-byte sweep flag, which the calibration algorithm
+    // passes on to the sweep loggers.
+    uint8_t GetSweepFlag() const { return SweepFlag; }
+    uint8_t SweepFlag = 0;
     // XPT sweep 2 from sweep 1 (compute code 4); not virtual.
     void XPT_Swp2_From_Swp1_Compute(CESCParams& params, uint16_t index, uint16_t computeFrom);
 
