@@ -31,6 +31,13 @@ struct ESCParamBlock {
     uint8_t xptDualMode = 0;
     uint8_t xptPaStateSelector = 0;
     uint8_t xptAlignment = 0;
+    // The NV modes of the radio in hand ("NV_Mode", "Dual_Carr_NV_Mode"),
+    // its technology, and whether Rx NV is consolidated over technologies
+    // ("Use_Consolidated_Rx_NV": LTE records then keep technology code 10).
+    int32_t nvMode = 0;
+    int32_t dualCarrNvMode = 0;
+    int32_t technology = 0;
+    uint8_t useConsolidatedRxNV = 0;
 };
 
 // The values a node's block starts from before its sections are read.

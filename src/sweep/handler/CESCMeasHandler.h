@@ -122,8 +122,8 @@ public:
     virtual void FBRx_Cal_Fb_Path_Gain_Compute(CESCParams& params, uint16_t index);
     virtual void FB_Gain_uKernel_Power_Compute(CESCParams& params, uint16_t index);
     virtual void FB_Gain_Param_Compute(CESCParams& params, uint16_t index, uint16_t computeFrom);
-    virtual void Tx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
-    virtual void Rx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
+    virtual void Tx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index, uint16_t computeFrom);
+    virtual void Rx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index, uint16_t computeFrom);
     virtual void Meas_Reduction_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
     virtual void RGI_Reduction_Pre_Compute(CESCParams& params, uint16_t index, int32_t kind);
     virtual void Rfic_Meas_Reduction_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
