@@ -20,6 +20,7 @@
 
 #include "cleancal/IRFCalCleanMeasurementManager.h"
 #include "sweep/CESCParams.h"
+#include "sweep/EscFBGainByChannel.h"
 #include "sweep/RefCalData.h"
 
 class IRFLinkManager;
@@ -235,6 +236,9 @@ public:
     std::map<std::pair<int32_t, int32_t>, std::map<double, double>> RefPowerByFreq;
     int32_t XptRefPaState = 0;
     std::vector<std::vector<double>> RficReductionResults;
+    // The FBRx gains per channel (relative to the reference channel) of the
+    // last FBRx gain-calibration sweep whose Tx powers were computed.
+    ESCFBGainByChannel FBGainByChannel;
     int32_t SavedLowPowerThresholdRgi = 0;
     bool SavedLowPowerThresholdRgiSet = false;
 

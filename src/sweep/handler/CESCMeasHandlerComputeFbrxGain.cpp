@@ -92,6 +92,12 @@ void CESCMeasHandler::FB_Gain_uKernel_Power_Compute(CESCParams& params, uint16_t
     for (size_t j = 0; j < params.sweeps.size(); ++j)
         lastOfType[params.sweeps[j].sweepNumber] = uint16_t(j);
 
+    if (info.groups.FBGainCal.Mode == 1) {
+        FBGainByChannel.clear();
+        ESC_ComputeFBGainByChannel(params.sweeps[index], uint32_t(info.Channel), info.groups.Common.RfMode, reference,
+                                   FBGainByChannel, info.groups.FBGainCal.AgcEnable);
+    }
+
     ESCIntCalFreqDeltas deltas;
     if (ESC_IsFreqCompSweepType(params.sweeps[index].sweepNumber))
         ESC_IntCalFrequencyDeltas(params.sweeps[index].records, info.Channel, d, reference, deltas, powerMode);

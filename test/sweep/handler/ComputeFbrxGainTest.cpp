@@ -247,6 +247,31 @@ TEST(FBGainUKernelPower, FrequencyCompensationTakesTheLinearizerPowerPlusTheChan
     RefCalData::GetInstanceV2().Clear();
 }
 
+TEST(FBGainUKernelPower, GainCalibrationSweepKeepsItsGainsByChannel)
+{
+    StoreReference({{{int32_t(kChannel), 0}, {10.0, 1000, 2, 1000}}, {{int32_t(kOther), 0}, {11.0, 1000, 2, 1000}}});
+    auto withResult = [](ESCSweepRecord r, uint16_t gain) {
+        r.Set<uint8_t>(1464, 0);
+        r.Set<uint16_t>(1471, gain);
+        return r;
+    };
+    CESCParams params;
+    const uint16_t i = UKernelSweep(params, 106,
+                                    {withResult(FbRecord({}), 1000), withResult(FbRecord({.channel = kOther}), 2000)});
+    params.sweepInfos[i].groups.Common.RfMode = kRfMode;
+    KeepingHandler handler;
+    handler.FB_Gain_uKernel_Power_Compute(params, i);
+    EXPECT_TRUE(handler.FBGainByChannel.empty());  // not an FBRx gain-calibration sweep
+    params.sweepInfos[i].groups.FBGainCal.Mode = 1;
+    handler.FB_Gain_uKernel_Power_Compute(params, i);
+    const auto& gains = handler.FBGainByChannel[0][0];
+    ASSERT_EQ(gains.size(), 2u);
+    EXPECT_NEAR(gains.at(kChannel), 0.0, 1e-9);
+    EXPECT_NEAR(gains.at(kOther), 20.0 * std::log10(2.0) + 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(PowerOf(params.sweeps[i].records[1]), 110.0);  // the Tx powers as before
+    RefCalData::GetInstanceV2().Clear();
+}
+
 TEST(FBGainParameters, UBiasIndexAndScaleFromTheCharacterizedPower)
 {
     AptCharTables_Clear();
