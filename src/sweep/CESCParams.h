@@ -53,6 +53,7 @@ public:
     // characterized Rx records. The last-sweep mark is KeepOpen().
     uint8_t rfMode = 255;
     uint8_t txDevice = 0;
+    uint8_t rffeSelector = 0;  // command version of the PA's RF front-end identity query
     uint8_t shortTriggerWait = 0;
     uint8_t skipBandRxCharApply = 0;
     // Downlink offset of LTE and TD-SCDMA serial Rx measurements: 50 kHz

@@ -61,6 +61,9 @@ struct ESCParamBlock {
     uint8_t xptAlignment = 0;
     // What the ESC calibration algorithm reads of the node's settings.
     ESCRunSettings run;
+    // The technology code of the radio in hand (32-bit; 0 CDMA, 1 WCDMA,
+    // 10 LTE, 11 TD-SCDMA ...).
+    int32_t technology = 0;
 };
 
 // The values a node's block starts from before its sections are read.

@@ -135,6 +135,11 @@ struct ESCLinSweepParams {
     std::vector<std::vector<uint32_t>> IqGainList;
     std::vector<std::vector<uint32_t>> EnvScaleList;
     std::vector<std::vector<uint16_t>> SegmentLengthList;  // microseconds
+    // How a later sweep's RGI-versus-power table reads this sweep: its
+    // powers fall with the RGI order, and the least step (dB) between two
+    // table points.
+    uint8_t DescendingPowers = 0;
+    double RgiDeltaThresholdDb = 0.0;
 };
 
 // The "XPT sweep 1" group.

@@ -62,3 +62,28 @@ uint16_t ESC_ScaleFBRxGainByDelta(uint16_t expectedGain, double deltaDb)
     const double gain = std::pow(10.0, (20.0 * std::log10(double(expectedGain)) - deltaDb) / 20.0);
     return uint16_t(std::clamp(std::trunc(gain), 0.0, 65535.0));
 }
+
+int32_t InterpolateValueAtPower(const std::map<double, int32_t>& table, double power)
+{
+    if (table.empty())
+        return 999;
+    if (power <= table.begin()->first)
+        return table.begin()->second;
+    if (power >= table.rbegin()->first)
+        return table.rbegin()->second;
+    const auto next = table.upper_bound(power);
+    const auto last = std::prev(next);
+    const double v1 = last->second, v2 = next->second;
+    return int32_t(std::trunc(v1 + (v2 - v1) * (power - last->first) / (next->first - last->first)));
+}
+
+int32_t ValueAtOrAbovePower(const std::map<double, int32_t>& table, double power)
+{
+    if (table.empty())
+        return 999;
+    if (power <= table.begin()->first)
+        return table.begin()->second;
+    if (power >= table.rbegin()->first)
+        return table.rbegin()->second;
+    return table.lower_bound(power)->second;
+}

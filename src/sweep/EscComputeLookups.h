@@ -64,3 +64,13 @@ double RoundToNearestInt(double value);
 // 10^((20 log10(expected) - delta) / 20), truncated toward zero into 16 bits
 // (0 for an expected gain of 0).
 uint16_t ESC_ScaleFBRxGainByDelta(uint16_t expectedGain, double deltaDb);
+
+// Over a power-keyed table (dBm): 999 for an empty table; the first value
+// for a power at or below the first key, the last at or above the last;
+// otherwise the values of the neighbouring keys interpolated linearly,
+// truncated toward zero.
+int32_t InterpolateValueAtPower(const std::map<double, int32_t>& table, double power);
+// Over the same kind of table: 999 when empty; clamped at both ends like
+// InterpolateValueAtPower; otherwise the value of the first key at or above
+// the power.
+int32_t ValueAtOrAbovePower(const std::map<double, int32_t>& table, double power);

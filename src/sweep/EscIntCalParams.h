@@ -19,4 +19,7 @@ struct ESCTxInternalCalParams {
     int32_t ApplyDpdRgi = 0;
     int32_t InternalCalDuration = 0;  // microseconds
     ESCFBGainStateTable FBGainStates;
+    // 1: a gain-state switch measured on the same RGI corrects the powers
+    // of the switched-to gain state by the step it shows.
+    uint8_t GainStateSwitchComp = 0;
 };

@@ -1,6 +1,7 @@
 #include "sweep/EscRecordLookups.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <map>
 #include <sstream>
@@ -103,3 +104,82 @@ void ESC_FindMeasuredTxPower(const sweep& s, uint8_t device, uint8_t paState, ui
     }
 }
 
+
+void ESC_IntCalRefSweepIndex(const std::map<uint16_t, uint16_t>& lastOfType, uint16_t type, bool applyDpd,
+                             uint16_t& index, bool& found)
+{
+    auto indexOf = [&](uint16_t t) {
+        const auto it = lastOfType.find(t);
+        return it == lastOfType.end() ? uint16_t(0) : it->second;
+    };
+    found = true;
+    switch (type) {
+    case 101:
+    case 106: return;
+    case 102:
+    case 103: index = indexOf(101); return;
+    case 104: index = indexOf(102); return;
+    case 108: index = indexOf(applyDpd ? 107 : 106); return;
+    case 109: index = indexOf(applyDpd ? 107 : 108); return;
+    default: found = false; return;
+    }
+}
+
+ESCFBRxReading ESC_GetFBRxReading(const ESCSweepRecord& record, unsigned device, bool powerMode)
+{
+    ESCFBRxReading out;
+    if (powerMode) {
+        out.GainState = record.U8(1553);
+        out.UBias = record.U8(1558);
+        out.RxScale = record.U16(1559);
+        out.Reading = int16_t(record.U16(1556));
+    } else {
+        const size_t entry = EscRec::TxMeasEntry(device & 7u);
+        out.GainState = record.U8(entry + 7);
+        out.UBias = record.U8(entry + 8);
+        out.RxScale = record.U16(entry + 9);
+        out.Reading = int16_t(record.U16(EscRec::kFbrxMeasuredGain));
+    }
+    return out;
+}
+
+bool ESC_FBRxRawPower(const ESCFBRxReading& reading, const RefCalV2Record& reference, double& power)
+{
+    const double g = double(reference.Gain) * double(reading.RxScale);
+    if (g == 0.0)
+        return false;
+    const double r = double(reading.Reading) * std::ldexp(1.0, int(reference.UBias) - int(reading.UBias)) *
+                     double(reference.RxScale) / g;
+    if (!(r > 0.0) || !std::isfinite(r))
+        return false;
+    power = 20.0 * std::log10(r) + reference.Power;
+    return true;
+}
+
+void ESC_IntCalFrequencyDeltas(const std::vector<ESCSweepRecord>& records, int32_t channel, unsigned device,
+                               const RefCalV2Map& reference, ESCIntCalFreqDeltas& out, bool powerMode)
+{
+    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;  // k, state, channel, PA, RGI
+    std::map<Key, double> raw;
+    const unsigned d = device & 7u;
+    for (const ESCSweepRecord& r : records) {
+        if (r.U8(EscRec::kResultsValid) != 1 || (r.U64(EscRec::kOpcode) & 0xFFFFu) != 0x8200u)
+            continue;
+        const ESCFBRxReading reading = ESC_GetFBRxReading(r, d, powerMode);
+        const int32_t c = r.Get<int32_t>(EscRec::kChannels);
+        const auto ref = reference.find({c, int32_t(reading.GainState)});
+        double w = 0.0;
+        if (ref == reference.end() || !ESC_FBRxRawPower(reading, ref->second, w))
+            continue;
+        const int32_t k = r.U16(EscRec::kSegmentKind) == 4 ? 1 : 0;
+        raw.insert({Key{k, reading.GainState, c, r.U8(EscRec::TxOverrideEntry(d) + EscRec::TxOv::kPaState),
+                        r.U8(EscRec::TxOverrideEntry(d) + EscRec::TxOv::kRgi)},
+                    w});
+    }
+    for (const auto& [key, w] : raw) {
+        const auto& [k, s, c, pa, rgi] = key;
+        const auto base = raw.find(Key{k, s, channel, pa, rgi});
+        if (base != raw.end())
+            out.insert({{k, s, c}, w - base->second});
+    }
+}

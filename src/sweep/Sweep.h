@@ -252,6 +252,11 @@ struct ESCSweepInfo {
     std::array<uint8_t, 2> CADevices{255, 255};
     std::array<uint8_t, 2> CAPrimaryRxDevices{};
     uint8_t PrimaryRxDevice = 0;
+    // Tx RSB calibration of an XPT sweep 3: enabled, and the expected power
+    // (dBm) of each listed PA state.
+    uint8_t TxRsbEnable = 0;
+    std::vector<uint32_t> TxRsbPaStateList;
+    std::vector<double> TxRsbExpectedPowerList;
     // The sweep's channel and instance.
     int32_t Channel = 0;
     uint8_t Instance = 0;

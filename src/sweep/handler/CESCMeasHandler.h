@@ -20,6 +20,7 @@
 
 #include "cleancal/IRFCalCleanMeasurementManager.h"
 #include "sweep/CESCParams.h"
+#include "sweep/EscFBGainByChannel.h"
 #include "sweep/RefCalData.h"
 
 class IRFLinkManager;
@@ -122,8 +123,8 @@ public:
     virtual void FBRx_Cal_Fb_Path_Gain_Compute(CESCParams& params, uint16_t index);
     virtual void FB_Gain_uKernel_Power_Compute(CESCParams& params, uint16_t index);
     virtual void FB_Gain_Param_Compute(CESCParams& params, uint16_t index, uint16_t computeFrom);
-    virtual void Tx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
-    virtual void Rx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
+    virtual void Tx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index, uint16_t computeFrom);
+    virtual void Rx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index, uint16_t computeFrom);
     virtual void Meas_Reduction_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
     virtual void RGI_Reduction_Pre_Compute(CESCParams& params, uint16_t index, int32_t kind);
     virtual void Rfic_Meas_Reduction_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
@@ -239,6 +240,9 @@ public:
     std::map<std::pair<int32_t, int32_t>, std::map<double, double>> RefPowerByFreq;
     int32_t XptRefPaState = 0;
     std::vector<std::vector<double>> RficReductionResults;
+    // The FBRx gains per channel (relative to the reference channel) of the
+    // last FBRx gain-calibration sweep whose Tx powers were computed.
+    ESCFBGainByChannel FBGainByChannel;
     int32_t SavedLowPowerThresholdRgi = 0;
     bool SavedLowPowerThresholdRgiSet = false;
 

@@ -204,14 +204,14 @@ void CESCMeasHandler::PreSweepCompute(CESCParams& params, uint16_t index)
         case 4: XPT_Swp2_From_Swp1_Compute(params, index, from); break;
         case 5: Lim_Fcomp_RGI_Compute(params, index, from); break;
         case 6: FB_Gain_Param_Compute(params, index, from); break;
-        case 7: Tx_RSB_Pre_Sweep_Compute(params, index); break;
+        case 7: Tx_RSB_Pre_Sweep_Compute(params, index, from); break;
         case 8:
             Meas_Reduction_Pre_Sweep_Compute(params, index);
             Rfic_Meas_Reduction_Pre_Sweep_Compute(params, index);
             break;
         case 9: FB_Gain_Param_Meas_Pwr_Compute(params, index, from, 0); break;
         case 10: FB_Gain_Param_Meas_Pwr_Compute(params, index, from, 1); break;
-        case 11: Rx_RSB_Pre_Sweep_Compute(params, index); break;
+        case 11: Rx_RSB_Pre_Sweep_Compute(params, index, from); break;
         default: break;
         }
     }

@@ -1,41 +1,9 @@
 // Operations of the handler that need subsystems this build does not have
-// yet (reference-calibration data, RSB, FBRx gain, serial Rx, Rx
+// yet (serial Rx, Rx
 // characterization and measurement-reduction data): each answers "not
 // available yet" through the handler's error path.
 #include "sweep/handler/CESCMeasHandler.h"
 
-void CESCMeasHandler::RGI_Deltas_Compute(CESCParams&, uint16_t, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::RGI_Deltas_Compute");
-}
-void CESCMeasHandler::APT_Bias_Compute(CESCParams&, uint16_t, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::APT_Bias_Compute");
-}
-void CESCMeasHandler::XPT_Swp2_From_Swp1_Compute(CESCParams&, uint16_t, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::XPT_Swp2_From_Swp1_Compute");
-}
-void CESCMeasHandler::FB_Gain_Param_Compute(CESCParams&, uint16_t, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::FB_Gain_Param_Compute");
-}
-void CESCMeasHandler::Tx_RSB_Pre_Sweep_Compute(CESCParams&, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::Tx_RSB_Pre_Sweep_Compute");
-}
-void CESCMeasHandler::Rx_RSB_Pre_Sweep_Compute(CESCParams&, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::Rx_RSB_Pre_Sweep_Compute");
-}
-void CESCMeasHandler::FBRx_Cal_Fb_Path_Gain_Compute(CESCParams&, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::FBRx_Cal_Fb_Path_Gain_Compute");
-}
-void CESCMeasHandler::FB_Gain_uKernel_Power_Compute(CESCParams&, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::FB_Gain_uKernel_Power_Compute");
-}
 void CESCMeasHandler::Meas_Reduction_Pre_Sweep_Compute(CESCParams&, uint16_t)
 {
     NotAvailable("CESCMeasHandler::Meas_Reduction_Pre_Sweep_Compute");
