@@ -302,9 +302,10 @@ uint8_t ReadTxSettings(Reader& rd, SweepEngine::Segment::TxSetting* out = nullpt
 // A multi-Rx build body: the record form (layout byte 0: band, devices, the
 // gain-state mask and its per-entry values) or the request form (version 2:
 // counted elements of uint16 id and length); any other first byte stands
-// alone. Recorded as (0x200 + element id, length) for the request form and
-// (0x2FF, gain-state mask) for the record form, whose band, paths, LNA
-// states and expected AGC values are kept too.
+// alone. Recorded as (0x200 + element id, length) for the request form,
+// (0x2FF, gain-state mask) for the record form, and (0x2FE, the byte) for a
+// lone byte; the paths, LNA states and expected AGC values of both forms
+// are kept too, the band of the record form (the request form has none: 0).
 bool DecodeMultiRx(Reader& rd, SweepEngine::Segment& s)
 {
     const uint8_t first = rd.U8();
@@ -342,16 +343,44 @@ bool DecodeMultiRx(Reader& rd, SweepEngine::Segment& s)
         s.expectedAgc = std::move(agc);
         return true;
     }
-    if (first != 2)
+    if (first != 2) {
+        // The layout byte sent alone: the phone works from its own plan.
+        s.buildElements.emplace_back(0x2FE, first);
         return true;
+    }
+    // The request form: entries {uint8 LNA state, int16 expected AGC} and
+    // per device {uint16 RFM device, uint16 signal path, uint16 antenna path,
+    // 4 more head bytes, limits}; no band.
     const uint8_t n = rd.U8();
+    std::vector<SweepEngine::Segment::RxGainPath> paths;
+    std::vector<uint8_t> states;
+    std::vector<uint16_t> agc;
     for (unsigned k = 0; k < n; ++k) {
         const uint16_t id = rd.U16();
         const uint16_t length = rd.U16();
         if (id > 4)
             return false;
-        rd.Skip(length);
+        if (id == 0 && length >= 3) {
+            states.push_back(rd.U8());
+            agc.push_back(rd.U16());
+            rd.Skip(length - 3u);
+        } else if (id == 2 && length >= 6) {
+            SweepEngine::Segment::RxGainPath p;
+            p.device = rd.U16();
+            p.signalPath = rd.U16();
+            p.antennaPath = rd.U16();
+            rd.Skip(length - 6u);
+            paths.push_back(p);
+        } else {
+            rd.Skip(length);
+        }
         s.buildElements.emplace_back(0x200 + id, length);
+    }
+    if (!states.empty()) {
+        s.rxGainBand = 0;
+        s.rxGainPaths = std::move(paths);
+        s.lnaStates = std::move(states);
+        s.expectedAgc = std::move(agc);
     }
     return true;
 }

@@ -102,9 +102,11 @@ public:
         };
         std::vector<TxSetting> fbrxSettings;
         int32_t fbrxEntry = -1;
-        // Multi-Rx gain build (type 2, record form): the band, the receive
-        // paths it calibrates and, per LNA gain state of its mask (in
-        // ascending order), the expected AGC. rxGainBand -1: no such body.
+        // Multi-Rx gain build (type 2, record or request form): the band
+        // (0 in the request form, which carries none), the receive paths it
+        // calibrates and, per LNA gain state (the record form's mask in
+        // ascending order, the request form's entries in order), the
+        // expected AGC. rxGainBand -1: no such body.
         struct RxGainPath {
             uint32_t signalPath = 0;
             uint16_t device = 0;

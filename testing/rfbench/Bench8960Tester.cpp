@@ -118,6 +118,21 @@ void Bench8960Tester::TimedStepResults()
         stepResults_.push_back(Reading(bench_.SweepStateAt(stepMs_ * (i + 0.5)), analyzerMHz_) + stepOffsetDb_);
 }
 
+void Bench8960Tester::TimedTuneResults()
+{
+    // A sweep the phone ran with its segment durations after the start: the
+    // fast device tune triggered on its Tx and stepped through its
+    // frequencies, each for its power steps, one step length per step, and
+    // read each step in its middle.
+    if (!bench_.SweepTimed() || fdtStepMs_ <= 0.0)
+        return;
+    fdtResults_.clear();
+    int k = 0;
+    for (double mhz : fdtTxMHz_)
+        for (int s = 0; s < fdtPowerSteps_; ++s, ++k)
+            fdtResults_.push_back(Reading(bench_.SweepStateAt(fdtStepMs_ * (k + 0.5)), mhz) + stepOffsetDb_);
+}
+
 double Bench8960Tester::Reading(const TxState& state, double mhz)
 {
     // The correction's gain is the negated loss: the reading adds the loss back.
@@ -206,6 +221,11 @@ bool Bench8960Tester::Handle(const std::string& command, std::optional<std::stri
         fdtTxMHz_ = b8960::ListValues(rest(), true);
         return false;
     }
+    // The step length ("MS20" or "MS10").
+    if (b8960::Starts(c, "SETUP:CFDTUNE:POWER:STEP:LENGTH MS")) {
+        fdtStepMs_ = std::atof(c.c_str() + 34);
+        return false;
+    }
     if (b8960::Starts(c, "SETUP:CFDTUNE:POWER:STEP:COUNT ")) {
         fdtPowerSteps_ = std::atoi(c.c_str() + 31);
         return false;
@@ -278,6 +298,7 @@ bool Bench8960Tester::Handle(const std::string& command, std::optional<std::stri
         return true;
     }
     if (c == "FETCH:CFDTUNE?") {
+        TimedTuneResults();
         std::string out = "0," + std::to_string(fdtTxMHz_.size()) + "," + std::to_string(fdtPowerSteps_) + "," +
                           std::to_string(fdtResults_.size());
         for (double v : fdtResults_)

@@ -4,7 +4,8 @@
 // measurements (CPOWER, WCPOWER, TCPOWER, ATXPower), the step-power sweeps
 // (CTDP, WTDP: one reading per step, for the sweep states the phone
 // reported, else its current state), the fast device tune (CFDTune: per
-// frequency of its list, per power step) and "INITiate:DONE?", with the
+// frequency of its list, per power step; a timed phone sweep read every
+// step length after the trigger) and "INITiate:DONE?", with the
 // power at its input after the correction table it was loaded with
 // ("SYSTem:CORRection:SFREQuency"/"GAIN", gains being negated losses).
 // A channel-power reading above the expected power + 3 dB reports status
@@ -57,6 +58,8 @@ private:
     // Step-power readings of a phone sweep reported with its durations,
     // taken at fetch time (the phone runs after the start).
     void TimedStepResults();
+    // The same for the fast device tune.
+    void TimedTuneResults();
     double Gain(double mhz) const;
     void ReportGenerator();
 
@@ -81,6 +84,7 @@ private:
     std::vector<double> stepResults_;
     std::vector<double> fdtTxMHz_;
     int fdtPowerSteps_ = 0;
+    double fdtStepMs_ = 0.0;
     std::vector<double> fdtResults_;
     double genMHz_ = 0.0;
     double genDbm_ = -200.0;

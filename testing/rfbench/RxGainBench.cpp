@@ -25,12 +25,13 @@ emu::RxGainPath RxGainPathFromBench(RfBench& bench, int32_t rfMode, int32_t benc
 }
 
 emu::SweepEngine::SweepSectionWriter RxGainFromSweep(RfBench& bench, int32_t rfMode, int32_t benchPath,
-                                                     emu::RxGainPath pathFields, emu::RxGainResult nv)
+                                                     emu::RxGainPath pathFields, emu::RxGainResult nv,
+                                                     std::vector<uint8_t> ownLnaStates)
 {
     pathFields.channels.clear();
     pathFields.offsets.clear();
     nv.paths.clear();
-    return [&bench, rfMode, benchPath, pathFields, nv](const std::vector<emu::SweepEngine::Segment>& sweep,
+    return [&bench, rfMode, benchPath, pathFields, nv, ownLnaStates](const std::vector<emu::SweepEngine::Segment>& sweep,
                                                       unsigned index) {
         using Segment = emu::SweepEngine::Segment;
         size_t from = 0;
@@ -79,7 +80,12 @@ emu::SweepEngine::SweepSectionWriter RxGainFromSweep(RfBench& bench, int32_t rfM
                         rxPaths.emplace_back(p, r.values.front());
                     }
             }
-            if (s.rxGainBand < 0 || s.lnaStates.empty())
+            // A build that sends its layout byte alone names nothing: the
+            // phone measures its own LNA states on every receive path.
+            const bool alone = std::any_of(s.buildElements.begin(), s.buildElements.end(),
+                                           [](const auto& e) { return e.first == 0x2FE; });
+            const std::vector<uint8_t>& states = alone ? ownLnaStates : s.lnaStates;
+            if ((s.rxGainBand < 0 && !alone) || states.empty())
                 continue;
             for (const auto& entry : rxPaths) {
                 const emu::RxGainPath& path = entry.first;
@@ -87,7 +93,7 @@ emu::SweepEngine::SweepSectionWriter RxGainFromSweep(RfBench& bench, int32_t rfM
                     return n.signalPath == path.signalPath && n.device == path.rfmDevice && n.antennaPath == path.antennaPath;
                 });
                 if (s.rxGainPaths.empty() || named)
-                    measure(path, entry.second, s.lnaStates);
+                    measure(path, entry.second, states);
             }
         }
         if (measured.empty())

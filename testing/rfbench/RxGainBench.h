@@ -27,15 +27,18 @@ emu::RxGainPath RxGainPathFromBench(RfBench& bench, int32_t rfMode, int32_t benc
 
 // The Rx gain results of an emulated sweep's DATA segment computed from
 // what the sweep ran since its previous DATA segment: every multi-Rx gain
-// build measures its LNA states on the paths it names (none named: each
+// build (record or request form) measures its LNA states on the paths it names (none named: each
 // receive path of the last radio set-up, version 1), at that path's first
 // channel or frequency, reading the bench's Rx model of (rfMode, benchPath)
 // at the downlink the tester holds when the phone answers. One path result
 // per path (in order of first measurement), channels and LNA states in
 // order of first measurement; the fields the sweep does not carry (NV
 // container, PLL id, sub-band) as in `pathFields`; the Rx NV outcome as in
-// `nv`. Nothing when the sweep measured nothing.
+// `nv`. A build that sends its layout byte alone carries no LNA states: the
+// phone measures `ownLnaStates` (its own plan; none: nothing) on every
+// receive path. Nothing when the sweep measured nothing.
 emu::SweepEngine::SweepSectionWriter RxGainFromSweep(RfBench& bench, int32_t rfMode, int32_t benchPath,
-                                                     emu::RxGainPath pathFields = {}, emu::RxGainResult nv = {});
+                                                     emu::RxGainPath pathFields = {}, emu::RxGainResult nv = {},
+                                                     std::vector<uint8_t> ownLnaStates = {});
 
 } // namespace rfbench

@@ -7,10 +7,10 @@
 // that power, and reports the generator's level and state to the bench.
 // The analyzer power list reads a timed sweep (one the phone emulator's
 // sweep engine reported) at each list segment's measurement window after
-// the trigger, an untimed one state per list segment. By default every
-// list segment gives a reading; with `SetMeasuredSegmentsOnly` a segment
-// whose operation flag ("ZNTV:SENSe:LIST:SEGMent:OPERation") is 0 gives
-// none.
+// the trigger, an untimed one state per list segment. Like the tester, it
+// gives one reading per measured segment: a segment whose operation flag
+// ("ZNTV:SENSe:LIST:SEGMent:OPERation") is 0 gives none, unless
+// `SetMeasuredSegmentsOnly(false)` asks for a reading of every segment.
 // Setting commands stay with the dialect table, which records them.
 #include <map>
 #include <mutex>
@@ -41,7 +41,8 @@ public:
     void SetRangeWindow(double overDb, double underDb);
     // How many list-status polls answer "0" after a list starts (1 default).
     void SetListBusyPolls(int polls);
-    // Readings only for the list segments whose operation flag is set.
+    // Readings only for the list segments whose operation flag is set (the
+    // default); false gives a reading for every segment.
     void SetMeasuredSegmentsOnly(bool only);
 
 private:
@@ -64,7 +65,7 @@ private:
     std::vector<double> listHz_;
     std::vector<double> listReference_;
     std::vector<double> listOperation_;  // per segment: 0 = not measured
-    bool measuredOnly_ = false;
+    bool measuredOnly_ = true;
     int listCount_ = 0;
     bool listRunning_ = false;
     double listSegmentMs_ = 0.0;

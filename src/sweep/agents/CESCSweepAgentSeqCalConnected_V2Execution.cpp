@@ -14,6 +14,7 @@
 #include "repository/IGlobalRepository.h"
 #include "sweep/ESCHelperFunctions.h"
 #include "sweep/agents/CESCSweepAgentSeqCalConnected_V2.h"
+#include "sweep/agents/EscTesterReadings.h"
 
 namespace detail_CESCSweepAgentSeqCalConnected_V2Execution {
 
@@ -171,11 +172,16 @@ void CESCSweepAgentSeqCalConnected_V2::TE_Fetch_Sweep_Results(CESCParams& params
     std::vector<std::vector<double>> lists(1);
     RequireMeasurementManager(kWhere).TE_Get_Cal_Sweep_Results(lists, 0, 0, 0, 0, true);
     std::vector<ESCSegmentTiming>& timings = params.sweeps.at(i).testerSteps;
-    size_t k = GetFirstTesterMeasuredIndex(timings);
-    for (const std::vector<double>& values : lists)
-        for (double v : values)
-            if (k < timings.size())
-                timings[k++].testerResult = v;
+    std::vector<double> values;
+    for (const std::vector<double>& list : lists)
+        values.insert(values.end(), list.begin(), list.end());
+    // From the first tester-measured timing on; a tester that answers its
+    // measured timings only fills those.
+    const std::vector<size_t> at = esc_readings::ReadingSteps(timings, GetFirstTesterMeasuredIndex(timings),
+                                                              values.size(),
+                                                              esc_readings::MeasuredStepsOnly(m_capabilities));
+    for (size_t k = 0; k < at.size(); ++k)
+        timings[at[k]].testerResult = values[k];
 }
 
 void CESCSweepAgentSeqCalConnected_V2::UUT_Fetch_Sweep_Results(CESCParams& params, uint16_t i)

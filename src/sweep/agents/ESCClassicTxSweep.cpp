@@ -16,6 +16,7 @@
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/agents/CESCSweepAgent.h"
 #include "sweep/agents/ESCTestParser.h"
+#include "sweep/agents/EscTesterReadings.h"
 #include "sweep/agents/EscWaitRecords.h"
 
 namespace esc_classic {
@@ -438,6 +439,11 @@ void FetchTesterResults(IRFCalCleanMeasurementManager& tester, CESCParams& param
     std::vector<std::vector<double>> results;
     tester.TE_Get_Cal_Sweep_Results(results, 0, parts, 0, 0, false);
 
+    // A list-mode tester answers the steps it measures only: then the steps
+    // it does not measure take no position in the results.
+    TE_Capabilities caps;
+    tester.Get_TE_Capabilities(caps);
+    const bool measuredOnly = esc_readings::MeasuredStepsOnly(caps);
     size_t part = 0, index = 0;
     bool started = false;
     const auto partSize = [&](size_t p) { return p < results.size() ? results[p].size() : size_t(0); };
@@ -481,7 +487,7 @@ void FetchTesterResults(IRFCalCleanMeasurementManager& tester, CESCParams& param
             }
             ESC_SetMeasuredTxPower(rec, value);
         }
-        if (started)
+        if (started && (!measuredOnly || step.execute == 1))
             ++index;
     }
 }

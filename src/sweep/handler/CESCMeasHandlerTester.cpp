@@ -11,6 +11,7 @@
 #include "sweep/ESCHelperFunctions.h"
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/EscResultDistribution.h"
+#include "sweep/agents/EscTesterReadings.h"
 #include "sweep/handler/CESCMeasHandler.h"
 #include "sweep/handler/HandlerShared.h"
 
@@ -232,6 +233,11 @@ void CESCMeasHandler::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t index)
         dt::Rows rows;
         tester.TE_Get_Cal_Sweep_Results(rows, 0, 0, 0, 0, false);
         const std::vector<double> row = rows.empty() ? std::vector<double>() : rows.front();
+        // A list-mode tester answers the steps it measures only: then the
+        // steps it does not measure take no position in the row.
+        TE_Capabilities caps;
+        tester.Get_TE_Capabilities(caps);
+        const bool measuredOnly = esc_readings::MeasuredStepsOnly(caps);
         size_t i = 0;
         bool started = false;
         for (size_t k = 0; k < pairs; ++k) {
@@ -259,7 +265,8 @@ void CESCMeasHandler::TE_Fetch_Sweep_Results(CESCParams& params, uint16_t index)
                         }
                 }
             }
-            ++i;
+            if (flagged || !measuredOnly)
+                ++i;
         }
         return;
     }

@@ -27,9 +27,6 @@ protected:
     {
         Start("1.9");
         tester->SetRangeWindow(10.0, 30.0);
-        // The tester reads the segments it measures only, one list per
-        // channel run.
-        tester->SetMeasuredSegmentsOnly(true);
         phone = std::make_unique<agent_test::CurrentPhone>();
         phone->model.SetPhoneMode(1);
         rfbench::AttachPhone(phone->model, *bench);

@@ -326,19 +326,15 @@ TEST_F(ClassicTxOnBench, TesterConfigurationAndFetchFailures)
         // One measured record more than the tester was configured for.
         agent->Cfg_And_Execute_Measurements(params, 0);
         agent->Wait_For_Sweep_To_Complete(params, 0);
-        // The tester lists the segments from the first to the last one it acts in.
-        size_t first = s.testerSteps.size(), last = 0;
-        for (size_t k = 0; k < s.testerSteps.size(); ++k)
-            if (s.testerSteps[k].execute == 1) {
-                first = std::min(first, k);
-                last = k;
-            }
-        const size_t listed = last - first + 1;
+        // The list tester answers the segments it measures (not the wait
+        // between the PA states).
+        const size_t measured = size_t(std::count_if(s.testerSteps.begin(), s.testerSteps.end(),
+                                                     [](const ESCSegmentTiming& t) { return t.execute == 1; }));
         s.records.push_back(s.records[1]);
         s.testerSteps.push_back(s.testerSteps[1]);
         EXPECT_EQ(agent_test::Thrown([&] { agent->TE_Fetch_Sweep_Results(params, 0); }),
                   "Number of Measurements returned by box is less than number of expected measurements for Sweep 0. "
-                  "They are " + std::to_string(listed) + " and " + std::to_string(s.records.size() - first) + ".");
+                  "They are " + std::to_string(measured) + " and " + std::to_string(measured + 1) + ".");
         agent->Wait_For_UE_Sweep_To_Complete(params, 0);
         s.records.pop_back();
         s.testerSteps.pop_back();

@@ -16,6 +16,7 @@
 #include "base/CDataSetCollection.h"
 #include "base/IDataSet.h"
 #include "rfbench/FbrxGainBench.h"
+#include "rfbench/RxGainBench.h"
 #include "rzc/FbrxGainResultsRepository.h"
 #include "phonelib/band/CBandHelper.h"
 #include "platform/Clock.h"
@@ -292,4 +293,83 @@ TEST_F(ConnectedV2OnBench, LoggedFbrxGainMatchesTheBench)
     EXPECT_EQ(seen, (std::map<std::pair<uint32_t, int>, int>{
                         {{1747500, 1}, 1}, {{1747500, 2}, 1}, {{1720000, 1}, 1}, {{1720000, 2}, 1}}));
     FbrxGainResultsRepository::GetInstance().Reset();
+}
+
+// The Rx gain builds of a type-2000 sweep reach the phone with their gain
+// states and paths, and the phone's Rx gain results reach the log: one row
+// per receive path and gain state, under the build's limits. (The values
+// are the bench's Rx model at the downlink the tester holds when the phone
+// answers, not at the build's step.)
+TEST_F(ConnectedV2OnBench, LoggedRxGainHasARowPerPathAndGainState)
+{
+    // The phone's Rx AGC on the bench: 10 units per dB around -60 dBm at its
+    // antenna, 100 there; its Tx within the tester's range for the FBRx steps.
+    rfbench::RxModel rx;
+    rx.referenceDbm = -60.0;
+    rx.agcAtReference = 100;
+    rx.agcPerDb = 10.0;
+    bench->SetRxModel(0, 0, rx);
+    rfbench::TxModel tx;
+    tx.dbmAtGainZero = -15.0;
+    tx.dbPerGainIndex = 0.5;
+    tx.paStateOffsetDb = {{2, 0.5}, {3, 0.5}};
+    bench->SetTxModel(0, 0, tx);
+    emu::RxGainPath pathFields;
+    pathFields.pllId = 0;  // the band's receive paths use PLL 0
+    phone->engine.SetSweepResultSections({rfbench::RxGainFromSweep(*bench, 0, 0, pathFields)});
+
+    auto agent = std::make_shared<TesterAgent>(Manager(), *link);
+    ESCSweepParams e = Entry();
+    e.rxOptions.Radio_Setup_Version = 1;
+    e.rxOptions.Enable_Rx_Gain = 1;
+    RZCSweepParamBlock& b = e.bands[0];
+    RZCRxGainParams gain;
+    gain.Channel_List = {19575};
+    gain.Frequency_List = {1747500};
+    gain.Gain_States = {0, 1, 2};
+    gain.DL_Powers = {-50, -50, -50};
+    gain.Gain_Limit_Max = {300, 300, 300};
+    gain.Gain_Limit_Min = {-300, -300, -300};
+    gain.Power_Mode = {0, 0, 0};
+    b.rxGain = gain;
+    CESCParams params;
+    params.paramBlock.rfMode = 10;
+    params.paramBlock.sweeps = {e};
+    sweep built;
+    std::vector<std::string> errors;
+    agent->CreateSweepSegmentList(params, built, 0, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(params.sweeps.size(), 1u);
+    params.sweepInfos.resize(1);
+
+    using Step = void (CESCSweepAgentInterface::*)(CESCParams&, uint16_t);
+    for (Step step : {&CESCSweepAgentInterface::Cfg_And_Execute_Measurements,
+                      &CESCSweepAgentInterface::Wait_For_Sweep_To_Complete,
+                      &CESCSweepAgentInterface::TE_Fetch_Sweep_Results,
+                      &CESCSweepAgentInterface::UUT_Fetch_Sweep_Results,
+                      &CESCSweepAgentInterface::Handle_Sweep_Results})
+        ASSERT_EQ(agent_test::Thrown([&] { ((*agent).*step)(params, 0); }), "no exception");
+    CDataSetCollectionList log;
+    uint16_t index = 0;
+    ASSERT_EQ(agent_test::Thrown([&] { agent->Log_Sweep_Results(log, params, index); }), "no exception");
+
+    std::map<int, int> states;  // LNA state -> rows
+    size_t collections = 0;
+    for (const RefPtr<CDataSetCollection>& c : log.Collections()) {
+        if (c->GetName() != " MEASUREMENTS: Rx Gain Calibration Results ")
+            continue;
+        ++collections;
+        for (int n = 0; n < c->Size(); ++n) {
+            RefPtr<IDataSet> d = (*c)[n];
+            const int state = std::stoi(d->GetParameterText(ParamKey("LNA State")));
+            SCOPED_TRACE(testing::Message() << "path " << collections << ", LNA state " << state);
+            // The build's downlink level and the limits of its gain states
+            // reach the phone's rows.
+            EXPECT_EQ(d->GetParameterText(ParamKey("DL Power")), "-50");
+            EXPECT_NE(d->GetResultValue(ParamKey("AGC Offset")), nullptr);
+            ++states[state];
+        }
+    }
+    EXPECT_GE(collections, 1u);
+    EXPECT_EQ(states, (std::map<int, int>{{0, int(collections)}, {1, int(collections)}, {2, int(collections)}}));
 }
