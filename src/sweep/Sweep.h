@@ -147,6 +147,12 @@ struct ESCSweepRunSettings {
     std::vector<std::vector<uint32_t>> RsbSegmentLengths;
     double Tx_Int_Cal_Error_Tolerance = 999.0;  // dB; 999.0: no check
     std::vector<ESCBandEntry> BandEntries;  // multi-band sweeps
+    // Consolidated Rx NV: "DevicePathPair_To_NVcontainer" (device ->
+    // alternate path -> NV container); Rx RSB sweeps: expand the records by
+    // the alternate map (flag 1), keyed by the record's RSB path byte.
+    std::map<uint16_t, std::map<uint16_t, uint16_t>> DevicePathToNVContainer;
+    uint8_t RsbExpand = 0;
+    std::map<uint8_t, std::vector<uint16_t>> RsbAlternateMap;
 };
 
 // The per-sweep information record kept next to every sweep. The members

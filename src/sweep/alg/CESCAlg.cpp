@@ -13,7 +13,7 @@ CESCAlg& CESCAlg::GetInstance()
 CESCAlg::CESCAlg() : m_station(&ESCDefaultStation()), m_library(&ESCDefaultNvLibrary()) {}
 
 CESCAlg::CESCAlg(IESCSweepHandler& handler, IESCStation& station, IESCNvLibrary& library)
-    : m_givenHandler(&handler), m_station(&station), m_library(&library)
+    : m_handler(&handler), m_givenHandler(&handler), m_station(&station), m_library(&library)
 {
 }
 

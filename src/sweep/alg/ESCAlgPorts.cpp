@@ -180,6 +180,14 @@ public:
                                                          result, write ? 1 : 0);
         });
     }
+    bool GenerateConsolidatedRxNV(DLIX_HANDLE h, uint16_t mode, const ESCSweepRecord* records, int32_t count,
+                                  RxNvContainer* output, const RxNVGenParameter* containers, bool write) override
+    {
+        return Guarded("DLIX_DEVUD_Generate_ESC_Consolidated_Rx_NV", [&] {
+            return DLIX_DEVUD_Generate_ESC_Consolidated_Rx_NV(h, mode, records, count, output, containers,
+                                                              write ? 1 : 0);
+        });
+    }
 };
 
 } // namespace detail_ESCAlgPorts

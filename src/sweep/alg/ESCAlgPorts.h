@@ -16,6 +16,8 @@ struct ESCSweepRecord;
 struct ESCSweepInfo;
 struct sweep;
 struct ProtoCalTables;
+struct RxNvContainer;
+struct RxNVGenParameter;
 
 // The steps of the ESC measurement handler the run calls, in the order of a
 // sweep; each may raise CApplicationException.
@@ -90,6 +92,9 @@ public:
     virtual bool GenerateFBRxGainFreqNV(DLIX_HANDLE handle, uint16_t nvMode, uint16_t container, int32_t count,
                                         int32_t channelCount, const uint32_t* channels, const uint8_t* entries,
                                         uint8_t* result, bool write) = 0;
+    virtual bool GenerateConsolidatedRxNV(DLIX_HANDLE handle, uint16_t nvMode, const ESCSweepRecord* records,
+                                          int32_t count, RxNvContainer* output, const RxNVGenParameter* containers,
+                                          bool write) = 0;
 };
 
 // The station's managers and the phone library behind the interfaces.
