@@ -38,7 +38,8 @@ const Field kRxFields[] = {{1699, 2}, {1701, 2}, {1705, 2}, {2219, 4}, {3243, 4}
 void Fill(ESCSweepRecord& r, FuzzInput& in, const Field& f, size_t step = 0)
 {
     const std::vector<uint8_t> b = in.Bytes(f.width);
-    std::memcpy(r.bytes.data() + f.offset + step, b.data(), b.size());
+    if (!b.empty())
+        std::memcpy(r.bytes.data() + f.offset + step, b.data(), b.size());
 }
 
 template <class T>

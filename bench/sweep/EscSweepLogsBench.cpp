@@ -1,7 +1,8 @@
 // The ESC sweep-data logs on 2,000-record sweeps: an APT linearizer sweep of
-// 8 PA states x 250 RGIs with HDET readings and the per-PA summary, and an
-// APT frequency-compensation sweep of 25 channels x 8 PA states x 10 RGIs
-// with the Rx offsets of 4 devices per segment.
+// 8 PA states x 250 RGIs with HDET readings and the per-PA summary (its
+// logger alone: the dispatch runs the RFIC log first, not in this build), and
+// an APT frequency-compensation sweep of 25 channels x 8 PA states x 10 RGIs
+// with the Rx offsets of 4 devices per segment, through Log_Sweep_Data.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "base/CDataSetCollection.h"
 #include "base/IDataSet.h"
 #include "repository/IGlobalRepository.h"
+#include "sweep/CESCParams.h"
 #include "sweep/Cstaticinfo.h"
 #include "sweep/ESCRecordSetters.h"
 #include "sweep/Sweep.h"
@@ -117,22 +119,26 @@ void LinearizerLog2000Records(benchmark::State& state)
 }
 BENCHMARK(LinearizerLog2000Records)->Unit(benchmark::kMillisecond);
 
-void FreqCompLogs2000Records(benchmark::State& state)
+// Through the sweep-type dispatch: an APT frequency-compensation sweep that
+// also measured Rx logs its Tx and Rx tables.
+void FreqCompSweepData2000Records(benchmark::State& state)
 {
     CESCAlg alg;
-    ESCSweepInfo info;
-    sweep s = FreqCompSweep(info);
+    CESCParams params;
+    params.sweeps.emplace_back();
+    params.sweepInfos.emplace_back();
+    params.sweeps[0] = FreqCompSweep(params.sweepInfos[0]);
+    params.sweepInfos[0].MeasRx = 1;
     int runId = 1, segId = 2;
     for (auto _ : state) {
         CDataSetCollectionList list = RunInfoList();
         bool failed = false;
-        alg.Log_Tx_Fcomp_Sweep_Data(&runId, &segId, list, s, info, &failed);
-        alg.Log_Rx_Fcomp_Sweep_Data(&runId, &segId, list, s, info, &failed);
+        alg.Log_Sweep_Data(&runId, &segId, list, params, 0, 1, &failed);
         benchmark::DoNotOptimize(failed);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(s.records.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(params.sweeps[0].records.size()));
 }
-BENCHMARK(FreqCompLogs2000Records)->Unit(benchmark::kMillisecond);
+BENCHMARK(FreqCompSweepData2000Records)->Unit(benchmark::kMillisecond);
 
 } // namespace esc_logs_bench
 
