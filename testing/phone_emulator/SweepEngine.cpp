@@ -1269,6 +1269,12 @@ void SweepEngine::SetSweepResultSections(std::vector<SweepSectionWriter> writers
     m_sweepSections = std::move(writers);
 }
 
+void SweepEngine::SetHdetSource(HdetSource source)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_hdet = std::move(source);
+}
+
 void SweepEngine::SetFbPowerSource(FbPowerSource source)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -1408,7 +1414,8 @@ void SweepEngine::RunSweep()
                 const uint16_t a = static_cast<uint16_t>(s.txActions[d] & 0x7FFF);
                 Put16(m_stream, a);
                 if (a & 1)
-                    Put16(m_stream, static_cast<uint16_t>(band.hdetBase + i));
+                    Put16(m_stream, m_hdet ? m_hdet(s, static_cast<unsigned>(i), d)
+                                           : static_cast<uint16_t>(band.hdetBase + i));
                 if (a & 2)
                     Put16(m_stream, static_cast<uint16_t>(band.lpmHdetBase + i));
                 if (a & 4)
