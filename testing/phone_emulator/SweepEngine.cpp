@@ -1191,9 +1191,10 @@ std::vector<Reply> SweepEngine::OnRequestPacket(const Bytes& r)
     if (p.last != 0) {
         m_segments = m_pending;
         m_pending.clear();
-        RunSweep();
+        // The listener first: result sources may read what it reports.
         if (m_sweepListener)
             m_sweepListener(m_segments);
+        RunSweep();
     }
     if (r[0] == 128 && p.last != 0)
         return DelayedResults(r, status);
