@@ -18,5 +18,6 @@ struct ESCTxInternalCalParams {
     uint16_t ApplyDpdPaState = 0;
     int32_t ApplyDpdRgi = 0;
     int32_t InternalCalDuration = 0;  // microseconds
+    uint8_t FBRxPowerFlag = 0;        // 1: the records carry the internal-cal FBRx power
     ESCFBGainStateTable FBGainStates;
 };

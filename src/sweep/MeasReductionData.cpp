@@ -1,9 +1,11 @@
 #include "sweep/MeasReductionData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "base/CApplicationException.h"
+#include "phonelib/ftm/DlixFtmCalApi.h"
 
 namespace {
 namespace detail_MeasReductionData {
@@ -280,6 +282,36 @@ void RficMeasReductionData::LoadLutRecord(MeasReductionKind kind, const RficChip
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_data[Key(chip, lut, detail_MeasReductionData::K(kind))] = record;
+}
+
+bool RficMeasReductionData::Lookup(MeasReductionKind kind, DLIX_HANDLE phone, uint8_t txDevice, int32_t rfMode,
+                                   uint8_t zeroFlag, const std::vector<uint8_t>& paStates, RficChipKey& chip,
+                                   std::vector<uint16_t>& luts, std::string& debugText) const
+{
+    const uint8_t n = uint8_t(std::min<size_t>(paStates.size(), 255));
+    std::vector<uint32_t> input(paStates.begin(), paStates.begin() + n);
+    std::vector<uint32_t> output(n, 0);
+    uint16_t mfg = 0, product = 0, revision = 0;
+    if (DLIX_FTM_RF_GET_TXLUT_INFO_FOR_RED_CAL(phone, uint32_t(rfMode), txDevice, zeroFlag, n, input.data(),
+                                               output.data(), &mfg, &product, &revision) == 0)
+        throw CApplicationException(
+            "GENERAL_EXCEPTION",
+            "DLIX_FTM_RF_GET_TXLUT_INFO_FOR_RED_CAL API failed. Failed to get the mfg_id, product_id, revision_id "
+            "and lut index  for rfMode = " +
+                std::to_string(rfMode) + ". Check correct <Tx_Device_ID> is configured in the parameter XML.",
+            "", -1, "");
+    chip.mfgId = mfg;
+    chip.productId = product;
+    chip.revisionId = revision;
+    luts.assign(output.begin(), output.end());
+    debugText = "TXLUT INFO for  mfg_id: " + std::to_string(mfg) + "  product_id: " + std::to_string(product) +
+                " revision_id: " + std::to_string(revision);
+    for (size_t i = 0; i < luts.size(); ++i)
+        debugText += "\n pa_state:  " + std::to_string(paStates[i]) + " lut index:  " + std::to_string(luts[i]);
+    bool all = true;
+    for (uint16_t lut : luts)
+        all = all && HasMeasRgiList(kind, chip, lut);
+    return all;
 }
 
 void RficMeasReductionData::Clear()

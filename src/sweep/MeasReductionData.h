@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "phonelib/diag/DlixTypes.h"
 #include "phonelib/ftm/ESCSweepRecord.h"
 #include "sweep/Sweep.h"
 
@@ -152,6 +153,15 @@ public:
     // What the RFIC characterization reader does per LUT record.
     void LoadLutRecord(MeasReductionKind kind, const RficChipKey& chip, uint16_t lut, const RficLutRecord& record);
     void Clear();
+
+    // Asks the phone (DLIX_FTM_RF_GET_TXLUT_INFO_FOR_RED_CAL) for the chip
+    // ids and the LUT index of each PA state of the Tx device in the RF
+    // mode; `debugText` gets the lines that report them. True when every
+    // LUT index has a record of the kind with a measured-RGI list. A failed
+    // phone call throws CApplicationException.
+    bool Lookup(MeasReductionKind kind, DLIX_HANDLE phone, uint8_t txDevice, int32_t rfMode, uint8_t zeroFlag,
+                const std::vector<uint8_t>& paStates, RficChipKey& chip, std::vector<uint16_t>& luts,
+                std::string& debugText) const;
 
     // True when the LUT record of the kind exists with a non-empty
     // measured-RGI list.

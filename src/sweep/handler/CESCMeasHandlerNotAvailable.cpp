@@ -1,7 +1,7 @@
 // Operations of the handler that need subsystems this build does not have
 // yet (reference-calibration data, RSB, FBRx gain, serial Rx, Rx
-// characterization and measurement-reduction data): each answers "not
-// available yet" through the handler's error path.
+// characterization data): each answers "not available yet" through the
+// handler's error path.
 #include "sweep/handler/CESCMeasHandler.h"
 
 void CESCMeasHandler::RGI_Deltas_Compute(CESCParams&, uint16_t, uint16_t)
@@ -78,20 +78,4 @@ uint16_t CESCMeasHandler::Rx_Offset_Deltas_Apply(CESCParams&, uint16_t, uint16_t
                                                  const std::map<int32_t, int32_t>&)
 {
     NotAvailable("CESCMeasHandler::Rx_Offset_Deltas_Apply");
-}
-void CESCMeasHandler::Rfic_RGI_Reduction_Pre_Compute(CESCParams&, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::Rfic_RGI_Reduction_Pre_Compute");
-}
-void CESCMeasHandler::Rfic_RGI_Reduction_Full_Bias_Post_Compute(CESCParams&, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::Rfic_RGI_Reduction_Full_Bias_Post_Compute");
-}
-void CESCMeasHandler::Rfic_RGI_Reduction_Restore_And_Predict(CESCParams&, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::Rfic_RGI_Reduction_Restore_And_Predict");
-}
-void CESCMeasHandler::Rfic_Id_Predicted_Power_Compute(CESCParams&, uint16_t)
-{
-    NotAvailable("CESCMeasHandler::Rfic_Id_Predicted_Power_Compute");
 }

@@ -156,16 +156,17 @@ void CESCMeasHandler::Meas_Reduction_Post_Sweep_Compute(CESCParams& params, uint
     }
 }
 
-// The chip-keyed reduction is a separate data source; its operations answer
-// through their own entries once the RFIC flag is set.
 void CESCMeasHandler::Rfic_Meas_Reduction_Pre_Sweep_Compute(CESCParams& params, uint16_t index)
 {
     using namespace detail_CESCMeasHandlerReduction;
     if (!RepositoryFlag("RficReducedRgiDataPresent"))
         return;
     esc_handler::CheckIndex(params, index);
-    if (FamilyOf(params.sweeps[index].sweepNumber) != Family::None)
-        Rfic_RGI_Reduction_Pre_Compute(params, index);
+    switch (FamilyOf(params.sweeps[index].sweepNumber)) {
+    case Family::FullBias: Rfic_RGI_Reduction_Pre_Compute(params, index, MeasReductionKind::RficFullBias); break;
+    case Family::AptBias: Rfic_RGI_Reduction_Pre_Compute(params, index, MeasReductionKind::RficAptBias); break;
+    case Family::None: break;
+    }
 }
 
 void CESCMeasHandler::Rfic_Meas_Reduction_Post_Sweep_Compute(CESCParams& params, uint16_t index)
@@ -174,8 +175,17 @@ void CESCMeasHandler::Rfic_Meas_Reduction_Post_Sweep_Compute(CESCParams& params,
     if (!RepositoryFlag("RficReducedRgiDataPresent"))
         return;
     esc_handler::CheckIndex(params, index);
-    if (FamilyOf(params.sweeps[index].sweepNumber) != Family::None)
-        Rfic_RGI_Reduction_Restore_And_Predict(params, index);
+    switch (FamilyOf(params.sweeps[index].sweepNumber)) {
+    case Family::FullBias:
+        Rfic_RGI_Reduction_Restore_And_Predict(params, index, &CESCMeasHandler::Rfic_Id_Predicted_Power_Compute,
+                                               MeasReductionKind::RficFullBias);
+        break;
+    case Family::AptBias:
+        Rfic_RGI_Reduction_Restore_And_Predict(params, index, &CESCMeasHandler::Rfic_Id_Predicted_Power_Compute,
+                                               MeasReductionKind::RficAptBias);
+        break;
+    case Family::None: break;
+    }
 }
 
 void CESCMeasHandler::RGI_Reduction_Pre_Compute(CESCParams& params, uint16_t index, MeasReductionKind kind)
