@@ -5,14 +5,19 @@
 // linearizer sweep. After the post-sweep computation the predicted powers
 // and HDET readings of the unmeasured RGIs match the bench; a PA whose
 // slope departs from the characterization makes the handler run the sweep
-// again with every RGI.
+// again with every RGI. The same full-bias sweep reduced from the RFIC
+// characterization fixture of the chip and LUT the phone names.
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "HandlerBench.h"
+#include "phone_emulator/FtmEngine.h"
 #include "phonelib/ftm/EscSegmentPacker.h"
 #include "repository/IGlobalRepository.h"
 #include "sweep/MeasReductionData.h"
@@ -254,4 +259,188 @@ TEST_F(ReductionOnBench, APaWhoseSlopeDepartsIsMeasuredAgainWithEveryRgi)
     ASSERT_EQ(params.sweeps[0].records.size(), fullCount);
     ExpectMatchesBench(0, true);
     EXPECT_EQ(params.sweepInfos[0].groups.Compute.PostSweepComputeList, (std::vector<uint16_t>{9}));
+}
+
+namespace {
+namespace detail_ReductionOnBenchTest {
+
+// The RFIC characterization fixture: the phone's chip and LUT, and the LUT
+// record as the RFIC characterization reader would store it.
+struct RficFixture {
+    RficChipKey chip;
+    uint8_t paState = 0;
+    uint16_t lut = 0;
+    RficLutRecord record;
+};
+
+RficFixture ReadRficFixture()
+{
+    RficFixture f;
+    std::ifstream in(std::string(RFCAL_SOURCE_DIR) + "/testing/fixtures/reduction/rfic_char.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string key;
+        s >> key;
+        int a = 0, b = 0, c = 0;
+        double v = 0.0;
+        if (key == "chip" && (s >> a >> b >> c)) {
+            f.chip.mfgId = uint16_t(a);
+            f.chip.productId = uint16_t(b);
+            f.chip.revisionId = uint16_t(c);
+        } else if (key == "lut" && (s >> a >> b)) {
+            f.paState = uint8_t(a);
+            f.lut = uint16_t(b);
+        } else if (key == "meas") {
+            while (s >> a)
+                f.record.MeasRGIList.push_back(uint8_t(a));
+        } else if (key == "range" && (s >> a >> b >> c)) {
+            f.record.RgiRanges.push_back({uint8_t(a), uint8_t(b), uint8_t(c)});
+        } else if (key == "char" && (s >> a >> v)) {
+            f.record.CharPwrTable[uint8_t(a)] = v;
+        }
+    }
+    return f;
+}
+
+class RficReductionOnBench : public HandlerOnBench {
+protected:
+    void SetUp() override
+    {
+        HandlerOnBench::SetUp();
+        fixture = ReadRficFixture();
+        ASSERT_EQ(fixture.paState, kPa);
+        RficMeasReductionData::GetInstance().Clear();
+        RficMeasReductionData::GetInstance().LoadLutRecord(MeasReductionKind::RficFullBias, fixture.chip,
+                                                           fixture.lut, fixture.record);
+        GetGlobalRepository()->SetBool("RficReducedRgiDataPresent", true, 3);
+        // The phone names its chip and the LUT of PA state 2.
+        emu::Bytes data;
+        auto word = [&data](uint16_t v) {
+            data.push_back(uint8_t(v & 0xFF));
+            data.push_back(uint8_t(v >> 8));
+        };
+        word(fixture.chip.productId);
+        word(fixture.chip.mfgId);
+        word(fixture.chip.revisionId);
+        data.push_back(0);
+        word(fixture.lut);
+        ftm = std::make_unique<emu::FtmEngine>(phone->model);
+        ftm->SetAnswer(20, 652, {true, 0, data});
+
+        rfbench::TxModel model;
+        for (const auto& [rgi, dbm] : fixture.record.CharPwrTable)
+            model.characterizedDbm[kPa][rgi] = dbm;
+        model.phoneOffsetDb = -0.7;
+        bench->SetTxModel(0, 0, model);
+        rfbench::HdetModel hdet;
+        hdet.c1 = 100.0;
+        hdet.c2 = 40.0;
+        hdet.kneeAmplitude = 2.0;
+        hdet.floorReading = 60.0;
+        hdet.saturatedReading = 800.0;
+        bench->SetHdetModel(0, 0, hdet);
+        phone->engine.SetHdetSource(rfbench::HdetFromBench(*bench));
+    }
+    void TearDown() override
+    {
+        RficMeasReductionData::GetInstance().Clear();
+        GetGlobalRepository()->RemoveValue("RficReducedRgiDataPresent");
+        ftm.reset();
+        HandlerOnBench::TearDown();
+    }
+
+    RficFixture fixture;
+    std::unique_ptr<emu::FtmEngine> ftm;
+};
+
+} // namespace detail_ReductionOnBenchTest
+} // namespace
+
+using detail_ReductionOnBenchTest::RficReductionOnBench;
+
+TEST_F(RficReductionOnBench, FullBiasSweepFromTheChipsCharacterization)
+{
+    using namespace detail_ReductionOnBenchTest;
+    // Each Tx record of PA state 2 is followed by the HDET segment that
+    // reads the detector at its power.
+    std::vector<Step> steps;
+    for (uint8_t rgi : FullRgis()) {
+        const double expected = fixture.record.CharPwrTable.at(rgi);
+        Step tx = TxStep(kPa, rgi, true, handler_test::kChannel, handler_test::kLengthUs, expected);
+        tx.record.Set<uint16_t>(EscRec::kSegmentKind, 0);
+        steps.push_back(tx);
+        Step hdet = TxStep(255, 0, true, handler_test::kChannel, handler_test::kLengthUs, expected);
+        hdet.record.Set<uint16_t>(EscRec::kSegmentKind, 0);
+        hdet.record.Set<uint8_t>(EscRec::TxOverrideEntry(0) + EscRec::TxOv::kPaState, 255);
+        hdet.record.Set<uint16_t>(EscRole::TxMeasFlags(0), 1);
+        hdet.record.Set<uint8_t>(EscRole::HdetAvg(0), 1);
+        hdet.record.Set<uint8_t>(EscRec::kExpectResults, 1);
+        steps.push_back(hdet);
+    }
+    ESCSweepInfo info = handler_test::TxInfo();
+    info.groups.Common.Band = 3;
+    info.groups.LinSweep.PaStateList = {kPa};
+    info.groups.LinSweep.RgiList = {FullRgis()};
+    info.groups.LinSweep.HdetAvgsList = {1};
+    info.groups.Compute.PreSweepComputeList = {8};
+    info.groups.Compute.ComputeFromSweepList = {0};
+    info.groups.Compute.PostSweepComputeList = {9};
+    info.groups.Compute.ComputeForSweepList = {0};
+    CESCParams params;
+    params.rfMode = uint8_t(handler_test::Band3RfMode());
+    params.technology = 10;
+    handler_test::Append(params, 0, steps, info);
+    ASSERT_EQ(agent_test::Thrown([&] { handler->Build_Sweep(params); }), "no exception");
+
+    ASSERT_EQ(agent_test::Thrown([&] { handler->PreSweepCompute(params, 0); }), "no exception");
+    // The measured RGIs, and 62 for the range of 65 (outside the sweep) with
+    // its HDET segment (PA state 2, its own RGI 0).
+    std::vector<int> ran;
+    for (const ESCSweepRecord& r : params.sweeps[0].records)
+        if (r.U8(EscRole::PaState(0)) == kPa)
+            ran.push_back(r.U8(EscRole::Rgi(0)));
+    EXPECT_EQ(ran, (std::vector<int>{20, 30, 40, 50, 60, 62, 0}));
+    ASSERT_EQ(agent_test::Thrown([&] { RunSweep(params, 0); }), "no exception");
+    ASSERT_EQ(agent_test::Thrown([&] { handler->PostSweepCompute(params, 0); }), "no exception");
+
+    // The bench's (power, HDET) at the RGIs that ran.
+    std::map<double, double> measuredHdet;
+    for (int rgi : {20, 30, 40, 50, 60, 62}) {
+        rfbench::TxState state;
+        state.paState = kPa;
+        state.gainIndex = rgi;
+        state.txOn = true;
+        measuredHdet[bench->PhoneTxDbm(state)] = bench->PhoneHdet(state);
+    }
+    auto HdetOnMeasuredLine = [&](double dbm) {
+        auto upper = measuredHdet.upper_bound(dbm);
+        if (upper == measuredHdet.begin())
+            ++upper;
+        else if (upper == measuredHdet.end())
+            --upper;
+        const auto lower = std::prev(upper);
+        return lower->second + (upper->second - lower->second) * (dbm - lower->first) / (upper->first - lower->first);
+    };
+    // Every RGI is back, in the HDET segment that now carries its Tx record.
+    size_t seen = 0;
+    for (const ESCSweepRecord& r : params.sweeps[0].records) {
+        if (r.U8(EscRole::PaState(0)) != kPa)
+            continue;
+        ++seen;
+        rfbench::TxState state;
+        state.paState = kPa;
+        state.gainIndex = r.U8(EscRole::Rgi(0));
+        state.bias = int32_t(r.U32(EscRole::PaBias(0)));
+        state.txOn = true;
+        EXPECT_NEAR(ESC_GetMeasuredTxPowerDb10(r) / 10.0, bench->PhoneTxDbm(state), 0.21) << "RGI " << state.gainIndex;
+        // HDET on the straight line (over dBm) through the bench's readings
+        // at the nearest measured powers (the two highest above them).
+        EXPECT_NEAR(r.U16(EscRec::TxMeasRes(0)), HdetOnMeasuredLine(bench->PhoneTxDbm(state)),
+                    5.0 + 0.02 * HdetOnMeasuredLine(bench->PhoneTxDbm(state)))
+            << "RGI " << state.gainIndex;
+    }
+    EXPECT_EQ(seen, FullRgis().size());
+    EXPECT_EQ(params.sweepInfos[0].groups.LinSweep.RgiList[0], FullRgis());
+    EXPECT_EQ(handler->GetRficReductionResults().size(), 6u);
 }
