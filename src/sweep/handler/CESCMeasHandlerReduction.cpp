@@ -308,6 +308,15 @@ void CESCMeasHandler::RGI_Reduction_Full_Bias_Post_Compute(CESCParams& params, u
         RecordList records = params.sweeps[index].records;
         SegmentList segments = params.sweeps[index].testerSteps;
         Rerun_Sweep_With_Full_RGI_Set(params, index, records, segments);
+        // Later APT sweeps predict from these powers: the re-run's
+        // measurements replace the rejected predictions.
+        const sweep& again = params.sweeps[index];
+        for (size_t k = 0; k < again.records.size(); ++k) {
+            const ESCSweepRecord& r = again.records[k];
+            if (PaOf(r, d) != 255 && Measured(again.testerSteps, k))
+                store.SetMeasuredPower(MeasReductionKind::FullBias, key, channel, PaOf(r, d), RgiOf(r, d),
+                                       PowerDbmOf(r));
+        }
     }
 }
 

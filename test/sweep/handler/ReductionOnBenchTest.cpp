@@ -238,13 +238,12 @@ TEST_F(ReductionOnBench, APaWhoseSlopeDepartsIsMeasuredAgainWithEveryRgi)
 {
     using namespace detail_ReductionOnBenchTest;
     bench_ = bench.get();
+    // This PA bends away from the characterization: 0.01 dB x (RGI - 42)^2
+    // lower, so its slope departs by up to 0.44 dB per RGI.
     rfbench::TxModel model;
     for (const auto& [rgi, dbm] : fixture.fullBias.CharPwrTable)
-        model.characterizedDbm[kPa][rgi] = dbm;
+        model.characterizedDbm[kPa][rgi] = dbm - 0.01 * (rgi - 42) * (rgi - 42);
     model.phoneOffsetDb = 1.3;
-    model.slopeReferenceRgi = 20;
-    // 0.08 dB per RGI flatter: a distance of 0.23 against the fixture's 0.1.
-    model.slopeDepartureDbPerRgi = -0.08;
     bench->SetTxModel(0, 0, model);
 
     params.rfMode = uint8_t(handler_test::Band3RfMode());
@@ -259,6 +258,13 @@ TEST_F(ReductionOnBench, APaWhoseSlopeDepartsIsMeasuredAgainWithEveryRgi)
     ASSERT_EQ(params.sweeps[0].records.size(), fullCount);
     ExpectMatchesBench(0, true);
     EXPECT_EQ(params.sweepInfos[0].groups.Compute.PostSweepComputeList, (std::vector<uint16_t>{9}));
+    // The full-bias powers a later APT sweep predicts from are the re-run's.
+    RgiPowerMap powers;
+    ASSERT_TRUE(ReducedRgiData::GetInstance().GetMeasuredPowers(MeasReductionKind::FullBias, Key(),
+                                                                handler_test::kChannel, kPa, powers));
+    ASSERT_EQ(powers.size(), FullRgis().size());
+    for (const auto& [rgi, dbm] : powers)
+        EXPECT_NEAR(dbm, BenchDbm(kPa, rgi), 0.11) << "RGI " << int(rgi);
 }
 
 namespace {
