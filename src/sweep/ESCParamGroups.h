@@ -145,9 +145,9 @@ struct ESCLinSweepParams {
 // The "XPT sweep 1" group.
 struct ESCXptSwp1Params {
     std::vector<uint32_t> RefChannelList;
-    uint8_t PaState = 0;
-    uint8_t PaStateEpt = 0;
-    uint8_t PaStateEt = 0;
+    uint8_t PaState = 255;  // 255: none
+    uint8_t PaStateEpt = 255;
+    uint8_t PaStateEt = 255;
     std::vector<uint8_t> RgiList, RgiListEpt, RgiListEt;
     std::vector<uint32_t> BiasList, BiasListEpt, BiasListEt;
     std::vector<uint8_t> RgiDeltaRgiList, RgiDeltaRgiListEpt, RgiDeltaRgiListEt;
@@ -166,8 +166,8 @@ struct ESCXptSwp1Params {
 // The "XPT sweep 2" group.
 struct ESCXptSwp2Params {
     std::vector<uint32_t> RefChannelList;
-    uint8_t EptPaState = 0;
-    uint8_t EtPaState = 0;
+    uint8_t EptPaState = 255;  // "XPT_Swp2_EPT_PA_State", 255: none
+    uint8_t EtPaState = 255;   // "XPT_Swp2_ET_PA_State", 255: none
     std::vector<double> EptMeasPowerList, EptCalcPowerList, EtMeasPowerList, EtCalcPowerList;  // dBm
     uint16_t NumIqSamples = 0;
     uint16_t CaptureSegmentLength = 0;  // microseconds

@@ -18,6 +18,7 @@ struct ESCTxInternalCalParams {
     uint16_t ApplyDpdPaState = 0;
     int32_t ApplyDpdRgi = 0;
     int32_t InternalCalDuration = 0;  // microseconds
+    uint8_t FBRxPowerFlag = 0;        // 1: the records carry the internal-cal FBRx power
     ESCFBGainStateTable FBGainStates;
     // 1: a gain-state switch measured on the same RGI corrects the powers
     // of the switched-to gain state by the step it shows.

@@ -1220,9 +1220,10 @@ std::vector<Reply> SweepEngine::OnRequestPacket(const Bytes& r)
     if (p.last != 0) {
         m_segments = m_pending;
         m_pending.clear();
-        RunSweep();
+        // The listener first: result sources may read what it reports.
         if (m_sweepListener)
             m_sweepListener(m_segments);
+        RunSweep();
     }
     if (r[0] == 128 && p.last != 0)
         return DelayedResults(r, status);
@@ -1296,6 +1297,12 @@ void SweepEngine::SetSweepResultSections(std::vector<SweepSectionWriter> writers
 {
     std::lock_guard<std::mutex> l(m_mx);
     m_sweepSections = std::move(writers);
+}
+
+void SweepEngine::SetHdetSource(HdetSource source)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_hdet = std::move(source);
 }
 
 void SweepEngine::SetFbPowerSource(FbPowerSource source)
@@ -1437,7 +1444,8 @@ void SweepEngine::RunSweep()
                 const uint16_t a = static_cast<uint16_t>(s.txActions[d] & 0x7FFF);
                 Put16(m_stream, a);
                 if (a & 1)
-                    Put16(m_stream, static_cast<uint16_t>(band.hdetBase + i));
+                    Put16(m_stream, m_hdet ? m_hdet(s, static_cast<unsigned>(i), d)
+                                           : static_cast<uint16_t>(band.hdetBase + i));
                 if (a & 2)
                     Put16(m_stream, static_cast<uint16_t>(band.lpmHdetBase + i));
                 if (a & 4)

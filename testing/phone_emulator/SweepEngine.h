@@ -170,6 +170,10 @@ public:
     // formula.
     using RxResultSource = std::function<int16_t(const Segment& segment, unsigned index, unsigned device, unsigned bit)>;
     void SetRxResultSource(RxResultSource source);
+    // The HDET reading of a Tx measurement in segment `index`, device
+    // `device`; without a source the band's hdetBase + segment number.
+    using HdetSource = std::function<uint16_t(const Segment& segment, unsigned index, unsigned device)>;
+    void SetHdetSource(HdetSource source);
     // The elapsed time (microseconds) of segment `index`'s build (false) or
     // execute (true); with a source, segment results 18 and 19 carry {elapsed
     // time low word, high word, 0} instead of {index, activity type, 18/19}.
@@ -235,6 +239,7 @@ private:
     std::vector<SweepSectionWriter> m_sweepSections;
     FbPowerSource m_fbPower;
     RxResultSource m_rxResult;
+    HdetSource m_hdet;
     ElapsedSource m_elapsed;
     int8_t m_delayedCalStatus = 16;
     bool m_delayedCompressed = false;

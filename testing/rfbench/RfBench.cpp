@@ -1,6 +1,7 @@
 #include "rfbench/RfBench.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
@@ -31,6 +32,40 @@ void RfBench::SetTxModel(int32_t rfMode, int32_t path, const TxModel& model)
     Refresh();
     tx_[{rfMode, path}] = model;
     Changed();
+}
+
+uint16_t HdetModel::Reading(double dbm) const
+{
+    const double x = std::pow(10.0, dbm / 20.0);
+    double y = 0.0;
+    if (x <= kneeAmplitude) {
+        y = c0 + c1 * x + c2 * x * x;
+    } else {
+        const double atKnee = c0 + c1 * kneeAmplitude + c2 * kneeAmplitude * kneeAmplitude;
+        y = atKnee + (c1 + 2.0 * c2 * kneeAmplitude) * (x - kneeAmplitude);
+    }
+    y = std::clamp(y, floorReading, std::max(floorReading, saturatedReading));
+    return static_cast<uint16_t>(std::clamp(std::floor(y), 0.0, 65535.0));
+}
+
+void RfBench::SetHdetModel(int32_t rfMode, int32_t path, const HdetModel& model)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    hdet_[{rfMode, path}] = model;
+    Changed();
+}
+
+uint16_t RfBench::PhoneHdet(const TxState& state)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    if (!state.txOn)
+        return 0;
+    auto found = hdet_.find({state.rfMode, state.path});
+    if (found == hdet_.end())
+        return 0;
+    return found->second.Reading(PhoneTxDbm(state));
 }
 
 void RfBench::SetRxModel(int32_t rfMode, int32_t path, const RxModel& model)
@@ -152,6 +187,25 @@ double RfBench::PhoneTxDbm(const TxState& state)
         return -200.0;
     auto found = tx_.find({state.rfMode, state.path});
     const TxModel model = found != tx_.end() ? found->second : TxModel{};
+    const auto characterized = model.characterizedDbm.find(state.paState);
+    if (characterized != model.characterizedDbm.end() && !characterized->second.empty()) {
+        const std::map<int32_t, double>& table = characterized->second;
+        double value = 0.0;
+        auto above = table.lower_bound(state.gainIndex);
+        if (above == table.end()) {
+            value = std::prev(above)->second;
+        } else if (above->first == state.gainIndex || above == table.begin()) {
+            value = above->second;
+        } else {
+            const auto below = std::prev(above);
+            value = below->second + (above->second - below->second) * (state.gainIndex - below->first) /
+                                        double(above->first - below->first);
+        }
+        return std::min(value + model.phoneOffsetDb +
+                            model.slopeDepartureDbPerRgi * (state.gainIndex - model.slopeReferenceRgi) +
+                            model.dbPerBiasUnit * (state.bias - model.biasReference),
+                        model.maxDbm);
+    }
     auto pa = model.paStateOffsetDb.find(state.paState);
     const double power = model.dbmAtGainZero + model.dbPerGainIndex * state.gainIndex +
                          (pa != model.paStateOffsetDb.end() ? pa->second : 0.0) +
@@ -233,7 +287,18 @@ std::string RfBench::SerializeLocked() const
         for (const auto& [pa, offset] : m.paStateOffsetDb)
             o << ' ' << pa << ':' << offset;
         o << '\n';
+        if (!m.characterizedDbm.empty() || m.phoneOffsetDb != 0.0 || m.slopeDepartureDbPerRgi != 0.0) {
+            o << "txchar " << key.first << ' ' << key.second << ' ' << m.phoneOffsetDb << ' '
+              << m.slopeDepartureDbPerRgi << ' ' << m.slopeReferenceRgi;
+            for (const auto& [pa, table] : m.characterizedDbm)
+                for (const auto& [rgi, dbm] : table)
+                    o << ' ' << pa << ':' << rgi << ':' << dbm;
+            o << '\n';
+        }
     }
+    for (const auto& [key, m] : hdet_)
+        o << "hdet " << key.first << ' ' << key.second << ' ' << m.c0 << ' ' << m.c1 << ' ' << m.c2 << ' '
+          << m.kneeAmplitude << ' ' << m.floorReading << ' ' << m.saturatedReading << '\n';
     for (const auto& [key, m] : rx_)
         o << "rx " << key.first << ' ' << key.second << ' ' << m.referenceDbm << ' ' << m.agcAtReference << ' '
           << m.agcPerDb << ' ' << m.agcMin << ' ' << m.agcMax << '\n';
@@ -269,6 +334,7 @@ void RfBench::Deserialize(const std::string& text)
     std::lock_guard<std::recursive_mutex> g(lock_);
     tx_.clear();
     rx_.clear();
+    hdet_.clear();
     uplink_.clear();
     downlink_.clear();
     sweep_.clear();
@@ -297,6 +363,24 @@ void RfBench::Deserialize(const std::string& text)
                     m.paStateOffsetDb[std::stoi(pair.substr(0, colon))] = std::stod(pair.substr(colon + 1));
             }
             tx_[{mode, path}] = m;
+        } else if (key == "txchar") {
+            int32_t mode = 0, path = 0;
+            s >> mode >> path;
+            TxModel& model = tx_[{mode, path}];
+            s >> model.phoneOffsetDb >> model.slopeDepartureDbPerRgi >> model.slopeReferenceRgi;
+            std::string item;
+            while (s >> item) {
+                const size_t a = item.find(':');
+                const size_t b = item.find(':', a == std::string::npos ? a : a + 1);
+                if (a != std::string::npos && b != std::string::npos)
+                    model.characterizedDbm[std::stoi(item.substr(0, a))][std::stoi(item.substr(a + 1, b - a - 1))] =
+                        std::stod(item.substr(b + 1));
+            }
+        } else if (key == "hdet") {
+            int32_t mode = 0, path = 0;
+            HdetModel m;
+            s >> mode >> path >> m.c0 >> m.c1 >> m.c2 >> m.kneeAmplitude >> m.floorReading >> m.saturatedReading;
+            hdet_[{mode, path}] = m;
         } else if (key == "rx") {
             int32_t mode = 0, path = 0;
             RxModel m;

@@ -42,6 +42,30 @@ struct TxModel {
     int32_t biasReference = 0;
     double maxDbm = 28.0;
     double fbrxCouplingDb = 0.0;
+    // A PA characterized per RGI: for a PA state in this table the power is
+    // the table's value at the gain index (linear between its RGIs, the end
+    // value outside them) + phoneOffsetDb + slopeDepartureDbPerRgi x (gain
+    // index - slopeReferenceRgi) + the bias term above, at most maxDbm.
+    std::map<int32_t, std::map<int32_t, double>> characterizedDbm;
+    double phoneOffsetDb = 0.0;
+    double slopeDepartureDbPerRgi = 0.0;
+    int32_t slopeReferenceRgi = 0;
+};
+
+// The phone's power detector (HDET) reading at its output amplitude
+// x = 10^(P / 20), P the Tx power in dBm: c0 + c1 x + c2 x^2 up to
+// kneeAmplitude, on that curve's tangent above it, held within
+// [floorReading, saturatedReading] (floor, second-order, first-order and
+// saturated regions). The default model reads 0.
+struct HdetModel {
+    double c0 = 0.0;
+    double c1 = 0.0;
+    double c2 = 0.0;
+    double kneeAmplitude = 0.0;
+    double floorReading = 0.0;
+    double saturatedReading = 0.0;
+    // The reading of a power, rounded down to a count.
+    uint16_t Reading(double dbm) const;
 };
 
 // Rx AGC: agcAtReference + agcPerDb x (input - referenceDbm), held inside
@@ -70,6 +94,7 @@ public:
     // The model.
     void SetTxModel(int32_t rfMode, int32_t path, const TxModel& model);
     void SetRxModel(int32_t rfMode, int32_t path, const RxModel& model);
+    void SetHdetModel(int32_t rfMode, int32_t path, const HdetModel& model);
     void SetUplinkLoss(const LossTable& table);
     void SetDownlinkLoss(const LossTable& table);
     // Gaussian noise of that deviation on tester readings; 0 switches it off.
@@ -105,6 +130,8 @@ public:
 
     // Readings.
     double PhoneTxDbm(const TxState& state);
+    // The HDET reading of the state's power (0 with Tx off or no model).
+    uint16_t PhoneHdet(const TxState& state);
     // The Tx model's FBRx coupling of the state's RF mode and path.
     double FbrxCouplingDb(const TxState& state);
     uint16_t ThermistorAdc();  // takes one reading
@@ -129,6 +156,7 @@ private:
     std::string file_;
     std::map<std::pair<int32_t, int32_t>, TxModel> tx_;
     std::map<std::pair<int32_t, int32_t>, RxModel> rx_;
+    std::map<std::pair<int32_t, int32_t>, HdetModel> hdet_;
     LossTable uplink_;
     LossTable downlink_;
     uint16_t thermistorAdc_ = 2000;

@@ -60,4 +60,12 @@ emu::SweepEngine::RxResultSource RxAgcFromBench(RfBench& bench)
     };
 }
 
+emu::SweepEngine::HdetSource HdetFromBench(RfBench& bench)
+{
+    return [&bench](const emu::SweepEngine::Segment&, unsigned index, unsigned) {
+        const std::vector<TxState> states = bench.SweepStates();
+        return index < states.size() ? bench.PhoneHdet(states[index]) : uint16_t(0);
+    };
+}
+
 } // namespace rfbench

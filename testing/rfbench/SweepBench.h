@@ -34,4 +34,9 @@ void AttachSweep(emu::SweepEngine& engine, RfBench& bench, RfModeOf rfModeOf = {
 // a segment range of a serial sweep).
 emu::SweepEngine::RxResultSource RxAgcFromBench(RfBench& bench);
 
+// HDET readings of the engine's sweeps read from the bench: the HDET model
+// at the power the phone sends in that segment's Tx state (AttachSweep
+// reports the states before the results are built).
+emu::SweepEngine::HdetSource HdetFromBench(RfBench& bench);
+
 } // namespace rfbench

@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "cleancal/IRFCalCleanMeasurementManager.h"
+#include "phonelib/caldata/TRUX_Curve_Fit.h"
 #include "sweep/CESCParams.h"
 #include "sweep/EscFBGainByChannel.h"
+#include "sweep/MeasReductionData.h"
 #include "sweep/RefCalData.h"
 
 class IRFLinkManager;
@@ -92,24 +94,76 @@ public:
     // Post-sweep and XPT computations.
     virtual void XPT_Populate_SegInfo_For_Pwr_Swp(CESCParams& params, uint16_t index, uint16_t computeFor);
     virtual void Char_Meas_Rgi_Pwr_Compute(CESCParams& params, uint16_t index);
-    // Measurement reduction.
+    // Measurement reduction: a linearizer sweep runs with the measured RGIs
+    // of its characterization data only; afterwards its full record list is
+    // restored and the unmeasured records are predicted (tester powers in
+    // tenths of a dB through the record's measured-power accessors).
+    struct ReducedMeasPoint {
+        double power = 0.0;  // dBm
+        uint32_t bias = 0;
+        uint16_t hdet = 0;
+    };
+    using ReducedMeasPoints = std::map<uint8_t, ReducedMeasPoint>;  // by RGI
+    // A predictor: (kind, measured points of the record's PA state and IQ
+    // gain, RGI, record, band key, channel, PA state).
+    using BandKeyedPredictor = void (CESCMeasHandler::*)(MeasReductionKind, const ReducedMeasPoints&, uint8_t,
+                                                         ESCSweepRecord&, const ReducedRgiBandKey&, uint32_t,
+                                                         uint8_t);
+    // HDET of a reduced sweep: measured readings by PA state, IQ gain and
+    // RGI; one fit of HDET against amplitude per PA state and IQ gain.
+    using HdetReadings = std::map<uint8_t, std::map<uint32_t, std::map<uint8_t, uint16_t>>>;
+    using HdetFits = std::map<uint8_t, std::map<uint32_t, TRUX_Curve_Fit>>;
+
     virtual void Meas_Reduction_Post_Sweep_Compute(CESCParams& params, uint16_t index);
     virtual void RGI_Reduction_Full_Bias_Post_Compute(CESCParams& params, uint16_t index);
-    virtual void RGI_Reduction_Restore_And_Predict(CESCParams& params, uint16_t index, int32_t predictor,
-                                                   int32_t kind);
-    virtual void Full_Bias_Predicted_Power_Compute(CESCParams& params, uint16_t index);
-    virtual void APT_Predicted_Power_Compute(CESCParams& params, uint16_t index);
-    virtual void Rfic_Predicted_Power_Compute(CESCParams& params, uint16_t index);
+    virtual void RGI_Reduction_Restore_And_Predict(CESCParams& params, uint16_t index, BandKeyedPredictor predictor,
+                                                   MeasReductionKind kind);
+    virtual void Full_Bias_Predicted_Power_Compute(MeasReductionKind kind, const ReducedMeasPoints& points,
+                                                   uint8_t rgi, ESCSweepRecord& record, const ReducedRgiBandKey& key,
+                                                   uint32_t channel, uint8_t paState);
+    virtual void APT_Predicted_Power_Compute(MeasReductionKind kind, const ReducedMeasPoints& points, uint8_t rgi,
+                                             ESCSweepRecord& record, const ReducedRgiBandKey& key, uint32_t channel,
+                                             uint8_t paState);
+    virtual void Rfic_Predicted_Power_Compute(MeasReductionKind kind, const ReducedMeasPoints& points, uint8_t rgi,
+                                              ESCSweepRecord& record, const ReducedRgiBandKey& key, uint32_t channel,
+                                              uint8_t paState);
     virtual double Char_APT_Power_From_Full_Bias_Power(const std::map<double, double>& aptChar,
                                                        double fullBiasPower);
-    virtual void RGI_Reduction_Collect_HDET_Points(CESCParams& params, uint16_t index);
-    virtual void RGI_Reduction_HDET_Compute(CESCParams& params, uint16_t index);
+    virtual void RGI_Reduction_Collect_HDET_Points(CESCParams& params, uint16_t index, HdetReadings& measured,
+                                                   HdetFits& firstOrder, HdetFits& secondOrder);
+    virtual void RGI_Reduction_HDET_Compute(CESCParams& params, uint16_t index, HdetReadings& measured,
+                                            HdetFits& firstOrder, HdetFits& secondOrder);
     virtual void Rerun_Sweep_With_Full_RGI_Set(CESCParams& params, uint16_t index, RecordList& fullRecords,
                                                SegmentList& fullSegments);
+    // Measurement reduction from RFIC characterization (keyed by the
+    // transceiver chip and the Tx LUT index of each PA state).
+    struct RficMeasPoint {
+        double power = 0.0;  // dBm
+        uint32_t bias = 0;
+        uint16_t hdet = 0;
+        uint16_t lpmHdet = 0;
+        uint16_t intCalValue = 0;
+        double fbrxPower = -999.0;  // dBm
+    };
+    using RficMeasPoints = std::map<uint8_t, RficMeasPoint>;  // by RGI
+    // Measured powers (dBm) with the readings at them.
+    struct RficReadingTable {
+        std::vector<double> powers;
+        std::vector<int32_t> readings;
+    };
+    // (kind, measured points, RGI, record, chip, LUT index, Tx device, HDET
+    // flag, low-power HDET flag, HDET table, low-power HDET table).
+    using RficPredictor = void (CESCMeasHandler::*)(MeasReductionKind, const RficMeasPoints&, uint8_t,
+                                                    ESCSweepRecord&, const RficChipKey&, uint16_t, uint8_t, bool,
+                                                    bool, const RficReadingTable&, const RficReadingTable&);
     virtual void Rfic_Meas_Reduction_Post_Sweep_Compute(CESCParams& params, uint16_t index);
     virtual void Rfic_RGI_Reduction_Full_Bias_Post_Compute(CESCParams& params, uint16_t index);
-    virtual void Rfic_RGI_Reduction_Restore_And_Predict(CESCParams& params, uint16_t index);
-    virtual void Rfic_Id_Predicted_Power_Compute(CESCParams& params, uint16_t index);
+    virtual void Rfic_RGI_Reduction_Restore_And_Predict(CESCParams& params, uint16_t index, RficPredictor predictor,
+                                                        MeasReductionKind kind);
+    virtual void Rfic_Id_Predicted_Power_Compute(MeasReductionKind kind, const RficMeasPoints& points, uint8_t rgi,
+                                                 ESCSweepRecord& record, const RficChipKey& chip, uint16_t lut,
+                                                 uint8_t txDevice, bool hdetFlag, bool lpmHdetFlag,
+                                                 const RficReadingTable& hdet, const RficReadingTable& lpmHdet);
     virtual void Rx_Offsets_From_Reference_FComp_Sweep(CESCParams& params, uint16_t index);
     // Each record asking for an HDET or low-power HDET reading of its master
     // device takes that device's Tx settings from the record before it.
@@ -126,9 +180,9 @@ public:
     virtual void Tx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index, uint16_t computeFrom);
     virtual void Rx_RSB_Pre_Sweep_Compute(CESCParams& params, uint16_t index, uint16_t computeFrom);
     virtual void Meas_Reduction_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
-    virtual void RGI_Reduction_Pre_Compute(CESCParams& params, uint16_t index, int32_t kind);
+    virtual void RGI_Reduction_Pre_Compute(CESCParams& params, uint16_t index, MeasReductionKind kind);
     virtual void Rfic_Meas_Reduction_Pre_Sweep_Compute(CESCParams& params, uint16_t index);
-    virtual void Rfic_RGI_Reduction_Pre_Compute(CESCParams& params, uint16_t index);
+    virtual void Rfic_RGI_Reduction_Pre_Compute(CESCParams& params, uint16_t index, MeasReductionKind kind);
     virtual void FB_Gain_Param_Meas_Pwr_Compute(CESCParams& params, uint16_t index, uint16_t fromSweep,
                                                 uint8_t xptMode);
     virtual void PreSweepCompute(CESCParams& params, uint16_t index);
@@ -239,10 +293,15 @@ public:
     std::map<std::pair<int32_t, int32_t>, std::map<double, int16_t>> RefOffsetByFreq;
     std::map<std::pair<int32_t, int32_t>, std::map<double, double>> RefPowerByFreq;
     int32_t XptRefPaState = 0;
+    // The RFIC reduction results of the last restore: per measured Tx
+    // record {PA state, RGI, power dBm, HDET or -999, low-power HDET or
+    // -999} and, for internal-cal linearizer sweeps, {internal-cal value,
+    // FBRx power dBm}.
     std::vector<std::vector<double>> RficReductionResults;
     // The FBRx gains per channel (relative to the reference channel) of the
     // last FBRx gain-calibration sweep whose Tx powers were computed.
     ESCFBGainByChannel FBGainByChannel;
+    std::vector<std::vector<double>> GetRficReductionResults() const { return RficReductionResults; }
     int32_t SavedLowPowerThresholdRgi = 0;
     bool SavedLowPowerThresholdRgiSet = false;
 
