@@ -1,7 +1,9 @@
 #include "sweep/EscComputeLookups.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 double ESC_LookupPowerForRgi(const std::map<uint32_t, double>& table, uint32_t rgi)
 {
@@ -19,19 +21,32 @@ double ESC_LookupPowerForRgi(const std::map<uint32_t, double>& table, uint32_t r
     return (rgi - below->first) < (above->first - rgi) ? below->second : above->second;
 }
 
-int16_t InterpolateOffsetAtFrequency(const std::map<double, int16_t>& table, double frequency)
+namespace {
+namespace detail_EscComputeLookups {
+
+// Linear interpolation over the table's keys, clamped to the end values and
+// truncated toward zero; 999 for an empty table.
+template <class Value>
+Value InterpolateClamped(const std::map<double, Value>& table, double key)
 {
     if (table.empty())
         return 999;
-    if (frequency <= table.begin()->first)
+    if (key <= table.begin()->first)
         return table.begin()->second;
-    if (frequency >= table.rbegin()->first)
+    if (key >= table.rbegin()->first)
         return table.rbegin()->second;
-    const auto next = table.upper_bound(frequency);
+    const auto next = table.upper_bound(key);
     const auto last = std::prev(next);
-    const double f1 = last->first, f2 = next->first;
-    const double o1 = last->second, o2 = next->second;
-    return int16_t(std::trunc(o1 + (o2 - o1) * (frequency - f1) / (f2 - f1)));
+    const double v1 = last->second, v2 = next->second;
+    return Value(std::trunc(v1 + (v2 - v1) * (key - last->first) / (next->first - last->first)));
+}
+
+} // namespace detail_EscComputeLookups
+} // namespace
+
+int16_t InterpolateOffsetAtFrequency(const std::map<double, int16_t>& table, double frequency)
+{
+    return detail_EscComputeLookups::InterpolateClamped(table, frequency);
 }
 
 bool ESC_SelectFBRxGainState(const ESCFBGainStateTable& table, double power, uint16_t& position,
@@ -65,16 +80,7 @@ uint16_t ESC_ScaleFBRxGainByDelta(uint16_t expectedGain, double deltaDb)
 
 int32_t InterpolateValueAtPower(const std::map<double, int32_t>& table, double power)
 {
-    if (table.empty())
-        return 999;
-    if (power <= table.begin()->first)
-        return table.begin()->second;
-    if (power >= table.rbegin()->first)
-        return table.rbegin()->second;
-    const auto next = table.upper_bound(power);
-    const auto last = std::prev(next);
-    const double v1 = last->second, v2 = next->second;
-    return int32_t(std::trunc(v1 + (v2 - v1) * (power - last->first) / (next->first - last->first)));
+    return detail_EscComputeLookups::InterpolateClamped(table, power);
 }
 
 int32_t ValueAtOrAbovePower(const std::map<double, int32_t>& table, double power)
