@@ -248,6 +248,35 @@ TEST(RfBench, InstrumentEmulatorProgramMeasuresFromTheBenchFile) {
     phoneSide.ReportTx(false);
     EXPECT_EQ(ask("ZNTV:SENSe:RLEVl -5;ZNTV:INIT:SENSe:POWer;ZNTV:FETCh:SENSe:POWer?"), "3,-199.25");  // nothing at the input, after the correction
 
+    // The generator's list reaches the bench file as it starts and runs from
+    // the phone's first Tx: the phone's Rx reads each step's level less the
+    // downlink loss, outside the list the level the generator holds.
+    rfbench::RxModel rx;
+    rx.referenceDbm = -60.0;
+    rx.agcAtReference = 100;
+    rx.agcPerDb = 10.0;
+    phoneSide.SetRxModel(9, 0, rx);
+    phoneSide.SetDownlinkLoss({{1842.5, 2.0}});
+    ask("ZNTV:SOURce:FREQ:CENTer 1.8425e+009;ZNTV:SOURce:POWer -80;ZNTV:SOURce:STATE ON;"
+        "ZNTV:SOURce:LIST:SEGMent:COUNt 3;ZNTV:SOURce:LIST:SEGMent:FREQuency 1.8425e+009, 1.8425e+009, 1.8425e+009;"
+        "ZNTV:SOURce:LIST:SEGMent:POWer -70, -60, -50;ZNTV:SOURce:LIST:SEGMent:STATe OFF, ON, ON;"
+        "ZNTV:SOURce:LIST:SEGMent:DURation 1;ZNTV:SOURce:LIST:INITiate;*OPC?");
+    // Tx off for 1 ms, then on for 2 + 1 + 2 ms.
+    phoneSide.ReportSweep({{9, 0, 1575, 0, 0, 0, false}, {9, 0, 1575, 10, 0, 0, true}, {9, 0, 1575, 10, 0, 0, true},
+                           {9, 0, 1575, 10, 0, 0, true}},
+                          {1000, 2000, 1000, 2000});
+    const std::pair<double, int32_t> agcAt[] = {
+        {-0.5, -120}, {0.5, -512}, {1.5, 80}, {2.5, 180}, {2.99, 180}, {3.0, -120}};
+    for (const auto& [ms, agc] : agcAt)
+        EXPECT_EQ(phoneSide.RxAgcAt(ms), agc) << ms << " ms";
+    EXPECT_EQ(phoneSide.RxAgc(), -120);
+    const std::pair<size_t, double> startMs[] = {{0, -1.0}, {1, 0.0}, {2, 2.0}, {3, 3.0}};
+    for (const auto& [state, ms] : startMs)
+        EXPECT_EQ(phoneSide.SweepStateStartMs(state), ms) << "state " << state;
+    EXPECT_FALSE(phoneSide.SweepStateStartMs(4));
+    phoneSide.ReportSweep({{9, 0, 1575, 10, 0, 0, true}});  // untimed
+    EXPECT_FALSE(phoneSide.SweepStateStartMs(0));
+
     ::close(toChild[1]);  // the program ends with its standard input
     int status = 0;
     ::waitpid(pid, &status, 0);

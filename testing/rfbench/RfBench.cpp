@@ -135,6 +135,8 @@ void RfBench::ReportDownlink(double mhz, double dbm, bool on)
     RFBENCH_REPORT(dlMHz_ = mhz; dlDbm_ = dbm; dlOn_ = on);
 }
 
+void RfBench::ReportDownlinkList(const std::vector<DownlinkStep>& steps) { RFBENCH_REPORT(dlList_ = steps); }
+
 #undef RFBENCH_REPORT
 
 TxState RfBench::PhoneState()
@@ -263,9 +265,44 @@ int32_t RfBench::RxAgc()
 {
     std::lock_guard<std::recursive_mutex> g(lock_);
     Refresh();
+    return RxAgcFor(dlMHz_, dlDbm_, dlOn_);
+}
+
+int32_t RfBench::RxAgcAt(double ms)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    double start = 0.0;
+    for (const DownlinkStep& step : dlList_) {
+        if (ms >= start && ms < start + step.ms)
+            return RxAgcFor(step.mhz, step.dbm, step.on);
+        start += step.ms;
+    }
+    return RxAgcFor(dlMHz_, dlDbm_, dlOn_);
+}
+
+std::optional<double> RfBench::SweepStateStartMs(size_t index)
+{
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    Refresh();
+    if (sweepUs_.empty() || index >= sweep_.size())
+        return std::nullopt;
+    size_t trigger = 0;
+    while (trigger < sweep_.size() && !sweep_[trigger].txOn)
+        ++trigger;
+    if (trigger == sweep_.size())
+        return std::nullopt;
+    double us = 0.0;
+    for (size_t k = std::min(index, trigger); k < std::max(index, trigger); ++k)
+        us += sweepUs_[k];
+    return (index < trigger ? -us : us) / 1000.0;
+}
+
+int32_t RfBench::RxAgcFor(double mhz, double dbm, bool on)
+{
     auto found = rx_.find({phone_.rfMode, phone_.path});
     const RxModel model = found != rx_.end() ? found->second : RxModel{};
-    const double input = dlOn_ ? dlDbm_ - Interpolate(downlink_, dlMHz_) : -200.0;
+    const double input = on ? dbm - Interpolate(downlink_, mhz) : -200.0;
     const double agc = model.agcAtReference + model.agcPerDb * (input - model.referenceDbm);
     return static_cast<int32_t>(std::clamp<double>(agc, model.agcMin, model.agcMax));
 }
@@ -312,6 +349,8 @@ std::string RfBench::SerializeLocked() const
     for (const TxState& s : sweep_)
         state("sweep", s);
     o << "downlink " << dlMHz_ << ' ' << dlDbm_ << ' ' << (dlOn_ ? 1 : 0) << '\n';
+    for (const DownlinkStep& step : dlList_)
+        o << "dlstep " << step.mhz << ' ' << step.dbm << ' ' << (step.on ? 1 : 0) << ' ' << step.ms << '\n';
     // A timed sweep: "sweeptime <us>...", one duration per sweep state.
     if (!sweepUs_.empty()) {
         o << "sweeptime";
@@ -339,6 +378,7 @@ void RfBench::Deserialize(const std::string& text)
     downlink_.clear();
     sweep_.clear();
     sweepUs_.clear();
+    dlList_.clear();
     std::istringstream in(text);
     std::string line;
     const auto readState = [](std::istringstream& s) {
@@ -407,6 +447,12 @@ void RfBench::Deserialize(const std::string& text)
             int on = 0;
             s >> dlMHz_ >> dlDbm_ >> on;
             dlOn_ = on != 0;
+        } else if (key == "dlstep") {
+            DownlinkStep step;
+            int on = 0;
+            s >> step.mhz >> step.dbm >> on >> step.ms;
+            step.on = on != 0;
+            dlList_.push_back(step);
         } else if (key == "sweeptime") {
             uint32_t us = 0;
             while (s >> us)

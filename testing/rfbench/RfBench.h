@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -78,6 +79,15 @@ struct RxModel {
     int32_t agcMax = 511;
 };
 
+// One step of the generator's list: frequency, level and state for ms
+// milliseconds.
+struct DownlinkStep {
+    double mhz = 0.0;
+    double dbm = -200.0;
+    bool on = false;
+    double ms = 0.0;
+};
+
 // A loss table: frequency in MHz to loss in dB.
 using LossTable = std::map<double, double>;
 
@@ -124,9 +134,17 @@ public:
     // The sweep state at ms milliseconds after the trigger; Tx off before
     // the trigger, after the sweep's end and without a timed sweep.
     TxState SweepStateAt(double ms);
+    // When sweep state index starts, in ms after the trigger (negative
+    // before it); nothing without a timed sweep, a trigger or that state.
+    std::optional<double> SweepStateStartMs(size_t index);
 
     // What the generator sends to the phone.
     void ReportDownlink(double mhz, double dbm, bool on);
+    // The generator's list as it starts: it steps through these from the
+    // trigger (the sweep's first state with Tx on, as the tester's power
+    // list); before and after the list the generator holds ReportDownlink's
+    // level. An empty list: no list.
+    void ReportDownlinkList(const std::vector<DownlinkStep>& steps);
 
     // Readings.
     double PhoneTxDbm(const TxState& state);
@@ -142,6 +160,9 @@ public:
     double TesterInputDbm(const TxState& state, double mhz);
     // The phone's Rx AGC reading for the generator level at its antenna.
     int32_t RxAgc();
+    // The same with the level the generator's list sends ms after the
+    // trigger.
+    int32_t RxAgcAt(double ms);
 
     // The whole state as text lines, and back.
     std::string Serialize();
@@ -151,6 +172,7 @@ private:
     void Changed();  // writes the state file
     void Refresh();  // reads the state file
     std::string SerializeLocked() const;
+    int32_t RxAgcFor(double mhz, double dbm, bool on);
 
     std::recursive_mutex lock_;
     std::string file_;
@@ -170,6 +192,7 @@ private:
     double dlMHz_ = 0.0;
     double dlDbm_ = -200.0;
     bool dlOn_ = false;
+    std::vector<DownlinkStep> dlList_;
 };
 
 } // namespace rfbench

@@ -1,6 +1,7 @@
 #include "rfbench/RxGainBench.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace rfbench {
@@ -45,7 +46,22 @@ emu::SweepEngine::SweepSectionWriter RxGainFromSweep(RfBench& bench, int32_t rfM
             return std::tie(a.band, a.rfmDevice, a.signalPath, a.antennaPath) ==
                    std::tie(b.band, b.rfmDevice, b.signalPath, b.antennaPath);
         };
-        const auto measure = [&](const emu::RxGainPath& key, uint32_t channel, const std::vector<uint8_t>& states) {
+        // The phone measures a build's gain states in the execute segment
+        // that follows it (the build's own when none does), with the level
+        // the generator's list sends in the middle of that segment; without
+        // a timed sweep, with the level the generator holds now.
+        const auto agcAt = [&](size_t build) {
+            size_t at = build;
+            for (size_t j = build + 1; j < sweep.size(); ++j)
+                if (sweep[j].seqExecType == sweep[build].seqBuildType) {
+                    at = j;
+                    break;
+                }
+            const std::optional<double> start = bench.SweepStateStartMs(at);
+            return static_cast<int16_t>(start ? bench.RxAgcAt(*start + sweep[at].interval / 2000.0) : bench.RxAgc());
+        };
+        const auto measure = [&](const emu::RxGainPath& key, uint32_t channel, const std::vector<uint8_t>& states,
+                                 size_t build) {
             auto it = std::find_if(measured.begin(), measured.end(), [&](const auto& m) { return same(m, key); });
             if (it == measured.end()) {
                 measured.push_back(key);
@@ -58,7 +74,7 @@ emu::SweepEngine::SweepSectionWriter RxGainFromSweep(RfBench& bench, int32_t rfM
             bench.ReportRfMode(rfMode);
             bench.ReportPath(benchPath);
             bench.ReportChannel(channel);
-            const auto agc = static_cast<int16_t>(bench.RxAgc());
+            const int16_t agc = agcAt(build);
             for (uint8_t state : states) {
                 std::vector<int16_t>& row = it->offsets[state];
                 row.resize(it->channels.size(), 0);
@@ -93,7 +109,7 @@ emu::SweepEngine::SweepSectionWriter RxGainFromSweep(RfBench& bench, int32_t rfM
                     return n.signalPath == path.signalPath && n.device == path.rfmDevice && n.antennaPath == path.antennaPath;
                 });
                 if (s.rxGainPaths.empty() || named)
-                    measure(path, entry.second, states);
+                    measure(path, entry.second, states, k);
             }
         }
         if (measured.empty())

@@ -30,7 +30,9 @@ emu::RxGainPath RxGainPathFromBench(RfBench& bench, int32_t rfMode, int32_t benc
 // build (record or request form) measures its LNA states on the paths it names (none named: each
 // receive path of the last radio set-up, version 1), at that path's first
 // channel or frequency, reading the bench's Rx model of (rfMode, benchPath)
-// at the downlink the tester holds when the phone answers. One path result
+// at the downlink of the build's execute step: the step of the generator's
+// list running then (see RfBench::ReportDownlinkList), or, without a timed
+// sweep, the level the tester holds when the phone answers. One path result
 // per path (in order of first measurement), channels and LNA states in
 // order of first measurement; the fields the sweep does not carry (NV
 // container, PLL id, sub-band) as in `pathFields`; the Rx NV outcome as in

@@ -28,6 +28,28 @@ std::vector<double> Numbers(const std::string& text)
     return out;
 }
 
+// The ON/OFF words of a comma-separated state list.
+std::vector<bool> States(const std::string& text)
+{
+    std::vector<bool> out;
+    std::istringstream in(text);
+    std::string word;
+    while (std::getline(in, word, ',')) {
+        const size_t first = word.find_first_not_of(" '");
+        const size_t last = word.find_last_not_of(" '");
+        word = first == std::string::npos ? std::string() : word.substr(first, last - first + 1);
+        out.push_back(word == "ON" || word == "1");
+    }
+    return out;
+}
+
+// The entry of a per-step list, its last entry past its end.
+template <class T>
+T At(const std::vector<T>& list, size_t k, T none)
+{
+    return list.empty() ? none : k < list.size() ? list[k] : list.back();
+}
+
 std::string Text(double value)
 {
     std::ostringstream o;
@@ -111,6 +133,16 @@ void ZscpiBenchTester::CompleteList()
     }
 }
 
+void ZscpiBenchTester::StartSourceList()
+{
+    const size_t count = sourceCount_ > 0 ? size_t(sourceCount_) : sourceHz_.size();
+    std::vector<DownlinkStep> steps;
+    for (size_t k = 0; k < count; ++k)
+        steps.push_back({At(sourceHz_, k, dlHz_) / 1e6, At(sourceDbm_, k, dlDbm_), At(sourceOn_, k, false),
+                         At(sourceMs_, k, 0.0)});
+    bench_.ReportDownlinkList(steps);
+}
+
 bool ZscpiBenchTester::Handle(const std::string& command, std::optional<std::string>& reply)
 {
     std::lock_guard<std::mutex> g(lock_);
@@ -176,6 +208,25 @@ bool ZscpiBenchTester::Handle(const std::string& command, std::optional<std::str
         else
             dlOn_ = c.find(" ON") != std::string::npos;
         bench_.ReportDownlink(dlHz_ / 1e6, dlDbm_, dlOn_);
+        return false;
+    }
+    // The generator list, reported to the bench as it starts.
+    if (StartsWith(c, "ZNTV:SOURce:LIST:SEGMent:")) {
+        const std::string values = c.substr(c.find(' ') == std::string::npos ? c.size() : c.find(' ') + 1);
+        if (StartsWith(c, "ZNTV:SOURce:LIST:SEGMent:COUNt "))
+            sourceCount_ = std::atoi(values.c_str());
+        else if (StartsWith(c, "ZNTV:SOURce:LIST:SEGMent:FREQuency "))
+            sourceHz_ = Numbers(values);
+        else if (StartsWith(c, "ZNTV:SOURce:LIST:SEGMent:POWer "))
+            sourceDbm_ = Numbers(values);
+        else if (StartsWith(c, "ZNTV:SOURce:LIST:SEGMent:STATe "))
+            sourceOn_ = States(values);
+        else if (StartsWith(c, "ZNTV:SOURce:LIST:SEGMent:DURation "))
+            sourceMs_ = Numbers(values);
+        return false;
+    }
+    if (c == "ZNTV:SOURce:LIST:INITiate" || c == "ZNTV:INIT:SOURce:LIST") {
+        StartSourceList();
         return false;
     }
     // Measurements.

@@ -11,6 +11,8 @@
 // gives one reading per measured segment: a segment whose operation flag
 // ("ZNTV:SENSe:LIST:SEGMent:OPERation") is 0 gives none, unless
 // `SetMeasuredSegmentsOnly(false)` asks for a reading of every segment.
+// Its generator list (frequency, level, state and duration per step) goes
+// to the bench when the list starts, which runs it from the same trigger.
 // Setting commands stay with the dialect table, which records them.
 #include <map>
 #include <mutex>
@@ -51,6 +53,8 @@ private:
     std::pair<int, double> Measure(const TxState& state, double hz, double reference);
     // Takes the readings of a started power list.
     void CompleteList();
+    // Reports the generator list as configured to the bench.
+    void StartSourceList();
 
     RfBench& bench_;
     std::mutex lock_;
@@ -76,6 +80,13 @@ private:
     double dlHz_ = 0.0;
     double dlDbm_ = -200.0;
     bool dlOn_ = false;
+    // The generator list: per step frequency (Hz), level, state, duration
+    // (ms; a shorter list repeats its last entry).
+    int sourceCount_ = 0;
+    std::vector<double> sourceHz_;
+    std::vector<double> sourceDbm_;
+    std::vector<bool> sourceOn_;
+    std::vector<double> sourceMs_;
 };
 
 } // namespace rfbench

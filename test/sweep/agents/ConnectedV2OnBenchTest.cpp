@@ -297,9 +297,9 @@ TEST_F(ConnectedV2OnBench, LoggedFbrxGainMatchesTheBench)
 
 // The Rx gain builds of a type-2000 sweep reach the phone with their gain
 // states and paths, and the phone's Rx gain results reach the log: one row
-// per receive path and gain state, under the build's limits. (The values
-// are the bench's Rx model at the downlink the tester holds when the phone
-// answers, not at the build's step.)
+// per receive path and gain state, under the build's limits, each with the
+// bench's Rx model at the level the tester's generator list sends in that
+// gain state's step.
 TEST_F(ConnectedV2OnBench, LoggedRxGainHasARowPerPathAndGainState)
 {
     // The phone's Rx AGC on the bench: 10 units per dB around -60 dBm at its
@@ -327,7 +327,10 @@ TEST_F(ConnectedV2OnBench, LoggedRxGainHasARowPerPathAndGainState)
     gain.Channel_List = {19575};
     gain.Frequency_List = {1747500};
     gain.Gain_States = {0, 1, 2};
-    gain.DL_Powers = {-50, -50, -50};
+    // A level per gain state, one of them shared: the states of one level
+    // are measured in one step.
+    const std::map<int, int> dlDbm = {{0, -50}, {1, -65}, {2, -65}};
+    gain.DL_Powers = {dlDbm.at(0), dlDbm.at(1), dlDbm.at(2)};
     gain.Gain_Limit_Max = {300, 300, 300};
     gain.Gain_Limit_Min = {-300, -300, -300};
     gain.Power_Mode = {0, 0, 0};
@@ -365,8 +368,10 @@ TEST_F(ConnectedV2OnBench, LoggedRxGainHasARowPerPathAndGainState)
             SCOPED_TRACE(testing::Message() << "path " << collections << ", LNA state " << state);
             // The build's downlink level and the limits of its gain states
             // reach the phone's rows.
-            EXPECT_EQ(d->GetParameterText(ParamKey("DL Power")), "-50");
-            EXPECT_NE(d->GetResultValue(ParamKey("AGC Offset")), nullptr);
+            EXPECT_EQ(d->GetParameterText(ParamKey("DL Power")), std::to_string(dlDbm.at(state)));
+            // The bench's Rx model at that level: 10 units per dB from 100 at -60 dBm.
+            ASSERT_NE(d->GetResultValue(ParamKey("AGC Offset")), nullptr);
+            EXPECT_EQ(d->GetResultText(ParamKey("AGC Offset")), std::to_string(100 + 10 * (dlDbm.at(state) + 60)));
             ++states[state];
         }
     }
