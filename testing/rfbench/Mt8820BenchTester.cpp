@@ -4,33 +4,9 @@
 #include <sstream>
 
 #include "instrument_emulator/InstrumentEmulator.h"
+#include "rfbench/CommandText.h"
 
 namespace rfbench {
-namespace {
-namespace detail_Mt8820BenchTester {
-
-bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
-
-// The numbers of a comma-separated list ("MHZ" suffixes skipped).
-std::vector<double> Numbers(const std::string& text)
-{
-    std::vector<double> out;
-    const char* p = text.c_str();
-    while (*p) {
-        char* end = nullptr;
-        const double v = std::strtod(p, &end);
-        if (end == p) {
-            ++p;
-            continue;
-        }
-        out.push_back(v);
-        p = end;
-    }
-    return out;
-}
-
-} // namespace detail_Mt8820BenchTester
-} // namespace
 
 void Mt8820BenchTester::Attach(instrument_emulator::InstrumentEmulator& emulator)
 {
@@ -62,10 +38,9 @@ std::string Mt8820BenchTester::Results()
 
 bool Mt8820BenchTester::Handle(const std::string& command, std::optional<std::string>& reply)
 {
-    namespace d = detail_Mt8820BenchTester;
     std::lock_guard<std::mutex> g(lock_);
     const std::string& c = command;
-    if (d::StartsWith(c, "REGTX_RX_FREQ")) {
+    if (StartsWith(c, "REGTX_RX_FREQ")) {
         const size_t space = c.find(' ');
         if (space == std::string::npos)
             return false;
@@ -75,17 +50,17 @@ bool Mt8820BenchTester::Handle(const std::string& command, std::optional<std::st
         if (group == 0)
             for (auto& list : groups_)
                 list.clear();
-        const std::vector<double> v = d::Numbers(c.substr(space + 1));
+        const std::vector<double> v = Numbers(c.substr(space + 1));
         for (size_t i = 0; i + 1 < v.size(); i += 2)
             groups_[size_t(group)].emplace_back(v[i], v[i + 1]);
         return false;
     }
-    if (d::StartsWith(c, "TX_RX_SEG_DURATION ")) {
+    if (StartsWith(c, "TX_RX_SEG_DURATION ")) {
         segmentMs_ = std::strtod(c.c_str() + 19, nullptr);
         return false;
     }
-    if (d::StartsWith(c, "TX_RX_MW ")) {
-        const std::vector<double> v = d::Numbers(c.substr(9));
+    if (StartsWith(c, "TX_RX_MW ")) {
+        const std::vector<double> v = Numbers(c.substr(9));
         if (v.size() == 2) {
             windowStart_ = v[0];
             windowLength_ = v[1];
@@ -96,14 +71,14 @@ bool Mt8820BenchTester::Handle(const std::string& command, std::optional<std::st
         uplinkLoss_.clear();
         return false;
     }
-    if (d::StartsWith(c, "LOSSTBLVAL ")) {
-        const std::vector<double> v = d::Numbers(c.substr(11));
+    if (StartsWith(c, "LOSSTBLVAL ")) {
+        const std::vector<double> v = Numbers(c.substr(11));
         if (v.size() == 4)
             uplinkLoss_[v[0]] = v[2];
         return false;
     }
-    if (d::StartsWith(c, "SNGLSTX_RX_FREQ ")) {
-        const std::vector<double> v = d::Numbers(c.substr(16));
+    if (StartsWith(c, "SNGLSTX_RX_FREQ ")) {
+        const std::vector<double> v = Numbers(c.substr(16));
         steps_ = v.size() > 0 ? int(v[0]) : 0;
         channels_ = v.size() > 1 ? int(v[1]) : 0;
         return false;

@@ -4,29 +4,10 @@
 #include <sstream>
 
 #include "instrument_emulator/InstrumentEmulator.h"
+#include "rfbench/CommandText.h"
 
 namespace rfbench {
 namespace {
-
-bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
-
-// The numbers of a comma-separated list after the command's keyword.
-std::vector<double> Numbers(const std::string& text)
-{
-    std::vector<double> out;
-    const char* p = text.c_str();
-    while (*p) {
-        char* end = nullptr;
-        const double v = std::strtod(p, &end);
-        if (end == p) {
-            ++p;
-            continue;
-        }
-        out.push_back(v);
-        p = end;
-    }
-    return out;
-}
 
 // The ON/OFF words of a comma-separated state list.
 std::vector<bool> States(const std::string& text)
