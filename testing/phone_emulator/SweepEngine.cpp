@@ -1473,6 +1473,9 @@ void SweepEngine::RunSweep()
                     m_stream[at + 2] = f.errorType;
                     m_stream[at + 3] = static_cast<uint8_t>(static_cast<uint16_t>(f.reading) & 0xFF);
                     m_stream[at + 4] = static_cast<uint8_t>(static_cast<uint16_t>(f.reading) >> 8);
+                    m_stream[at + 5] = f.bandwidthIndex;
+                    m_stream[at + 7] = static_cast<uint8_t>(static_cast<uint16_t>(f.gain) & 0xFF);
+                    m_stream[at + 8] = static_cast<uint8_t>(static_cast<uint16_t>(f.gain) >> 8);
                     const uint32_t level = (uint32_t(static_cast<uint16_t>(f.levelI)) << 16) | static_cast<uint16_t>(f.levelQ);
                     for (unsigned k = 0; k < 4; ++k)
                         m_stream[at + 17 + k] = static_cast<uint8_t>(level >> (8 * k));

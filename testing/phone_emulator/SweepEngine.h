@@ -181,13 +181,16 @@ public:
     // The FB gain measurement (Tx measurement action bit 3) of device
     // `device` in segment `index`: the engine answers the 85-byte result
     // with the gain state, FBRx mode and error type bytes, the reading
-    // (16-bit at byte 3), the level word (byte 17: I in the high, Q in the
+    // (16-bit at byte 3), the bandwidth index (byte 5), the gain value
+    // (16-bit at byte 7), the level word (byte 17: I in the high, Q in the
     // low half) and zeros elsewhere. Without a source a byte pattern.
     struct FbGainResult {
         uint8_t gainState = 0;
         uint8_t mode = 0;
         uint8_t errorType = 0;
         int16_t reading = 0;
+        uint8_t bandwidthIndex = 0;
+        int16_t gain = 0;
         int16_t levelI = 0;
         int16_t levelQ = 0;
     };

@@ -84,6 +84,7 @@ emu::SweepEngine::FbGainSource FbGainFromBench(RfBench& bench)
         const double amplitude = double(request.rxScale) * std::ldexp(1.0, request.uBias) *
                                  std::pow(10.0, (bench.PhoneTxDbm(state) + bench.FbrxCouplingDb(state)) / 20.0);
         result.reading = static_cast<int16_t>(std::clamp(std::lround(amplitude), -32768L, 32767L));
+        result.gain = result.reading;
         result.levelI = result.reading;
         return result;
     };

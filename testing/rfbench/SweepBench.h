@@ -44,8 +44,9 @@ emu::SweepEngine::HdetSource HdetFromBench(RfBench& bench);
 // state through the Tx model's FBRx coupling, and reads
 // rxScale x 2^uBias x 10^((P + coupling) / 20) with the rxScale and uBias
 // index the segment requests (rounded, held within the signed 16-bit
-// range; 0 with Tx off). The result echoes the requested gain state, and
-// its level word carries the reading as I with Q 0.
+// range; 0 with Tx off). The result echoes the requested gain state; its
+// gain value is the reading too, and its level word carries the reading as
+// I with Q 0.
 emu::SweepEngine::FbGainSource FbGainFromBench(RfBench& bench);
 
 } // namespace rfbench
