@@ -828,6 +828,14 @@ bool SweepEngine::DecodeSegment(Reader& rd, const Bytes& raw, Segment& s, const 
                         rd.Skip(4);
                         if (rd.U8() != 0)
                             s.txActions[d] |= 0x8000;  // engine mark: long FB gain AGC result
+                    } else if (bit == 3) {
+                        Segment::FbGainRequest& f = s.fbGain[d];
+                        f.xptMode = rd.U8();
+                        f.gainComp = rd.U16();
+                        f.gainState = rd.U8();
+                        f.uBias = rd.U8();
+                        f.rxScale = rd.U16();
+                        f.thermRead = rd.U8();
                     } else {
                         rd.Skip(sizes[bit]);
                     }
@@ -1311,6 +1319,12 @@ void SweepEngine::SetFbPowerSource(FbPowerSource source)
     m_fbPower = std::move(source);
 }
 
+void SweepEngine::SetFbGainSource(FbGainSource source)
+{
+    std::lock_guard<std::mutex> l(m_mx);
+    m_fbGain = std::move(source);
+}
+
 void SweepEngine::SetRxResultSource(RxResultSource source)
 {
     std::lock_guard<std::mutex> l(m_mx);
@@ -1450,9 +1464,25 @@ void SweepEngine::RunSweep()
                     Put16(m_stream, static_cast<uint16_t>(band.lpmHdetBase + i));
                 if (a & 4)
                     Put16(m_stream, band.therm);
-                if (a & 8)
+                if ((a & 8) && m_fbGain) {
+                    const FbGainResult f = m_fbGain(s, static_cast<unsigned>(i), d);
+                    const size_t at = m_stream.size();
+                    m_stream.resize(at + 85, 0);
+                    m_stream[at] = f.gainState;
+                    m_stream[at + 1] = f.mode;
+                    m_stream[at + 2] = f.errorType;
+                    m_stream[at + 3] = static_cast<uint8_t>(static_cast<uint16_t>(f.reading) & 0xFF);
+                    m_stream[at + 4] = static_cast<uint8_t>(static_cast<uint16_t>(f.reading) >> 8);
+                    m_stream[at + 5] = f.bandwidthIndex;
+                    m_stream[at + 7] = static_cast<uint8_t>(static_cast<uint16_t>(f.gain) & 0xFF);
+                    m_stream[at + 8] = static_cast<uint8_t>(static_cast<uint16_t>(f.gain) >> 8);
+                    const uint32_t level = (uint32_t(static_cast<uint16_t>(f.levelI)) << 16) | static_cast<uint16_t>(f.levelQ);
+                    for (unsigned k = 0; k < 4; ++k)
+                        m_stream[at + 17 + k] = static_cast<uint8_t>(level >> (8 * k));
+                } else if (a & 8) {
                     for (unsigned k = 0; k < 85; ++k)
                         m_stream.push_back(static_cast<uint8_t>(k + i));
+                }
                 if (a & 16)
                     Put16(m_stream, m_fbPower ? m_fbPower(s, static_cast<unsigned>(i)) : band.fbPower);
                 if (a & 32) {

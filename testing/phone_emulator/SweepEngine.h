@@ -102,6 +102,19 @@ public:
         };
         std::vector<TxSetting> fbrxSettings;
         int32_t fbrxEntry = -1;
+        // FB gain measurement (Tx measurement action bit 3) requested of
+        // each Tx device: its XPT mode, gain compensation, FBRx gain state,
+        // uBias index, rxScale and thermistor-read flag (gainState -1: the
+        // device measures no FB gain).
+        struct FbGainRequest {
+            uint8_t xptMode = 0;
+            uint16_t gainComp = 0;
+            int32_t gainState = -1;
+            uint8_t uBias = 0;
+            uint16_t rxScale = 0;
+            uint8_t thermRead = 0;
+        };
+        FbGainRequest fbGain[8];
         // Multi-Rx gain build (type 2, record or request form): the band
         // (0 in the request form, which carries none), the receive paths it
         // calibrates and, per LNA gain state (the record form's mask in
@@ -165,6 +178,24 @@ public:
     // without a source the band's fbPower.
     using FbPowerSource = std::function<uint16_t(const Segment& segment, unsigned index)>;
     void SetFbPowerSource(FbPowerSource source);
+    // The FB gain measurement (Tx measurement action bit 3) of device
+    // `device` in segment `index`: the engine answers the 85-byte result
+    // with the gain state, FBRx mode and error type bytes, the reading
+    // (16-bit at byte 3), the bandwidth index (byte 5), the gain value
+    // (16-bit at byte 7), the level word (byte 17: I in the high, Q in the
+    // low half) and zeros elsewhere. Without a source a byte pattern.
+    struct FbGainResult {
+        uint8_t gainState = 0;
+        uint8_t mode = 0;
+        uint8_t errorType = 0;
+        int16_t reading = 0;
+        uint8_t bandwidthIndex = 0;
+        int16_t gain = 0;
+        int16_t levelI = 0;
+        int16_t levelQ = 0;
+    };
+    using FbGainSource = std::function<FbGainResult(const Segment& segment, unsigned index, unsigned device)>;
+    void SetFbGainSource(FbGainSource source);
     // The Rx result of an Rx measurement in segment `index`, device
     // `device`, result bit `bit`; without a source the band's rxOffsetBase
     // formula.
@@ -238,6 +269,7 @@ private:
     std::vector<SectionWriter> m_sections;
     std::vector<SweepSectionWriter> m_sweepSections;
     FbPowerSource m_fbPower;
+    FbGainSource m_fbGain;
     RxResultSource m_rxResult;
     HdetSource m_hdet;
     ElapsedSource m_elapsed;

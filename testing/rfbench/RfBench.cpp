@@ -220,7 +220,11 @@ double RfBench::FbrxCouplingDb(const TxState& state)
     std::lock_guard<std::recursive_mutex> g(lock_);
     Refresh();
     auto found = tx_.find({state.rfMode, state.path});
-    return found != tx_.end() ? found->second.fbrxCouplingDb : 0.0;
+    if (found == tx_.end())
+        return 0.0;
+    const auto channel = found->second.fbrxCouplingByChannelDb.find(state.channel);
+    return found->second.fbrxCouplingDb +
+           (channel != found->second.fbrxCouplingByChannelDb.end() ? channel->second : 0.0);
 }
 
 uint16_t RfBench::ThermistorAdc()

@@ -43,6 +43,9 @@ struct TxModel {
     int32_t biasReference = 0;
     double maxDbm = 28.0;
     double fbrxCouplingDb = 0.0;
+    // Per channel: how much more the FBRx coupling is there (dB; channels
+    // not listed 0).
+    std::map<uint32_t, double> fbrxCouplingByChannelDb;
     // A PA characterized per RGI: for a PA state in this table the power is
     // the table's value at the gain index (linear between its RGIs, the end
     // value outside them) + phoneOffsetDb + slopeDepartureDbPerRgi x (gain
@@ -150,7 +153,7 @@ public:
     double PhoneTxDbm(const TxState& state);
     // The HDET reading of the state's power (0 with Tx off or no model).
     uint16_t PhoneHdet(const TxState& state);
-    // The Tx model's FBRx coupling of the state's RF mode and path.
+    // The Tx model's FBRx coupling of the state's RF mode, path and channel.
     double FbrxCouplingDb(const TxState& state);
     uint16_t ThermistorAdc();  // takes one reading
     double UplinkLossDb(double mhz);

@@ -1,5 +1,8 @@
 #include "rfbench/SweepBench.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rfbench {
 
 std::vector<TxState> SweepTxStates(const std::vector<emu::SweepEngine::Segment>& segments, TxState start,
@@ -65,6 +68,25 @@ emu::SweepEngine::HdetSource HdetFromBench(RfBench& bench)
     return [&bench](const emu::SweepEngine::Segment&, unsigned index, unsigned) {
         const std::vector<TxState> states = bench.SweepStates();
         return index < states.size() ? bench.PhoneHdet(states[index]) : uint16_t(0);
+    };
+}
+
+emu::SweepEngine::FbGainSource FbGainFromBench(RfBench& bench)
+{
+    return [&bench](const emu::SweepEngine::Segment& segment, unsigned index, unsigned device) {
+        const emu::SweepEngine::Segment::FbGainRequest& request = segment.fbGain[device & 7u];
+        emu::SweepEngine::FbGainResult result;
+        result.gainState = static_cast<uint8_t>(std::max(request.gainState, 0));
+        const std::vector<TxState> states = bench.SweepStates();
+        if (index >= states.size() || !states[index].txOn)
+            return result;
+        const TxState& state = states[index];
+        const double amplitude = double(request.rxScale) * std::ldexp(1.0, request.uBias) *
+                                 std::pow(10.0, (bench.PhoneTxDbm(state) + bench.FbrxCouplingDb(state)) / 20.0);
+        result.reading = static_cast<int16_t>(std::clamp(std::lround(amplitude), -32768L, 32767L));
+        result.gain = result.reading;
+        result.levelI = result.reading;
+        return result;
     };
 }
 

@@ -39,4 +39,14 @@ emu::SweepEngine::RxResultSource RxAgcFromBench(RfBench& bench);
 // reports the states before the results are built).
 emu::SweepEngine::HdetSource HdetFromBench(RfBench& bench);
 
+// FB gain measurements of the engine's sweeps read from the bench: the
+// phone's feedback receiver sees the power it sends in that segment's Tx
+// state through the Tx model's FBRx coupling, and reads
+// rxScale x 2^uBias x 10^((P + coupling) / 20) with the rxScale and uBias
+// index the segment requests (rounded, held within the signed 16-bit
+// range; 0 with Tx off). The result echoes the requested gain state; its
+// gain value is the reading too, and its level word carries the reading as
+// I with Q 0.
+emu::SweepEngine::FbGainSource FbGainFromBench(RfBench& bench);
+
 } // namespace rfbench
