@@ -11,6 +11,7 @@
 #include "cleancal/IRFLinkManager.h"
 #include "equipment/CMultiplexManager.h"
 #include "phone/SUITE_PhoneHandleManager.h"
+#include "phonelib/common/CTRUX_Exception.h"
 #include "phonelib/caldata/DlixFbrxApi.h"
 #include "phonelib/caldata/DlixRxCalApi.h"
 #include "phonelib/caldata/EscTxNvApi.h"
@@ -92,8 +93,9 @@ private:
     std::unique_ptr<PathAlg> alg_;
 };
 
-// Runs one entry point; its library exception leaves as CApplicationException
-// naming the entry point.
+// Runs one entry point; the library's exceptions (the data manager's, and the
+// library's general one, e.g. for an NV item the mode does not have) leave as
+// CApplicationException naming the entry point.
 template <typename Op>
 bool Guarded(const char* name, Op op)
 {
@@ -102,6 +104,9 @@ bool Guarded(const char* name, Op op)
     } catch (TRUX_CalDataManager_Exception* raised) {
         const std::unique_ptr<TRUX_CalDataManager_Exception> owned(raised);
         throw CApplicationException("GENERAL_EXCEPTION", std::string(name) + " failed: " + owned->what(), "", -1, "");
+    } catch (const CTRUX_Exception& raised) {
+        throw CApplicationException("GENERAL_EXCEPTION", std::string(name) + " failed: " + raised.GetMessageText(), "",
+                                    -1, "");
     }
 }
 
