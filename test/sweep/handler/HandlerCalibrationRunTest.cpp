@@ -190,9 +190,8 @@ TEST_F(HandlerOnBench, TesterWithoutTxRxSweepsRunsTheSplitSweeps)
         SCOPED_TRACE("sweep " + std::to_string(i));
         ASSERT_EQ(agent_test::Thrown([&] { handler->PreSweepCompute(params, i); }), "no exception");
         if (params.sweeps[i].sweepNumber == 13) {
-            // The serial Rx measurements are not in this build.
-            EXPECT_EQ(agent_test::Thrown([&] { handler->Cfg_And_Execute_Measurements(params, i); }),
-                      "CESCMeasHandler::Serial_Rx_Measurements: not available yet");
+            // Rx sweeps of the split run serially.
+            ASSERT_EQ(agent_test::Thrown([&] { handler->Cfg_And_Execute_Measurements(params, i); }), "no exception");
             continue;
         }
         if (params.sweeps[i].sweepNumber == 12) {
