@@ -230,6 +230,7 @@ void CESCSweepAgentAPTFreqComp::CreateSweepRecordList(CESCParams& params, sweep&
     info.groups.Execution = parsed.groups.Execution;
     info.groups.TxFComp = parsed.groups.TxFComp;
     info.groups.RxFComp = parsed.groups.RxFComp;
+    info.MeasRx = parsed.groups.RxFComp.MeasRx;  // the run calibrates Rx of this sweep when set
     info.groups.Compute = parsed.groups.Compute;
     info.groups.FBGainCal = parsed.groups.FBGainCal;
     info.groups.FBGainCal.DoRefCal = 0;

@@ -49,6 +49,7 @@ void CESCSweepAgentAPTFreqCompListMode::CreateSweepRecordList(CESCParams& params
     info.groups.Execution = parsed.groups.Execution;
     info.groups.TxFComp = parsed.groups.TxFComp;
     info.groups.RxFComp = parsed.groups.RxFComp;
+    info.MeasRx = parsed.groups.RxFComp.MeasRx;  // the run calibrates Rx of this sweep when set
     info.groups.Compute = parsed.groups.Compute;
 
     ESCSweepInfo g = info;

@@ -2,9 +2,12 @@
 // emulated phone and the emulated ZSCPI tester on one RF bench: an APT
 // linearizer and an APT frequency-compensation sweep. The run's tables come
 // from the real sweep loggers, and the records the Tx NV step hands to the
-// phone library hold the bench's powers.
+// phone library hold the bench's powers. The same run with both sweeps'
+// record lists made by the classic agents from parsed groups gives the same
+// NV.
 #include <gtest/gtest.h>
 
+#include "../agents/AptFreqCompTestSupport.h"
 #include "../handler/HandlerBench.h"
 #include "AlgTestSupport.h"
 #include "phone/SUITE_PhoneHandleManager.h"
@@ -15,6 +18,8 @@
 #include "phonelib/ftm/DlixFtmApi.h"
 #include "repository/IGlobalRepository.h"
 #include "rfbench/SweepBench.h"
+#include "sweep/agents/CESCSweepAgentAPTFreqComp.h"
+#include "sweep/agents/CESCSweepAgentLinearizer.h"
 
 namespace {
 
@@ -262,6 +267,59 @@ protected:
                                0);
     }
 
+    // The linearizer variants of the Tx result (one per PA state and
+    // waveform, rows in RGI order, powers in tenths of a dB) hold the
+    // bench's powers, and the Rx NV of device 0 on the downlink channel the
+    // LNA state 0 offset the bench's phone read, both within 0.1 dB.
+    void ExpectBenchNV(const NvKeepingAlg& alg, test_support::StreamCapture& streams)
+    {
+        const uint8_t* area = CESCAlg::TxNVResult().bytes.data();
+        namespace L = esc_tx_nv::lin;
+        const std::map<uint16_t, size_t> sizes = {{esc_tx_nv::kChanListId, esc_tx_nv::kChanListSize},
+                                                  {esc_tx_nv::kFreqCompId, esc_tx_nv::kFreqCompSize},
+                                                  {esc_tx_nv::kLinearizerId, esc_tx_nv::kLinearizerSize},
+                                                  {esc_tx_nv::kLinearizerV4Id, esc_tx_nv::kLinearizerV4Size},
+                                                  {esc_tx_nv::kEptDpdId, esc_tx_nv::kEptDpdSize},
+                                                  {esc_tx_nv::kEtDpdId, esc_tx_nv::kEtDpdSize},
+                                                  {esc_tx_nv::kThermId, esc_tx_nv::kThermSize},
+                                                  {esc_tx_nv::kDeltaGainId, esc_tx_nv::kDeltaGainSize}};
+        std::map<int, std::map<int, double>> powers;  // PA state -> RGI -> dBm
+        const uint16_t count = At<uint16_t>(area, 2);
+        size_t at = 4;
+        for (uint16_t v = 0; v < count; ++v) {
+            const uint16_t id = At<uint16_t>(area, at);
+            if (id == esc_tx_nv::kLinearizerId) {
+                const int pa = At<uint8_t>(area, at + L::kPaState);
+                EXPECT_EQ(At<int32_t>(area, at + L::kChannel), static_cast<int32_t>(handler_test::kChannel));
+                for (size_t row = 0; row < L::kRows; ++row) {
+                    const int16_t rgi = At<int16_t>(area, at + L::kRgi + 2 * row);
+                    if (rgi < 0)
+                        break;
+                    powers[pa][rgi] = At<int16_t>(area, at + L::kPower + 2 * row) / 10.0;
+                }
+            }
+            const auto size = sizes.find(id);
+            ASSERT_NE(size, sizes.end()) << "variant " << id;
+            at += size->second;
+        }
+        size_t rows = 0;
+        for (const auto& [pa, byRgi] : powers)
+            rows += byRgi.size();
+        EXPECT_EQ(rows, points.size());
+        for (const PaRgi& p : points) {
+            ASSERT_EQ(powers[p.pa].count(p.rgi), 1u) << int(p.pa) << "/" << int(p.rgi);
+            EXPECT_NEAR(powers[p.pa][p.rgi], BenchDbm(p.pa, p.rgi), 0.1) << int(p.pa) << "/" << int(p.rgi);
+        }
+
+        // The LNA state 0 offset at the reference channel, both places.
+        ASSERT_EQ(alg.rx.size(), 1u) << streams.Error();
+        EXPECT_EQ(alg.rx[0].device, 0);
+        EXPECT_EQ(alg.rx[0].channels[0], DownlinkChannel());
+        const double benchDb = kDownlinkDbm - rxModel.referenceDbm;
+        for (size_t offset : {rx_offset_nv::kLnaOffsets, rx_offset_nv::kLnaOffsetList})
+            EXPECT_NEAR(At<int16_t>(alg.rx[0].data.data(), offset) / rxModel.agcPerDb, benchDb, 0.1) << offset;
+    }
+
     PhoneStation station;
 };
 
@@ -286,54 +344,7 @@ TEST_F(EscAlgPhoneLibrary, TxAndRxNVReproduceTheBench)
                                         "MEASUREMENTS: Tx Linearizer Primary Freq Comp",
                                         "MEASUREMENTS: LNA Offset Freq Comp Device: 0", "Sweep Info", "Durations"}));
 
-    // The linearizer variants of the Tx result: one per PA state and
-    // waveform, rows in RGI order, powers in tenths of a dB.
-    const uint8_t* area = CESCAlg::TxNVResult().bytes.data();
-    namespace L = esc_tx_nv::lin;
-    const std::map<uint16_t, size_t> sizes = {{esc_tx_nv::kChanListId, esc_tx_nv::kChanListSize},
-                                              {esc_tx_nv::kFreqCompId, esc_tx_nv::kFreqCompSize},
-                                              {esc_tx_nv::kLinearizerId, esc_tx_nv::kLinearizerSize},
-                                              {esc_tx_nv::kLinearizerV4Id, esc_tx_nv::kLinearizerV4Size},
-                                              {esc_tx_nv::kEptDpdId, esc_tx_nv::kEptDpdSize},
-                                              {esc_tx_nv::kEtDpdId, esc_tx_nv::kEtDpdSize},
-                                              {esc_tx_nv::kThermId, esc_tx_nv::kThermSize},
-                                              {esc_tx_nv::kDeltaGainId, esc_tx_nv::kDeltaGainSize}};
-    std::map<int, std::map<int, double>> powers;  // PA state -> RGI -> dBm
-    const uint16_t count = At<uint16_t>(area, 2);
-    size_t at = 4;
-    for (uint16_t v = 0; v < count; ++v) {
-        const uint16_t id = At<uint16_t>(area, at);
-        if (id == esc_tx_nv::kLinearizerId) {
-            const int pa = At<uint8_t>(area, at + L::kPaState);
-            EXPECT_EQ(At<int32_t>(area, at + L::kChannel), static_cast<int32_t>(handler_test::kChannel));
-            for (size_t row = 0; row < L::kRows; ++row) {
-                const int16_t rgi = At<int16_t>(area, at + L::kRgi + 2 * row);
-                if (rgi < 0)
-                    break;
-                powers[pa][rgi] = At<int16_t>(area, at + L::kPower + 2 * row) / 10.0;
-            }
-        }
-        const auto size = sizes.find(id);
-        ASSERT_NE(size, sizes.end()) << "variant " << id;
-        at += size->second;
-    }
-    size_t rows = 0;
-    for (const auto& [pa, byRgi] : powers)
-        rows += byRgi.size();
-    EXPECT_EQ(rows, points.size());
-    for (const PaRgi& p : points) {
-        ASSERT_EQ(powers[p.pa].count(p.rgi), 1u) << int(p.pa) << "/" << int(p.rgi);
-        EXPECT_NEAR(powers[p.pa][p.rgi], BenchDbm(p.pa, p.rgi), 0.1) << int(p.pa) << "/" << int(p.rgi);
-    }
-
-    // The Rx NV of device 0 on the downlink channel: the LNA state 0 offset
-    // at the reference channel is what the bench's phone read.
-    ASSERT_EQ(alg.rx.size(), 1u) << streams.Error();
-    EXPECT_EQ(alg.rx[0].device, 0);
-    EXPECT_EQ(alg.rx[0].channels[0], DownlinkChannel());
-    const double benchDb = kDownlinkDbm - rxModel.referenceDbm;
-    for (size_t offset : {rx_offset_nv::kLnaOffsets, rx_offset_nv::kLnaOffsetList})
-        EXPECT_NEAR(At<int16_t>(alg.rx[0].data.data(), offset) / rxModel.agcPerDb, benchDb, 0.1) << offset;
+    ExpectBenchNV(alg, streams);
 }
 
 // A mode without the Rx items: the library's failure ends the run as the
@@ -351,6 +362,164 @@ TEST_F(EscAlgPhoneLibrary, MissingRxItemsFailTheRunNamingTheEntryPoint)
     EXPECT_EQ(text.rfind("DLIX_DEVUD_Generate_ESC_Rx_NV failed: ", 0), 0u) << text;
     EXPECT_TRUE(alg.rx.empty());
     EXPECT_FALSE(alg.txLogged);
+}
+
+// The same two sweeps, their record lists made by the classic agents from
+// parsed groups (the linearizer's, then the frequency compensation's with
+// LNA state 0 of device 0) and built by the handler through the agents.
+template <class A>
+class StationAgent : public A {
+public:
+    StationAgent(IRFCalCleanMeasurementManager& tester, IRFLinkManager& link)
+    {
+        this->m_measurementManager = &tester;
+        this->m_linkManager = &link;
+        tester.Get_TE_Capabilities(this->m_capabilities);
+    }
+};
+
+class EscAlgClassicAgents : public EscAlgPhoneLibrary {
+protected:
+    ESCSweepParamGroups Band3()
+    {
+        ESCSweepParamGroups g;
+        g.Common.RfMode = handler_test::Band3RfMode();
+        g.Common.NvMode = CBandHelper::BandNumberToBandType(3, 10);
+        g.Common.Technology = 10;
+        g.Common.Band = 3;
+        g.Common.SegmentLength = {handler_test::kLengthUs};
+        g.Common.TuningSegmentLength = handler_test::kLengthUs;
+        g.Common.ConfigSegmentLength = handler_test::kLengthUs;
+        g.Common.FirstTuningSegmentLength = handler_test::kLengthUs;
+        g.Devices.MasterDevice = 0;
+        g.Devices.SlaveDevice = 1;
+        g.Devices.FeedbackDevice = 2;
+        g.Devices.RxDeviceMask = 1;
+        g.Waveform.TxBW = 3;
+        g.Waveform.RxBW = 3;
+        g.Execution.EnableSweepMode = 1;
+        return g;
+    }
+
+    template <class A>
+    void Add(CESCParams& params, uint16_t type, const ESCSweepParamGroups& groups)
+    {
+        scope.parser->groups = groups;
+        auto agent = std::make_shared<StationAgent<A>>(Manager(), *link);
+        ESCSweepParams entry;
+        entry.sweepType = type;
+        params.paramBlock.sweeps.push_back(entry);
+        params.sweeps.emplace_back();
+        params.sweepInfos.emplace_back();
+        ESCSweepInfo_Init(params.sweepInfos.back());
+        std::vector<std::string> errors;
+        agent->CreateSweepRecordList(params, params.sweeps.back(), params.sweepInfos.back(),
+                                     uint16_t(params.sweeps.size() - 1), errors);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        ASSERT_FALSE(params.sweeps.back().records.empty());
+    }
+
+    template <class FreqCompAgent>
+    CESCParams AgentSweeps()
+    {
+        alg_test::InstallRoot();
+        GetGlobalRepository()->SetString("UUTID", "UUT1", 3);
+        CESCParams params;
+        params.name = "ESC_Bench";
+        params.technology = 10;
+        params.rfMode = static_cast<uint8_t>(handler_test::Band3RfMode());
+        params.paramBlock.band = 3;
+        params.paramBlock.run.NV_Mode = static_cast<uint8_t>(CBandHelper::RFModeToNVMode(handler_test::Band3RfMode()));
+        params.paramBlock.run.NV_Write_Action_Flag = 1;
+        params.paramBlock.run.NV_Logging_En_Flag = 1;
+
+        ESCSweepParamGroups lin = Band3();
+        ESCLinSweepParams& l = lin.LinSweep;
+        l.RefChannel = handler_test::kChannel;
+        l.UpperBoundChannel = handler_test::kChannel;
+        l.PaStateList = {2, 3};
+        l.HdetAvgsList = {0, 0};
+        l.LpmHdetAvgsList = {0, 0};
+        l.MaxExpectedPowerList = {BenchDbm(2, 40), BenchDbm(3, 60)};
+        l.PurposeList = {0, 0};
+        l.TxLinCompPowerList = {0.0, 0.0};
+        l.RgiList = {{20, 30, 40}, {40, 50, 60}};
+        l.BiasList = {{800, 800, 800}, {800, 800, 800}};
+        l.IcqList = {{60, 60, 60}, {60, 60, 60}};
+        l.IqGainList = {{0, 0, 0}, {0, 0, 0}};
+        l.EnvScaleList = {{0, 0, 0}, {0, 0, 0}};
+        l.SegmentLengthList = {{handler_test::kLengthUs, handler_test::kLengthUs, handler_test::kLengthUs},
+                               {handler_test::kLengthUs, handler_test::kLengthUs, handler_test::kLengthUs}};
+        Add<CESCSweepAgentLinearizer>(params, 1, lin);
+        ESCSweepInfo& linInfo = params.sweepInfos.back();
+        linInfo.Logs.DeltaPwrLimitPerRgiStep = 1.0;
+        linInfo.Logs.DeltaPwrLowerLimit = -100.0;
+        linInfo.run.DeviceToChainMap = {{0, 0}};
+
+        ESCSweepParamGroups fc = Band3();
+        ESCTxFCompParams& tx = fc.TxFComp;
+        tx.MeasTx = 1;
+        tx.TxChannelList = {handler_test::kChannel};
+        tx.PaStateList = {2, 3};
+        tx.RgiList = {40, 50};
+        tx.RgiThresholdList = {41, 51};
+        tx.BiasList = {800, 800};
+        tx.PaQuiescentCurrentList = {60, 60};
+        tx.HdetAvgsList = {0, 0};
+        tx.LpmHdetAvgsList = {0, 0};
+        tx.PurposeList = {4, 4};
+        tx.SegmentLengthList = {handler_test::kLengthUs, handler_test::kLengthUs};
+        tx.MinFreqCompPwrList = {BenchDbm(2, 40) - 1.0, BenchDbm(3, 50) - 1.0};
+        tx.MaxFreqCompPwrList = {BenchDbm(2, 40) + 1.0, BenchDbm(3, 50) + 1.0};
+        ESCRxFCompParams& rx = fc.RxFComp;
+        rx.MeasRx = 1;
+        rx.RefChannel = handler_test::kChannel;
+        rx.RxChannelList = {handler_test::kChannel};
+        rx.RxActionsList = {0, 0};
+        rx.RxPMList = {0, 0};
+        rx.DLLevelList = {kDownlinkDbm, kDownlinkDbm};
+        rx.ExpectedAgcList = {0, 0};
+        Add<FreqCompAgent>(params, 4, fc);
+        ESCSweepInfo& fcInfo = params.sweepInfos.back();
+        fcInfo.Logs.RxOffsetLowerLimits[0] = {-512, -512};
+        fcInfo.Logs.RxOffsetUpperLimits[0] = {511, 511};
+
+        bench->SetRxModel(handler_test::Band3RfMode(), 0, rxModel);
+        bench->ReportDownlink(DownlinkMHz(), kDownlinkDbm, true);
+        phone->engine.SetRxResultSource(rfbench::RxAgcFromBench(*bench));
+        return params;
+    }
+
+    template <class FreqCompAgent>
+    void RunAndExpectBenchNV()
+    {
+        CESCParams params = AgentSweeps<FreqCompAgent>();
+        ASSERT_FALSE(HasFailure());
+        RegisterItems(params, true);
+        station.switches = false;
+        std::unique_ptr<IESCSweepHandler> port = ESCSweepHandlerOn(*handler);
+        NvKeepingAlg alg(*port, station, ESCDefaultNvLibrary());
+        CDataSetCollectionList list = alg_test::Input(params);
+        test_support::StreamCapture streams;
+        ASSERT_EQ(agent_test::Thrown([&] { alg.run(list); }), "no exception") << streams.Error();
+        EXPECT_TRUE(alg.txLogged);
+        const std::vector<std::string> titles = alg_test::Titles(list);
+        EXPECT_NE(std::find(titles.begin(), titles.end(), "MEASUREMENTS: LNA Offset Freq Comp Device: 0"), titles.end())
+            << ::testing::PrintToString(titles);
+        ExpectBenchNV(alg, streams);
+    }
+
+    aptfc_test::FreqCompParserScope scope;
+};
+
+TEST_F(EscAlgClassicAgents, TxAndRxNVReproduceTheBench)
+{
+    RunAndExpectBenchNV<CESCSweepAgentAPTFreqComp>();
+}
+
+TEST_F(EscAlgClassicAgents, ListModeFrequencyCompensationGivesTheSameNV)
+{
+    RunAndExpectBenchNV<CESCSweepAgentAPTFreqCompListMode>();
 }
 
 } // namespace
