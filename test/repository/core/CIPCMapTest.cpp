@@ -229,12 +229,11 @@ TEST(CIPCMap, ObjectsOfAKilledProcessAreRemovedAtStart)
     const std::string childFile1 = names.substr(cut + 1, names.size() - cut - 2);
     ASSERT_NE(childFile0, "failed");
     EXPECT_NE(childFile0.find(std::to_string(child) + "_"), std::string::npos);
-    ASSERT_TRUE(FileExists(childFile0));
-    ASSERT_TRUE(FileExists(childFile1));
 
-    // Another test process starting at the same time may clean them up
-    // first (every process removes stale objects at start), so only the
-    // outcome is checked, not how many this call removed.
+    // The child named the objects after creating them. Another test process
+    // starting at the same time may clean them up first (every process
+    // removes stale objects at start), so neither their presence now nor how
+    // many this call removes is checked: only the outcome.
     CIPCMap::RemoveStaleObjects();
     EXPECT_FALSE(FileExists(childFile0));
     EXPECT_FALSE(FileExists(childFile1));
